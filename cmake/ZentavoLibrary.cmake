@@ -1,0 +1,38 @@
+# zs_library(NAME [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...] [EXCLUDE file.cpp ...])
+# One static library from the folder's *.cpp, and one test binary from its *_test.cpp.
+function(zs_library NAME)
+  cmake_parse_arguments(ZS "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(ex IN LISTS ZS_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
+
+  if(sources)
+    add_library(${NAME} STATIC ${sources})
+    target_include_directories(${NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${NAME} PUBLIC ${ZS_DEPS} PRIVATE ${ZS_PRIVATE_DEPS})
+    target_compile_definitions(${NAME} PRIVATE ZS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  else()
+    # A folder of headers only.
+    add_library(${NAME} INTERFACE)
+    target_include_directories(${NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${NAME} INTERFACE ${ZS_DEPS} ${ZS_PRIVATE_DEPS})
+  endif()
+
+  if(tests)
+    add_executable(${NAME}_tests ${tests})
+    set_target_properties(${NAME}_tests PROPERTIES
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${ZS_TEST_DEPS} GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${NAME}_tests PRIVATE
+      ZS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZS_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${NAME}_tests
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES TIMEOUT 240
+        ENVIRONMENT "ZENTAVO_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+  endif()
+endfunction()
