@@ -1,0 +1,68 @@
+#pragma once
+// A path on the local disk. A value: copying it copies the path, not the file. Nothing here ever
+// follows a symbolic link when removing or copying: a link is handled as the link itself.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Date.h"
+
+namespace platform {
+
+class FolderItem {
+public:
+  FolderItem() = default; // empty: IsEmpty() is true and every file operation throws
+  explicit FolderItem(std::string path);
+  // From a "file://" URL (percent-decoded); an empty item for anything else.
+  static FolderItem FromURLPath(std::string_view url);
+
+  bool IsEmpty() const { return path_.empty(); }
+  // Appends a name (or a relative path with "/"). Throws InvalidArgumentException when empty.
+  FolderItem Child(std::string_view name) const;
+  FolderItem Parent() const; // the root's parent is the root
+  std::string Name() const;  // last component ("/" for the root)
+  std::string NativePath() const { return path_; }
+  std::string URLPath() const; // "file:///..." with reserved bytes percent-encoded
+  // Text after the last "." of the name, without the dot; empty when none (".bashrc" has none).
+  std::string Extension() const;
+  std::string NameWithoutExtension() const;
+
+  bool Exists() const;   // the entry itself exists (a dangling link exists)
+  bool IsFolder() const; // a folder, or a link to one
+  bool IsAlias() const;  // a symbolic link
+  bool IsReadable() const;
+  bool IsWriteable() const;
+  int64_t Length() const; // bytes of a file (of the link's target); 0 when missing or a folder
+  Date ModificationDate() const;
+  std::string LinkTarget() const; // the text of a symbolic link, empty when not a link
+
+  // Failures throw IOException with the system's error text and errno as ErrorNumber.
+  void CreateFolder() const;          // an existing folder is fine
+  void CreateFolderRecursive() const; // with every missing parent
+  void Remove() const;                // a file, a link (never its target) or an empty folder
+  void RemoveRecursive() const;       // a folder tree; links inside are removed, not entered
+  // Into an existing folder dest (as dest/Name()), else to the path dest. Folders copy
+  // recursively; links are recreated as links. An existing file at the destination is replaced.
+  void CopyTo(const FolderItem &dest) const;
+  // Same destination rule as CopyTo; a move across file systems copies then removes.
+  void MoveTo(const FolderItem &dest) const;
+  // Renames within the parent folder; this item then names the new path.
+  void Rename(std::string_view newName);
+
+  std::vector<FolderItem> Children() const; // sorted by name; throws when not a folder
+  size_t Count() const;
+
+  // Absolute path with "." and ".." resolved and links followed, as far as the path exists.
+  FolderItem Canonical() const;
+  // True when this item lies at or below folder (after Canonical() of both).
+  bool IsInside(const FolderItem &folder) const;
+
+  friend bool operator==(const FolderItem &a, const FolderItem &b) { return a.path_ == b.path_; }
+  friend bool operator<(const FolderItem &a, const FolderItem &b) { return a.path_ < b.path_; }
+
+private:
+  std::string path_;
+};
+
+} // namespace platform
