@@ -53,7 +53,8 @@ ZS_DECLARE_EXCEPTION(ThreadEndException)
 
 #undef ZS_DECLARE_EXCEPTION
 
-// Text for reports: the type name of a RuntimeException, "std::exception" or "unknown".
+// Text for reports: TypeName() of a RuntimeException, the class name of another std::exception,
+// "unknown" for anything else.
 std::string ExceptionTypeName(std::exception_ptr e);
 std::string ExceptionMessage(std::exception_ptr e);
 
