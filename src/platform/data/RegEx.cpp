@@ -1,0 +1,384 @@
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include "platform/data/RegEx.h"
+
+#include <pcre2.h>
+
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/core/Exceptions.h"
+
+namespace platform {
+
+class RegExCode {
+public:
+  pcre2_code *code = nullptr;
+  uint32_t captureCount = 0;
+  ~RegExCode() {
+    if (code)
+      pcre2_code_free(code);
+  }
+};
+
+namespace {
+
+uint32_t CompileFlags(const RegExOptions &o) {
+  uint32_t f = PCRE2_UTF;
+  if (!o.CaseSensitive)
+    f |= PCRE2_CASELESS;
+  if (o.DotMatchAll)
+    f |= PCRE2_DOTALL;
+  if (!o.Greedy)
+    f |= PCRE2_UNGREEDY;
+  if (!o.TreatTargetAsOneLine)
+    f |= PCRE2_MULTILINE;
+  return f;
+}
+
+// Process-wide cache of compiled patterns. Highlighting swaps patterns on one expression object
+// many times per line, so compiling must happen once per pattern, not once per swap.
+class CodeCache {
+public:
+  std::shared_ptr<const RegExCode> Get(std::string_view pattern, uint32_t flags) {
+    std::string key;
+    key.reserve(pattern.size() + 9);
+    key.append(reinterpret_cast<const char *>(&flags), sizeof flags);
+    key.append(pattern);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto it = map_.find(key);
+      if (it != map_.end())
+        return it->second;
+    }
+    auto made = Make(pattern, flags);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (map_.size() >= kMaxEntries)
+      map_.clear(); // holders keep their code alive through their own references
+    map_.emplace(std::move(key), made);
+    return made;
+  }
+
+private:
+  static std::shared_ptr<const RegExCode> Make(std::string_view pattern, uint32_t flags) {
+    pcre2_compile_context *cc = pcre2_compile_context_create(nullptr);
+    pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+    pcre2_set_bsr(cc, PCRE2_BSR_ANYCRLF);
+    int err = 0;
+    PCRE2_SIZE errOffset = 0;
+    pcre2_code *code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                     flags, &err, &errOffset, cc);
+    pcre2_compile_context_free(cc);
+    if (!code) {
+      PCRE2_UCHAR buf[256];
+      pcre2_get_error_message(err, buf, sizeof buf);
+      throw RegExException("Regular expression error at offset " + std::to_string(errOffset) +
+                               ": " + reinterpret_cast<const char *>(buf),
+                           err);
+    }
+    // The interpreter still works where JIT is unavailable, only slower.
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    auto result = std::make_shared<RegExCode>();
+    result->code = code;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &result->captureCount);
+    return result;
+  }
+
+  static constexpr size_t kMaxEntries = 2048;
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::shared_ptr<const RegExCode>> map_;
+};
+
+CodeCache &Cache() {
+  static CodeCache cache;
+  return cache;
+}
+
+// One match context and JIT stack per thread: searches on a thread never overlap.
+struct ThreadMatchState {
+  pcre2_match_context *context = nullptr;
+  pcre2_jit_stack *stack = nullptr;
+  uint32_t limit = 0;
+  ThreadMatchState() {
+    context = pcre2_match_context_create(nullptr);
+    stack = pcre2_jit_stack_create(32 * 1024, 4 * 1024 * 1024, nullptr);
+    if (stack)
+      pcre2_jit_stack_assign(context, nullptr, stack);
+    // The interpreter's backtracking memory is bounded as well (in KiB).
+    pcre2_set_heap_limit(context, 64 * 1024);
+  }
+  ~ThreadMatchState() {
+    if (stack)
+      pcre2_jit_stack_free(stack);
+    pcre2_match_context_free(context);
+  }
+  pcre2_match_context *For(uint32_t matchLimit) {
+    if (limit != matchLimit) {
+      pcre2_set_match_limit(context, matchLimit);
+      pcre2_set_depth_limit(context, matchLimit);
+      limit = matchLimit;
+    }
+    return context;
+  }
+};
+
+ThreadMatchState &MatchState() {
+  thread_local ThreadMatchState state;
+  return state;
+}
+
+bool ValidUtf8(std::string_view s) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(s.data());
+  size_t n = s.size(), i = 0;
+  while (i < n) {
+    // Plain ASCII runs are by far the common case; step over them eight bytes at a time.
+    while (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (w & 0x8080808080808080ULL)
+        break;
+      i += 8;
+    }
+    if (i >= n)
+      break;
+    unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    uint32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > n)
+      return false;
+    for (size_t k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80)
+        return false;
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+} // namespace
+
+struct RegEx::MatchData {
+  pcre2_match_data *md = nullptr;
+  uint32_t pairs = 0;
+  ~MatchData() {
+    if (md)
+      pcre2_match_data_free(md);
+  }
+  void Ensure(uint32_t needPairs) {
+    if (md && pairs >= needPairs)
+      return;
+    if (md)
+      pcre2_match_data_free(md);
+    pairs = needPairs < 16 ? 16 : needPairs;
+    md = pcre2_match_data_create(pairs, nullptr);
+    if (!md)
+      throw OutOfMemoryException("No memory for regular expression match data");
+  }
+};
+
+RegEx::RegEx() : data_(std::make_unique<MatchData>()) {}
+
+RegEx::RegEx(std::string_view pattern, RegExOptions options)
+    : pattern_(pattern), options_(options), data_(std::make_unique<MatchData>()) {}
+
+RegEx::~RegEx() = default;
+
+void RegEx::SetSearchPattern(std::string_view pattern) {
+  if (pattern == pattern_ && !pattern_.empty())
+    return;
+  pattern_.assign(pattern);
+  code_.reset();
+}
+
+void RegEx::SetOptions(const RegExOptions &options) {
+  if (options == options_)
+    return;
+  options_ = options;
+  code_.reset();
+  lentCode_.reset();
+}
+
+void RegEx::SetCaseSensitive(bool on) {
+  RegExOptions o = options_;
+  o.CaseSensitive = on;
+  SetOptions(o);
+}
+
+void RegEx::SetDotMatchAll(bool on) {
+  RegExOptions o = options_;
+  o.DotMatchAll = on;
+  SetOptions(o);
+}
+
+std::shared_ptr<const RegExCode> &RegEx::CodeSlot() const {
+  if (!code_)
+    code_ = Cache().Get(pattern_, CompileFlags(options_));
+  return code_;
+}
+
+void RegEx::Compile() const {
+  CodeSlot();
+}
+
+int RegEx::CaptureCount() const {
+  return static_cast<int>(CodeSlot()->captureCount);
+}
+
+bool RegEx::Search(std::string_view target) {
+  return Search(target, 0);
+}
+
+bool RegEx::Search(std::string_view target, size_t startByte) {
+  lastEmpty_ = false;
+  return Run(*CodeSlot(), target, startByte);
+}
+
+bool RegEx::SearchNext() {
+  return Run(*CodeSlot(), target_, searchPos_);
+}
+
+bool RegEx::SearchWithPatternOf(const RegEx &patternSource, std::string_view target,
+                                size_t startByte) {
+  // Remember the lent code for the last source, so a context's end pattern compiles once per
+  // options set rather than once per line.
+  const uint32_t flags = CompileFlags(options_);
+  if (!lentCode_ || lentSourceFlags_ != flags || lentSource_ != patternSource.pattern_) {
+    lentCode_ = Cache().Get(patternSource.pattern_, flags);
+    lentSource_ = patternSource.pattern_;
+    lentSourceFlags_ = flags;
+  }
+  lastEmpty_ = false;
+  // Keep the lent code alive even if a nested search replaces lentCode_.
+  std::shared_ptr<const RegExCode> hold = lentCode_;
+  return Run(*hold, target, startByte);
+}
+
+bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte) {
+  if (target.data() != target_.data() || target.size() != target_.size())
+    lastEmpty_ = false;
+  target_ = target;
+  matched_ = false;
+  hitLimit_ = false;
+  groupCount_ = 0;
+  if (startByte > target.size())
+    return false;
+  if (target.data() != validatedData_ || target.size() != validatedSize_) {
+    validatedData_ = target.data();
+    validatedSize_ = target.size();
+    validatedOk_ = ValidUtf8(target);
+  }
+  if (!validatedOk_)
+    return false; // the engine cannot search broken UTF-8 safely; it simply holds no match
+  data_->Ensure(code.captureCount + 1);
+  uint32_t flags = PCRE2_NO_UTF_CHECK;
+  // After an empty match, the next search from the same place must not find it again.
+  if (lastEmpty_ && startByte == searchPos_)
+    flags |= PCRE2_NOTEMPTY_ATSTART;
+  PCRE2_SPTR subject = target.empty() ? reinterpret_cast<PCRE2_SPTR>("")
+                                      : reinterpret_cast<PCRE2_SPTR>(target.data());
+  int rc = pcre2_match(code.code, subject, target.size(), startByte, flags, data_->md,
+                       MatchState().For(matchLimit_));
+  if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) {
+    lastEmpty_ = false;
+    return false;
+  }
+  if (rc < 0) {
+    if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
+        rc == PCRE2_ERROR_HEAPLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT ||
+        rc == PCRE2_ERROR_NOMEMORY) {
+      hitLimit_ = true;
+      lastEmpty_ = false;
+      return false;
+    }
+    PCRE2_UCHAR buf[256];
+    pcre2_get_error_message(rc, buf, sizeof buf);
+    throw RegExException(std::string("Regular expression search failed: ") +
+                             reinterpret_cast<const char *>(buf),
+                         rc);
+  }
+  // rc == 0 means the vector was too small, which Ensure rules out.
+  groupCount_ = rc == 0 ? static_cast<int>(data_->pairs) : rc;
+  matched_ = true;
+  PCRE2_SIZE *ov = pcre2_get_ovector_pointer(data_->md);
+  searchPos_ = ov[1];
+  lastEmpty_ = ov[0] == ov[1];
+  return true;
+}
+
+bool RegEx::GroupMatched(int group) const {
+  if (!matched_ || group < 0 || group >= groupCount_)
+    return false;
+  PCRE2_SIZE *ov = pcre2_get_ovector_pointer(data_->md);
+  return ov[2 * group] != PCRE2_UNSET;
+}
+
+size_t RegEx::GroupStart(int group) const {
+  if (!GroupMatched(group))
+    return npos;
+  return pcre2_get_ovector_pointer(data_->md)[2 * group];
+}
+
+size_t RegEx::GroupEnd(int group) const {
+  if (!GroupMatched(group))
+    return npos;
+  return pcre2_get_ovector_pointer(data_->md)[2 * group + 1];
+}
+
+std::string_view RegEx::Group(int group) const {
+  if (!GroupMatched(group))
+    return {};
+  PCRE2_SIZE *ov = pcre2_get_ovector_pointer(data_->md);
+  return target_.substr(ov[2 * group], ov[2 * group + 1] - ov[2 * group]);
+}
+
+std::optional<RegExMatch> RegEx::Match() const {
+  if (!matched_)
+    return std::nullopt;
+  std::vector<RegExMatch::Group> groups(static_cast<size_t>(groupCount_));
+  for (int i = 0; i < groupCount_; ++i) {
+    if (GroupMatched(i)) {
+      groups[i].Matched = true;
+      groups[i].StartB = GroupStart(i);
+      groups[i].Text = std::string(Group(i));
+    }
+  }
+  return RegExMatch(std::move(groups));
+}
+
+std::optional<RegExMatch> RegEx::Find(std::string_view target, size_t startByte) {
+  if (!Search(target, startByte))
+    return std::nullopt;
+  return Match();
+}
+
+std::vector<RegExMatch> RegEx::FindAll(std::string_view target) {
+  std::vector<RegExMatch> all;
+  bool found = Search(target);
+  while (found) {
+    all.push_back(*Match());
+    found = SearchNext();
+  }
+  return all;
+}
+
+} // namespace platform

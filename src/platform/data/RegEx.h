@@ -1,0 +1,126 @@
+#pragma once
+// Regular expressions over UTF-8 text (PCRE2 with JIT). A pattern is compiled once per pattern and
+// option set and shared from a process-wide cache, so setting a pattern that was used before costs
+// a look-up, not a compilation. Offsets are byte offsets into the UTF-8 target.
+//
+// Defaults follow the framework's engine: case-insensitive, greedy, "^" and "$" at every line, and
+// any of CR, LF and CRLF ends a line. Every search runs under a match limit, so a pathological
+// pattern or line gives "no match" (with LastSearchHitLimit set) instead of hanging the caller.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/RegExMatch.h"
+
+namespace platform {
+
+struct RegExOptions {
+  bool CaseSensitive = false;
+  bool DotMatchAll = false;
+  bool Greedy = true;
+  // False: "^" and "$" match at every line end inside the target.
+  bool TreatTargetAsOneLine = false;
+
+  friend bool operator==(const RegExOptions &, const RegExOptions &) = default;
+};
+
+// One compiled pattern, shared by every RegEx that uses the same pattern text and options.
+class RegExCode;
+
+class RegEx {
+public:
+  // Backtracking budget of one search; JIT and interpreter both honour it.
+  static constexpr uint32_t DefaultMatchLimit = 2'000'000;
+
+  RegEx();
+  explicit RegEx(std::string_view pattern, RegExOptions options = {});
+  ~RegEx();
+  RegEx(const RegEx &) = delete;
+  RegEx &operator=(const RegEx &) = delete;
+
+  const std::string &SearchPattern() const { return pattern_; }
+  // Compilation is deferred to the first search, which raises RegExException for a bad pattern.
+  // The search position is left alone.
+  void SetSearchPattern(std::string_view pattern);
+
+  const RegExOptions &Options() const { return options_; }
+  void SetOptions(const RegExOptions &options);
+  void SetCaseSensitive(bool on);
+  void SetDotMatchAll(bool on);
+
+  uint32_t MatchLimit() const { return matchLimit_; }
+  void SetMatchLimit(uint32_t limit) { matchLimit_ = limit == 0 ? 1 : limit; }
+
+  // Compiles now (through the cache); raises RegExException when the pattern is unusable.
+  void Compile() const;
+  // Number of capturing groups of the pattern, as the engine counts them.
+  int CaptureCount() const;
+
+  // Byte offset where a continued search starts; each successful search leaves it just after the
+  // match it returns.
+  size_t SearchStartPosition() const { return searchPos_; }
+  void SetSearchStartPosition(size_t bytes) { searchPos_ = bytes; }
+
+  // Searches. The target is referenced, not copied: it must stay alive and unchanged while
+  // continued searches and the match accessors below are used. They return whether a match was
+  // found; the match is then readable through the accessors until the next search.
+  bool Search(std::string_view target);
+  bool Search(std::string_view target, size_t startByte);
+  bool SearchNext(); // in the last target, from SearchStartPosition
+  // Searches with another expression's pattern under this expression's options, keeping this
+  // expression's own pattern: the search position and match are this expression's.
+  bool SearchWithPatternOf(const RegEx &patternSource, std::string_view target, size_t startByte);
+
+  // The last match. Group 0 is the whole match.
+  bool HasMatch() const { return matched_; }
+  // Highest-numbered group that took part, plus one (0 without a match).
+  int SubExpressionCount() const { return matched_ ? groupCount_ : 0; }
+  bool GroupMatched(int group) const;
+  size_t GroupStart(int group) const; // byte offset; npos when the group took no part
+  size_t GroupEnd(int group) const;
+  std::string_view Group(int group) const; // empty when the group took no part
+  size_t MatchStart() const { return GroupStart(0); }
+  size_t MatchEnd() const { return GroupEnd(0); }
+  // A copy of the last match that stays valid after further searches.
+  std::optional<RegExMatch> Match() const;
+  std::string_view Target() const { return target_; }
+
+  bool LastSearchHitLimit() const { return hitLimit_; }
+
+  // Allocating conveniences for callers off the hot paths.
+  std::optional<RegExMatch> Find(std::string_view target, size_t startByte = 0);
+  std::vector<RegExMatch> FindAll(std::string_view target);
+
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+private:
+  bool Run(const RegExCode &code, std::string_view target, size_t startByte);
+  const RegExCode &CodeFor(std::string_view pattern) const;
+  std::shared_ptr<const RegExCode> &CodeSlot() const;
+
+  std::string pattern_;
+  RegExOptions options_;
+  uint32_t matchLimit_ = DefaultMatchLimit;
+  mutable std::shared_ptr<const RegExCode> code_;
+  // Code of another expression's pattern under our options (SearchWithPatternOf).
+  mutable std::shared_ptr<const RegExCode> lentCode_;
+  std::string lentSource_;
+  uint32_t lentSourceFlags_ = 0;
+  std::string_view target_;
+  const char *validatedData_ = nullptr;
+  size_t validatedSize_ = 0;
+  bool validatedOk_ = false;
+  size_t searchPos_ = 0;
+  bool matched_ = false;
+  bool lastEmpty_ = false;
+  bool hitLimit_ = false;
+  int groupCount_ = 0;
+  struct MatchData;
+  std::unique_ptr<MatchData> data_;
+};
+
+} // namespace platform
