@@ -28,7 +28,8 @@ public:
   // Updates queued with AddUserInterfaceUpdate, delivered together on the next loop turn.
   std::function<void(const std::vector<UIUpdate> &)> UserInterfaceUpdate;
 
-  // Framework priority: 5 is normal; higher values run earlier and get longer slices.
+  // Framework priority: 5 is normal. Threads take turns; each slice lasts up to
+  // SliceBudgetMs * Priority / 5 (at least one step), so priority 10 gets twice the time.
   int Priority() const { return priority_; }
   void SetPriority(int p);
   int SliceBudgetMs() const { return sliceBudgetMs_; }
@@ -53,6 +54,7 @@ protected:
   virtual bool Step();
 
 private:
+  friend struct ThreadAccess;
   void Schedule();
   void Unschedule();
   bool RunSlice();

@@ -29,6 +29,7 @@ public:
   static void CallLater(int milliseconds, std::function<void()> fn);
 
 private:
+  friend struct TimerAccess;
   void Arm();
   void Disarm();
   void Fire();

@@ -1,0 +1,217 @@
+#include "platform/sys/Runtime.h"
+
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "platform/core/Exceptions.h"
+
+namespace platform {
+
+namespace {
+
+struct State {
+  bool initialized = false;
+  bool display = false;
+  bool running = false;
+  bool quitRequested = false;
+  int exitCode = 0;
+  GMainLoop *loop = nullptr;
+  std::function<bool(std::exception_ptr)> handler;
+  int handlerDepth = 0;
+};
+
+State &S() {
+  static State s;
+  return s;
+}
+
+void PrintUnhandled(std::exception_ptr e) {
+  std::fprintf(stderr, "Unhandled exception: %s: %s\n", ExceptionTypeName(e).c_str(),
+               ExceptionMessage(e).c_str());
+  try {
+    std::rethrow_exception(e);
+  } catch (const RuntimeException &r) {
+    for (const auto &frame : r.Stack())
+      std::fprintf(stderr, "  %s\n", frame.c_str());
+  } catch (...) {
+  }
+  std::fflush(stderr);
+}
+
+struct SourceData {
+  std::function<bool()> fn;
+};
+
+gboolean SourceTrampoline(gpointer data) {
+  auto *d = static_cast<SourceData *>(data);
+  return Runtime::CallGuarded<bool>([d] { return d->fn(); }, false) ? G_SOURCE_CONTINUE
+                                                                    : G_SOURCE_REMOVE;
+}
+
+void SourceDestroy(gpointer data) {
+  delete static_cast<SourceData *>(data);
+}
+
+gboolean WakeUp(gpointer) {
+  return G_SOURCE_REMOVE;
+}
+
+} // namespace
+
+void Runtime::Initialize(int &argc, char **&argv) {
+  State &s = S();
+  if (s.initialized)
+    return;
+  s.initialized = true;
+  // Without a display the program can still run its main loop (headless tests, tools).
+  s.display = gtk_init_check(&argc, &argv);
+  Gtk::Main::init_gtkmm_internals();
+}
+
+void Runtime::Initialize() {
+  static char name[] = "zentavo-studio";
+  static char *args[] = {name, nullptr};
+  int argc = 1;
+  char **argv = args;
+  Initialize(argc, argv);
+}
+
+bool Runtime::IsInitialized() {
+  return S().initialized;
+}
+bool Runtime::HasDisplay() {
+  return S().display;
+}
+
+int Runtime::Run() {
+  State &s = S();
+  if (!s.initialized)
+    Initialize();
+  if (s.quitRequested) {
+    s.quitRequested = false;
+    return s.exitCode;
+  }
+  GMainLoop *loop = g_main_loop_new(nullptr, FALSE);
+  GMainLoop *outer = s.loop;
+  s.loop = loop;
+  s.running = true;
+  g_main_loop_run(loop);
+  s.loop = outer;
+  s.running = outer != nullptr;
+  g_main_loop_unref(loop);
+  s.quitRequested = false;
+  return s.exitCode;
+}
+
+void Runtime::Quit(int exitCode) {
+  State &s = S();
+  s.exitCode = exitCode;
+  s.quitRequested = true;
+  if (s.loop)
+    g_main_loop_quit(s.loop);
+}
+
+int Runtime::ExitCode() {
+  return S().exitCode;
+}
+void Runtime::SetExitCode(int code) {
+  S().exitCode = code;
+}
+bool Runtime::IsRunning() {
+  return S().running;
+}
+bool Runtime::QuitRequested() {
+  return S().quitRequested;
+}
+
+void Runtime::DoEvents(int milliseconds) {
+  GMainContext *ctx = g_main_context_default();
+  if (milliseconds <= 0) {
+    // Bounded, so that a source that is always ready (a busy cooperative thread) cannot hold
+    // the caller here for ever.
+    for (int i = 0; i < 1000 && g_main_context_pending(ctx); ++i)
+      g_main_context_iteration(ctx, FALSE);
+    return;
+  }
+  const double deadline = MonotonicMs() + milliseconds;
+  const guint wake = g_timeout_add_full(G_PRIORITY_HIGH, static_cast<guint>(milliseconds), WakeUp,
+                                        nullptr, nullptr);
+  GSource *wakeSource = g_main_context_find_source_by_id(ctx, wake);
+  if (wakeSource)
+    g_source_ref(wakeSource);
+  while (MonotonicMs() < deadline)
+    g_main_context_iteration(ctx, TRUE);
+  if (wakeSource) {
+    g_source_destroy(wakeSource);
+    g_source_unref(wakeSource);
+  }
+}
+
+void Runtime::SetUnhandledExceptionHandler(std::function<bool(std::exception_ptr)> handler) {
+  S().handler = std::move(handler);
+}
+
+bool Runtime::HandleUnhandledException(std::exception_ptr e) {
+  State &s = S();
+  // A handler that shows a window may meet further failures; a few levels are allowed, an
+  // endless cascade is not.
+  if (s.handler && s.handlerDepth < 4) {
+    ++s.handlerDepth;
+    bool handled = false;
+    std::exception_ptr inner;
+    try {
+      handled = s.handler(e);
+    } catch (...) {
+      inner = std::current_exception();
+    }
+    --s.handlerDepth;
+    if (handled && !inner)
+      return true;
+    if (inner) {
+      std::fprintf(stderr, "The unhandled-exception handler failed too.\n");
+      PrintUnhandled(inner);
+    }
+  }
+  PrintUnhandled(e);
+  Quit(1);
+  return false;
+}
+
+Runtime::SourceId Runtime::IdleAdd(std::function<bool()> fn, int priority) {
+  return g_idle_add_full(priority, SourceTrampoline, new SourceData{std::move(fn)}, SourceDestroy);
+}
+
+Runtime::SourceId Runtime::TimeoutAdd(unsigned milliseconds, std::function<bool()> fn,
+                                      int priority) {
+  return g_timeout_add_full(priority, milliseconds, SourceTrampoline, new SourceData{std::move(fn)},
+                            SourceDestroy);
+}
+
+void Runtime::RemoveSource(SourceId id) {
+  if (id == 0)
+    return;
+  if (GSource *src = g_main_context_find_source_by_id(nullptr, id))
+    g_source_destroy(src);
+}
+
+void Runtime::Post(std::function<void()> fn) {
+  IdleAdd(
+      [fn = std::move(fn)] {
+        fn();
+        return false;
+      },
+      PriorityDefault);
+}
+
+double Runtime::MonotonicMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+} // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/sys/Shell.h"
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/Exceptions.h"
+#include "platform/sys/Runtime.h"
+#include "testing/TestSupport.h"
+
+using namespace platform;
+
+namespace {
+// True once pid is gone or a zombie (in a container nobody may reap orphans).
+bool ProcessEnded(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line))
+    return true;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+} // namespace
+
+TEST(Shell, ArgumentsArePassedLiterally) {
+  Shell sh;
+  sh.Execute({"printf", "[%s]", "a b", "\"q\" 'x'", "$HOME;ls *", ""});
+  EXPECT_EQ(sh.Result(), "[a b][\"q\" 'x'][$HOME;ls *][]");
+  EXPECT_EQ(sh.ExitCode(), 0);
+  EXPECT_FALSE(sh.IsRunning());
+}
+
+TEST(Shell, SynchronousExitCodeMergedOutputAndNullInput) {
+  Shell sh;
+  sh.Execute({"sh", "-c", "echo out; echo err >&2; exit 7"});
+  EXPECT_EQ(sh.ExitCode(), 7);
+  EXPECT_EQ(sh.Result(), "out\nerr\n");
+  EXPECT_EQ(sh.ReadAll(), "out\nerr\n");
+  EXPECT_EQ(sh.ReadAll(), "");
+  sh.Execute({"cat"}); // stdin is /dev/null: returns at once with nothing
+  EXPECT_EQ(sh.Result(), "");
+  EXPECT_EQ(sh.ExitCode(), 0);
+  EXPECT_THROW(sh.Execute({"zentavo-no-such-program-here"}), IOException);
+  EXPECT_THROW(sh.Execute({}), InvalidArgumentException);
+}
+
+TEST(Shell, WorkingDirectoryAndEnvironment) {
+  testing::TempFolder tmp;
+  Shell sh;
+  sh.SetWorkingDirectory(tmp.Item());
+  sh.SetEnvironment("ZS_SHELL_VALUE", "a b");
+  sh.Execute({"sh", "-c", "pwd; printf '%s' \"$ZS_SHELL_VALUE\""});
+  EXPECT_EQ(sh.Result(), tmp.Item().Canonical().NativePath() + "\na b");
+}
+
+TEST(Shell, TimeoutKillsTheCommandAndWhatItStarted) {
+  Shell sh;
+  sh.SetTimeout(300);
+  const double t0 = Runtime::MonotonicMs();
+  sh.Execute({"sh", "-c", "sleep 60 & echo $!; sleep 60"});
+  EXPECT_LT(Runtime::MonotonicMs() - t0, 20000.0);
+  EXPECT_TRUE(sh.TimedOut());
+  EXPECT_EQ(sh.ExitCode(), -1);
+  const int background = std::atoi(sh.Result().c_str());
+  ASSERT_GT(background, 0) << sh.Result();
+  EXPECT_TRUE(testing::RunLoopUntil([&] { return ProcessEnded(background); }));
+}
+
+TEST(Shell, AsynchronousReportsDataAndCompletion) {
+  testing::InitRuntimeOnce();
+  Shell sh;
+  sh.SetMode(ExecuteMode::Asynchronous);
+  int data = 0, completed = 0;
+  sh.DataAvailable = [&] { ++data; };
+  sh.Completed = [&] { ++completed; };
+  sh.Execute({"sh", "-c", "echo one; echo two; exit 3"});
+  EXPECT_TRUE(sh.IsRunning());
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return completed == 1; }));
+  EXPECT_EQ(sh.Result(), "one\ntwo\n");
+  EXPECT_EQ(sh.ExitCode(), 3);
+  EXPECT_GE(data, 1);
+  EXPECT_FALSE(sh.IsRunning());
+  testing::RunLoopFor(20);
+  EXPECT_EQ(completed, 1);
+}
+
+TEST(Shell, InteractiveWithCat) {
+  testing::InitRuntimeOnce();
+  Shell sh;
+  sh.SetMode(ExecuteMode::Interactive);
+  bool completed = false;
+  sh.Completed = [&] { completed = true; };
+  sh.Execute({"cat"});
+  sh.WriteLine("hello \"world\" $HOME");
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return sh.Result() == "hello \"world\" $HOME\n"; }))
+      << sh.Result();
+  EXPECT_EQ(sh.ReadAll(), "hello \"world\" $HOME\n");
+  sh.Write("second ");
+  sh.WriteLine("line");
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return sh.ReadAll() == "second line\n"; }));
+  EXPECT_TRUE(sh.IsRunning());
+  sh.CloseInput(); // cat ends on end of input
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return completed; }));
+  EXPECT_EQ(sh.ExitCode(), 0);
+  EXPECT_THROW(sh.WriteLine("too late"), IOException);
+}
+
+TEST(Shell, CloseEndsARunningCommandWithoutCompleted) {
+  testing::InitRuntimeOnce();
+  bool completed = false;
+  int pid = 0;
+  {
+    Shell sh;
+    sh.SetMode(ExecuteMode::Interactive);
+    sh.Completed = [&] { completed = true; };
+    sh.Execute({"cat"});
+    pid = sh.PID();
+    ASSERT_GT(pid, 0);
+    sh.Close();
+    EXPECT_FALSE(sh.IsRunning());
+    // And a shell destroyed mid-run ends its command too.
+    auto other = std::make_unique<Shell>();
+    other->SetMode(ExecuteMode::Asynchronous);
+    other->Execute({"sleep", "60"});
+    const int otherPid = other->PID();
+    other.reset();
+    EXPECT_TRUE(testing::RunLoopUntil([&] { return ProcessEnded(otherPid); }));
+  }
+  EXPECT_TRUE(testing::RunLoopUntil([&] { return ProcessEnded(pid); }));
+  testing::RunLoopFor(20);
+  EXPECT_FALSE(completed);
+}

@@ -1,0 +1,172 @@
+#include "platform/sys/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Exceptions.h"
+#include "platform/sys/Runtime.h"
+#include "testing/TestSupport.h"
+
+using namespace platform;
+using States = Thread::ThreadStates;
+
+namespace {
+struct Counter : Thread {
+  int limit = 0;
+  int done = 0;
+  bool Step() override { return ++done < limit; }
+};
+} // namespace
+
+TEST(Thread, RunsStepsInSlicesUntilDone) {
+  testing::InitRuntimeOnce();
+  auto t = std::make_shared<Counter>();
+  t->limit = 200;
+  int finished = 0;
+  t->Finished = [&] { ++finished; };
+  EXPECT_EQ(t->ThreadState(), States::NotRunning);
+  t->Start();
+  EXPECT_EQ(t->ThreadState(), States::Running);
+  EXPECT_EQ(t->done, 0); // nothing runs inside Start
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return finished == 1; }));
+  EXPECT_EQ(t->done, 200);
+  EXPECT_EQ(t->StepCount(), 200u);
+  EXPECT_EQ(t->ThreadState(), States::NotRunning);
+  EXPECT_GE(t->SliceCount(), 1u);
+  EXPECT_LE(t->SliceCount(), 200u);
+  testing::RunLoopFor(20);
+  EXPECT_EQ(t->done, 200);
+  EXPECT_EQ(finished, 1);
+}
+
+TEST(Thread, ZeroBudgetMeansOneStepPerSliceAndThreadsTakeTurns) {
+  testing::InitRuntimeOnce();
+  auto a = std::make_shared<Thread>(), b = std::make_shared<Thread>();
+  std::string trace;
+  int na = 0, nb = 0;
+  a->StepFunction = [&] {
+    trace += 'a';
+    return ++na < 5;
+  };
+  b->StepFunction = [&] {
+    trace += 'b';
+    return ++nb < 5;
+  };
+  a->SetSliceBudgetMs(0);
+  b->SetSliceBudgetMs(0);
+  b->SetPriority(10); // still no starving of a
+  a->Start();
+  b->Start();
+  ASSERT_TRUE(testing::RunLoopUntil([&] {
+    return a->ThreadState() == States::NotRunning && b->ThreadState() == States::NotRunning;
+  }));
+  EXPECT_EQ(a->SliceCount(), 5u);
+  EXPECT_EQ(trace.size(), 10u);
+  EXPECT_NE(trace.find("ab"), std::string::npos) << trace; // interleaved, not one after the other
+  EXPECT_NE(trace.find("ba"), std::string::npos) << trace;
+}
+
+TEST(Thread, KillStopsBetweenSteps) {
+  testing::InitRuntimeOnce();
+  auto t = std::make_shared<Thread>();
+  int steps = 0, finished = 0;
+  t->StepFunction = [&] {
+    ++steps;
+    return true; // endless
+  };
+  t->Finished = [&] { ++finished; };
+  t->Start();
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return steps >= 3; }));
+  t->Kill();
+  const int at = steps;
+  testing::RunLoopFor(30);
+  EXPECT_EQ(steps, at);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(t->ThreadState(), States::NotRunning);
+  t->Kill(); // again: nothing
+  EXPECT_EQ(finished, 1);
+}
+
+TEST(Thread, KillFromItsOwnStepWithTheLastReference) {
+  testing::InitRuntimeOnce();
+  int steps = 0;
+  bool finished = false;
+  {
+    auto t = std::make_shared<Thread>();
+    Thread *raw = t.get();
+    t->StepFunction = [&steps, raw] {
+      if (++steps == 4)
+        raw->Kill();
+      return true;
+    };
+    t->Finished = [&] { finished = true; };
+    t->Start(); // keeps itself alive while running
+  }
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return finished; }));
+  testing::RunLoopFor(20);
+  EXPECT_EQ(steps, 4);
+}
+
+TEST(Thread, SuspendResumeAndSleep) {
+  testing::InitRuntimeOnce();
+  auto t = std::make_shared<Thread>();
+  int steps = 0;
+  t->StepFunction = [&] { return ++steps < 1000000; };
+  t->Start();
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return steps > 0; }));
+  t->Suspend();
+  EXPECT_EQ(t->ThreadState(), States::Suspended);
+  int at = steps;
+  testing::RunLoopFor(30);
+  EXPECT_EQ(steps, at);
+  t->Resume();
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return steps > at; }));
+  t->Sleep(40);
+  EXPECT_EQ(t->ThreadState(), States::Sleeping);
+  at = steps;
+  testing::RunLoopFor(10);
+  EXPECT_EQ(steps, at);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return t->ThreadState() == States::Running; }));
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return steps > at; }));
+  t->Kill();
+}
+
+TEST(Thread, EndExceptionIsQuietOtherFailuresReachTheHandler) {
+  testing::InitRuntimeOnce();
+  std::vector<std::string> seen;
+  Runtime::SetUnhandledExceptionHandler([&](std::exception_ptr e) {
+    seen.push_back(ExceptionTypeName(e));
+    return true;
+  });
+  auto quiet = std::make_shared<Thread>();
+  quiet->StepFunction = []() -> bool { throw ThreadEndException(); };
+  auto loud = std::make_shared<Thread>();
+  loud->StepFunction = []() -> bool { throw OutOfBoundsException("index 9"); };
+  quiet->Start();
+  loud->Start();
+  ASSERT_TRUE(testing::RunLoopUntil([&] {
+    return quiet->ThreadState() == States::NotRunning && loud->ThreadState() == States::NotRunning;
+  }));
+  Runtime::SetUnhandledExceptionHandler(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"OutOfBoundsException"}));
+  EXPECT_EQ(loud->StepCount(), 1u);
+}
+
+TEST(Thread, UserInterfaceUpdatesArriveInOrderBeforeFinished) {
+  testing::InitRuntimeOnce();
+  auto t = std::make_shared<Thread>();
+  std::vector<std::string> log;
+  int n = 0;
+  t->StepFunction = [&] {
+    t->AddUserInterfaceUpdate({{"step", std::to_string(++n)}});
+    return n < 3;
+  };
+  t->UserInterfaceUpdate = [&](const std::vector<Thread::UIUpdate> &updates) {
+    for (const auto &u : updates)
+      log.push_back(u.at("step"));
+  };
+  t->Finished = [&] { log.push_back("end"); };
+  t->SetSliceBudgetMs(1000); // all steps in one slice
+  t->Start();
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return !log.empty() && log.back() == "end"; }));
+  EXPECT_EQ(log, (std::vector<std::string>{"1", "2", "3", "end"}));
+}
