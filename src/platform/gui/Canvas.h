@@ -1,0 +1,43 @@
+#pragma once
+// A control that the program draws: Paint gets a Graphics for the control and the areas to
+// repaint; mouse and key events come with control coordinates.
+#include <memory>
+#include <vector>
+
+#include "platform/gui/DesktopUIControl.h"
+
+namespace platform {
+
+class Graphics;
+class Picture;
+
+class Canvas : public DesktopUIControl {
+public:
+  Canvas();
+  std::string ClassName() const override { return "Canvas"; }
+
+  // Drawn first, at the top left, before Paint.
+  std::shared_ptr<Picture> Backdrop() const { return backdrop_; }
+  void SetBackdrop(std::shared_ptr<Picture> pic);
+  bool AllowFocus() const { return allowFocus_; }
+  void SetAllowFocus(bool v);
+  // Repaints a part (or all) of the canvas on the next main-loop turn.
+  void Invalidate(int x, int y, int w, int h);
+  using DesktopUIControl::Invalidate;
+  // Paints the canvas now into a picture of its size (Backdrop, then Paint).
+  std::shared_ptr<Picture> PaintToPicture();
+
+  std::function<void(Graphics &g, const std::vector<Rect> &areas)> Paint;
+  std::function<void(int x, int y)> MouseDrag; // moves while MouseDown returned true
+  std::function<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
+  std::function<void(int x, int y)> DoublePressed;
+
+  // Internal: one paint pass into a cairo context.
+  void PaintInto(cairo_t *cr, int width, int height, const std::vector<Rect> &areas);
+
+private:
+  std::shared_ptr<Picture> backdrop_;
+  bool allowFocus_ = false;
+};
+
+} // namespace platform

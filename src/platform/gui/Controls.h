@@ -1,0 +1,17 @@
+#pragma once
+// Every control kind of the base set, for code that builds windows.
+#include "platform/gui/Canvas.h"
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/DesktopUIControl.h"
+#include "platform/gui/DesktopWindow.h"
+#include "platform/gui/ImageViewer.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/gui/ProgressBar.h"
+#include "platform/gui/PushButton.h"
+#include "platform/gui/Rectangle.h"
+#include "platform/gui/ScrollBar.h"
+#include "platform/gui/Separator.h"
+#include "platform/gui/TextArea.h"
+#include "platform/gui/TextField.h"

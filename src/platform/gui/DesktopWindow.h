@@ -1,0 +1,157 @@
+#pragma once
+// A top-level window. Controls are added with AddControl and laid out by the window's anchor
+// layout (Left/Top in window coordinates, below the menu bar). Open windows are kept alive by the
+// framework's window list until they close.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/gui/GuiTypes.h"
+
+namespace platform {
+
+class DesktopUIControl;
+class DesktopMenuBar;
+class PushButton;
+
+class DesktopWindow : public std::enable_shared_from_this<DesktopWindow> {
+public:
+  enum class Types {
+    Document,
+    MovableModal,
+    ModalDialog,
+    Floating,
+    PlainBox,
+    ShadowedBox,
+    Rounded,
+    GlobalFloating,
+    Sheet,
+    ModelessDialog,
+    Modal = ModalDialog,
+  };
+
+  DesktopWindow();
+  virtual ~DesktopWindow();
+  DesktopWindow(const DesktopWindow &) = delete;
+  DesktopWindow &operator=(const DesktopWindow &) = delete;
+
+  const std::string &Title() const { return title_; }
+  void SetTitle(std::string title);
+  // Position on the screen and size of the content area (below the menu bar).
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetLeft(int left);
+  void SetTop(int top);
+  void SetWidth(int width);
+  void SetHeight(int height);
+  void SetBounds(int left, int top, int width, int height);
+  int MinimumWidth() const { return minWidth_; }
+  int MinimumHeight() const { return minHeight_; }
+  void SetMinimumWidth(int w);
+  void SetMinimumHeight(int h);
+  int MaximumWidth() const { return maxWidth_; } // 0: no limit
+  int MaximumHeight() const { return maxHeight_; }
+  void SetMaximumWidth(int w);
+  void SetMaximumHeight(int h);
+  bool Resizeable() const { return resizeable_; }
+  void SetResizeable(bool r);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  Types Type() const { return type_; }
+  void SetType(Types t);
+  bool HasBackgroundColor() const { return hasBackgroundColor_; }
+  void SetHasBackgroundColor(bool v);
+  const Color &BackgroundColor() const { return backgroundColor_; }
+  void SetBackgroundColor(const Color &c);
+  bool HasCloseButton() const { return hasCloseButton_; }
+  void SetHasCloseButton(bool v);
+
+  // Shows the window (the first time raises the controls' Opening, then the window's).
+  void Show();
+  // Shows it modal over the other windows and returns when it is hidden or closed.
+  void ShowModal();
+  void ShowModal(DesktopWindow &parent);
+  bool IsModal() const { return modalDepth_ > 0; }
+  void Hide();
+  // Asks Closing (a true answer keeps the window open); otherwise closes it, raises Closed and
+  // drops it from the window list. Returns whether it closed.
+  bool Close();
+  bool IsOpen() const { return open_; } // shown once and not closed since
+  void BringToFront();
+
+  // Adds a control. parent: a container control (its page panelIndex), or nullptr for the
+  // window itself. Controls keep window coordinates. The window owns its controls.
+  void AddControl(const std::shared_ptr<DesktopUIControl> &control,
+                  const std::shared_ptr<DesktopUIControl> &parent = nullptr, int panelIndex = -1);
+  void RemoveControl(const std::shared_ptr<DesktopUIControl> &control);
+  // Every control added, nested ones included, in the order of adding.
+  size_t ControlCount() const { return controls_.size(); }
+  std::shared_ptr<DesktopUIControl> ControlAt(size_t index) const; // OutOfBoundsException
+  const std::vector<std::shared_ptr<DesktopUIControl>> &Controls() const { return controls_; }
+  // By name (case-insensitive, as the framework compares names); the first match.
+  std::shared_ptr<DesktopUIControl> FindControl(const std::string &name) const;
+  // A control array member by name and index.
+  std::shared_ptr<DesktopUIControl> FindControl(const std::string &name, int index) const;
+  template <class T> std::shared_ptr<T> Find(const std::string &name) const {
+    return std::dynamic_pointer_cast<T>(FindControl(name));
+  }
+  // The control that has the keyboard focus in this window (nullptr: none).
+  std::shared_ptr<DesktopUIControl> Focus() const;
+
+  std::shared_ptr<DesktopMenuBar> MenuBar() const { return menuBar_; }
+  void SetMenuBar(const std::shared_ptr<DesktopMenuBar> &bar);
+
+  // The PushButton that Enter / Escape press (set through PushButton::SetDefault / SetCancel).
+  std::shared_ptr<PushButton> DefaultButton() const;
+  std::shared_ptr<PushButton> CancelButton() const;
+
+  // Events.
+  std::function<void()> Opening;
+  std::function<bool()> Closing; // true: cancel the close
+  std::function<void()> Closed;
+  std::function<void()> Resized;
+  std::function<void()> Moved;
+  std::function<void()> Activated;
+  std::function<void()> Deactivated;
+  std::function<bool(const std::string &key)> KeyDown; // keys no control handled
+
+  // The windows open now, front to back as the framework lists them (most recently shown first).
+  static std::vector<std::shared_ptr<DesktopWindow>> Windows();
+  static size_t WindowCount();
+
+  // Internal.
+  GtkWidget *NativeWindow() const { return window_; }
+  GtkWidget *RootLayout() const { return layout_; }
+  void ControlFocusChanged(GtkWidget *newFocus);
+  bool HandleKeyPress(void *gdkEventKey);
+  void HandleConfigure();
+
+private:
+  void ApplyGeometryHints();
+  void RaiseOpeningOnce();
+  void Destroyed();
+
+  GtkWidget *window_ = nullptr;
+  GtkWidget *box_ = nullptr;
+  GtkWidget *layout_ = nullptr;
+  std::string title_;
+  int left_ = 0, top_ = 0, width_ = 600, height_ = 400;
+  bool positioned_ = false;
+  int minWidth_ = 64, minHeight_ = 64, maxWidth_ = 0, maxHeight_ = 0;
+  bool resizeable_ = true, visible_ = false, hasBackgroundColor_ = false, hasCloseButton_ = true;
+  Color backgroundColor_{255, 255, 255};
+  Types type_ = Types::Document;
+  bool open_ = false, openedOnce_ = false, closing_ = false, closed_ = false;
+  int modalDepth_ = 0;
+  int lastX_ = 0, lastY_ = 0, lastW_ = 0, lastH_ = 0;
+  std::vector<std::shared_ptr<DesktopUIControl>> controls_;
+  std::weak_ptr<DesktopUIControl> focus_;
+  std::shared_ptr<DesktopMenuBar> menuBar_;
+  unsigned long destroyHandler_ = 0;
+};
+
+} // namespace platform

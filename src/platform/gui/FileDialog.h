@@ -1,0 +1,77 @@
+#pragma once
+// The open, save and folder dialogs. All modal; the result is an empty FolderItem when the user
+// cancels. Answered by ScriptedAnswers when answers are queued.
+#include <string>
+#include <vector>
+
+#include "platform/gui/FileType.h"
+#include "platform/io/FolderItem.h"
+
+namespace platform {
+
+class DesktopWindow;
+
+class FileDialog {
+public:
+  enum class Kinds { Open, Save, SelectFolder };
+  virtual ~FileDialog() = default;
+
+  const std::string &Title() const { return title_; }
+  void SetTitle(std::string t) { title_ = std::move(t); }
+  const FolderItem &InitialFolder() const { return initialFolder_; }
+  void SetInitialFolder(FolderItem f) { initialFolder_ = std::move(f); }
+  const std::string &SuggestedFileName() const { return suggestedFileName_; }
+  void SetSuggestedFileName(std::string n) { suggestedFileName_ = std::move(n); }
+  const std::string &PromptText() const { return promptText_; }
+  void SetPromptText(std::string t) { promptText_ = std::move(t); }
+  const std::string &ActionButtonCaption() const { return actionCaption_; }
+  void SetActionButtonCaption(std::string c) { actionCaption_ = std::move(c); }
+  // The types offered; SetFilter with a text names registered types ("text/html;special/any").
+  const std::vector<FileType> &Filter() const { return filter_; }
+  void SetFilter(std::vector<FileType> types) { filter_ = std::move(types); }
+  void SetFilter(const std::string &typeNames);
+  std::string FilterText() const; // the type names joined by ";"
+  Kinds Kind() const { return kind_; }
+
+  FolderItem ShowModal();
+  FolderItem ShowModal(DesktopWindow &parent);
+  const FolderItem &Result() const { return result_; }
+
+protected:
+  explicit FileDialog(Kinds kind);
+  std::vector<FolderItem> Run(DesktopWindow *parent, bool multiple);
+  FolderItem result_;
+
+private:
+  Kinds kind_;
+  std::string title_, suggestedFileName_, promptText_, actionCaption_;
+  FolderItem initialFolder_;
+  std::vector<FileType> filter_;
+};
+
+class OpenFileDialog : public FileDialog {
+public:
+  OpenFileDialog() : FileDialog(Kinds::Open) {}
+  bool AllowMultipleSelections() const { return multiple_; }
+  void SetAllowMultipleSelections(bool v) { multiple_ = v; }
+  // With multiple selections: every file chosen (ShowModal returns the first).
+  const std::vector<FolderItem> &SelectedFiles() const { return files_; }
+  FolderItem ShowModal();
+  FolderItem ShowModal(DesktopWindow &parent);
+
+private:
+  bool multiple_ = false;
+  std::vector<FolderItem> files_;
+};
+
+class SaveFileDialog : public FileDialog {
+public:
+  SaveFileDialog() : FileDialog(Kinds::Save) {}
+};
+
+class SelectFolderDialog : public FileDialog {
+public:
+  SelectFolderDialog() : FileDialog(Kinds::SelectFolder) {}
+};
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/core/Color.h"
+#include "platform/gui/DesktopUIControl.h"
+
+namespace platform {
+
+enum class TextAlignments { Default, Left, Center, Right };
+
+class Label : public DesktopUIControl {
+public:
+  Label();
+  std::string ClassName() const override { return "Label"; }
+
+  const std::string &Text() const { return text_; }
+  void SetText(std::string text);
+  TextAlignments TextAlignment() const { return alignment_; }
+  void SetTextAlignment(TextAlignments a);
+  bool Bold() const { return bold_; }
+  void SetBold(bool v);
+  bool Italic() const { return italic_; }
+  void SetItalic(bool v);
+  bool Underline() const { return underline_; }
+  void SetUnderline(bool v);
+  const std::string &FontName() const { return fontName_; } // "System": the default face
+  void SetFontName(std::string name);
+  double FontSize() const { return fontSize_; } // points; 0: the default size
+  void SetFontSize(double size);
+  const Color &TextColor() const { return textColor_; }
+  void SetTextColor(const Color &c);
+  bool Multiline() const { return multiline_; }
+  void SetMultiline(bool v);
+
+private:
+  void UpdateAttributes();
+  GtkWidget *label_;
+  std::string text_;
+  TextAlignments alignment_ = TextAlignments::Default;
+  bool bold_ = false, italic_ = false, underline_ = false, multiline_ = false;
+  std::string fontName_ = "System";
+  double fontSize_ = 0;
+  Color textColor_{0, 0, 0};
+  bool hasTextColor_ = false;
+};
+
+} // namespace platform

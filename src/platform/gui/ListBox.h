@@ -1,0 +1,118 @@
+#pragma once
+// A multi-column list of text rows, each row with a tag and each cell with a type (normal,
+// check box, editable text).
+#include <any>
+#include <vector>
+
+#include "platform/gui/DesktopUIControl.h"
+
+namespace platform {
+
+class ListBox : public DesktopUIControl {
+public:
+  enum class CellTypes { Default, Normal, CheckBox, TextField, TextArea };
+
+  ListBox();
+  ~ListBox() override;
+  std::string ClassName() const override { return "ListBox"; }
+
+  // Columns.
+  int ColumnCount() const { return columnCount_; }
+  void SetColumnCount(int n); // 1..64; rows keep their cells that still fit
+  std::string HeaderAt(int column) const;
+  void SetHeaderAt(int column, const std::string &text);
+  bool HasHeader() const { return hasHeader_; }
+  void SetHasHeader(bool v);
+  int HeaderHeight() const; // 0 without a header
+  // "100,50%,*": pixels, a share of the width, or what is left ("*" shares it evenly).
+  const std::string &ColumnWidths() const { return columnWidths_; }
+  void SetColumnWidths(const std::string &widths);
+  int ColumnWidthAt(int column) const; // the width laid out now
+  CellTypes ColumnTypeAt(int column) const;
+  void SetColumnTypeAt(int column, CellTypes type);
+
+  // Rows.
+  void AddRow(const std::vector<std::string> &cells);
+  void AddRow(const std::string &firstCell) { AddRow(std::vector<std::string>{firstCell}); }
+  void AddRowAt(int index, const std::vector<std::string> &cells);
+  void RemoveRowAt(int index);
+  void RemoveAllRows();
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  int LastRowIndex() const { return RowCount() - 1; }
+  std::string CellTextAt(int row, int column) const;
+  void SetCellTextAt(int row, int column, const std::string &text);
+  const std::any &RowTagAt(int row) const;
+  void SetRowTagAt(int row, std::any tag);
+  const std::any &CellTagAt(int row, int column) const;
+  void SetCellTagAt(int row, int column, std::any tag);
+  CellTypes CellTypeAt(int row, int column) const; // Default: the column's type
+  void SetCellTypeAt(int row, int column, CellTypes type);
+  bool CellCheckBoxValueAt(int row, int column) const;
+  void SetCellCheckBoxValueAt(int row, int column, bool value); // raises CellAction
+  // Starts editing an editable cell; the edit ends with CellAction when the text changed.
+  void EditCellAt(int row, int column);
+  bool IsEditing() const;
+  // Ends the edit in progress with text (as if typed and confirmed); nothing when none.
+  void CommitEdit(const std::string &text);
+
+  // Selection. -1: none. Setting raises SelectionChanged when it changes.
+  int SelectedRowIndex() const;
+  void SetSelectedRowIndex(int row);
+  // Hit tests in the control's coordinates: -1 when outside any row / column.
+  int RowFromXY(int x, int y) const;
+  int ColumnFromXY(int x, int y) const;
+  int DefaultRowHeight() const;
+
+  // Scroll bars.
+  bool HasVerticalScrollbar() const { return vScroll_; }
+  void SetHasVerticalScrollbar(bool v);
+  bool HasHorizontalScrollbar() const { return hScroll_; }
+  void SetHasHorizontalScrollbar(bool v);
+  bool AllowAutoHideScrollbars() const { return autoHide_; }
+  void SetAllowAutoHideScrollbars(bool v);
+  bool VerticalScrollbarShown() const; // the scroll bar is on screen now
+  // The first row shown.
+  int ScrollPosition() const;
+  void SetScrollPosition(int row);
+
+  std::function<void()> SelectionChanged;
+  std::function<void(int row, int column)> DoublePressed;
+  std::function<void(int row, int column)> CellAction;
+
+  // Internal.
+  void HandleEdited(int row, int column, const std::string &text);
+  void HandleToggled(int row, int column);
+  void HandleRowActivated(int row, int column);
+  void HandleSelectionChanged();
+
+private:
+  struct Row {
+    std::vector<std::string> cells;
+    std::vector<std::any> cellTags;
+    std::vector<CellTypes> cellTypes;
+    std::vector<bool> checks;
+    std::any tag;
+  };
+  void CheckRow(int row) const;
+  void CheckCell(int row, int column) const;
+  void RebuildColumns();
+  void StoreRow(int row);
+  void ApplyColumnWidths();
+  void UpdateScrollPolicy();
+  GtkWidget *tree_;
+  void *store_ = nullptr; // GtkListStore
+  int columnCount_ = 1;
+  std::vector<std::string> headers_;
+  std::vector<CellTypes> columnTypes_;
+  bool hasHeader_ = false;
+  std::string columnWidths_;
+  std::vector<Row> rows_;
+  bool vScroll_ = true, hScroll_ = false, autoHide_ = true;
+  int lastSelected_ = -1;
+  bool syncing_ = false;
+  int editRow_ = -1, editColumn_ = -1;
+  void *editable_ = nullptr; // the GtkCellEditable of the edit in progress
+  unsigned long allocHandler_ = 0;
+};
+
+} // namespace platform

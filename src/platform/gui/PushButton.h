@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/gui/DesktopUIControl.h"
+
+namespace platform {
+
+class PushButton : public DesktopUIControl {
+public:
+  PushButton();
+  std::string ClassName() const override { return "PushButton"; }
+
+  const std::string &Caption() const { return caption_; }
+  void SetCaption(std::string caption); // "&" marks the mnemonic
+  // Enter in the window presses the Default button, Escape the Cancel button.
+  bool Default() const { return default_; }
+  void SetDefault(bool v);
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool v) { cancel_ = v; }
+  // Presses the button as a click does (nothing when disabled or hidden).
+  void Press();
+
+  std::function<void()> Pressed;
+
+protected:
+  void Attached() override;
+
+private:
+  std::string caption_;
+  bool default_ = false, cancel_ = false;
+};
+
+} // namespace platform

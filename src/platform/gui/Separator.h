@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/gui/DesktopUIControl.h"
+
+namespace platform {
+
+// A line across the control's longer side.
+class Separator : public DesktopUIControl {
+public:
+  Separator();
+  std::string ClassName() const override { return "Separator"; }
+};
+
+} // namespace platform

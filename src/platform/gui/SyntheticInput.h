@@ -1,0 +1,49 @@
+#pragma once
+// Input made up for tests and delivered straight to a widget as toolkit events, never through
+// the X server's focus or pointer (many test processes share one X server).
+#include <string>
+
+#include "platform/gui/GuiTypes.h"
+
+namespace platform {
+
+class DesktopUIControl;
+class DesktopWindow;
+class PushButton;
+
+namespace testing {
+
+// Lets pending toolkit events and redraws run (a few main-loop turns).
+void ProcessEvents();
+// A press and release of the left button at x, y of the control's outer widget.
+void Click(DesktopUIControl &control, int x = 2, int y = 2);
+void ClickButton(PushButton &button);
+void MouseDown(DesktopUIControl &control, int x, int y, int button = 1, int clicks = 1);
+void MouseUp(DesktopUIControl &control, int x, int y, int button = 1);
+void MouseMove(DesktopUIControl &control, int x, int y, bool buttonHeld = false);
+// Press at from, moves in steps, release at to.
+void MouseDrag(DesktopUIControl &control, int fromX, int fromY, int toX, int toY, int steps = 4);
+void MouseWheel(DesktopUIControl &control, int x, int y, int deltaX, int deltaY);
+void DoubleClick(DesktopUIControl &control, int x, int y);
+// Key events. key: one character as UTF-8, or a toolkit key name ("Return", "Escape", "Tab",
+// "Left", "F5", "BackSpace"...). modifiers: any of "shift", "ctrl", "alt" joined by "+".
+void PressKey(GtkWidget *widget, const std::string &key, const std::string &modifiers = {});
+void PressKey(DesktopUIControl &control, const std::string &key, const std::string &modifiers = {});
+// To the window as the toolkit routes typing: the window first, then its focused control.
+void PressKeyInWindow(DesktopWindow &window, const std::string &key,
+                      const std::string &modifiers = {});
+// Types each character of text into the control (focused first).
+void TypeText(DesktopUIControl &control, const std::string &text);
+
+// Answers the next REAL toolkit dialog that appears (within timeoutMs) by pressing the button
+// with this label (mnemonic underscores ignored, "OK"/"Cancel"/"Open"... as shown). For file
+// choosers, fileName (a full path) is entered first. Returns at once; the answer happens from
+// the main loop while the dialog runs. Check RealDialogAnswered() afterwards.
+void AnswerRealDialog(const std::string &buttonLabel, const std::string &fileName = {},
+                      int timeoutMs = 20000);
+bool RealDialogAnswered();
+// The texts (title, labels) of the last real dialog answered.
+std::string RealDialogTexts();
+
+} // namespace testing
+} // namespace platform

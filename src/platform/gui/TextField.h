@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/gui/DesktopUIControl.h"
+#include "platform/gui/Label.h"
+
+namespace platform {
+
+class TextField : public DesktopUIControl {
+public:
+  TextField();
+  std::string ClassName() const override { return "TextField"; }
+
+  std::string Text() const;
+  void SetText(const std::string &text); // raises TextChanged when it differs
+  const std::string &Hint() const { return hint_; }
+  void SetHint(std::string hint);
+  bool Password() const { return password_; }
+  void SetPassword(bool v);
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool v);
+  // Characters (code points) the field accepts; 0: no limit.
+  int MaximumCharactersAllowed() const { return maxChars_; }
+  void SetMaximumCharactersAllowed(int n);
+  TextAlignments TextAlignment() const { return alignment_; }
+  void SetTextAlignment(TextAlignments a);
+  // Selection in characters.
+  int SelStart() const;
+  int SelLength() const;
+  void SetSelStart(int start);
+  void SetSelLength(int length);
+  std::string SelectedText() const;
+  void SelectAll();
+
+  std::function<void()> TextChanged;
+
+private:
+  std::string hint_;
+  bool password_ = false, readOnly_ = false;
+  int maxChars_ = 0;
+  TextAlignments alignment_ = TextAlignments::Default;
+};
+
+} // namespace platform
