@@ -1,10 +1,13 @@
 #include "platform/sys/Runtime.h"
 
+#include <glib-unix.h>
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 
 #include <chrono>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -71,6 +74,8 @@ void Runtime::Initialize(int &argc, char **&argv) {
   // Without a display the program can still run its main loop (headless tests, tools).
   s.display = gtk_init_check(&argc, &argv);
   Gtk::Main::init_gtkmm_internals();
+  // GTK adopts the user's locale; a decimal comma must never reach files, CSS or settings.
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 void Runtime::Initialize() {
@@ -127,6 +132,21 @@ bool Runtime::IsRunning() {
 }
 bool Runtime::QuitRequested() {
   return S().quitRequested;
+}
+
+void Runtime::QuitOnTerminationSignals(int exitCode) {
+  static int code = 0;
+  static bool installed = false;
+  code = exitCode;
+  if (installed)
+    return;
+  installed = true;
+  auto onSignal = [](gpointer) -> gboolean {
+    Runtime::Quit(code);
+    return G_SOURCE_CONTINUE;
+  };
+  g_unix_signal_add(SIGTERM, onSignal, nullptr);
+  g_unix_signal_add(SIGINT, onSignal, nullptr);
 }
 
 void Runtime::DoEvents(int milliseconds) {

@@ -11,7 +11,7 @@ namespace platform {
 class Runtime {
 public:
   // Initialises GTK once (later calls do nothing). Without a display the main loop still works;
-  // HasDisplay() tells which.
+  // HasDisplay() tells which. Numbers are always formatted and parsed in the C locale.
   static void Initialize(int &argc, char **&argv);
   static void Initialize();
   static bool IsInitialized();
@@ -24,6 +24,10 @@ public:
   static void SetExitCode(int code);
   static bool IsRunning();     // inside Run
   static bool QuitRequested(); // Quit was called and Run has not yet returned (nested loops end)
+
+  // SIGTERM and SIGINT end the main loop like Quit(exitCode) instead of killing the process, so
+  // that closing events still run.
+  static void QuitOnTerminationSignals(int exitCode = 0);
 
   // Handles pending events; with milliseconds > 0 keeps handling them for that long.
   static void DoEvents(int milliseconds = 0);

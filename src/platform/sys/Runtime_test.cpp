@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "platform/core/Exceptions.h"
 #include "platform/sys/Timer.h"
 #include "testing/TestSupport.h"
@@ -123,4 +125,12 @@ TEST(Runtime, SourcesAndDoEvents) {
   const double t0 = Runtime::MonotonicMs();
   Runtime::DoEvents(30);
   EXPECT_GE(Runtime::MonotonicMs() - t0, 29.0);
+}
+
+TEST(Runtime, TerminationSignalQuitsTheLoopCleanly) {
+  testing::InitRuntimeOnce();
+  Runtime::QuitOnTerminationSignals(5);
+  Runtime::Post([] { std::raise(SIGTERM); });
+  EXPECT_EQ(Runtime::Run(), 5); // still alive: the signal became a quit
+  Runtime::SetExitCode(0);
 }

@@ -250,8 +250,12 @@ void Shell::Execute(const std::vector<std::string> &argv, ExecuteMode mode) {
   GSubprocessLauncher *launcher = g_subprocess_launcher_new(static_cast<GSubprocessFlags>(flags));
   if (!workingDirectory_.IsEmpty())
     g_subprocess_launcher_set_cwd(launcher, workingDirectory_.NativePath().c_str());
-  for (const auto &[name, value] : env_)
-    g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
+  for (const auto &[name, value] : env_) {
+    if (value)
+      g_subprocess_launcher_setenv(launcher, name.c_str(), value->c_str(), TRUE);
+    else
+      g_subprocess_launcher_unsetenv(launcher, name.c_str());
+  }
   g_subprocess_launcher_set_child_setup(launcher, ChildSetup, nullptr, nullptr);
 
   std::vector<const char *> args;
@@ -333,6 +337,11 @@ void Shell::Close() {
     impl->writes.clear();
     // Pending callbacks hold their own references and clean up when they run.
   }
+}
+
+void Shell::Terminate() {
+  if (impl_ && !impl_->finished && !impl_->exited && impl_->proc)
+    g_subprocess_send_signal(impl_->proc, SIGTERM);
 }
 
 void Shell::Poll() {

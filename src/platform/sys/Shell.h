@@ -5,7 +5,9 @@
 // the output.
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,7 @@ public:
   // Where the command runs (empty: the current folder) and extra environment variables.
   void SetWorkingDirectory(const FolderItem &folder) { workingDirectory_ = folder; }
   void SetEnvironment(const std::string &name, const std::string &value) { env_[name] = value; }
+  void UnsetEnvironment(const std::string &name) { env_[name] = std::nullopt; }
 
   // Synchronous: returns when the command ends, with Result() and ExitCode() set; the program's
   // own events are not handled meanwhile. Asynchronous and interactive: returns at once; output
@@ -52,8 +55,10 @@ public:
   void Write(std::string_view text);
   void WriteLine(std::string_view text); // text + "\n"
   void CloseInput();                     // end of input for the command
-  // Kills a command still running; Completed is not raised afterwards.
+  // Kills a command still running (and what it started); Completed is not raised afterwards.
   void Close();
+  // Asks the command to end (SIGTERM to it alone); Completed follows as usual.
+  void Terminate();
   // Handles pending events (the framework's Poll).
   void Poll();
 
@@ -67,7 +72,7 @@ private:
   ExecuteMode mode_ = ExecuteMode::Synchronous;
   int timeoutMs_ = -1;
   FolderItem workingDirectory_;
-  std::map<std::string, std::string> env_;
+  std::map<std::string, std::optional<std::string>> env_;
   std::string result_;
   size_t readPos_ = 0;
   int exitCode_ = -1;

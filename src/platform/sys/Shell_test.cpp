@@ -53,6 +53,12 @@ TEST(Shell, WorkingDirectoryAndEnvironment) {
   sh.SetEnvironment("ZS_SHELL_VALUE", "a b");
   sh.Execute({"sh", "-c", "pwd; printf '%s' \"$ZS_SHELL_VALUE\""});
   EXPECT_EQ(sh.Result(), tmp.Item().Canonical().NativePath() + "\na b");
+  testing::ScopedEnv inherited("ZS_SHELL_INHERITED", "from parent");
+  sh.Execute({"sh", "-c", "printf '%s' \"${ZS_SHELL_INHERITED-unset}\""});
+  EXPECT_EQ(sh.Result(), "from parent");
+  sh.UnsetEnvironment("ZS_SHELL_INHERITED");
+  sh.Execute({"sh", "-c", "printf '%s' \"${ZS_SHELL_INHERITED-unset}\""});
+  EXPECT_EQ(sh.Result(), "unset");
 }
 
 TEST(Shell, TimeoutKillsTheCommandAndWhatItStarted) {
@@ -105,6 +111,12 @@ TEST(Shell, InteractiveWithCat) {
   ASSERT_TRUE(testing::RunLoopUntil([&] { return completed; }));
   EXPECT_EQ(sh.ExitCode(), 0);
   EXPECT_THROW(sh.WriteLine("too late"), IOException);
+
+  completed = false;
+  sh.Execute({"cat"});
+  sh.Terminate(); // asked to end: Completed still comes
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return completed; }));
+  EXPECT_EQ(sh.ExitCode(), -1);
 }
 
 TEST(Shell, CloseEndsARunningCommandWithoutCompleted) {

@@ -120,12 +120,18 @@ TEST(Thread, SuspendResumeAndSleep) {
   EXPECT_EQ(steps, at);
   t->Resume();
   ASSERT_TRUE(testing::RunLoopUntil([&] { return steps > at; }));
-  t->Sleep(40);
+  // A long sleep shows that nothing runs meanwhile; Resume wakes it early.
+  t->Sleep(60000);
   EXPECT_EQ(t->ThreadState(), States::Sleeping);
   at = steps;
-  testing::RunLoopFor(10);
+  testing::RunLoopFor(30);
   EXPECT_EQ(steps, at);
+  t->Resume();
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return steps > at; }));
+  // A short one ends by itself.
+  t->Sleep(5);
   ASSERT_TRUE(testing::RunLoopUntil([&] { return t->ThreadState() == States::Running; }));
+  at = steps;
   ASSERT_TRUE(testing::RunLoopUntil([&] { return steps > at; }));
   t->Kill();
 }
