@@ -1,0 +1,350 @@
+#include "app/App.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/core/Exceptions.h"
+#include "platform/io/TextStream.h"
+#include "platform/sys/Shell.h"
+#include "testing/TestSupport.h"
+
+using platform::FolderItem;
+
+namespace {
+
+void WriteText(const FolderItem &f, const std::string &text) {
+  platform::WriteTextFile(f, text);
+}
+std::string ReadText(const FolderItem &f) {
+  return platform::ReadTextFile(f);
+}
+
+// A seed (or copy) of the data folder with a version stamp and a marker file.
+FolderItem MakeFramework(const FolderItem &at, int stamp, const std::string &marker) {
+  at.CreateFolderRecursive();
+  WriteText(at.Child("framework.version"), std::to_string(stamp) + "\n");
+  at.Child("localization").CreateFolder();
+  WriteText(at.Child("localization").Child("languages.txt"), "English|en-us");
+  WriteText(at.Child("marker.txt"), marker);
+  return at;
+}
+
+std::set<std::string> Names(const FolderItem &folder) {
+  std::set<std::string> names;
+  for (const auto &child : folder.Children())
+    names.insert(child.Name());
+  return names;
+}
+
+TEST(AppCommandLine, MaintenanceSwitch) {
+  struct Case {
+    const char *line;
+    bool debug;
+  } cases[] = {
+      {"/usr/bin/zentavo-studio --mode=tuvel", true},
+      {"/usr/bin/zentavo-studio --MODE=TUVEL", true},
+      {"/usr/bin/zentavo-studio --mode=tuvel=more", true},
+      {"/usr/bin/zentavo-studio --mode=tuvel --other", false}, // the piece ends with a blank
+      {"/usr/bin/zentavo-studio --other --mode=tuvel", true},
+      {"/usr/bin/zentavo-studio -mode=tuvel", false},
+      {"/usr/bin/zentavo-studio --mode=other", false},
+      {"/usr/bin/zentavo-studio --key=tuvel", false},
+      {"/usr/bin/zentavo-studio --mode", false},
+      {"/usr/bin/zentavo-studio --mode= tuvel", false},
+      {"mode=tuvel", true}, // no "--": the whole line is one piece
+      {"", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(App::CommandLineSetsDebug(c.line, "tuvel"), c.debug) << c.line;
+  EXPECT_TRUE(App::CommandLineSetsDebug("x --mode=Secret", "secret"));
+}
+
+TEST(AppObject, DefaultsVersionDateAndEvents) {
+  class App app;
+  EXPECT_EQ(app.Language(), "en-us");
+  EXPECT_FALSE(app.DebugApplication());
+  EXPECT_FALSE(app.QuitApp());
+  EXPECT_TRUE(app.FrameworkPath().IsEmpty());
+  EXPECT_EQ(app.MaintenanceValue(), "tuvel");
+
+  for (const char *tz : {"UTC", "Pacific/Auckland", "America/Los_Angeles"}) {
+    testing::ScopedEnv zone("TZ", tz);
+    tzset();
+    platform::Date a = app.BuildDate(), b = app.BuildDate();
+    EXPECT_EQ(a.SQLDateTime(), "2023-03-16 16:42:46") << tz;
+    EXPECT_EQ(a, b);
+    a.SetYear(1999); // each call hands out its own date
+    EXPECT_EQ(app.BuildDate().Year(), 2023);
+  }
+  tzset();
+
+  EXPECT_TRUE(app.IsEventImplemented("Opening"));
+  EXPECT_TRUE(app.IsEventImplemented("unhandledexception"));
+  EXPECT_TRUE(app.IsEventImplemented("Closing"));
+  EXPECT_FALSE(app.IsEventImplemented("Activate"));
+}
+
+TEST(AppAccessor, NeedsARegisteredApp) {
+  DesktopApplication::Register(nullptr);
+  EXPECT_THROW(App(), platform::NilObjectException);
+  class Other : public DesktopApplication {};
+  DesktopApplication::Register(std::make_shared<Other>());
+  EXPECT_THROW(App(), platform::TypeMismatchException);
+  auto app = std::make_shared<class App>();
+  DesktopApplication::Register(app);
+  EXPECT_EQ(&App(), app.get());
+  DesktopApplication::Register(nullptr);
+}
+
+// An App whose removals fail for chosen names, as a file the user may not delete would.
+class StubbornApp : public App {
+public:
+  std::set<std::string> stuck;
+  std::vector<std::string> removed;
+
+protected:
+  int64_t RemoveEntry(const FolderItem &item) override {
+    if (stuck.count(item.Name()))
+      return 13;
+    removed.push_back(item.Name());
+    return App::RemoveEntry(item);
+  }
+};
+
+TEST(DeleteEntireFolder, RemovesEverythingButNeverThroughALink) {
+  testing::TempFolder dir;
+  StubbornApp app;
+  EXPECT_EQ(app.DeleteEntireFolder(FolderItem(), true), 0);
+  EXPECT_EQ(app.DeleteEntireFolder(dir.Child("missing"), true), 0);
+
+  FolderItem empty = dir.Child("empty");
+  empty.CreateFolder();
+  EXPECT_EQ(app.DeleteEntireFolder(empty, false), 0);
+  EXPECT_FALSE(empty.Exists());
+
+  // Outside data that links inside the doomed tree point at.
+  FolderItem outside = dir.Child("outside");
+  outside.CreateFolder();
+  WriteText(outside.Child("precious.txt"), "keep");
+  FolderItem tree = dir.Child("tree");
+  tree.Child("sub").Child("deeper").CreateFolderRecursive();
+  WriteText(tree.Child("a.txt"), "a");
+  WriteText(tree.Child("sub").Child("b.txt"), "b");
+  ASSERT_EQ(
+      symlink(outside.NativePath().c_str(), tree.Child("link-to-folder").NativePath().c_str()), 0);
+  ASSERT_EQ(symlink(outside.Child("precious.txt").NativePath().c_str(),
+                    tree.Child("sub").Child("link-to-file").NativePath().c_str()),
+            0);
+  EXPECT_EQ(app.DeleteEntireFolder(tree, true), 0);
+  EXPECT_FALSE(tree.Exists());
+  EXPECT_EQ(ReadText(outside.Child("precious.txt")), "keep");
+
+  // The folder handed in may itself be a link: only the link goes.
+  FolderItem topLink = dir.Child("top-link");
+  ASSERT_EQ(symlink(outside.NativePath().c_str(), topLink.NativePath().c_str()), 0);
+  EXPECT_EQ(app.DeleteEntireFolder(topLink, true), 0);
+  EXPECT_FALSE(topLink.Exists());
+  EXPECT_EQ(ReadText(outside.Child("precious.txt")), "keep");
+}
+
+TEST(DeleteEntireFolder, FirstFailureStopsOrIsRememberedByKeepGoing) {
+  testing::TempFolder dir;
+  auto build = [&](const std::string &name) {
+    FolderItem f = dir.Child(name);
+    f.Child("sub").CreateFolderRecursive();
+    WriteText(f.Child("1.txt"), "");
+    WriteText(f.Child("2-stuck.txt"), "");
+    WriteText(f.Child("3.txt"), "");
+    WriteText(f.Child("sub").Child("4.txt"), "");
+    return f;
+  };
+  {
+    StubbornApp app;
+    app.stuck = {"2-stuck.txt"};
+    FolderItem f = build("stop");
+    EXPECT_EQ(app.DeleteEntireFolder(f, false), 13);
+    EXPECT_EQ(Names(f), (std::set<std::string>{"2-stuck.txt", "3.txt", "sub"}));
+    EXPECT_TRUE(f.Child("sub").Child("4.txt").Exists());
+  }
+  {
+    StubbornApp app;
+    app.stuck = {"2-stuck.txt", "4.txt"};
+    FolderItem f = build("go-on");
+    EXPECT_EQ(app.DeleteEntireFolder(f, true), 13);
+    // Everything removable went; the folders that still hold something stay.
+    EXPECT_EQ(Names(f), (std::set<std::string>{"2-stuck.txt", "sub"}));
+    EXPECT_EQ(Names(f.Child("sub")), (std::set<std::string>{"4.txt"}));
+  }
+}
+
+// The opening event against a private documents folder and seed.
+class OpeningTest : public ::testing::Test {
+protected:
+  testing::IsolatedHome home;
+  testing::TempFolder dir;
+  FolderItem documents = dir.Child("Documents");
+  FolderItem seed = dir.Child("seed").Child("zentavo-framework");
+  FolderItem copy = documents.Child("zentavo-framework");
+
+  void Open(class App &app) {
+    app.SetSeedFolder(seed);
+    app.SetDocumentsFolder(documents);
+    app.Event_Opening();
+  }
+};
+
+TEST_F(OpeningTest, FirstRunCopiesTheSeedAndSetsEveryFolder) {
+  MakeFramework(seed, 3, "seed");
+  class App app;
+  app.SetCommandLine("/opt/zs/zentavo-studio --mode=TUVEL");
+  Open(app);
+  EXPECT_TRUE(app.DebugApplication());
+  EXPECT_EQ(ReadText(copy.Child("marker.txt")), "seed");
+  EXPECT_TRUE(seed.Child("marker.txt").Exists()); // copied, never moved
+  EXPECT_EQ(Names(documents), (std::set<std::string>{"zentavo-framework"}));
+
+  EXPECT_EQ(app.FrameworkPath(), copy);
+  EXPECT_EQ(app.BasePath(), copy);
+  EXPECT_EQ(app.AppServerPath(), copy.Child("appserver"));
+  EXPECT_EQ(app.HTDocs(), copy.Child("htdocs"));
+  EXPECT_TRUE(copy.Child("htdocs").IsFolder());
+  struct {
+    const FolderItem &property;
+    const char *name;
+  } folders[] = {
+      {app.LibrariesPath(), "libraries"}, {app.ControlPath(), "controls"}, {app.CSSPath(), "css"},
+      {app.ViewTypes(), "viewtypes"},     {app.ClipsPath(), "clips"},      {app.AppDocs(), "docs"},
+      {app.TemplatePath(), "templates"}};
+  for (const auto &f : folders) {
+    EXPECT_EQ(f.property, copy.Child(f.name)) << f.name;
+    EXPECT_FALSE(f.property.Exists()) << f.name << " must not be created";
+  }
+  ASSERT_TRUE(app.Server());
+  EXPECT_EQ(app.Server()->Mode(), platform::ExecuteMode::Interactive);
+  EXPECT_EQ(app.Server()->Timeout(), -1);
+  EXPECT_FALSE(app.Server()->IsRunning());
+}
+
+TEST_F(OpeningTest, SeedVersusCopy) {
+  struct Case {
+    const char *what;
+    int seedStamp;
+    int copyStamp; // -1: the copy carries no stamp
+    const char *expectedMarker;
+  } cases[] = {{"older copy", 5, 4, "seed"},
+               {"copy without stamp", 5, -1, "seed"},
+               {"same version", 5, 5, "user"},
+               {"newer copy", 5, 9, "user"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempFolder local;
+    FolderItem docs = local.Child("Documents");
+    FolderItem s = MakeFramework(local.Child("seed"), c.seedStamp, "seed");
+    FolderItem userCopy = MakeFramework(docs.Child("zentavo-framework"), c.copyStamp, "user");
+    WriteText(userCopy.Child("recent.log"), "/home/u/p.app_project");
+    if (c.copyStamp < 0)
+      userCopy.Child("framework.version").Remove();
+    class App app;
+    FolderItem result = app.InstallDataFolder(s, docs);
+    EXPECT_EQ(result, docs.Child("zentavo-framework"));
+    EXPECT_EQ(ReadText(result.Child("marker.txt")), c.expectedMarker);
+    // A replacement holds exactly the seed's content; nothing staged is left about.
+    EXPECT_EQ(result.Child("recent.log").Exists(), std::string(c.expectedMarker) == "user");
+    EXPECT_EQ(Names(docs), (std::set<std::string>{"zentavo-framework"}));
+    EXPECT_TRUE(s.Child("marker.txt").Exists());
+  }
+}
+
+TEST_F(OpeningTest, NoSeedLeavesTheCopyAloneAndStillCreatesHtdocs) {
+  MakeFramework(copy, 1, "user");
+  class App app;
+  Open(app); // the seed folder does not exist
+  EXPECT_EQ(ReadText(copy.Child("marker.txt")), "user");
+  EXPECT_TRUE(copy.Child("htdocs").IsFolder());
+  EXPECT_EQ(app.FrameworkPath(), copy);
+}
+
+TEST_F(OpeningTest, NeitherSeedNorCopyIsAClearError) {
+  class App app;
+  documents.CreateFolder();
+  try {
+    Open(app);
+    FAIL() << "expected an IOException";
+  } catch (const platform::IOException &e) {
+    EXPECT_NE(e.Message().find("htdocs"), std::string::npos) << e.Message();
+  }
+  EXPECT_TRUE(app.FrameworkPath().IsEmpty());
+}
+
+TEST_F(OpeningTest, ACopyThatIsALinkIsUsedAndNeverReplaced) {
+  MakeFramework(seed, 7, "seed");
+  FolderItem elsewhere = MakeFramework(dir.Child("elsewhere").Child("zf"), 1, "user");
+  documents.CreateFolder();
+  ASSERT_EQ(symlink(elsewhere.NativePath().c_str(), copy.NativePath().c_str()), 0);
+  class App app;
+  Open(app);
+  EXPECT_TRUE(copy.IsAlias());
+  EXPECT_EQ(ReadText(elsewhere.Child("marker.txt")), "user");
+  EXPECT_EQ(ReadText(elsewhere.Child("localization").Child("languages.txt")), "English|en-us");
+  EXPECT_EQ(app.FrameworkPath(), copy);
+  EXPECT_TRUE(elsewhere.Child("htdocs").IsFolder()); // made through the link, as a look-up does
+}
+
+TEST_F(OpeningTest, DocumentsThatCannotBeMadeGiveAClearErrorAndLoseNothing) {
+  MakeFramework(seed, 2, "seed");
+  WriteText(dir.Child("plain-file"), "not a folder");
+  class App app;
+  app.SetSeedFolder(seed);
+  app.SetDocumentsFolder(dir.Child("plain-file").Child("Documents"));
+  try {
+    app.Event_Opening();
+    FAIL() << "expected an IOException";
+  } catch (const platform::IOException &e) {
+    EXPECT_NE(e.Message().find("data folder"), std::string::npos) << e.Message();
+  }
+  EXPECT_TRUE(app.FrameworkPath().IsEmpty());
+  EXPECT_EQ(ReadText(dir.Child("plain-file")), "not a folder");
+  EXPECT_TRUE(seed.Child("marker.txt").Exists());
+}
+
+// A copy that fails half-way, as a full disk would.
+class FailingCopyApp : public App {
+protected:
+  void CopyTree(const FolderItem &from, const FolderItem &to) override {
+    to.CreateFolder();
+    WriteText(to.Child("half.txt"), "half");
+    (void)from;
+    throw platform::IOException("No space left on device", 28);
+  }
+};
+
+TEST_F(OpeningTest, AFailedReplacementKeepsTheOldCopy) {
+  MakeFramework(seed, 9, "seed");
+  MakeFramework(copy, 1, "user");
+  FailingCopyApp app;
+  app.SetSeedFolder(seed);
+  app.SetDocumentsFolder(documents);
+  try {
+    app.Event_Opening();
+    FAIL() << "expected an IOException";
+  } catch (const platform::IOException &e) {
+    EXPECT_NE(e.Message().find("No space left"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.ErrorNumber(), 28);
+  }
+  EXPECT_EQ(ReadText(copy.Child("marker.txt")), "user");
+  EXPECT_EQ(Names(documents), (std::set<std::string>{"zentavo-framework"}));
+}
+
+TEST_F(OpeningTest, AnInterruptedSwapIsRepairedOnTheNextStart) {
+  MakeFramework(seed, 2, "seed");
+  // The previous run renamed the copy away and stopped before the new one was in place.
+  MakeFramework(documents.Child("zentavo-framework.old"), 2, "user");
+  MakeFramework(documents.Child("zentavo-framework.new"), 2, "partial");
+  class App app;
+  Open(app);
+  EXPECT_EQ(ReadText(copy.Child("marker.txt")), "user");
+  EXPECT_FALSE(documents.Child("zentavo-framework.old").Exists());
+}
+
+} // namespace
