@@ -208,6 +208,7 @@ void RegEx::SetSearchPattern(std::string_view pattern) {
     return;
   pattern_.assign(pattern);
   code_.reset();
+  borrowedCode_.reset();
 }
 
 void RegEx::SetOptions(const RegExOptions &options) {
@@ -215,7 +216,6 @@ void RegEx::SetOptions(const RegExOptions &options) {
     return;
   options_ = options;
   code_.reset();
-  lentCode_.reset();
 }
 
 void RegEx::SetCaseSensitive(bool on) {
@@ -253,23 +253,27 @@ bool RegEx::Search(std::string_view target, size_t startByte) {
   return Run(*CodeSlot(), target, startByte);
 }
 
+void RegEx::SetTarget(std::string_view target) {
+  target_ = target;
+  searchPos_ = 0;
+  matched_ = false;
+  lastEmpty_ = false;
+  groupCount_ = 0;
+}
+
 bool RegEx::SearchNext() {
   return Run(*CodeSlot(), target_, searchPos_);
 }
 
 bool RegEx::SearchWithPatternOf(const RegEx &patternSource, std::string_view target,
                                 size_t startByte) {
-  // Remember the lent code for the last source, so a context's end pattern compiles once per
-  // options set rather than once per line.
   const uint32_t flags = CompileFlags(options_);
-  if (!lentCode_ || lentSourceFlags_ != flags || lentSource_ != patternSource.pattern_) {
-    lentCode_ = Cache().Get(patternSource.pattern_, flags);
-    lentSource_ = patternSource.pattern_;
-    lentSourceFlags_ = flags;
+  if (!patternSource.borrowedCode_ || patternSource.borrowedFlags_ != flags) {
+    patternSource.borrowedCode_ = Cache().Get(patternSource.pattern_, flags);
+    patternSource.borrowedFlags_ = flags;
   }
   lastEmpty_ = false;
-  // Keep the lent code alive even if a nested search replaces lentCode_.
-  std::shared_ptr<const RegExCode> hold = lentCode_;
+  std::shared_ptr<const RegExCode> hold = patternSource.borrowedCode_;
   return Run(*hold, target, startByte);
 }
 

@@ -71,6 +71,8 @@ public:
   bool Search(std::string_view target);
   bool Search(std::string_view target, size_t startByte);
   bool SearchNext(); // in the last target, from SearchStartPosition
+  // Makes `target` the text of continued searches, from its start, without searching.
+  void SetTarget(std::string_view target);
   // Searches with another expression's pattern under this expression's options, keeping this
   // expression's own pattern: the search position and match are this expression's.
   bool SearchWithPatternOf(const RegEx &patternSource, std::string_view target, size_t startByte);
@@ -106,10 +108,10 @@ private:
   RegExOptions options_;
   uint32_t matchLimit_ = DefaultMatchLimit;
   mutable std::shared_ptr<const RegExCode> code_;
-  // Code of another expression's pattern under our options (SearchWithPatternOf).
-  mutable std::shared_ptr<const RegExCode> lentCode_;
-  std::string lentSource_;
-  uint32_t lentSourceFlags_ = 0;
+  // This expression's pattern compiled under a borrower's options (SearchWithPatternOf), kept
+  // so that lending the pattern costs no look-up once per line.
+  mutable std::shared_ptr<const RegExCode> borrowedCode_;
+  mutable uint32_t borrowedFlags_ = 0;
   std::string_view target_;
   const char *validatedData_ = nullptr;
   size_t validatedSize_ = 0;

@@ -1,0 +1,146 @@
+#pragma once
+// A syntax definition: everything the editor needs to colour one language. Its top-level contexts
+// are joined into one alternation that is searched once along each line; block, continuation and
+// symbol rules come with it. Definitions are read from (and written as) XML.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "editor/highlight/DocumentSymbol.h"
+#include "editor/highlight/HighlightContext.h"
+#include "editor/highlight/HighlightRun.h"
+#include "editor/highlight/SymbolsDefinition.h"
+#include "platform/core/Text.h"
+#include "platform/data/RegEx.h"
+
+namespace platform {
+class FolderItem;
+}
+
+// A block or continuation marker's pattern object; it is also the marker's identity, so a block
+// start and the end that closes it report the same rule object.
+using HighlightRule = std::shared_ptr<platform::RegEx>;
+
+struct BlockMarkerEntry {
+  HighlightRule pattern;
+  // Block starts: the indentation the block adds (as read, may hold a fraction).
+  double indent = 0;
+  // Block ends: the start marker this end closes.
+  HighlightRule startRule;
+  bool hasNewState = false;
+  std::string newState;
+};
+
+// Markers filed by condition, conditions in the order first read (compared ignoring case).
+using BlockMarkerTable = std::vector<std::pair<std::string, std::vector<BlockMarkerEntry>>>;
+
+// Document symbols of one text, by name.
+using SymbolDictionary = platform::CIMap<std::shared_ptr<DocumentSymbol>>;
+
+class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinition> {
+public:
+  HighlightDefinition();
+  HighlightDefinition(const HighlightDefinition &) = delete;
+  HighlightDefinition &operator=(const HighlightDefinition &) = delete;
+
+  bool CaseSensitive() const { return _caseSensitive; }
+  void SetCaseSensitive(bool on);
+  uint32_t DefaultColor() const { return _defaultColor; }
+  void SetDefaultColor(uint32_t color) { _defaultColor = color; }
+  const std::string &Name() const { return _name; }
+  void SetName(std::string_view name) { _name = name; }
+
+  std::shared_ptr<HighlightContext> PlaceholderContextDef;
+
+  bool ContextEnabled(std::string_view name) const;
+  void SetContextEnabled(std::string_view name, bool value);
+  // Enabled top-level contexts other than the whitespace context.
+  std::vector<std::shared_ptr<HighlightContext>> Contexts() const;
+  // Every keyword of every context, sorted.
+  std::vector<std::string> Keywords() const;
+
+  // Colours one line (its text with its line end) into runs appended to `runs`, starting inside
+  // `openContext` when the previous line left one open; returns the context open at the end.
+  // Raises platform::RegExException for an unusable pattern.
+  std::shared_ptr<HighlightContext> Highlight(std::string_view lineText, HighlightRuns &runs,
+                                              const std::shared_ptr<HighlightContext> &openContext);
+
+  // Block and continuation rules.
+  int64_t IsBlockStart(std::string_view lineText, std::string_view state, std::string &newState,
+                       HighlightRule &rule) const;
+  bool IsBlockEnd(std::string_view lineText, std::string_view state, std::string &newState,
+                  HighlightRule &rule) const;
+  int64_t IsLineContinuation(std::string_view lineText) const;
+  int64_t LineContinuationIndent() const;
+  bool SupportsCodeBlocks() const;
+
+  // Document symbols; none (nullptr) when the text holds none.
+  std::shared_ptr<SymbolDictionary> ScanSymbols(std::string_view text);
+
+  // XML form. The text form never raises: any failure gives false.
+  bool LoadFromXml(std::string_view xmlText);
+  // Errors opening or reading the file reach the caller.
+  bool LoadFromXml(const platform::FolderItem *file);
+  std::string ToXML() const;
+  bool SaveAsXml(const platform::FolderItem *file) const;
+  static std::string bool2YN(bool value) { return value ? "yes" : "no"; }
+  static bool YN2Bool(std::string_view text) { return platform::EqualsCI(text, "yes"); }
+  static std::string ColorToText(uint32_t color);
+  static void IndentNode(pugi::xml_node &element, int64_t level, bool closing);
+
+  // Building (the XML reader uses these).
+  void addContext(const std::shared_ptr<HighlightContext> &context);
+  void addSymbol(const std::shared_ptr<SymbolsDefinition> &rule);
+  void AddBlockStartMarker(std::string_view condition, BlockMarkerEntry entry);
+  void AddBlockEndMarker(std::string_view condition, BlockMarkerEntry entry);
+  void AddLineContinuationMarker(HighlightRule pattern, double indent);
+
+  // Read access for tests and the writer.
+  const std::vector<std::shared_ptr<HighlightContext>> &SubContexts() const { return subContexts; }
+  const std::vector<int64_t> &SubExpressionIndex() const { return subExpressionIndex; }
+  int64_t SubExpressionCount() const { return subExpressionCount; }
+  const std::string &SearchPattern() const { return mContextRegex.SearchPattern(); }
+  const platform::RegEx &ContextRegex() const { return mContextRegex; }
+  const std::vector<std::shared_ptr<SymbolsDefinition>> &SymbolRules() const { return Symbols; }
+  const std::string &SymbolPattern() const { return symbolPattern; }
+  const std::vector<int64_t> &SymbolIndex() const { return symbolIndex; }
+  const BlockMarkerTable &BlockStartMarkers() const { return blockStartDef; }
+  const BlockMarkerTable &BlockEndMarkers() const { return blockEndDef; }
+  const std::vector<std::pair<HighlightRule, double>> &LineContinuationMarkers() const {
+    return lineContinuationDef;
+  }
+
+private:
+  void fixSubExpressionCount(std::string_view pattern);
+  void fixSymbolCount(std::string_view pattern);
+  void refreshSearchString();
+  bool ReadDocument(std::string_view xmlText);
+  static const std::vector<BlockMarkerEntry> *Lookup(const BlockMarkerTable &table,
+                                                     std::string_view condition);
+  static std::vector<BlockMarkerEntry> &LookupOrAdd(BlockMarkerTable &table,
+                                                    std::string_view condition);
+
+  BlockMarkerTable blockEndDef;
+  BlockMarkerTable blockStartDef;
+  std::vector<std::pair<HighlightRule, double>> lineContinuationDef;
+  platform::RegEx mContextRegex;
+  platform::RegEx mSymbolRegex;
+  std::vector<std::shared_ptr<HighlightContext>> subContexts;
+  int64_t subExpressionCount = 0;
+  std::vector<int64_t> subExpressionIndex;
+  int64_t symbolCount = 0;
+  std::vector<int64_t> symbolIndex;
+  std::string symbolPattern;
+  std::vector<std::shared_ptr<SymbolsDefinition>> Symbols;
+  bool _caseSensitive = false;
+  uint32_t _defaultColor = 0;
+  std::string _name;
+  // Group of the joined pattern -> top-level context (-1: not a wrapping group). Built from the
+  // enabled contexts only, so disabled contexts leave the pattern and the numbering stays exact.
+  std::vector<int> groupToContext_;
+  // Group of the symbol pattern -> rule index.
+  std::vector<int> groupToSymbol_;
+};

@@ -1,0 +1,195 @@
+// Colouring lines: runs, placeholders, contexts carried over lines, ties, offsets in characters.
+#include "editor/highlight/HighlightDefinition.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/highlight/HighlightTestSupport.h"
+#include "platform/core/Exceptions.h"
+
+using hltest::Builtin;
+using hltest::Describe;
+using hltest::Load;
+
+namespace {
+
+struct LineCase {
+  const char *name;
+  BuiltinSyntax syntax;
+  std::string line;
+  std::string runs;
+  const char *openAtEnd; // name of the context left open, "" for none
+};
+
+void PrintTo(const LineCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class ColouringTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ColouringTest, LineBecomesRuns) {
+  const LineCase &c = GetParam();
+  auto def = Builtin(c.syntax);
+  ASSERT_TRUE(def);
+  HighlightRuns runs;
+  auto open = def->Highlight(c.line, runs, nullptr);
+  EXPECT_EQ(Describe(runs.Segments, c.line), c.runs);
+  EXPECT_TRUE(hltest::Contiguous(runs.Segments, c.line));
+  EXPECT_EQ(open ? open->Name() : std::string(), c.openAtEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builtins, ColouringTest,
+    ::testing::Values(
+        LineCase{"ObjCAssignmentWithComment", BuiltinSyntax::ObjectiveC, "x = 1; // done\r",
+                 "0'x'000000 1' '000000 0'='000000 1' '000000 0'1'0000FF 0';'000000 1' '000000 "
+                 "0'//'236E25I 1' '000000 0'done'236E25I 3'\\r'000000",
+                 ""},
+        LineCase{"ObjCOpenComment", BuiltinSyntax::ObjectiveC, "/* open\r",
+                 "0'/*'236E25I 1' '000000 0'open'236E25I 3'\\r'000000", "Comment"},
+        LineCase{"ObjCKeywordsAreCaseSensitive", BuiltinSyntax::ObjectiveC, "if IF retain\r",
+                 "0'if'881350 1' '000000 0'IF'000000 1' '000000 0'retain'FF0000B 3'\\r'000000", ""},
+        LineCase{"ObjCStringAfterMultiByte", BuiltinSyntax::ObjectiveC, "é = \"ü\\\"x\";\r",
+                 "0'é'000000 1' '000000 0'='000000 1' '000000 0'\"ü\\\"x\"'760F15 0';'000000 "
+                 "3'\\r'000000",
+                 ""},
+        LineCase{"ObjCFunctionCall", BuiltinSyntax::ObjectiveC, "foo(2)\r",
+                 "0'foo('003369 0'2'0000FF 0')'000000 3'\\r'000000", ""},
+        LineCase{"XmlPlaceholder", BuiltinSyntax::Xml, "{#name#}\r",
+                 "4'{#name#}'000000B[name] 3'\\r'000000", ""},
+        LineCase{"XmlCommentWithTodo", BuiltinSyntax::Xml, "<!-- TODO fix -->\r",
+                 "0'<!--'236E25 0' '000000 0'TODO'FF0000/FFFF00 0' '000000 0'fix'236E25 "
+                 "0' '000000 0'-->'236E25 3'\\r'000000",
+                 ""},
+        LineCase{"XmlTagWithAttribute", BuiltinSyntax::Xml, "<a href=\"x\">&amp;\r",
+                 "0'<a'881280 0' '000000 0'href='994500 0'\"x\"'1A1AA6 0'>'881280 "
+                 "0'&amp;'881280/FFFF00 3'\\r'000000",
+                 ""},
+        LineCase{"XmlExtendedDoctypeThenTag", BuiltinSyntax::XmlExtended, "<!DOCTYPE html><p>\r",
+                 "0'<!DOCTYPE'236E25 1' '000000 0'html>'236E25 0'<p>'881280 3'\\r'000000", ""},
+        LineCase{"XmlOpenCData", BuiltinSyntax::XmlExtended, "<![CDATA[ a\r",
+                 "0'<![CDATA['FF0000 1' '000000 0'a'FF0000 3'\\r'000000", "CDATA"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HighlightDefinition, NewDefinitionSplitsWhiteSpaceOnly) {
+  HighlightDefinition def;
+  HighlightRuns runs;
+  std::string line = "a b\r";
+  EXPECT_EQ(def.Highlight(line, runs, nullptr), nullptr);
+  EXPECT_EQ(Describe(runs.Segments, line), "0'a'000000 1' '000000 0'b'000000 3'\\r'000000");
+  EXPECT_TRUE(def.Contexts().empty());
+  EXPECT_TRUE(def.ContextEnabled("FIELDWHITESPACE"));
+
+  runs.Clear();
+  EXPECT_EQ(def.Highlight("", runs, nullptr), nullptr);
+  EXPECT_TRUE(runs.Segments.empty());
+
+  runs.Clear();
+  def.SetDefaultColor(0x123456);
+  EXPECT_EQ(Describe((def.Highlight("abc", runs, nullptr), runs.Segments), "abc"), "0'abc'123456");
+}
+
+TEST(HighlightDefinition, OpenContextIsCarriedIntoFollowingLines) {
+  auto def = Builtin(BuiltinSyntax::ObjectiveC);
+  ASSERT_TRUE(def);
+  HighlightRuns runs;
+  auto open = def->Highlight("a /* one\r", runs, nullptr);
+  ASSERT_TRUE(open);
+  EXPECT_EQ(open->Name(), "Comment");
+
+  // Still inside: the whole line is the comment's span and the context stays open.
+  runs.Clear();
+  std::string middle = "int x;\r";
+  auto still = def->Highlight(middle, runs, open);
+  EXPECT_EQ(still, open);
+  EXPECT_EQ(Describe(runs.Segments, middle), "0'int'236E25I 1' '000000 0'x;'236E25I 3'\\r'000000");
+
+  // Closing: coloured as comment up to and including "*/", then searched normally.
+  runs.Clear();
+  std::string last = "end */ if\r";
+  EXPECT_EQ(def->Highlight(last, runs, still), nullptr);
+  EXPECT_EQ(Describe(runs.Segments, last),
+            "0'end'236E25I 1' '000000 0'*/'236E25I 1' '000000 0'if'881350 3'\\r'000000");
+
+  // An end match at the very start of the carried line covers just that match.
+  runs.Clear();
+  std::string closing = "*/x\r";
+  EXPECT_EQ(def->Highlight(closing, runs, open), nullptr);
+  EXPECT_EQ(Describe(runs.Segments, closing), "0'*/'236E25I 0'x'000000 3'\\r'000000");
+}
+
+TEST(HighlightDefinition, EarlierContextWinsAtTheSameOffset) {
+  auto def = Load(R"(<highlightDefinition><contexts>
+      <highlightContext name="short" highlightColor="#1"><entryRegEx>ab</entryRegEx></highlightContext>
+      <highlightContext name="long" highlightColor="#2"><entryRegEx>abc</entryRegEx></highlightContext>
+    </contexts></highlightDefinition>)");
+  ASSERT_TRUE(def);
+  HighlightRuns runs;
+  def->Highlight("abcd", runs, nullptr);
+  EXPECT_EQ(Describe(runs.Segments, "abcd"), "0'ab'000001 0'cd'000000");
+
+  // Switching the first one off lets the other one match, and group numbers stay right.
+  def->SetContextEnabled("SHORT", false);
+  EXPECT_FALSE(def->ContextEnabled("short"));
+  runs.Clear();
+  def->Highlight("abcd", runs, nullptr);
+  EXPECT_EQ(Describe(runs.Segments, "abcd"), "0'abc'000002 0'd'000000");
+  ASSERT_EQ(def->Contexts().size(), 1u);
+  EXPECT_EQ(def->Contexts()[0]->Name(), "long");
+}
+
+TEST(HighlightDefinition, PlaceholderOffsetsCountCharactersAfterMultiByteText) {
+  auto def = Builtin(BuiltinSyntax::Xml);
+  ASSERT_TRUE(def);
+  HighlightRuns runs;
+  std::string line = "éé<b>{#ü#}</b>\r";
+  def->Highlight(line, runs, nullptr);
+  ASSERT_EQ(runs.Placeholders.size(), 1u);
+  const HighlightRun &p = runs.Placeholders[0];
+  EXPECT_EQ(p.Offset, 5);
+  EXPECT_EQ(p.Length, 5);
+  EXPECT_EQ(p.LabelOffset, 7);
+  EXPECT_EQ(p.LabelLength, 1);
+  EXPECT_EQ(p.PlaceholderBackgroundColor, 0xE9EFFAu);
+  EXPECT_TRUE(p.Bold);
+  EXPECT_EQ(runs.Segments[2], p);
+  EXPECT_TRUE(hltest::Contiguous(runs.Segments, line));
+
+  // A placeholder inside a context's span is found by the context's own search.
+  runs.Clear();
+  std::string comment = "<!--é {#x#} -->\r";
+  def->Highlight(comment, runs, nullptr);
+  ASSERT_EQ(runs.Placeholders.size(), 1u);
+  EXPECT_EQ(runs.Placeholders[0].Offset, 6);
+  EXPECT_EQ(runs.Placeholders[0].LabelOffset, 8);
+}
+
+TEST(HighlightDefinition, BadPatternRaisesAndKeepsEarlierRuns) {
+  auto def = Load(R"(<highlightDefinition><contexts>
+      <highlightContext name="bad"><startRegEx>q</startRegEx><endRegEx>(</endRegEx></highlightContext>
+    </contexts></highlightDefinition>)");
+  ASSERT_TRUE(def);
+  HighlightRuns runs;
+  EXPECT_THROW(def->Highlight("a q", runs, nullptr), platform::RegExException);
+  ASSERT_FALSE(runs.Segments.empty());
+  EXPECT_EQ(runs.Segments[0].Length, 1);
+}
+
+TEST(HighlightDefinition, SelfContainingContextEndsInsteadOfRecursingForever) {
+  auto def = std::make_shared<HighlightDefinition>();
+  auto a = std::make_shared<HighlightContext>(false, false);
+  a->SetName("a");
+  a->SetEntryRegEx("x+");
+  a->addSubContext(a);
+  def->addContext(a);
+  HighlightRuns runs;
+  def->Highlight("xxx y", runs, nullptr);
+  EXPECT_TRUE(hltest::Contiguous(runs.Segments, "xxx y"));
+}
+
+TEST(HighlightDefinition, KeywordsOfAllContextsSorted) {
+  auto def = Builtin(BuiltinSyntax::Xml);
+  ASSERT_TRUE(def);
+  EXPECT_EQ(def->Keywords(), (std::vector<std::string>{"HACK", "TODO"}));
+}
+
+} // namespace

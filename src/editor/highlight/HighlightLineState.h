@@ -1,0 +1,62 @@
+#pragma once
+// The state of colouring one line, shared by a definition and its contexts: the line's UTF-8 text,
+// where its runs go, and a cursor that turns byte offsets into character offsets incrementally
+// (offsets arrive nearly in order, so each byte is counted about once per line).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "editor/highlight/HighlightRun.h"
+
+class HighlightLineState {
+public:
+  HighlightLineState(std::string_view line, HighlightRuns &runs) : line_(line), runs_(runs) {
+    ascii_ = IsAscii(line);
+  }
+
+  std::string_view Line() const { return line_; }
+  HighlightRuns &Runs() { return runs_; }
+
+  // Character offset of a byte offset into the line.
+  int64_t CharAt(size_t byte) {
+    if (ascii_)
+      return static_cast<int64_t>(byte);
+    if (byte > line_.size())
+      byte = line_.size();
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(line_.data());
+    while (curByte_ < byte) {
+      if ((p[curByte_] & 0xC0) != 0x80)
+        ++curChar_;
+      ++curByte_;
+    }
+    while (curByte_ > byte) {
+      --curByte_;
+      if ((p[curByte_] & 0xC0) != 0x80)
+        --curChar_;
+    }
+    return curChar_;
+  }
+
+  static bool IsAscii(std::string_view s) {
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(s.data());
+    size_t n = s.size(), i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (w & 0x8080808080808080ULL)
+        return false;
+    }
+    for (; i < n; ++i)
+      if (p[i] & 0x80)
+        return false;
+    return true;
+  }
+
+private:
+  std::string_view line_;
+  HighlightRuns &runs_;
+  bool ascii_ = true;
+  size_t curByte_ = 0;
+  int64_t curChar_ = 0;
+};
