@@ -5,7 +5,6 @@
 // the output.
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +20,7 @@ enum class ExecuteMode { Synchronous, Asynchronous, Interactive };
 class Shell {
 public:
   Shell();
-  ~Shell(); // ends a command still running
+  virtual ~Shell(); // ends a command still running
   Shell(const Shell &) = delete;
   Shell &operator=(const Shell &) = delete;
 

@@ -32,6 +32,14 @@ struct ThreadAccess {
   }
 };
 
+namespace {
+Thread *gCurrent = nullptr;
+} // namespace
+
+Thread *Thread::Current() {
+  return gCurrent;
+}
+
 Thread::Thread() = default;
 
 Thread::~Thread() {
@@ -80,6 +88,13 @@ bool Thread::RunSlice() {
     ++stepCount_;
     more = Runtime::CallGuarded<bool>(
         [this] {
+          // A step may handle events (DoEvents) and so run another thread's slice inside it.
+          Thread *outer = gCurrent;
+          struct Restore {
+            Thread *outer;
+            ~Restore() { gCurrent = outer; }
+          } restore{outer};
+          gCurrent = this;
           try {
             return Step();
           } catch (const ThreadEndException &) {

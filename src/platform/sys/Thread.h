@@ -13,7 +13,8 @@ namespace platform {
 
 class Thread : public std::enable_shared_from_this<Thread> {
 public:
-  enum class ThreadStates { Running, Waiting, Suspended, Sleeping, NotRunning };
+  // The framework's state numbers: 4 is not running (never started, finished or killed).
+  enum class ThreadStates { Running = 0, Waiting = 1, Suspended = 2, Sleeping = 3, NotRunning = 4 };
   using UIUpdate = std::map<std::string, std::string>;
 
   Thread();
@@ -38,11 +39,18 @@ public:
   // Starts from NotRunning; a running thread is left alone. While running, a thread made with
   // make_shared keeps itself alive.
   void Start();
-  void Kill(); // no further step runs
+  void Run() { Start(); } // the framework's name; runs again after a finished or killed pass
+  void Kill();            // no further step runs
   void Suspend();
   void Resume();                // after Suspend or Sleep
   void Sleep(int milliseconds); // no steps for that long
   ThreadStates ThreadState() const { return state_; }
+  ThreadStates State() const { return state_; }
+  int StackSize() const { return stackSize_; } // kept for the framework's property; unused
+  void SetStackSize(int bytes) { stackSize_ = bytes; }
+
+  // The thread whose step is running now; nullptr on the main thread's own work.
+  static Thread *Current();
 
   void AddUserInterfaceUpdate(UIUpdate data);
 
@@ -60,6 +68,7 @@ private:
   bool RunSlice();
   void Stop();
   int priority_ = 5;
+  int stackSize_ = 0;
   int sliceBudgetMs_ = 10;
   ThreadStates state_ = ThreadStates::NotRunning;
   unsigned source_ = 0;

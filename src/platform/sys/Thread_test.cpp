@@ -38,6 +38,26 @@ TEST(Thread, RunsStepsInSlicesUntilDone) {
   EXPECT_EQ(finished, 1);
 }
 
+TEST(Thread, RunAgainCurrentAndStateNumbers) {
+  testing::InitRuntimeOnce();
+  auto t = std::make_shared<Thread>();
+  int steps = 0;
+  Thread *seen = nullptr;
+  t->StepFunction = [&] {
+    seen = Thread::Current();
+    return ++steps % 3 != 0;
+  };
+  EXPECT_EQ(static_cast<int>(t->State()), 4);
+  t->Run();
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return t->State() == States::NotRunning; }));
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(seen, t.get());
+  EXPECT_EQ(Thread::Current(), nullptr);
+  t->Run(); // a finished thread runs a new pass
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return steps == 6; }));
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return t->State() == States::NotRunning; }));
+}
+
 TEST(Thread, ZeroBudgetMeansOneStepPerSliceAndThreadsTakeTurns) {
   testing::InitRuntimeOnce();
   auto a = std::make_shared<Thread>(), b = std::make_shared<Thread>();

@@ -31,12 +31,17 @@ Timer::~Timer() {
 }
 
 void Timer::SetPeriod(int milliseconds) {
-  period_ = milliseconds < 0 ? 0 : milliseconds;
+  const int p = milliseconds < 0 ? 0 : milliseconds;
+  if (p == period_)
+    return;
+  period_ = p;
   if (source_)
     Arm();
 }
 
 void Timer::SetRunMode(RunModes mode) {
+  if (mode == runMode_ && (source_ || !enabled_ || mode == RunModes::Off))
+    return;
   runMode_ = mode;
   if (mode == RunModes::Off)
     Disarm();

@@ -11,14 +11,18 @@ public:
   enum class RunModes { Off, Single, Multiple };
 
   Timer();
-  ~Timer();
+  virtual ~Timer();
   Timer(const Timer &) = delete;
   Timer &operator=(const Timer &) = delete;
 
   int Period() const { return period_; }
-  void SetPeriod(int milliseconds); // restarts a running countdown
+  void SetPeriod(int milliseconds); // a different period restarts a running countdown
   RunModes RunMode() const { return runMode_; }
-  void SetRunMode(RunModes mode); // Single/Multiple (re)start the countdown
+  // A new mode Single/Multiple starts the countdown; the mode it already has changes nothing,
+  // so repeated requests before it fires give one firing, on time.
+  void SetRunMode(RunModes mode);
+  RunModes Mode() const { return runMode_; }
+  void SetMode(RunModes mode) { SetRunMode(mode); }
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   void Reset(); // starts the countdown again from now

@@ -68,7 +68,7 @@ TEST(Timer, ActionMayChangeOrDestroyItsTimer) {
   t.SetPeriod(1);
   t.Action = [&] {
     if (++fired == 1)
-      t.SetPeriod(1); // restart
+      t.Reset(); // restart
     if (fired == 3)
       t.SetRunMode(RunModes::Off);
   };
@@ -97,6 +97,24 @@ TEST(Timer, ActionMayChangeOrDestroyItsTimer) {
   }
   testing::RunLoopFor(20);
   EXPECT_FALSE(late);
+}
+
+TEST(Timer, RepeatedSingleRequestsGiveOneTimelyFiring) {
+  testing::InitRuntimeOnce();
+  Timer t;
+  int fired = 0;
+  t.Action = [&] { ++fired; };
+  t.SetPeriod(40);
+  t.SetRunMode(RunModes::Single);
+  // Asking again and again while it waits must neither add firings nor push the firing back.
+  ASSERT_TRUE(testing::RunLoopUntil([&] {
+    if (fired > 0)
+      return true;
+    t.SetRunMode(RunModes::Single);
+    return false;
+  }));
+  testing::RunLoopFor(100);
+  EXPECT_EQ(fired, 1);
 }
 
 TEST(Timer, CallLater) {
