@@ -8,21 +8,44 @@
 
 namespace platform {
 
-std::vector<std::string> CaptureStack(int skip) {
+namespace {
+[[gnu::noinline]] std::vector<void *> CaptureFrames(int skip) {
   void *frames[128];
   const int n = backtrace(frames, 128);
+  std::vector<void *> out;
+  for (int i = skip + 1; i < n; ++i)
+    out.push_back(frames[i]);
+  return out;
+}
+
+std::vector<std::string> Symbolise(const std::vector<void *> &frames) {
   std::vector<std::string> out;
-  char **symbols = backtrace_symbols(frames, n);
+  if (frames.empty())
+    return out;
+  char **symbols = backtrace_symbols(frames.data(), static_cast<int>(frames.size()));
   if (!symbols)
     return out;
-  for (int i = skip + 1; i < n; ++i)
+  for (size_t i = 0; i < frames.size(); ++i)
     out.emplace_back(symbols[i]);
   std::free(symbols);
   return out;
 }
+} // namespace
+
+[[gnu::noinline]] std::vector<std::string> CaptureStack(int skip) {
+  return Symbolise(CaptureFrames(skip + 1));
+}
 
 RuntimeException::RuntimeException(std::string message, int errorNumber)
-    : message_(std::move(message)), errorNumber_(errorNumber), stack_(CaptureStack(1)) {}
+    : message_(std::move(message)), errorNumber_(errorNumber), frames_(CaptureFrames(1)) {}
+
+const std::vector<std::string> &RuntimeException::Stack() const {
+  if (!symbolised_) {
+    stack_ = Symbolise(frames_);
+    symbolised_ = true;
+  }
+  return stack_;
+}
 
 namespace {
 std::string Demangle(const char *name) {

@@ -20,14 +20,17 @@ public:
   void SetMessage(std::string message) { message_ = std::move(message); }
   int ErrorNumber() const { return errorNumber_; }
   void SetErrorNumber(int n) { errorNumber_ = n; }
-  const std::vector<std::string> &Stack() const { return stack_; }
+  // Symbolised on first use (backtrace_symbols), so that throwing stays cheap.
+  const std::vector<std::string> &Stack() const;
   virtual std::string TypeName() const { return "RuntimeException"; }
   const char *what() const noexcept override { return message_.c_str(); }
 
 private:
   std::string message_;
   int errorNumber_ = 0;
-  std::vector<std::string> stack_;
+  std::vector<void *> frames_;
+  mutable std::vector<std::string> stack_;
+  mutable bool symbolised_ = false;
 };
 
 #define ZS_DECLARE_EXCEPTION(NAME)                                                                 \

@@ -33,3 +33,15 @@ TEST(Exceptions, CarryTypeMessageNumberAndStack) {
             "std::runtime_error");
   EXPECT_EQ(ExceptionTypeName(std::make_exception_ptr(42)), "unknown");
 }
+
+[[gnu::noinline]] std::vector<std::string> StackSeenByMe() {
+  return CaptureStack(0);
+}
+
+TEST(Exceptions, CaptureStackStartsAtItsCaller) {
+  const auto stack = StackSeenByMe();
+  ASSERT_FALSE(stack.empty());
+  EXPECT_NE(stack[0].find("StackSeenByMe"), std::string::npos) << stack[0];
+  for (const auto &frame : stack)
+    EXPECT_EQ(frame.find("platform12CaptureStack"), std::string::npos) << frame;
+}
