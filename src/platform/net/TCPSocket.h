@@ -1,0 +1,107 @@
+#pragma once
+// A connected TCP socket on the main loop. Bytes that arrive are buffered and announced by
+// DataAvailable; writes are queued and sent as the peer takes them, and SendComplete follows
+// (on a later main-loop turn, never inside Write) once the queue is empty. Error codes are the
+// system's errno values; a peer that closes or resets the connection is reported as
+// LostConnection.
+#include <cerrno>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/net/SocketLoop.h"
+
+namespace platform {
+
+class FolderItem;
+class ServerSocket;
+
+// An open regular file whose bytes a socket sends straight from the file, a chunk at a time, so
+// that a large file never sits whole in memory and a slow reader holds only the kernel's buffer.
+class OutgoingFile {
+public:
+  // Nullptr when the item cannot be opened for reading or is not a regular file.
+  static std::shared_ptr<OutgoingFile> Open(const FolderItem &item);
+  ~OutgoingFile();
+  OutgoingFile(const OutgoingFile &) = delete;
+  OutgoingFile &operator=(const OutgoingFile &) = delete;
+  int64_t Length() const { return length_; }
+
+private:
+  friend class TCPSocket;
+  OutgoingFile(int fd, int64_t length) : fd_(fd), length_(length) {}
+  int fd_;
+  int64_t length_;
+};
+
+class TCPSocket : public std::enable_shared_from_this<TCPSocket>, private SocketWatcher {
+public:
+  static constexpr int LostConnection = ECONNRESET;
+
+  TCPSocket();
+  ~TCPSocket() override;
+  TCPSocket(const TCPSocket &) = delete;
+  TCPSocket &operator=(const TCPSocket &) = delete;
+
+  std::function<void()> Connected;
+  std::function<void()> DataAvailable;
+  std::function<void(bool userAborted)> SendComplete;
+  std::function<void(int code)> Error;
+
+  // Subclasses override these; the defaults raise the events above.
+  virtual void Event_Connected(); // a peer has been attached
+  virtual void Event_DataAvailable();
+  virtual void Event_SendComplete(bool userAborted);
+  virtual void Event_Error(int code);
+
+  bool IsConnected() const { return fd_ >= 0; }
+  std::string RemoteAddress() const;
+  int LocalPort() const;
+
+  // Received bytes not yet read.
+  size_t BytesAvailable() const { return input_.size(); }
+  const std::string &Lookahead() const { return input_; }
+  std::string ReadAll();
+  std::string Read(size_t count);
+
+  // Bytes queued and not yet taken by the peer (files count with their unsent part).
+  int64_t BytesLeftToSend() const;
+  void Write(std::string_view bytes);
+  void Write(std::shared_ptr<OutgoingFile> file); // sends the whole file after earlier writes
+  // Closes the connection at once; anything still queued is dropped.
+  void Close();
+
+  // Adopts a connected, non-blocking descriptor (used by ServerSocket).
+  void Attach(int fd, ServerSocket *pool);
+
+private:
+  friend class ServerSocket;
+  struct Segment {
+    std::string bytes;
+    size_t offset = 0;
+    std::shared_ptr<OutgoingFile> file;
+    int64_t fileOffset = 0;
+  };
+
+  void OnSocketEvents(uint32_t events) override;
+  void ReadSome();
+  void Flush();
+  void Fail(int code);
+  void UpdateInterest();
+  void ScheduleCompletion();
+
+  int fd_ = -1;
+  uint64_t watchId_ = 0;
+  uint32_t interest_ = 0;
+  ServerSocket *pool_ = nullptr;
+  std::string input_;
+  std::deque<Segment> output_;
+  bool completionPending_ = false;
+  bool wroteSinceComplete_ = false;
+  bool peerClosed_ = false;
+};
+
+} // namespace platform

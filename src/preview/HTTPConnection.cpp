@@ -1,0 +1,207 @@
+#include "preview/HTTPConnection.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/Text.h"
+#include "platform/sys/Runtime.h"
+#include "preview/modMimeTypes.h"
+
+namespace {
+
+constexpr std::string_view kNotFound = "HTTP/1.1 404 Not Found\r\n"
+                                       "Connection: close\r\n"
+                                       "\r\n"
+                                       "Error 404.";
+constexpr std::string_view kMethodNotAllowed = "HTTP/1.1 405 Method Not Allowed\r\n"
+                                               "Allow: GET\r\n"
+                                               "Connection: close\r\n"
+                                               "\r\n";
+constexpr std::string_view kHeadTooLarge = "HTTP/1.1 431 Request Header Fields Too Large\r\n"
+                                           "Connection: close\r\n"
+                                           "\r\n";
+
+// Offset just past the empty line that ends a head, or npos. Bare LF line ends count too.
+size_t HeadEnd(const std::string &head, size_t from) {
+  const size_t crlf = head.find("\r\n\r\n", from);
+  const size_t lf = head.find("\n\n", from);
+  if (crlf == std::string::npos && lf == std::string::npos)
+    return std::string::npos;
+  if (lf == std::string::npos || (crlf != std::string::npos && crlf < lf))
+    return crlf + 4;
+  return lf + 2;
+}
+
+std::string RealPath(const std::string &path) {
+  char buf[PATH_MAX];
+  if (!::realpath(path.c_str(), buf))
+    return {};
+  return buf;
+}
+
+} // namespace
+
+HTTPConnection::~HTTPConnection() {
+  StopTimer();
+}
+
+void HTTPConnection::StopTimer() {
+  if (timer_) {
+    platform::Runtime::RemoveSource(timer_);
+    timer_ = 0;
+  }
+}
+
+void HTTPConnection::Event_Connected() {
+  // A peer that never completes its head would hold one of the pool's few connections for ever.
+  std::weak_ptr<HTTPConnection> weak = std::static_pointer_cast<HTTPConnection>(shared_from_this());
+  timer_ = platform::Runtime::TimeoutAdd(static_cast<unsigned>(requestTimeout_), [weak] {
+    if (auto self = weak.lock()) {
+      self->timer_ = 0;
+      if (!self->answered_)
+        self->Close();
+    }
+    return false;
+  });
+}
+
+void HTTPConnection::Event_DataAvailable() {
+  std::string data = ReadAll();
+  if (answered_)
+    return; // whatever follows the request is read and ignored
+  // A line end split between two arrivals must still be found.
+  const size_t from = head_.size() >= 3 ? head_.size() - 3 : 0;
+  head_ += data;
+  const size_t end = HeadEnd(head_, from);
+  if (end != std::string::npos && end <= MaximumHeadLength) {
+    answered_ = true;
+    StopTimer();
+    std::string request = head_.substr(0, end);
+    head_.clear();
+    ProcessHeaders(request);
+  } else if (head_.size() > MaximumHeadLength) {
+    answered_ = true;
+    StopTimer();
+    head_.clear();
+    Answer(kHeadTooLarge);
+  }
+}
+
+void HTTPConnection::Event_SendComplete(bool) {
+  Close();
+}
+
+void HTTPConnection::Event_Error(int) {
+  Close();
+}
+
+void HTTPConnection::Answer(std::string_view text) {
+  Write(text);
+}
+
+void HTTPConnection::ProcessHeaders(std::string_view request) {
+  answered_ = true;
+  StopTimer();
+  const std::string_view line = request.substr(0, request.find_first_of("\r\n"));
+  const size_t blank = line.find(' ');
+  const std::string_view method = line.substr(0, blank);
+  std::string_view path;
+  if (blank != std::string_view::npos) {
+    path = line.substr(blank + 1);
+    path = path.substr(0, path.find(' '));
+  }
+  // Other methods are refused and the connection ends, so that they cannot hold the pool.
+  if (!platform::EqualsCI(method, "GET")) {
+    Answer(kMethodNotAllowed);
+    return;
+  }
+  const platform::FolderItem item = GetHTTPFileFromPath(path);
+  std::shared_ptr<platform::OutgoingFile> file =
+      item.IsEmpty() ? nullptr : platform::OutgoingFile::Open(item);
+  if (!file) {
+    Answer(kNotFound);
+    return;
+  }
+  std::string head = "HTTP/1.1 200 OK\r\nContent-Type: ";
+  head += modMimeTypes::GetMime(item.Name());
+  head += "\r\nContent-Length: ";
+  head += std::to_string(file->Length());
+  head += "\r\nConnection: close\r\n\r\n";
+  Write(head);
+  // The file goes out in chunks as the browser takes them, never whole in memory.
+  Write(std::move(file));
+}
+
+platform::FolderItem HTTPConnection::GetHTTPFileFromPath(std::string_view path) const {
+  if (rootDir_.IsEmpty())
+    return {};
+  const std::vector<std::string> fields = platform::Split(path, "/");
+  if (fields.size() < 2)
+    return {}; // the root folder itself
+  std::vector<std::string> names;
+  for (size_t i = 1; i < fields.size(); ++i) {
+    std::string field = fields[i];
+    const bool last = i + 1 == fields.size();
+    if (field == "..") {
+      if (names.empty())
+        return {}; // above the root
+      names.pop_back();
+      continue;
+    }
+    // The address of a folder, or only a query ("/?platform=android"), means its index page.
+    if (last && field.substr(0, field.find('?')).empty())
+      field = "index.html";
+    bool ok = true;
+    std::string name = ConvertURLString(field, &ok);
+    if (!ok || name.empty() || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+      return {};
+    if (name == ".")
+      continue;
+    names.push_back(std::move(name));
+  }
+  if (names.empty())
+    return {};
+  platform::FolderItem item = rootDir_.Child(platform::Join(names, "/"));
+  // Links may point anywhere; what they reach must still lie inside the root.
+  const std::string real = RealPath(item.NativePath());
+  const std::string root = RealPath(rootDir_.NativePath());
+  if (real.empty() || root.empty())
+    return {};
+  if (!(real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
+        (root == "/" || real[root.size()] == '/')))
+    return {};
+  struct stat st {};
+  if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return {};
+  return item;
+}
+
+std::string HTTPConnection::ConvertURLString(std::string_view text, bool *ok) {
+  if (ok)
+    *ok = true;
+  if (text.find('%') == std::string_view::npos)
+    return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    const int hi = i + 1 < text.size() ? platform::HexDigitValue(text[i + 1]) : -1;
+    const int lo = i + 2 < text.size() ? platform::HexDigitValue(text[i + 2]) : -1;
+    if (hi < 0 || lo < 0) {
+      if (ok)
+        *ok = false;
+      out += text[i];
+      continue;
+    }
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return out;
+}

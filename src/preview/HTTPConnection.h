@@ -1,0 +1,51 @@
+#pragma once
+// One connection of the development server: it reads one request head, answers the GET with the
+// bytes of one file under its root (or with a short error answer) and closes once the answer has
+// been sent.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/io/FolderItem.h"
+#include "platform/net/TCPSocket.h"
+
+class HTTPConnection : public platform::TCPSocket {
+public:
+  // A head longer than this gets "431 Request Header Fields Too Large".
+  static constexpr size_t MaximumHeadLength = 16 * 1024;
+
+  HTTPConnection() = default;
+  ~HTTPConnection() override;
+
+  const platform::FolderItem &RootDir() const { return rootDir_; }
+  void SetRootDir(platform::FolderItem root) { rootDir_ = std::move(root); }
+  // Milliseconds a peer has from connecting to completing its request head.
+  int RequestTimeout() const { return requestTimeout_; }
+  void SetRequestTimeout(int ms) { requestTimeout_ = ms; }
+  // What has arrived of a request head that is not complete yet.
+  const std::string &PendingHead() const { return head_; }
+
+  void Event_Connected() override;
+  void Event_DataAvailable() override;
+  void Event_SendComplete(bool userAborted) override;
+  void Event_Error(int code) override;
+
+  // Parses the request line of a complete head and writes the answer.
+  void ProcessHeaders(std::string_view request);
+  // The regular file the request path names under RootDir, or an empty item when there is none,
+  // when it is a folder, or when it would lie outside the root.
+  platform::FolderItem GetHTTPFileFromPath(std::string_view path) const;
+  // Decodes each "%" and two hexadecimal digits once. *ok becomes false for a "%" without two
+  // digits after it; the text is then no name a file can bear.
+  static std::string ConvertURLString(std::string_view text, bool *ok = nullptr);
+
+private:
+  void StopTimer();
+  void Answer(std::string_view text);
+
+  platform::FolderItem rootDir_;
+  int requestTimeout_ = 10000;
+  std::string head_;
+  bool answered_ = false;
+  unsigned timer_ = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The studio's development web server: serves the files under rootDir to the desktop browser,
+// one GET per connection, on the loopback addresses.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/io/FolderItem.h"
+#include "platform/net/ServerSocket.h"
+
+class HTTPServer : public platform::ServerSocket {
+public:
+  HTTPServer(); // Port 8090, at most 30 connections, 2 waiting
+
+  const platform::FolderItem &rootDir() const { return rootDir_; }
+  void SetrootDir(platform::FolderItem root) { rootDir_ = std::move(root); }
+  // Milliseconds a client has to send its request head; given to connections made afterwards.
+  int RequestTimeout() const { return requestTimeout_; }
+  void SetRequestTimeout(int ms) { requestTimeout_ = ms; }
+
+  // Raised after an error has stopped the server.
+  std::function<void()> ServerStopped;
+  // Shows a message in a modal box: the owner wires the desktop's message box here.
+  std::function<void(const std::string &message)> ShowMessage;
+
+  std::shared_ptr<platform::TCPSocket> Event_AddSocket() override;
+  void Event_Error(int code) override;
+
+private:
+  platform::FolderItem rootDir_;
+  int requestTimeout_ = 10000;
+};

@@ -1,0 +1,336 @@
+#include "preview/HTTPServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/io/BinaryStream.h"
+#include "platform/net/RawTestClient.h"
+#include "platform/sys/Runtime.h"
+#include "preview/HTTPConnection.h"
+#include "testing/TestSupport.h"
+
+using platform::FolderItem;
+using testing::RawTestClient;
+
+namespace {
+
+const std::string kNotFound = "HTTP/1.1 404 Not Found\r\nConnection: close\r\n\r\nError 404.";
+
+void Put(const FolderItem &f, const std::string &bytes) {
+  auto s = platform::BinaryStream::Create(f);
+  s->Write(bytes);
+  s->Close();
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (char &c : s)
+    c = static_cast<char>(gen() & 0xFF);
+  return s;
+}
+
+std::string ExpectedAnswer(const std::string &type, const std::string &body) {
+  return "HTTP/1.1 200 OK\r\nContent-Type: " + type +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+         body;
+}
+
+// A generated-app-like served folder, a folder outside it, and a server on an ephemeral port.
+class ServedFolder : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testing::InitRuntimeOnce();
+    root = tmp.Child("htdocs");
+    root.CreateFolder();
+    root.Child("assets").CreateFolder();
+    root.Child("img").CreateFolder();
+    Put(root.Child("index.html"), index);
+    Put(root.Child("assets/app-scripts.js"), script);
+    Put(root.Child("a b.txt"), "blank");
+    Put(root.Child("A.txt"), "letter A");
+    Put(root.Child("%41.txt"), "percent 41");
+    Put(root.Child("empty.txt"), "");
+    Put(root.Child("utf8.txt"), utf8);
+    Put(root.Child("all-bytes.bin"), allBytes);
+    FolderItem outside = tmp.Child("secret.txt");
+    Put(outside, "secret");
+    ::symlink(outside.NativePath().c_str(), root.Child("outside.txt").NativePath().c_str());
+    ::symlink("index.html", root.Child("inside-link.html").NativePath().c_str());
+    ::symlink(tmp.Path().c_str(), root.Child("up").NativePath().c_str());
+
+    server = std::make_unique<HTTPServer>();
+    server->SetPort(0);
+    server->SetrootDir(root);
+    server->ServerStopped = [this] { stopped = true; };
+    server->ShowMessage = [this](const std::string &m) { messages.push_back(m); };
+    server->Listen();
+    ASSERT_TRUE(server->IsListening());
+    port = server->BoundPort();
+    ASSERT_GT(port, 0);
+  }
+
+  // Sends one raw request and returns everything the server sent before it closed.
+  std::string Fetch(const std::string &request, bool ipv6 = false) {
+    RawTestClient c(port, ipv6);
+    EXPECT_TRUE(c.Connected());
+    c.Send(request);
+    EXPECT_TRUE(c.WaitClosed()) << request;
+    return c.Received();
+  }
+  std::string Get(const std::string &path) {
+    return Fetch("GET " + path + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
+  }
+
+  testing::TempFolder tmp;
+  FolderItem root;
+  const std::string index =
+      "<!DOCTYPE html><html><body>" + std::string(3000, 'x') + "</body></html>";
+  const std::string script = "var app = 1;\n" + std::string(300 * 1024, ';');
+  const std::string utf8 = "Grüße, 日本語, ünïcødé\n";
+  const std::string allBytes = [] {
+    std::string s;
+    for (int r = 0; r < 4; ++r)
+      for (int b = 0; b < 256; ++b)
+        s += static_cast<char>(b);
+    return s;
+  }();
+  std::unique_ptr<HTTPServer> server;
+  int port = 0;
+  bool stopped = false;
+  std::vector<std::string> messages;
+};
+
+} // namespace
+
+TEST_F(ServedFolder, AnswersPathsAsResolvedUnderTheRoot) {
+  struct Case {
+    const char *path;
+    const char *file; // nullptr: the not-found answer
+    const char *type;
+  };
+  const Case cases[] = {
+      {"/", "index.html", "text/html"},
+      {"/?platform=android", "index.html", "text/html"},
+      {"/assets/app-scripts.js", "assets/app-scripts.js", "text/javascript"},
+      {"/index.html?v=2", nullptr, nullptr}, // a query behind a name stays part of the name
+      {"/assets/", nullptr, nullptr},        // no index.html inside
+      {"/a%20b.txt", "a b.txt", "text/plain"},
+      {"/%41.txt", "A.txt", "text/plain"},
+      {"/%2541.txt", "%41.txt", "text/plain"}, // decoded once only
+      {"/assets/../index.html", "index.html", "text/html"},
+      {"/./index.html", "index.html", "text/html"},
+      {"/inside-link.html", "index.html", "text/html"},
+      {"/empty.txt", "empty.txt", "text/plain"},
+      {"/utf8.txt", "utf8.txt", "text/plain"},
+      {"/all-bytes.bin", "all-bytes.bin", "application/octet-stream"},
+      // Never outside the root, never a folder, never a malformed name.
+      {"/../index.html", nullptr, nullptr},
+      {"/%2e%2e/index.html", nullptr, nullptr},
+      {"/%2E%2E/htdocs/index.html", nullptr, nullptr},
+      {"/assets/..%2f..%2fsecret.txt", nullptr, nullptr},
+      {"/assets/../../secret.txt", nullptr, nullptr},
+      {"/outside.txt", nullptr, nullptr},
+      {"/up/secret.txt", nullptr, nullptr},
+      {"/index.html%00.png", nullptr, nullptr},
+      {"/a%zz", nullptr, nullptr},
+      {"/A.txt%4", nullptr, nullptr},
+      {"/img", nullptr, nullptr},
+      {"/assets", nullptr, nullptr},
+      {"/assets//app-scripts.js", nullptr, nullptr},
+      {"index.html", nullptr, nullptr},
+      {"", nullptr, nullptr},
+      {"http://localhost/index.html", nullptr, nullptr},
+      {"/missing.html", nullptr, nullptr},
+  };
+  for (const Case &c : cases) {
+    const std::string answer = Get(c.path);
+    if (!c.file) {
+      EXPECT_EQ(answer, kNotFound) << c.path;
+      continue;
+    }
+    const std::string bytes = platform::ReadFileBytes(root.Child(c.file));
+    EXPECT_EQ(answer, ExpectedAnswer(c.type, bytes)) << c.path;
+  }
+}
+
+TEST_F(ServedFolder, MethodIsComparedWithoutCaseAndOthersAreRefused) {
+  EXPECT_EQ(Fetch("get / HTTP/1.1\r\n\r\n"), ExpectedAnswer("text/html", index));
+  EXPECT_EQ(Fetch("GET /A.txt HTTP/1.0\n\n"), ExpectedAnswer("text/plain", "letter A"));
+  const std::string refused =
+      "HTTP/1.1 405 Method Not Allowed\r\nAllow: GET\r\nConnection: close\r\n\r\n";
+  EXPECT_EQ(Fetch("POST /index.html HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"), refused);
+  EXPECT_EQ(Fetch("HEAD / HTTP/1.1\r\n\r\n"), refused);
+  EXPECT_EQ(Fetch("GETX / HTTP/1.1\r\n\r\n"), refused);
+}
+
+TEST_F(ServedFolder, ServesOverIPv6Loopback) {
+  RawTestClient probe(port, true);
+  if (!probe.Connected())
+    GTEST_SKIP() << "no ::1 on this machine";
+  probe.Close();
+  EXPECT_EQ(Fetch("GET /A.txt HTTP/1.1\r\n\r\n", true), ExpectedAnswer("text/plain", "letter A"));
+}
+
+TEST_F(ServedFolder, LargeFileArrivesWholeWhileAnotherClientIsServed) {
+  const std::string big = RandomBytes(6 * 1024 * 1024 + 17, 7);
+  Put(root.Child("big.bin"), big);
+  RawTestClient slow(port);
+  slow.Send("GET /big.bin HTTP/1.1\r\n\r\n");
+  // The slow reader takes nothing yet: the server must not wait for it.
+  testing::RunLoopUntil([&] { return server->ActiveConnections() >= 1; });
+  EXPECT_EQ(Get("/A.txt"), ExpectedAnswer("text/plain", "letter A"));
+  ASSERT_TRUE(slow.WaitClosed(60000));
+  EXPECT_EQ(slow.Received().size(), ExpectedAnswer("application/octet-stream", big).size());
+  EXPECT_TRUE(slow.Received() == ExpectedAnswer("application/octet-stream", big));
+}
+
+TEST_F(ServedFolder, RequestLineSplitOverTwoArrivalsIsJoined) {
+  RawTestClient c(port);
+  c.Send("GET /ass");
+  auto pending = [&] {
+    for (const auto &s : server->Connections())
+      if (std::static_pointer_cast<HTTPConnection>(s)->PendingHead() == "GET /ass")
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(testing::RunLoopUntil(pending));
+  EXPECT_FALSE(c.Pump()); // nothing answered from the first half
+  c.Send("ets/app-scripts.js HTTP/1.1\r\n\r");
+  ASSERT_TRUE(testing::RunLoopUntil([&] {
+    for (const auto &s : server->Connections())
+      if (std::static_pointer_cast<HTTPConnection>(s)->PendingHead().size() > 8)
+        return true;
+    return false;
+  }));
+  c.Send("\n"); // the end of the head split too
+  ASSERT_TRUE(c.WaitClosed());
+  EXPECT_EQ(c.Received(), ExpectedAnswer("text/javascript", script));
+}
+
+TEST_F(ServedFolder, OverlongHeadIsRefused) {
+  std::string head = "GET /index.html HTTP/1.1\r\nX-Filler: ";
+  head += std::string(HTTPConnection::MaximumHeadLength, 'f');
+  EXPECT_EQ(Fetch(head),
+            "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\n\r\n");
+  // A head just within the limit is still served.
+  std::string fits = "GET /A.txt HTTP/1.1\r\nX-Filler: ";
+  fits += std::string(HTTPConnection::MaximumHeadLength - fits.size() - 4, 'f') + "\r\n\r\n";
+  ASSERT_EQ(fits.size(), HTTPConnection::MaximumHeadLength);
+  EXPECT_EQ(Fetch(fits), ExpectedAnswer("text/plain", "letter A"));
+}
+
+TEST_F(ServedFolder, IdleClientIsClosedAfterTheTimeoutWhileOthersAreServed) {
+  server->StopListening();
+  server->SetRequestTimeout(1500);
+  server->Listen(); // connections made from now on carry the new time-out
+  port = server->BoundPort();
+  const double start = platform::Runtime::MonotonicMs();
+  RawTestClient idle(port);
+  RawTestClient half(port);
+  half.Send("GET /index.html HTTP/1.1\r\n");
+  EXPECT_EQ(Get("/A.txt"), ExpectedAnswer("text/plain", "letter A"));
+  ASSERT_TRUE(idle.WaitClosed(30000));
+  ASSERT_TRUE(half.WaitClosed(30000));
+  EXPECT_GE(platform::Runtime::MonotonicMs() - start, 1500);
+  EXPECT_EQ(idle.Received(), "");
+  EXPECT_EQ(half.Received(), "");
+}
+
+TEST_F(ServedFolder, AtMostThirtyConnectionsAreServedAtOnce) {
+  std::vector<std::unique_ptr<RawTestClient>> idle;
+  for (int i = 0; i < 30; ++i)
+    idle.push_back(std::make_unique<RawTestClient>(port));
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return server->ActiveConnections() == 30; }));
+  RawTestClient waiting(port);
+  ASSERT_TRUE(waiting.Connected()); // the system holds it until the pool takes it
+  waiting.Send("GET /A.txt HTTP/1.1\r\n\r\n");
+  testing::RunLoopFor(200);
+  EXPECT_EQ(server->ActiveConnections(), 30u);
+  EXPECT_EQ(waiting.Received(), "");
+  idle.front()->Close();
+  ASSERT_TRUE(waiting.WaitClosed());
+  EXPECT_EQ(waiting.Received(), ExpectedAnswer("text/plain", "letter A"));
+}
+
+TEST_F(ServedFolder, StopClosesConnectionsAndTheSamePortOpensAgain) {
+  RawTestClient c(port);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return server->ActiveConnections() == 1; }));
+  server->StopListening();
+  EXPECT_FALSE(server->IsListening());
+  EXPECT_TRUE(c.WaitClosed());
+  EXPECT_FALSE(RawTestClient(port).Connected());
+  server->SetPort(port);
+  server->Listen();
+  ASSERT_TRUE(server->IsListening());
+  EXPECT_EQ(server->BoundPort(), port);
+  EXPECT_EQ(Get("/A.txt"), ExpectedAnswer("text/plain", "letter A"));
+  EXPECT_FALSE(stopped);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ServedFolder, PortHeldByAnotherSocketStopsTheServerWithItsCode) {
+  const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(holder, 4), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(holder, reinterpret_cast<sockaddr *>(&a), &len);
+
+  HTTPServer other;
+  other.SetrootDir(root);
+  other.SetPort(ntohs(a.sin_port));
+  bool otherStopped = false;
+  std::vector<std::string> shown;
+  other.ServerStopped = [&] { otherStopped = true; };
+  other.ShowMessage = [&](const std::string &m) { shown.push_back(m); };
+  other.Listen();
+  EXPECT_FALSE(otherStopped); // reported from the loop, not from inside Listen
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return otherStopped; }));
+  EXPECT_FALSE(other.IsListening());
+  EXPECT_EQ(shown, std::vector<std::string>{"Server Error: " + std::to_string(EADDRINUSE)});
+  ::close(holder);
+}
+
+TEST(HTTPConnection, ConvertURLStringDecodesEachEscapeOnce) {
+  const std::tuple<const char *, const char *, bool> cases[] = {
+      {"plain.txt", "plain.txt", true},
+      {"a%20b", "a b", true},
+      {"%41%62", "Ab", true},
+      {"%2541", "%41", true},
+      {"%e6%97%a5", "日", true},
+      {"100%", "100%", false},
+      {"%4", "%4", false},
+      {"%g1x", "%g1x", false},
+      {"", "", true},
+  };
+  for (const auto &[in, out, valid] : cases) {
+    bool ok = !valid;
+    EXPECT_EQ(HTTPConnection::ConvertURLString(in, &ok), out) << in;
+    EXPECT_EQ(ok, valid) << in;
+  }
+}
+
+TEST(HTTPConnection, RootIsFixedWhenTheConnectionIsMade) {
+  testing::TempFolder a, b;
+  Put(a.Child("index.html"), "a");
+  Put(b.Child("index.html"), "b");
+  HTTPServer server;
+  server.SetrootDir(a.Item());
+  auto first = std::static_pointer_cast<HTTPConnection>(server.Event_AddSocket());
+  server.SetrootDir(b.Item());
+  auto second = std::static_pointer_cast<HTTPConnection>(server.Event_AddSocket());
+  EXPECT_EQ(first->GetHTTPFileFromPath("/"), a.Child("index.html"));
+  EXPECT_EQ(second->GetHTTPFileFromPath("/"), b.Child("index.html"));
+  EXPECT_TRUE(HTTPConnection().GetHTTPFileFromPath("/").IsEmpty()); // no root: nothing
+}
