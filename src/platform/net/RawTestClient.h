@@ -46,6 +46,14 @@ public:
   RawTestClient &operator=(const RawTestClient &) = delete;
 
   bool Connected() const { return fd_ >= 0; }
+  // Closes with a reset instead of an orderly end.
+  void Reset() {
+    if (fd_ < 0)
+      return;
+    linger hard{1, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    Close();
+  }
   void Close() {
     if (fd_ >= 0)
       ::close(fd_);
