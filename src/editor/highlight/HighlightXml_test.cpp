@@ -1,0 +1,313 @@
+// The XML form: what the reader accepts and refuses, the carried definitions, and the writer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "editor/highlight/HighlightDefinition.h"
+#include "editor/highlight/HighlightTestSupport.h"
+#include "platform/core/Exceptions.h"
+#include "platform/io/TextStream.h"
+#include "testing/TestSupport.h"
+
+using hltest::Builtin;
+using hltest::DescribeDefinition;
+using hltest::Load;
+
+namespace {
+
+std::string Doc(const std::string &inner, const std::string &rootAttrs = "") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><highlightDefinition" + rootAttrs + ">" +
+         inner + "</highlightDefinition>";
+}
+
+std::string OneContext(const std::string &attrs, const std::string &body = "",
+                       const std::string &contextsAttrs = "") {
+  return Doc("<contexts" + contextsAttrs + "><highlightContext name=\"c\"" + attrs + ">" + body +
+             "</highlightContext></contexts>");
+}
+
+struct AcceptCase {
+  const char *name;
+  std::string xml;
+  bool accepted;
+};
+
+void PrintTo(const AcceptCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class ReaderAcceptsTest : public ::testing::TestWithParam<AcceptCase> {};
+
+TEST_P(ReaderAcceptsTest, AcceptsOrRefuses) {
+  HighlightDefinition def;
+  EXPECT_EQ(def.LoadFromXml(std::string_view(GetParam().xml)), GetParam().accepted);
+}
+
+std::string Nested(int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += "<highlightContext name=\"n\"><entryRegEx>x</entryRegEx>";
+    close += "</highlightContext>";
+  }
+  return Doc("<contexts>" + open + close + "</contexts>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, ReaderAcceptsTest,
+    ::testing::Values(
+        AcceptCase{"Minimal", Doc(""), true},
+        AcceptCase{"NotWellFormed", "<highlightDefinition><name>x</highlightDefinition>", false},
+        AcceptCase{"Empty", "", false}, AcceptCase{"OtherRoot", "<definition/>", false},
+        AcceptCase{"CommentBeforeRoot", "<!-- c --><highlightDefinition/>", false},
+        AcceptCase{"ProcessingInstructionBeforeRoot", "<?pi x?><highlightDefinition/>", false},
+        AcceptCase{"RootInCapitals", "<HIGHLIGHTDEFINITION/>", true},
+        AcceptCase{"Version14", Doc("", " version=\"1.4\""), true},
+        AcceptCase{"Version141", Doc("", " version=\"1.41\""), false},
+        AcceptCase{"Version2", Doc("", " version=\"2\""), false},
+        AcceptCase{"VersionEmpty", Doc("", " version=\"\""), true},
+        AcceptCase{"VersionLetters", Doc("", " version=\"abc\""), true},
+        AcceptCase{"VersionAttributeNameIsExact", Doc("", " Version=\"9\""), true},
+        AcceptCase{
+            "TwoStartMarkers",
+            Doc("<blockStartMarker>a</blockStartMarker><blockStartMarker>b</blockStartMarker>"),
+            false},
+        AcceptCase{"EndMarkerFirst", Doc("<blockEndMarker>a</blockEndMarker>"), false},
+        AcceptCase{"StartEndStart",
+                   Doc("<blockStartMarker>a</blockStartMarker><blockEndMarker>b</blockEndMarker>"
+                       "<blockStartMarker>c</blockStartMarker>"),
+                   true},
+        AcceptCase{"EmptyName", Doc("<name></name>"), false},
+        AcceptCase{"EmptyMarker", Doc("<lineContinuationMarker/>"), false},
+        AcceptCase{"EmptyPlaceholders", Doc("<placeholders/>"), false},
+        AcceptCase{"EmptyKeyword", OneContext("", "<keywords><string/></keywords>"), false},
+        AcceptCase{"EmptyEntryOfSymbol",
+                   Doc("<symbols><symbol type=\"t\"><entryRegEx/></symbol></symbols>"), false},
+        AcceptCase{"EmptyEndPattern", OneContext("", "<endRegEx/>"), false},
+        AcceptCase{"UnknownElementsIgnored", Doc("<whatever><x/></whatever><name>n</name>"), true},
+        AcceptCase{"NestingWithinLimit", Nested(HighlightContext::kMaxDepth), true},
+        AcceptCase{"NestingTooDeep", Nested(5000), false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HighlightXmlReader, AttributeValuesAndElementNames) {
+  struct Row {
+    std::string attrs;
+    bool bold, enabled;
+  };
+  for (const Row &r : {Row{" bold=\"TRUE\"", true, true}, Row{" bold=\"yes\"", false, true},
+                       Row{" bold=\"\"", false, true}, Row{" enabled=\"no\"", false, true},
+                       Row{" enabled=\"FALSE\"", false, false}}) {
+    auto def = Load(OneContext(r.attrs));
+    ASSERT_TRUE(def) << r.attrs;
+    const auto &c = *def->SubContexts().back();
+    EXPECT_EQ(c.Bold(), r.bold) << r.attrs;
+    EXPECT_EQ(c.Enabled(), r.enabled) << r.attrs;
+  }
+
+  EXPECT_FALSE(Load(OneContext("", "", " caseSensitive=\"true\""))->CaseSensitive());
+  auto cs = Load(OneContext("", "<highlightContext name=\"inner\"/>", " caseSensitive=\"YES\""));
+  EXPECT_TRUE(cs->CaseSensitive());
+  // Contexts take the definition's case sensitivity, nested ones their parent's.
+  EXPECT_TRUE(cs->SubContexts().back()->CaseSensitive());
+  EXPECT_TRUE(cs->SubContexts().back()->SubContexts().back()->CaseSensitive());
+
+  // Element names ignore case, attribute names do not.
+  auto names = Load(Doc("<CONTEXTS><HighlightContext Name=\"x\" highlightColor=\"#FF\">"
+                        "<ENTRYREGEX> a b </ENTRYREGEX></HighlightContext></CONTEXTS>"
+                        "<name>one</name><name>two</name>"));
+  ASSERT_TRUE(names);
+  EXPECT_EQ(names->Name(), "two");
+  const auto &c = *names->SubContexts().back();
+  EXPECT_EQ(c.Name(), "");
+  EXPECT_EQ(c.EntryRegEx(), " a b ");
+  EXPECT_EQ(c.HighlightColor(), 0x0000FFu);
+}
+
+TEST(HighlightXmlReader, ColourForms) {
+  struct Row {
+    const char *text;
+    uint32_t value;
+  };
+  for (const Row &r :
+       {Row{"#0", 0}, Row{"#FF", 0xFF}, Row{"#0000FF", 0xFF}, Row{"#3369", 0x3369},
+        Row{"#236E25", 0x236E25}, Row{"#e9effa", 0xE9EFFA}, Row{"#E9EFFA", 0xE9EFFA}, Row{"", 0}}) {
+    auto def = Load(OneContext(std::string(" highlightColor=\"") + r.text + "\""));
+    ASSERT_TRUE(def);
+    EXPECT_EQ(def->SubContexts().back()->HighlightColor(), r.value) << r.text;
+  }
+}
+
+TEST(HighlightXmlReader, KeywordChildrenAndPlaceholderOrder) {
+  auto def =
+      Load(OneContext("", "<keywords><string>a</string><!-- skip --><word>b</word></keywords>"
+                          "<regExes><x>r1</x></regExes>"));
+  ASSERT_TRUE(def);
+  const auto &c = *def->SubContexts().back();
+  EXPECT_EQ(c.Keywords(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(c.RegExes(), (std::vector<std::string>{"r1"}));
+
+  // Contexts read before "placeholders" get no placeholder context.
+  auto late = Load(Doc("<contexts><highlightContext name=\"c\"/></contexts>"
+                       "<placeholders>\\{#(.+?)#\\}</placeholders>"));
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->SubContexts()[1]->PlaceholderContextDef(), nullptr);
+  EXPECT_EQ(late->SubContexts()[2]->Name(), "Placeholders");
+  EXPECT_TRUE(late->SubContexts()[2]->isPlaceholder);
+}
+
+TEST(HighlightXmlReader, CarriedDefinitionsHaveTheirContextsAndRules) {
+  struct Row {
+    BuiltinSyntax which;
+    std::string name;
+    std::vector<std::string> contexts;
+    size_t starts, ends, symbols;
+    bool placeholders;
+  };
+  const std::vector<std::string> xmlContexts = {"Comment", "CDATA", "Doctype",
+                                                "Escape",  "Tags",  "Entities"};
+  std::vector<std::string> withPlaceholder = {"Placeholders"};
+  withPlaceholder.insert(withPlaceholder.end(), xmlContexts.begin(), xmlContexts.end());
+  const std::vector<Row> rows = {
+      {BuiltinSyntax::XmlExtended, "XML extended", xmlContexts, 0, 0, 0, false},
+      {BuiltinSyntax::Xml, "XML", withPlaceholder, 1, 1, 1, true},
+      {BuiltinSyntax::ObjectiveC,
+       "Objective-C",
+       {"Characters", "Preprocessor", "AutodocComment", "Comment", "SingleComment", "String",
+        "Special Keywords", "Keywords", "Memory Mgmt", "Numbers", "Functions", "Messages"},
+       1,
+       1,
+       0,
+       false},
+  };
+  for (const Row &r : rows) {
+    auto def = Builtin(r.which);
+    ASSERT_TRUE(def) << r.name;
+    EXPECT_EQ(def->Name(), r.name);
+    const auto &all = def->SubContexts();
+    ASSERT_EQ(all.size(), r.contexts.size() + 1) << r.name;
+    EXPECT_EQ(all[0]->Name(), "fieldwhitespace");
+    for (size_t i = 0; i < r.contexts.size(); ++i)
+      EXPECT_EQ(all[i + 1]->Name(), r.contexts[i]) << r.name;
+    EXPECT_EQ(def->BlockStartMarkers().size(), r.starts);
+    EXPECT_EQ(def->BlockEndMarkers().size(), r.ends);
+    EXPECT_EQ(def->SymbolRules().size(), r.symbols);
+    EXPECT_EQ(def->PlaceholderContextDef != nullptr, r.placeholders);
+  }
+  auto objc = Builtin(BuiltinSyntax::ObjectiveC);
+  EXPECT_EQ(objc->SubContexts()[8]->Keywords().size(), 46u);
+  EXPECT_EQ(objc->SubContexts()[12]->RegExes().size(), 3u);
+  EXPECT_TRUE(objc->CaseSensitive());
+  auto xml = Builtin(BuiltinSyntax::Xml);
+  // "Comment" holds the whitespace context, "todos" and the placeholder context.
+  const auto &comment = *xml->SubContexts()[2];
+  EXPECT_EQ(comment.SubExpressionIndex(), (std::vector<int64_t>{1, 3, 5}));
+  EXPECT_EQ(comment.SubExpressionCount(), 6);
+  EXPECT_EQ(xml->PlaceholderContextDef->BackgroundColor(), 0xE9EFFAu);
+}
+
+TEST(HighlightXmlReader, FileForm) {
+  HighlightDefinition def;
+  EXPECT_FALSE(def.LoadFromXml(static_cast<const platform::FolderItem *>(nullptr)));
+  testing::TempFolder dir;
+  platform::FolderItem missing = dir.Child("missing.xml");
+  EXPECT_THROW(def.LoadFromXml(&missing), platform::IOException);
+  platform::FolderItem file = dir.Child("d.xml");
+  platform::WriteTextFile(file, Doc("<name>from file</name>"));
+  EXPECT_TRUE(def.LoadFromXml(&file));
+  EXPECT_EQ(def.Name(), "from file");
+}
+
+// --- Writer -------------------------------------------------------------------------------------
+
+bool XmllintAccepts(const std::string &path) {
+  std::string cmd = "xmllint --noout '" + path + "' 2>/dev/null";
+  return std::system(cmd.c_str()) == 0;
+}
+
+bool HaveXmllint() {
+  return std::system("command -v xmllint >/dev/null 2>&1") == 0;
+}
+
+TEST(HighlightXmlWriter, CarriedDefinitionsReadBackTheSame) {
+  testing::TempFolder dir;
+  for (auto which : {BuiltinSyntax::XmlExtended, BuiltinSyntax::Xml, BuiltinSyntax::ObjectiveC}) {
+    auto def = Builtin(which);
+    ASSERT_TRUE(def);
+    const std::string xml = def->ToXML();
+    auto again = Load(xml);
+    ASSERT_TRUE(again) << xml;
+    EXPECT_EQ(DescribeDefinition(*again), DescribeDefinition(*def));
+    EXPECT_EQ(again->ToXML(), xml);
+    if (HaveXmllint()) {
+      platform::FolderItem file = dir.Child(BuiltinSyntaxFileName(which));
+      ASSERT_TRUE(def->SaveAsXml(&file));
+      EXPECT_TRUE(XmllintAccepts(file.NativePath())) << xml;
+    }
+  }
+}
+
+TEST(HighlightXmlWriter, LayoutAttributesAndEscaping) {
+  auto def = Load(Doc(
+      "<name>a&amp;b</name><blockStartMarker indent=\"2.4\" newstate=\"\">&lt;x</blockStartMarker>"
+      "<blockEndMarker condition=\"\">y</blockEndMarker>"
+      "<symbols><symbol type=\"t\"/></symbols>"
+      "<contexts defaultColor=\"#FF000001\" caseSensitive=\"yes\">"
+      "<highlightContext name=\"k\" highlightColor=\"#1\" backgroundColor=\"#2\" italic=\"true\" "
+      "enabled=\"false\"><keywords><string>w</string></keywords>"
+      "<highlightContext name=\"FieldWhiteSpace\"/><highlightContext name=\"s\"/>"
+      "</highlightContext></contexts>"));
+  ASSERT_TRUE(def);
+  const std::string expected =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<highlightDefinition version=\"1.4\">\n"
+      "\t<name>a&amp;b</name>\n"
+      "\t<blockStartMarker indent=\"2\" newstate=\"\">&lt;x</blockStartMarker>\n"
+      "\t<blockEndMarker>y</blockEndMarker>\n"
+      "\t<symbols>\n"
+      "\t\t<symbol type=\"t\">\n"
+      "\t\t</symbol>\n"
+      "\t</symbols>\n"
+      "\t<contexts defaultColor=\"#000001\" caseSensitive=\"yes\">\n"
+      "\t\t<highlightContext name=\"k\" highlightColor=\"#000001\" backgroundColor=\"#000002\" "
+      "italic=\"true\" enabled=\"false\">\n"
+      "\t\t\t<keywords>\n"
+      "\t\t\t\t<string>w</string>\n"
+      "\t\t\t</keywords>\n"
+      "\t\t\t<highlightContext name=\"s\" highlightColor=\"#000000\">\n"
+      "\t\t\t</highlightContext>\n"
+      "\t\t</highlightContext>\n"
+      "\t</contexts>\n"
+      "</highlightDefinition>";
+  EXPECT_EQ(def->ToXML(), expected);
+  EXPECT_EQ(HighlightDefinition::ColorToText(0xFF123456u), "123456");
+  EXPECT_EQ(HighlightDefinition::bool2YN(false), "no");
+}
+
+TEST(HighlightXmlWriter, SeveralMarkerPairsKeepTheirPairing) {
+  // An empty name would be written without content, which no reader accepts.
+  auto def = Load(Doc("<name>n</name><blockStartMarker indent=\"1\">a</blockStartMarker>"
+                      "<blockEndMarker>b</"
+                      "blockEndMarker>"
+                      "<blockStartMarker condition=\"S\" indent=\"3\">c</blockStartMarker>"
+                      "<blockEndMarker condition=\"S\" newstate=\"T\">d</blockEndMarker>"
+                      "<lineContinuationMarker indent=\"2\">e</lineContinuationMarker>"));
+  ASSERT_TRUE(def);
+  auto again = Load(def->ToXML());
+  ASSERT_TRUE(again) << def->ToXML();
+  EXPECT_EQ(DescribeDefinition(*again), DescribeDefinition(*def));
+}
+
+TEST(HighlightXmlWriter, SaveReportsFailureAsFalse) {
+  auto def = Builtin(BuiltinSyntax::Xml);
+  ASSERT_TRUE(def);
+  EXPECT_FALSE(def->SaveAsXml(nullptr));
+  testing::TempFolder dir;
+  platform::FolderItem nowhere = dir.Child("no-such-folder").Child("x.xml");
+  EXPECT_FALSE(def->SaveAsXml(&nowhere));
+  platform::FolderItem file = dir.Child("saved.xml");
+  ASSERT_TRUE(def->SaveAsXml(&file));
+  HighlightDefinition back;
+  ASSERT_TRUE(back.LoadFromXml(&file));
+  EXPECT_EQ(DescribeDefinition(back), DescribeDefinition(*def));
+}
+
+} // namespace
