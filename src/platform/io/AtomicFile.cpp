@@ -88,6 +88,9 @@ void WriteFileAtomically(const FolderItem &item, std::string_view bytes) {
   // The replacement keeps the old file's permissions.
   if (existed && ::fchmod(fd, old.st_mode & 07777) != 0)
     abandon(errno);
+  // And its owner where we may set it (root saving a user's file); elsewhere this fails quietly.
+  if (existed && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+    (void)!::fchown(fd, old.st_uid, old.st_gid);
   if (::fsync(fd) != 0)
     abandon(errno);
   if (::close(fd) != 0) {

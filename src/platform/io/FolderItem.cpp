@@ -81,6 +81,11 @@ void CopyFileBytes(const std::string &from, const std::string &to, mode_t mode) 
   struct stat dst;
   if (::lstat(to.c_str(), &dst) == 0 && S_ISLNK(dst.st_mode) && ::unlink(to.c_str()) != 0)
     Fail("Cannot replace", to, errno);
+  // Truncating the destination must never truncate the source (same file, or a hard link).
+  struct stat src;
+  if (::fstat(in.fd, &src) == 0 && ::lstat(to.c_str(), &dst) == 0 && src.st_dev == dst.st_dev &&
+      src.st_ino == dst.st_ino)
+    Fail("Cannot copy a file onto itself:", to, EINVAL);
   Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode & 07777));
   if (out.fd < 0)
     Fail("Cannot write", to, errno);

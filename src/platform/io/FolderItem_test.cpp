@@ -145,6 +145,13 @@ TEST(FolderItem, CopyKeepsLinksAsLinks) {
   EXPECT_EQ(Get(outside.Child("big.txt")), "outside data");
 
   EXPECT_THROW(src.CopyTo(src.Child("inner")), IOException); // into itself
+  // A file copied onto itself (or a hard link of itself) is refused, not emptied.
+  EXPECT_THROW(src.Child("inner/a.txt").CopyTo(src.Child("inner")), IOException);
+  ASSERT_EQ(::link(src.Child("inner/a.txt").NativePath().c_str(),
+                   tmp.Child("hard.txt").NativePath().c_str()),
+            0);
+  EXPECT_THROW(src.Child("inner/a.txt").CopyTo(tmp.Child("hard.txt")), IOException);
+  EXPECT_EQ(Get(src.Child("inner/a.txt")), "A");
   EXPECT_THROW(tmp.Child("missing").CopyTo(dest), IOException);
 }
 
