@@ -2,6 +2,7 @@
 
 #include <glib-unix.h>
 #include <glib.h>
+#include <glibmm/exceptionhandler.h>
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 
@@ -74,6 +75,9 @@ void Runtime::Initialize(int &argc, char **&argv) {
   // Without a display the program can still run its main loop (headless tests, tools).
   s.display = gtk_init_check(&argc, &argv);
   Gtk::Main::init_gtkmm_internals();
+  // A gtkmm signal handler that lets an exception escape lands here (glibmm calls this inside
+  // its catch block) instead of in glibmm's default, which aborts.
+  Glib::add_exception_handler([] { HandleUnhandledException(std::current_exception()); });
   // GTK adopts the user's locale; a decimal comma must never reach files, CSS or settings.
   std::setlocale(LC_NUMERIC, "C");
 }

@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+#include <glibmm/main.h>
+
 #include "platform/core/Exceptions.h"
 #include "platform/sys/Timer.h"
 #include "testing/TestSupport.h"
@@ -133,4 +135,18 @@ TEST(Runtime, TerminationSignalQuitsTheLoopCleanly) {
   Runtime::Post([] { std::raise(SIGTERM); });
   EXPECT_EQ(Runtime::Run(), 5); // still alive: the signal became a quit
   Runtime::SetExitCode(0);
+}
+
+TEST(Runtime, ExceptionEscapingAGtkmmSignalReachesTheHandler) {
+  testing::InitRuntimeOnce();
+  std::string seen;
+  HandlerScope scope([&](std::exception_ptr e) {
+    seen = ExceptionTypeName(e);
+    return true;
+  });
+  // An unguarded glibmm callback: glibmm catches, then hands the exception to us.
+  Glib::signal_idle().connect([]() -> bool { throw RegExException("bad pattern"); });
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return !seen.empty(); }));
+  EXPECT_EQ(seen, "RegExException");
+  EXPECT_FALSE(Runtime::QuitRequested());
 }
