@@ -1,0 +1,121 @@
+#include "editor/text/EditFieldGlobals.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "editor/text/Utf8Cells.h"
+#include "platform/core/Text.h"
+
+namespace {
+platform::Color Opaque(double r, double g, double b) {
+  return platform::Color(uint8_t(r), uint8_t(g), uint8_t(b), 0);
+}
+std::mutex &AppearanceLock() {
+  static std::mutex lock;
+  return lock;
+}
+} // namespace
+
+EditFieldGlobals::Appearance &EditFieldGlobals::CurrentAppearance() {
+  static Appearance appearance;
+  return appearance;
+}
+
+void EditFieldGlobals::SetAppearance(Appearance appearance) {
+  std::lock_guard<std::mutex> guard(AppearanceLock());
+  CurrentAppearance() = std::move(appearance);
+}
+
+void EditFieldGlobals::ResetAppearance() {
+  SetAppearance(Appearance{});
+}
+
+bool EditFieldGlobals::IsDarkMode() {
+  std::function<bool()> test;
+  {
+    std::lock_guard<std::mutex> guard(AppearanceLock());
+    test = CurrentAppearance().isDark;
+  }
+  return test ? test() : false;
+}
+
+platform::Color EditFieldGlobals::InvertColor(platform::Color c) {
+  return platform::Color(uint8_t(255 - c.Red), uint8_t(255 - c.Green), uint8_t(255 - c.Blue), 0);
+}
+
+platform::Color EditFieldGlobals::DarkerColor(platform::Color c, int64_t amount,
+                                              bool honourDarkMode) {
+  double n = double(amount);
+  if (honourDarkMode && IsDarkMode())
+    return Opaque(std::min(c.Red + n, 255.0), std::min(c.Green + n, 255.0),
+                  std::min(c.Blue + n, 255.0));
+  return Opaque(std::max(c.Red - n, 0.0), std::max(c.Green - n, 0.0), std::max(c.Blue - n, 0.0));
+}
+
+platform::Color EditFieldGlobals::LighterColor(platform::Color c, int64_t amount,
+                                               bool honourDarkMode) {
+  double n = double(amount);
+  if (honourDarkMode && IsDarkMode())
+    return Opaque(std::max(c.Red - n, 0.0), std::max(c.Green - n, 0.0), std::max(c.Blue - n, 0.0));
+  return Opaque(std::min(c.Red + n, 255.0), std::min(c.Green + n, 255.0),
+                std::min(c.Blue + n, 255.0));
+}
+
+double EditFieldGlobals::luminence(platform::Color c) {
+  return (2.0 * c.Red + 3.0 * c.Green + c.Blue) / 6.0 / 255.0;
+}
+
+double EditFieldGlobals::lerp(double a, double b, double t) {
+  return (b - a) * t + a;
+}
+
+platform::Color EditFieldGlobals::lerpColor(platform::Color c1, platform::Color c2, double t) {
+  // Truncated toward zero, not rounded.
+  return Opaque(lerp(c1.Red, c2.Red, t), lerp(c1.Green, c2.Green, t), lerp(c1.Blue, c2.Blue, t));
+}
+
+platform::Color EditFieldGlobals::InvertedModeColor(platform::Color c) {
+  const platform::Color black(0, 0, 0, 0), white(255, 255, 255, 0);
+  if (c.ToInteger() == 0)
+    return white;
+  if (c == white)
+    return black;
+  double l = luminence(c);
+  if (l > 0.6)
+    return lerpColor(c, black, l * 0.7);
+  return lerpColor(c, white, (1 - l) * 0.7);
+}
+
+platform::Color EditFieldGlobals::AdjustColorForDarkMode(platform::Color c) {
+  if (!IsDarkMode())
+    return c;
+  Appearance a;
+  {
+    std::lock_guard<std::mutex> guard(AppearanceLock());
+    a = CurrentAppearance();
+  }
+  if (c == platform::Color(255, 255, 255, 0))
+    return a.fillColor ? a.fillColor() : platform::Color(0x30, 0x30, 0x30, 0);
+  if (c.ToInteger() == 0)
+    return a.textColor ? a.textColor() : platform::Color(0xEE, 0xEE, 0xEE, 0);
+  return InvertedModeColor(c);
+}
+
+int64_t EditFieldGlobals::LongestCommonPrefixIndex(std::string_view a, std::string_view b) {
+  std::u32string ca = utf8cells::Decode(a), cb = utf8cells::Decode(b);
+  size_t n = std::min(ca.size(), cb.size());
+  int64_t count = 0;
+  std::string sa, sb;
+  for (size_t i = 0; i < n; ++i) {
+    if (ca[i] != cb[i]) {
+      sa.clear();
+      sb.clear();
+      utf8cells::Append(sa, ca[i]);
+      utf8cells::Append(sb, cb[i]);
+      if (!platform::EqualsCI(sa, sb))
+        break;
+    }
+    ++count;
+  }
+  return count;
+}

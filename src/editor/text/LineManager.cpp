@@ -1,0 +1,958 @@
+#include "editor/text/LineManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "editor/text/GapBuffer.h"
+#include "editor/text/MessageCenter.h"
+#include "editor/text/Utf8Cells.h"
+#include "platform/core/Exceptions.h"
+
+namespace {
+// Kinds of line end met by the scan.
+enum EndKind { kEndNone = 0, kEndLF = 1, kEndCR = 2, kEndCRLF = 3 };
+
+const char *EndText(int kind) {
+  switch (kind) {
+  case kEndLF:
+    return "\n";
+  case kEndCR:
+    return "\r";
+  default:
+    return "\r\n";
+  }
+}
+
+} // namespace
+
+struct LineManager::MessageBatch {
+  explicit MessageBatch(LineManager &m) : mgr(m) { ++mgr.mBatchDepth; }
+  void finish() {
+    done = true;
+    mgr.finishBatch();
+  }
+  ~MessageBatch() {
+    if (!done && --mgr.mBatchDepth == 0)
+      mgr.mPending.clear(); // an operation that failed reports nothing
+  }
+  LineManager &mgr;
+  bool done = false;
+};
+
+LineManager::LineManager(std::shared_ptr<GapBuffer> buffer, int64_t tabWidth)
+    : mTextStorage(std::move(buffer)) {
+  needsLongestRescan = false;
+  lineEnding = "\r";
+  SetTabWidth(tabWidth);
+}
+
+LineManager::~LineManager() {
+  // Lines that outlive the table keep their last values.
+  for (int64_t i = 0; i < Count(); ++i)
+    if (objectAt(i))
+      detach(i);
+}
+
+int64_t LineManager::TextLength() const {
+  return mTextStorage ? mTextStorage->Length() : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records, objects and the lazy offset shift
+
+int64_t LineManager::LineDelimiterLength(int64_t index) const {
+  return int64_t((mRecords[size_t(index)].bits >> kDelimShift) & 3u);
+}
+bool LineManager::IsLineVisible(int64_t index) const {
+  return !flag(index, kHidden);
+}
+bool LineManager::IsLineFolded(int64_t index) const {
+  return flag(index, kFolded);
+}
+bool LineManager::IsLineDirty(int64_t index) const {
+  return flag(index, kDirty);
+}
+bool LineManager::HasLineObject(int64_t index) const {
+  return index >= 0 && index < Count() && objectAt(index) != nullptr;
+}
+
+void LineManager::setFlag(int64_t i, uint32_t f, bool on) {
+  uint32_t &bits = mRecords[size_t(i)].bits;
+  bits = on ? (bits | f) : (bits & ~f);
+}
+
+void LineManager::setLength(int64_t i, int64_t length) {
+  if (length < 0 || length > int64_t(std::numeric_limits<uint32_t>::max()))
+    throw platform::OutOfBoundsException("A line length of " + std::to_string(length) +
+                                         " characters cannot be kept.");
+  Record &r = mRecords[size_t(i)];
+  if (int64_t(r.length) == length)
+    return;
+  r.length = uint32_t(length);
+  r.bits |= kDirty;
+}
+
+void LineManager::setDelimiter(int64_t i, int64_t length) {
+  uint32_t &bits = mRecords[size_t(i)].bits;
+  bits = (bits & ~(3u << kDelimShift)) | (uint32_t(length & 3) << kDelimShift);
+}
+
+TextLine *LineManager::objectAt(int64_t i) const {
+  uint32_t slot = mRecords[size_t(i)].bits & kSlotMask;
+  return slot ? mSlots[slot - 1].get() : nullptr;
+}
+
+TextLine &LineManager::materialize(int64_t i) {
+  if (TextLine *line = objectAt(i))
+    return *line;
+  auto line =
+      std::make_shared<TextLine>(start(i), LineLength(i), LineDelimiterLength(i), mTabwidth, 0, -1);
+  uint32_t slot;
+  if (!mFreeSlots.empty()) {
+    slot = mFreeSlots.back();
+    mFreeSlots.pop_back();
+    mSlots[slot] = line;
+  } else {
+    if (mSlots.size() >= kSlotMask)
+      throw platform::OutOfMemoryException("Too many line objects.");
+    slot = uint32_t(mSlots.size());
+    mSlots.push_back(line);
+  }
+  mRecords[size_t(i)].bits = (mRecords[size_t(i)].bits & ~kSlotMask) | (slot + 1);
+  line->mManager = this;
+  line->mIndex = i;
+  return *line;
+}
+
+void LineManager::detach(int64_t i) {
+  Record &r = mRecords[size_t(i)];
+  uint32_t slot = r.bits & kSlotMask;
+  if (!slot)
+    return;
+  TextLine &line = *mSlots[slot - 1];
+  line.moffset = start(i);
+  line.mLength = int64_t(r.length);
+  line.mDelimiterLength = LineDelimiterLength(i);
+  line.mFolded = (r.bits & kFolded) != 0;
+  line.mVisible = (r.bits & kHidden) == 0;
+  line.mIsDirty = (r.bits & kDirty) != 0;
+  line.mNeedsIndentation = (r.bits & kNeedsIndent) != 0;
+  line.mManager = nullptr;
+  line.mIndex = -1;
+  mSlots[slot - 1].reset();
+  mFreeSlots.push_back(slot - 1);
+  r.bits &= ~kSlotMask;
+}
+
+void LineManager::reindexObjects(int64_t from) {
+  if (LineObjectCount() == 0)
+    return;
+  for (int64_t i = std::max<int64_t>(from, 0); i < Count(); ++i)
+    if (TextLine *line = objectAt(i))
+      line->mIndex = i;
+}
+
+void LineManager::insertRecords(int64_t at, int64_t count) {
+  if (count <= 0)
+    return;
+  mRecords.insert(mRecords.begin() + at, size_t(count), Record{0, 0, 0});
+  if (mStepLine >= at)
+    mStepLine += count;
+  reindexObjects(at + count);
+}
+
+void LineManager::eraseRecords(int64_t from, int64_t to) {
+  if (to <= from)
+    return;
+  for (int64_t i = from; i < to; ++i)
+    detach(i);
+  mRecords.erase(mRecords.begin() + from, mRecords.begin() + to);
+  if (mStepLine >= to)
+    mStepLine -= to - from;
+  else if (mStepLine >= from)
+    mStepLine = from - 1;
+  reindexObjects(from);
+}
+
+void LineManager::moveStepTo(int64_t line) {
+  if (line == mStepLine)
+    return;
+  if (mStepDelta != 0) {
+    int64_t n = Count();
+    if (line > mStepLine) {
+      for (int64_t i = std::max<int64_t>(mStepLine + 1, 0); i <= line && i < n; ++i)
+        mRecords[size_t(i)].start += mStepDelta;
+    } else {
+      for (int64_t i = std::max<int64_t>(line + 1, 0); i <= mStepLine && i < n; ++i)
+        mRecords[size_t(i)].start -= mStepDelta;
+    }
+  }
+  mStepLine = line;
+}
+
+void LineManager::shiftAfter(int64_t line, int64_t delta) {
+  if (delta == 0 || line + 1 >= Count())
+    return;
+  if (mStepDelta == 0) {
+    mStepLine = line;
+    mStepDelta = delta;
+    return;
+  }
+  moveStepTo(line);
+  mStepDelta += delta;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+void LineManager::send(int64_t kind, const MessageValue &a, const MessageValue &b, bool queued) {
+  if (!queued && !MessageCenter::HasReceivers(this))
+    return;
+  if (mBatchDepth > 0) {
+    mPending.push_back(PendingMessage{kind, a, b, queued});
+    return;
+  }
+  sendNow(kind, a, b, queued);
+}
+
+void LineManager::sendNow(int64_t kind, const MessageValue &a, const MessageValue &b, bool queued) {
+  std::shared_ptr<LineManager> self = weak_from_this().lock();
+  if (!self)
+    return; // not shared: nobody can have registered with it
+  auto message = std::make_shared<Message>(self, self);
+  message->AddInfo(1, kind);
+  message->AddInfo(2, a);
+  if (!b.IsEmpty())
+    message->AddInfo(3, b);
+  if (queued)
+    MessageCenter::queueMessage(message);
+  else
+    MessageCenter::sendMessage(message);
+}
+
+void LineManager::finishBatch() {
+  if (--mBatchDepth > 0)
+    return;
+  std::vector<PendingMessage> out;
+  out.swap(mPending);
+  for (auto &m : out)
+    sendNow(m.kind, m.a, m.b, m.queued);
+}
+
+void LineManager::NotifyLineChangedRange(int64_t first, int64_t count) {
+  if (count <= 0)
+    return;
+  send(LinesChangedMessage, first, count);
+}
+
+void LineManager::NotifyLineCountChanged() {
+  send(LineCountChangedMessage, Count());
+}
+
+void LineManager::NotifyMaxLineLengthChanged(int64_t line) {
+  send(MaxLineLengthChangedMessage, line);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Splitting into lines
+
+template <class Fn> void LineManager::scanLineEnds(int64_t offset, int64_t length, Fn &&onLine) {
+  int64_t cur = 0; // characters of the current line before this piece's line start
+  bool pendingCR = false;
+  auto piece = [&](const char32_t *p, int64_t n) {
+    int64_t k = 0;
+    if (pendingCR) {
+      pendingCR = false;
+      if (n > 0 && p[0] == U'\n') {
+        onLine(cur + 2, kEndCRLF);
+        k = 1;
+      } else {
+        onLine(cur + 1, kEndCR);
+      }
+      cur = 0;
+    }
+    int64_t lineStart = k;
+    while (k < n) {
+      // Blocks without a line end are skipped in one go.
+      while (k + 16 <= n) {
+        bool hit = false;
+        for (int j = 0; j < 16; ++j) {
+          char32_t c = p[k + j];
+          hit |= (c == U'\n') | (c == U'\r');
+        }
+        if (hit)
+          break;
+        k += 16;
+      }
+      while (k < n && p[k] != U'\n' && p[k] != U'\r')
+        ++k;
+      if (k >= n)
+        break;
+      if (p[k] == U'\n') {
+        onLine(cur + (k - lineStart) + 1, kEndLF);
+        ++k;
+      } else if (k + 1 < n) {
+        if (p[k + 1] == U'\n') {
+          onLine(cur + (k - lineStart) + 2, kEndCRLF);
+          k += 2;
+        } else {
+          onLine(cur + (k - lineStart) + 1, kEndCR);
+          ++k;
+        }
+      } else {
+        // A CR at the end of a piece: the next piece tells whether an LF follows.
+        cur += k - lineStart;
+        pendingCR = true;
+        lineStart = k = n;
+        break;
+      }
+      cur = 0;
+      lineStart = k;
+    }
+    cur += n - lineStart;
+  };
+  if (length > 0)
+    mTextStorage->forEachPiece(offset, length, piece);
+  if (pendingCR) {
+    onLine(cur + 1, kEndCR);
+    cur = 0;
+  }
+  onLine(cur, kEndNone);
+}
+
+int64_t LineManager::createLines(int64_t first, int64_t offset, int64_t length, int64_t indent,
+                                 int64_t continuedFrom, bool markChanged) {
+  // One scan of the cells gives every line's length and line end.
+  thread_local std::vector<std::pair<int64_t, int>> found;
+  found.clear();
+  int firstEnd = kEndNone;
+  int64_t available = TextLength() - offset;
+  if (length > available)
+    length = std::max<int64_t>(available, 0);
+  scanLineEnds(offset, length, [&](int64_t len, int kind) {
+    if (kind != kEndNone && firstEnd == kEndNone)
+      firstEnd = kind;
+    found.emplace_back(len, kind);
+  });
+  if (firstEnd != kEndNone)
+    lineEnding = EndText(firstEnd);
+  else if (lineEnding.empty())
+    lineEnding = "\n";
+
+  // The rest after the last line end becomes a line only at the end of the table.
+  int64_t withEnds = int64_t(found.size()) - 1;
+  bool makeRest = first >= Count(); // nothing follows the region
+  int64_t made = withEnds + (makeRest ? 1 : 0);
+  insertRecords(first, made);
+  int64_t pos = offset;
+  thread_local std::vector<int64_t> longer;
+  longer.clear();
+  for (int64_t k = 0; k < made; ++k) {
+    int64_t index = first + k;
+    auto [len, kind] = found[size_t(k)];
+    if (len > int64_t(std::numeric_limits<uint32_t>::max()))
+      throw platform::OutOfBoundsException("A line of " + std::to_string(len) +
+                                           " characters cannot be kept.");
+    Record &r = mRecords[size_t(index)];
+    r.length = uint32_t(len);
+    r.bits = uint32_t(kind == kEndCRLF ? 2 : kind == kEndNone ? 0 : 1) << kDelimShift;
+    // Every made line but the last is marked changed.
+    if (markChanged && k + 1 < made)
+      r.bits |= kDirty;
+    setStart(index, pos);
+    pos += len;
+    if (len > longestLineLength) {
+      longestLineIndex = index;
+      longestLineLength = len;
+      longer.push_back(index);
+    }
+    if (indent != 0 || continuedFrom != -1) {
+      TextLine &line = materialize(index);
+      line.mIndent = indent;
+      line.isContinuedFromLine = continuedFrom;
+    }
+  }
+  for (int64_t index : longer)
+    NotifyMaxLineLengthChanged(index);
+  NotifyLineChangedRange(first, made);
+  return made;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole text
+
+void LineManager::clear() {
+  MessageBatch batch(*this);
+  if (Count() > 0)
+    RemoveLineSymbols(0, Count() - 1);
+  for (int64_t i = 0; i < Count(); ++i)
+    detach(i);
+  mRecords.clear();
+  mSlots.clear();
+  mFreeSlots.clear();
+  mStepLine = 0;
+  mStepDelta = 0;
+  longestLineIndex = -1;
+  longestLineLength = 0;
+  lineEnding = "\r";
+  currentInvisibleLines = -1;
+  mFirstLineForIndentation = 0;
+  mLastLineForIndentation = -1;
+  batch.finish();
+}
+
+void LineManager::setText(int64_t textLength) {
+  MessageBatch batch(*this);
+  clear();
+  createLines(0, 0, textLength, 0, -1, false);
+  NotifyLineCountChanged();
+  NotifyMaxLineLengthChanged(longestLineIndex);
+  batch.finish();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Longest line
+
+void LineManager::rescanLengths() {
+  longestLineIndex = -1;
+  longestLineLength = -1;
+  for (int64_t i = 0; i < Count(); ++i) {
+    int64_t len = int64_t(mRecords[size_t(i)].length);
+    if (len > longestLineLength) {
+      longestLineIndex = i;
+      longestLineLength = len;
+    }
+  }
+  needsLongestRescan = false;
+  if (longestLineIndex >= 0)
+    NotifyMaxLineLengthChanged(longestLineIndex);
+}
+
+std::shared_ptr<TextLine> LineManager::getLongestLine() {
+  if (longestLineIndex < 0)
+    return nullptr;
+  return getLine(longestLineIndex);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Removing lines
+
+void LineManager::removeLine(int64_t index) {
+  RemoveLineSymbols(index, index);
+  eraseRecords(index, index + 1);
+  if (index == longestLineIndex)
+    needsLongestRescan = true;
+}
+
+void LineManager::RemoveLineSlice(int64_t startIndex, int64_t endIndex) {
+  int64_t n = Count();
+  if (startIndex < 0)
+    startIndex += n;
+  if (endIndex < 1)
+    endIndex += n;
+  if (startIndex >= endIndex)
+    return;
+  RemoveLineSymbols(startIndex, endIndex - 1);
+  if (longestLineIndex >= startIndex && longestLineIndex <= endIndex)
+    needsLongestRescan = true;
+  eraseRecords(startIndex, std::min(endIndex, n));
+}
+
+void LineManager::RemoveLineSymbols(int64_t first, int64_t last) {
+  std::shared_ptr<LineSet> set;
+  for (int64_t i = std::max<int64_t>(first, 0); i <= last && i < Count(); ++i) {
+    TextLine *line = objectAt(i);
+    if (line && line->LineSymbols && !line->LineSymbols->empty()) {
+      if (!set)
+        set = std::make_shared<LineSet>();
+      set->push_back(mSlots[(mRecords[size_t(i)].bits & kSlotMask) - 1]);
+    }
+  }
+  if (set)
+    send(LineSymbolsRemovedMessage, MessageValue(set), MessageValue(), last - first >= 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Offsets
+
+int64_t LineManager::findLineNumberForOffset(int64_t offset) const {
+  if (Count() == 0)
+    return -1;
+  int64_t low = 0, high = Count() - 1;
+  while (low < high) {
+    int64_t mid = (low + high) / 2;
+    int64_t s = start(mid);
+    if (offset < s) {
+      high = mid - 1;
+    } else if (s == offset) {
+      low = mid;
+      break;
+    } else {
+      low = mid + 1;
+    }
+  }
+  return offset < start(low) ? low - 1 : low;
+}
+
+int64_t LineManager::getLineNumberForOffset(int64_t offset, int64_t adjustment) const {
+  if (offset == 0)
+    return 0;
+  if (offset == adjustment + TextLength()) {
+    if (Count() == 0)
+      return 0;
+    return LineDelimiterLength(Count() - 1) < 1 ? Count() - 1 : Count();
+  }
+  return findLineNumberForOffset(offset);
+}
+
+int64_t LineManager::getNumberOfAffectedLines(int64_t line, int64_t offset, int64_t length) const {
+  if (length == 0)
+    return 1;
+  if (LineDelimiterLength(line) == 0)
+    return 1;
+  int64_t end = offset + length;
+  int64_t lineEnd = endOf(line);
+  if (end < lineEnd)
+    return 1;
+  if (end == lineEnd)
+    return 2;
+  // The table still holds the offsets from before the edit: look the end up there, not against
+  // the new text length, so that an edit never takes in the lines after it.
+  return findLineNumberForOffset(end) - line + 1;
+}
+
+std::vector<int64_t> LineManager::linesInRange(int64_t offset, int64_t length) const {
+  std::vector<int64_t> result;
+  int64_t first = getLineNumberForOffset(offset, length);
+  if (first < 0 || first > Count() - 1)
+    return result;
+  int64_t remaining = length + offset - start(first);
+  for (int64_t i = first;; ++i) {
+    result.push_back(i);
+    if (i + 1 >= Count())
+      break;
+    remaining -= LineLength(i);
+    if (remaining < 0)
+      break;
+  }
+  return result;
+}
+
+std::shared_ptr<TextLine> LineManager::getLine(int64_t index) {
+  if (index < 0 || index >= Count())
+    return nullptr;
+  materialize(index);
+  return mSlots[(mRecords[size_t(index)].bits & kSlotMask) - 1];
+}
+
+std::vector<std::shared_ptr<TextLineAttributes>>
+LineManager::getAttributesOfLinesInRange(int64_t offset, int64_t length) {
+  std::vector<std::shared_ptr<TextLineAttributes>> result;
+  for (int64_t i : linesInRange(offset, length))
+    result.push_back(getLine(i)->getAttributes());
+  return result;
+}
+
+void LineManager::setAttributesOfLinesInRange(
+    int64_t offset, int64_t length,
+    const std::vector<std::shared_ptr<TextLineAttributes>> &attributes) {
+  size_t k = 0;
+  for (int64_t i : linesInRange(offset, length)) {
+    if (k >= attributes.size())
+      throw platform::OutOfBoundsException("Fewer line attributes than lines in the range.");
+    getLine(i)->setAttributes(attributes[k++]);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing
+
+void LineManager::replace(int64_t offset, int64_t length, std::string_view text, bool userEdit) {
+  std::u32string cells = utf8cells::Decode(text);
+  replaceImpl(offset, length, cells.data(), int64_t(cells.size()), userEdit);
+}
+
+void LineManager::replace(int64_t offset, int64_t length, std::u32string_view text, bool userEdit) {
+  replaceImpl(offset, length, text.data(), int64_t(text.size()), userEdit);
+}
+
+namespace {
+inline bool IsLineEndCell(char32_t c) {
+  return c == U'\r' || c == U'\n';
+}
+} // namespace
+
+void LineManager::replaceImpl(int64_t offset, int64_t length, const char32_t *text, int64_t count,
+                              bool userEdit) {
+  MessageBatch batch(*this);
+  int64_t ln = getLineNumberForOffset(offset, length);
+  if (userEdit)
+    LineNeedsIndentation(ln);
+  int64_t oldCount = Count();
+  if (ln >= 0 && ln < Count()) {
+    // The line's own end and line end, before any join.
+    const int64_t ownEnd = endOf(ln);
+    const int64_t ownDelim = LineDelimiterLength(ln);
+    int64_t last = ln;
+    if (length >= 1) {
+      int64_t n = getNumberOfAffectedLines(ln, offset, length);
+      last = std::min(ln + n - 1, Count() - 1);
+      if (n >= 2 && currentInvisibleLines != 0)
+        currentInvisibleLines = -1;
+    }
+    // The context open at the end of the replaced lines; it goes onto the last re-made line.
+    std::shared_ptr<HighlightContext> carried;
+    if (TextLine *o = objectAt(last))
+      carried = o->Context;
+    if (length >= 1) {
+      if (last > ln) {
+        setLength(ln, endOf(last) - start(ln));
+        setDelimiter(ln, LineDelimiterLength(last));
+        RemoveLineSlice(ln + 1, last + 1);
+      }
+      if (TextLine *o = objectAt(ln))
+        o->InvalidateWords();
+    }
+
+    auto cell = [&](int64_t at) { return mTextStorage->getCellAt(at); };
+    // The quick paths keep the line object; they apply only when no line end is made, lost or
+    // paired anew (a CR and an LF that come to stand side by side).
+    bool quickInsert =
+        length == 0 && count == 1 && !IsLineEndCell(text[0]) && offset <= ownEnd - ownDelim;
+    bool quickDelete =
+        length == 1 && count == 0 &&
+        (offset + 1 <= ownEnd - ownDelim || (ownDelim == 1 && offset == ownEnd - 1)) &&
+        !(offset > 0 && cell(offset - 1) == U'\r' && cell(offset) == U'\n');
+    if (quickInsert || quickDelete) {
+      int64_t delta = quickInsert ? 1 : -1;
+      RemoveLineSymbols(ln, ln);
+      setLength(ln, LineLength(ln) + delta);
+      shiftAfter(ln, delta);
+      if (TextLine *o = objectAt(ln))
+        o->InvalidateWords();
+      NotifyLineChangedRange(ln, 1);
+      if (quickInsert && LineLength(ln) > longestLineLength) {
+        longestLineIndex = ln;
+        longestLineLength = LineLength(ln);
+        NotifyMaxLineLengthChanged(ln);
+      }
+      if (quickDelete && ln == longestLineIndex)
+        needsLongestRescan = true;
+    } else {
+      // Re-make the line (and what was joined to it) from the buffer.
+      if (IsLineFolded(ln) && offset == endOf(ln) - LineDelimiterLength(ln))
+        toggleLineFolding(ln);
+      int64_t lineStart = start(ln);
+      int64_t newLength = LineLength(ln) - length + count;
+      if (ln > 0 && newLength > 0 && LineDelimiterLength(ln - 1) == 1 &&
+          cell(lineStart - 1) == U'\r' && cell(lineStart) == U'\n') {
+        // The new text starts with an LF right after the previous line's lone CR: the two are
+        // one line end now, so the previous line is re-made too.
+        int64_t prev = ln - 1;
+        newLength += LineLength(prev);
+        lineStart = start(prev);
+        setLength(prev, LineLength(prev) + LineLength(ln));
+        setDelimiter(prev, LineDelimiterLength(ln));
+        RemoveLineSlice(ln, ln + 1);
+        ln = prev;
+      }
+      std::shared_ptr<TextLine> old;
+      if (uint32_t slot = mRecords[size_t(ln)].bits & kSlotMask)
+        old = mSlots[slot - 1];
+      int64_t indent = old ? old->indent() : 0;
+      int64_t continued = old ? old->isContinuedFromLine : -1;
+      removeLine(ln);
+      int64_t made = createLines(ln, lineStart, newLength, indent, continued, userEdit);
+      if (old && made > 0)
+        materialize(ln).AdoptLine(*old);
+      if (ln + made < Count())
+        shiftAfter(ln + made - 1, lineStart + newLength - start(ln + made));
+      if (carried && made > 0) {
+        int64_t lastMade = ln + made - 1;
+        materialize(lastMade).Context = carried;
+        NotifyLineChangedRange(lastMade, 1);
+      }
+      // Re-made lines are visible: a kept count of hidden lines may be off now.
+      if (currentInvisibleLines > 0)
+        currentInvisibleLines = -1;
+    }
+  }
+  if (needsLongestRescan)
+    rescanLengths();
+  if (Count() != oldCount) {
+    // Rows move with the line count: the row caches are stale.
+    clearRowCaches();
+    NotifyLineCountChanged();
+  }
+  batch.finish();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Other operations
+
+void LineManager::SetTabWidth(int64_t value) {
+  mTabwidth = value;
+  for (auto &line : mSlots)
+    if (line)
+      line->SetTabWidth(value);
+}
+
+void LineManager::clearDirtyLines() {
+  for (auto &r : mRecords)
+    r.bits &= ~kDirty;
+}
+
+void LineManager::MarkAllLinesAsChanged() {
+  NotifyLineChangedRange(0, Count());
+}
+
+std::shared_ptr<std::recursive_mutex> LineManager::linesLock() const {
+  std::lock_guard<std::mutex> guard(mSectionGuard);
+  return mLinesLock;
+}
+
+void LineManager::SetlinesLock(std::shared_ptr<std::recursive_mutex> section) {
+  std::lock_guard<std::mutex> guard(mSectionGuard);
+  mLinesLock = std::move(section);
+}
+
+std::shared_ptr<std::recursive_mutex> LineManager::EnsureLinesLock() {
+  std::lock_guard<std::mutex> guard(mSectionGuard);
+  if (!mLinesLock)
+    mLinesLock = std::make_shared<std::recursive_mutex>();
+  return mLinesLock;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folding and visibility
+
+namespace {
+struct BlockTest {
+  const TextLine *line;
+  bool start(const void *rule) const { return line && line->isBlockStart(rule); }
+  bool end(const void *rule) const { return line && line->isBlockEnd(rule); }
+};
+} // namespace
+
+int64_t LineManager::nextBlockEndLine(int64_t line, bool anyLine) {
+  if (line < 0 || line >= Count())
+    return -1;
+  BlockTest self{objectAt(line)};
+  if (!anyLine && !self.start(nullptr))
+    return -1;
+  const void *rule = self.start(nullptr) ? self.line->BlockStartRule().get() : nullptr;
+  int64_t depth = 0;
+  for (int64_t i = line + 1; i < Count(); ++i) {
+    BlockTest t{objectAt(i)};
+    if (!t.line)
+      continue;
+    bool e = t.end(rule), s = t.start(rule);
+    if (e && depth == 0)
+      return i;
+    if (s && !e)
+      ++depth;
+    else if (e && !s)
+      --depth;
+  }
+  return -1;
+}
+
+int64_t LineManager::previousBlockStartLine(int64_t line, bool anyLine) {
+  if (line < 0 || line >= Count())
+    return -1;
+  BlockTest self{objectAt(line)};
+  if (!anyLine && !self.end(nullptr))
+    return -1;
+  const void *rule = self.end(nullptr) ? self.line->BlockEndRule().get() : nullptr;
+  int64_t depth = 0;
+  for (int64_t i = line - 1; i >= 0; --i) {
+    BlockTest t{objectAt(i)};
+    if (!t.line)
+      continue;
+    bool s = t.start(rule), e = t.end(rule);
+    if (s && depth == 0)
+      return i;
+    if (e && !s)
+      ++depth;
+    else if (s && !e)
+      --depth;
+  }
+  return -1;
+}
+
+int64_t LineManager::toggleLineFolding(int64_t line) {
+  if (line < 0 || line >= Count())
+    return -1;
+  BlockTest self{objectAt(line)};
+  int64_t first, end;
+  const void *rule;
+  if (self.start(nullptr)) {
+    end = nextBlockEndLine(line, false);
+    if (end == -1)
+      return -1;
+    rule = self.line->BlockStartRule().get();
+    first = line;
+  } else if (self.end(nullptr)) {
+    first = previousBlockStartLine(line, false);
+    if (first == -1)
+      return -1;
+    rule = self.line->BlockEndRule().get();
+    end = line;
+  } else {
+    return -1;
+  }
+  setFlag(first, kFolded, !IsLineFolded(first));
+  bool unfolding = !IsLineFolded(first);
+  // Unfolding keeps the lines of folded inner blocks of the same rule hidden.
+  std::vector<bool> stack{unfolding};
+  for (int64_t i = first + 1; i <= end; ++i) {
+    if (!unfolding) {
+      setFlag(i, kHidden, true);
+      continue;
+    }
+    setFlag(i, kHidden, !stack.back());
+    BlockTest t{objectAt(i)};
+    bool s = t.start(rule), e = t.end(rule);
+    if (s && !e)
+      stack.push_back(stack.back() && !IsLineFolded(i));
+    else if (e && !s && stack.size() > 1)
+      stack.pop_back();
+  }
+  currentInvisibleLines = -1;
+  NotifyLineCountChanged();
+  return first;
+}
+
+void LineManager::foldAll() {
+  for (int64_t i = 0; i < Count(); ++i) {
+    BlockTest t{objectAt(i)};
+    if (t.start(nullptr) && !IsLineFolded(i))
+      toggleLineFolding(i);
+  }
+}
+
+void LineManager::unfoldAll() {
+  int64_t shownBefore = Count() - invisibleLines();
+  for (auto &r : mRecords)
+    r.bits &= ~(kFolded | kHidden);
+  currentInvisibleLines = -1;
+  if (Count() - invisibleLines() != shownBefore)
+    NotifyLineCountChanged();
+}
+
+void LineManager::revealLine(int64_t line) {
+  if (line < 0)
+    return;
+  if (line >= Count())
+    throw platform::OutOfBoundsException("Line " + std::to_string(line) + " is not in the table.");
+  for (int64_t i = line; i >= 0; --i) {
+    if (IsLineFolded(i))
+      toggleLineFolding(i);
+    if (IsLineVisible(i))
+      break;
+  }
+}
+
+void LineManager::clearRowCaches() {
+  neededCache.clear();
+  visibleCache.clear();
+}
+
+int64_t LineManager::calcInvisibleLines() {
+  clearRowCaches();
+  int64_t hidden = 0;
+  for (const auto &r : mRecords)
+    hidden += (r.bits & kHidden) ? 1 : 0;
+  return hidden;
+}
+
+int64_t LineManager::invisibleLines() {
+  if (currentInvisibleLines >= 0)
+    return currentInvisibleLines;
+  currentInvisibleLines = calcInvisibleLines();
+  return currentInvisibleLines;
+}
+
+int64_t LineManager::getNumberOfLinesNeededToView(int64_t row) {
+  if (invisibleLines() == 0)
+    return row;
+  auto found = neededCache.find(row);
+  if (found != neededCache.end())
+    return found->second;
+  int64_t result = Count() - 1;
+  int64_t seen = 0;
+  for (int64_t i = 0; i < Count(); ++i) {
+    if (!flag(i, kHidden) && ++seen > row) {
+      result = i;
+      break;
+    }
+  }
+  neededCache[row] = result;
+  return result;
+}
+
+namespace {
+void CheckLine(int64_t line, int64_t count) {
+  if (line < 0 || line >= count)
+    throw platform::OutOfBoundsException("Line " + std::to_string(line) + " is not in the table.");
+}
+} // namespace
+
+int64_t LineManager::getNumberOfVisibleLinesUpToLine(int64_t line) {
+  if (invisibleLines() == 0)
+    return line;
+  auto found = visibleCache.find(line);
+  if (found != visibleCache.end())
+    return found->second;
+  CheckLine(line, Count());
+  int64_t hidden = 0;
+  for (int64_t i = 0; i <= line; ++i)
+    hidden += flag(i, kHidden) ? 1 : 0;
+  int64_t result = line - hidden;
+  visibleCache[line] = result;
+  return result;
+}
+
+int64_t LineManager::nextVisibleLine(int64_t line) {
+  if (invisibleLines() == 0)
+    return line;
+  CheckLine(line, Count());
+  for (int64_t i = line; i < Count(); ++i)
+    if (!flag(i, kHidden))
+      return i;
+  return previousVisibleLine(line);
+}
+
+int64_t LineManager::previousVisibleLine(int64_t line) {
+  if (invisibleLines() == 0)
+    return line;
+  if (line >= Count())
+    CheckLine(line, Count());
+  for (int64_t i = line; i >= 0; --i)
+    if (!flag(i, kHidden))
+      return i;
+  return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pending indentation range
+
+void LineManager::LineNeedsIndentation(int64_t line) {
+  if (line < 0 || line >= Count())
+    return;
+  if (line < mFirstLineForIndentation)
+    mFirstLineForIndentation = line;
+  if (line > mLastLineForIndentation)
+    mLastLineForIndentation = line;
+  setFlag(line, kNeedsIndent, true);
+}
+
+void LineManager::LineIsIndented(int64_t line) {
+  if (line == mFirstLineForIndentation)
+    mFirstLineForIndentation = line + 1;
+}
+
+void LineManager::IndentationFinished() {
+  mFirstLineForIndentation = Count();
+  mLastLineForIndentation = -1;
+}

@@ -1,0 +1,323 @@
+#include "editor/text/MessageCenter.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/sys/Runtime.h"
+
+// ---------------------------------------------------------------------------------------------
+// MessageValue
+
+int64_t MessageValue::AsInteger() const {
+  if (auto i = std::get_if<int64_t>(&mValue))
+    return *i;
+  if (auto b = std::get_if<bool>(&mValue))
+    return *b ? 1 : 0;
+  if (auto d = std::get_if<double>(&mValue))
+    return int64_t(*d);
+  return 0;
+}
+
+bool MessageValue::AsBoolean() const {
+  if (auto b = std::get_if<bool>(&mValue))
+    return *b;
+  return AsInteger() != 0;
+}
+
+double MessageValue::AsDouble() const {
+  if (auto d = std::get_if<double>(&mValue))
+    return *d;
+  return double(AsInteger());
+}
+
+std::string MessageValue::AsText() const {
+  if (auto s = std::get_if<std::string>(&mValue))
+    return *s;
+  return ToString();
+}
+
+const void *MessageValue::ObjectIdentity() const {
+  auto ref = std::get_if<ObjectRef>(&mValue);
+  return ref ? ref->object.get() : nullptr;
+}
+
+std::string MessageValue::ToString() const {
+  switch (mValue.index()) {
+  case 0:
+    return "";
+  case 1:
+    return std::to_string(std::get<int64_t>(mValue));
+  case 2:
+    return std::get<bool>(mValue) ? "True" : "False";
+  case 3: {
+    std::string s = std::to_string(std::get<double>(mValue));
+    return s;
+  }
+  case 4:
+    return std::get<std::string>(mValue);
+  default: {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Object %p", ObjectIdentity());
+    return buf;
+  }
+  }
+}
+
+bool operator==(const MessageValue &a, const MessageValue &b) {
+  size_t ia = a.mValue.index(), ib = b.mValue.index();
+  bool numA = ia >= 1 && ia <= 3, numB = ib >= 1 && ib <= 3;
+  if (numA && numB) {
+    if (ia == 3 || ib == 3)
+      return a.AsDouble() == b.AsDouble();
+    return a.AsInteger() == b.AsInteger();
+  }
+  if (ia != ib)
+    return false;
+  if (ia == 0)
+    return true;
+  if (ia == 4)
+    return std::get<std::string>(a.mValue) == std::get<std::string>(b.mValue);
+  return a.ObjectIdentity() == b.ObjectIdentity();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message
+
+void Message::AddInfo(const MessageValue &key, const MessageValue &value) {
+  for (auto &entry : mInfo) {
+    if (entry.first == key) {
+      entry.second = value;
+      return;
+    }
+  }
+  mInfo.emplace_back(key, value);
+}
+
+MessageValue Message::Info(const MessageValue &key) const {
+  for (const auto &entry : mInfo)
+    if (entry.first == key)
+      return entry.second;
+  return MessageValue();
+}
+
+std::string Message::ToString() const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "Object %p", type.get());
+  std::string out = "Type: ";
+  out += buf;
+  out += "\n";
+  for (const auto &entry : mInfo)
+    out += entry.first.ToString() + ": " + entry.second.ToString() + "\n";
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared state of the bus. The framework's threads take turns; real threads here take this lock
+// for the same exclusion. Receivers are called without it.
+
+namespace {
+struct RegistryEntry {
+  std::shared_ptr<void> key;
+  std::vector<std::shared_ptr<MessageReceiver>> receivers;
+};
+
+std::recursive_mutex &BusLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+struct BusState {
+  bool hasRegistry = false;
+  std::unordered_map<const void *, RegistryEntry> messages;
+  std::shared_ptr<MessageQueue> queue;
+};
+
+BusState &Bus() {
+  static BusState state;
+  return state;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// MessageQueue
+
+void MessageQueue::addMessage(std::shared_ptr<Message> message) {
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  queue.push_back(std::move(message));
+  if (!mArmed)
+    Arm();
+}
+
+void MessageQueue::Arm() {
+  mArmed = true;
+  std::weak_ptr<MessageQueue> self = weak_from_this();
+  platform::Runtime::Post([self] {
+    if (auto q = self.lock())
+      q->Fire();
+  });
+}
+
+bool MessageQueue::Armed() const {
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  return mArmed;
+}
+
+void MessageQueue::Fire() {
+  std::shared_ptr<Message> message;
+  {
+    std::lock_guard<std::recursive_mutex> guard(BusLock());
+    mArmed = false;
+    if (queue.empty())
+      return;
+    message = queue.front();
+    queue.pop_front();
+  }
+  // A receiver's failure leaves this firing here: the message is gone and nothing is re-armed.
+  MessageCenter::sendMessage(message);
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  if (!queue.empty() && !mArmed)
+    Arm();
+}
+
+std::shared_ptr<Message> MessageQueue::findMessageInQueue(const void *type, const MessageValue &key,
+                                                          const MessageValue &value) const {
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  for (const auto &m : queue)
+    if (m->MessageType().get() == type && m->Info(key) == value)
+      return m;
+  return nullptr;
+}
+
+size_t MessageQueue::Count() const {
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  return queue.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// MessageCenter
+
+void MessageCenter::registerForMessage(const std::shared_ptr<MessageReceiver> &receiver,
+                                       const std::shared_ptr<void> &key) {
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  BusState &bus = Bus();
+  bus.hasRegistry = true;
+  RegistryEntry &entry = bus.messages[key.get()];
+  if (!entry.key)
+    entry.key = key;
+  if (std::find(entry.receivers.begin(), entry.receivers.end(), receiver) == entry.receivers.end())
+    entry.receivers.push_back(receiver);
+}
+
+void MessageCenter::unregisterForMessage(const std::shared_ptr<MessageReceiver> &receiver,
+                                         const void *key) {
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  BusState &bus = Bus();
+  auto found = bus.messages.find(key);
+  if (found == bus.messages.end())
+    return;
+  auto &list = found->second.receivers;
+  auto at = std::find(list.begin(), list.end(), receiver);
+  if (at == list.end())
+    return;
+  list.erase(at);
+  if (list.empty())
+    bus.messages.erase(found);
+}
+
+void MessageCenter::unregisterReceiver(const std::shared_ptr<MessageReceiver> &receiver) {
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  BusState &bus = Bus();
+  std::vector<const void *> emptied;
+  for (auto &[key, entry] : bus.messages) {
+    auto at = std::find(entry.receivers.begin(), entry.receivers.end(), receiver);
+    if (at != entry.receivers.end()) {
+      entry.receivers.erase(at);
+      if (entry.receivers.empty())
+        emptied.push_back(key);
+    }
+  }
+  // Keys go only after the walk, so that no entry is skipped.
+  for (const void *key : emptied)
+    bus.messages.erase(key);
+}
+
+void MessageCenter::sendMessage(const std::shared_ptr<Message> &message) {
+  if (!message)
+    return;
+  std::vector<std::shared_ptr<MessageReceiver>> receivers;
+  {
+    std::lock_guard<std::recursive_mutex> guard(BusLock());
+    BusState &bus = Bus();
+    auto found = bus.messages.find(message->MessageType().get());
+    if (found == bus.messages.end())
+      return;
+    receivers = found->second.receivers; // registrations during delivery change nothing here
+  }
+  for (const auto &receiver : receivers)
+    receiver->receiveMessage(message);
+}
+
+void MessageCenter::queueMessage(const std::shared_ptr<Message> &message) {
+  std::shared_ptr<MessageQueue> queue;
+  {
+    std::lock_guard<std::recursive_mutex> guard(BusLock());
+    BusState &bus = Bus();
+    if (!bus.hasRegistry || !message)
+      return;
+    if (!bus.queue)
+      bus.queue = std::make_shared<MessageQueue>();
+    queue = bus.queue;
+  }
+  queue->addMessage(message);
+}
+
+bool MessageCenter::isMessageInQueue(const void *type, const MessageValue &key,
+                                     const MessageValue &value) {
+  std::shared_ptr<MessageQueue> queue;
+  {
+    std::lock_guard<std::recursive_mutex> guard(BusLock());
+    queue = Bus().queue;
+  }
+  return queue && queue->findMessageInQueue(type, key, value) != nullptr;
+}
+
+bool MessageCenter::HasReceivers(const void *key) {
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  BusState &bus = Bus();
+  return bus.hasRegistry && bus.messages.count(key) != 0;
+}
+
+bool MessageCenter::HasRegistry() {
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  return Bus().hasRegistry;
+}
+
+bool MessageCenter::HasQueue() {
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  return Bus().queue != nullptr;
+}
+
+size_t MessageCenter::QueuedCount() {
+  std::shared_ptr<MessageQueue> queue;
+  {
+    std::lock_guard<std::recursive_mutex> guard(BusLock());
+    queue = Bus().queue;
+  }
+  return queue ? queue->Count() : 0;
+}
+
+size_t MessageCenter::ReceiverCount(const void *key) {
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  BusState &bus = Bus();
+  auto found = bus.messages.find(key);
+  return found == bus.messages.end() ? 0 : found->second.receivers.size();
+}
+
+void MessageCenter::ResetForTesting() {
+  std::lock_guard<std::recursive_mutex> guard(BusLock());
+  BusState &bus = Bus();
+  bus.messages.clear();
+  bus.hasRegistry = false;
+  bus.queue.reset();
+}

@@ -1,0 +1,300 @@
+#include "editor/text/TextLine.h"
+
+#include "editor/text/CharSelection.h"
+#include "editor/text/GapBuffer.h"
+#include "editor/text/LineManager.h"
+#include "editor/text/Utf8Cells.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+
+TextLine::TextLine(int64_t offset, int64_t length, int64_t delimiterLength, int64_t tabWidth,
+                   int64_t indent, int64_t continuedFromLine)
+    : TextSegment(offset, length) {
+  mVisible = true;
+  mFolded = false;
+  mLineAttributes = std::make_shared<TextLineAttributes>();
+  mDelimiterLength = delimiterLength;
+  SetTabWidth(tabWidth);
+  Setindent(indent);
+  isContinuedFromLine = continuedFromLine;
+}
+
+TextLine::~TextLine() = default;
+
+// ---- Range and flags: in the table's record while the line is in a table.
+
+int64_t TextLine::Offset() const {
+  return mManager ? mManager->start(mIndex) : moffset;
+}
+
+void TextLine::SetOffset(int64_t value) {
+  if (mManager)
+    mManager->setStart(mIndex, value);
+  else
+    moffset = value;
+}
+
+int64_t TextLine::Length() const {
+  return mManager ? mManager->LineLength(mIndex) : mLength;
+}
+
+void TextLine::SetLength(int64_t value) {
+  if (mManager)
+    mManager->setLength(mIndex, value);
+  else
+    DataRange::SetLength(value);
+}
+
+int64_t TextLine::delimiterLength() const {
+  return mManager ? mManager->LineDelimiterLength(mIndex) : mDelimiterLength;
+}
+
+void TextLine::SetdelimiterLength(int64_t value) {
+  if (mManager)
+    mManager->setDelimiter(mIndex, value);
+  else
+    mDelimiterLength = value;
+}
+
+bool TextLine::folded() const {
+  return mManager ? mManager->IsLineFolded(mIndex) : mFolded;
+}
+void TextLine::Setfolded(bool value) {
+  if (mManager)
+    mManager->setFlag(mIndex, LineManager::kFolded, value);
+  else
+    mFolded = value;
+}
+
+bool TextLine::visible() const {
+  return mManager ? mManager->IsLineVisible(mIndex) : mVisible;
+}
+void TextLine::Setvisible(bool value) {
+  if (mManager)
+    mManager->setFlag(mIndex, LineManager::kHidden, !value);
+  else
+    mVisible = value;
+}
+
+bool TextLine::isDirty() const {
+  return mManager ? mManager->IsLineDirty(mIndex) : mIsDirty;
+}
+void TextLine::SetisDirty(bool value) {
+  if (mManager)
+    mManager->setFlag(mIndex, LineManager::kDirty, value);
+  else
+    mIsDirty = value;
+}
+
+bool TextLine::NeedsIndentation() const {
+  return mManager ? mManager->flag(mIndex, LineManager::kNeedsIndent) : mNeedsIndentation;
+}
+void TextLine::SetNeedsIndentation(bool value) {
+  if (mManager)
+    mManager->setFlag(mIndex, LineManager::kNeedsIndent, value);
+  else
+    mNeedsIndentation = value;
+}
+
+// ---- Properties
+
+std::shared_ptr<platform::Picture> TextLine::icon() const {
+  if (!mLineAttributes)
+    throw platform::NilObjectException("The line has no attributes.");
+  return mLineAttributes->Icon;
+}
+
+void TextLine::Seticon(std::shared_ptr<platform::Picture> value) {
+  if (!mLineAttributes)
+    throw platform::NilObjectException("The line has no attributes.");
+  mLineAttributes->Icon = std::move(value);
+}
+
+void TextLine::Setindent(int64_t value) {
+  mIndent = value;
+  SetNeedsIndentation(false);
+}
+
+void TextLine::SetTabWidth(int64_t n) {
+  TABCHAR = n > 0 ? std::string(size_t(n), ' ') : std::string();
+  for (auto &w : words)
+    w->Width = -1;
+}
+
+// ---- Adopting
+
+void TextLine::AdoptLine(const TextLine &old) {
+  mLineAttributes = old.mLineAttributes;
+  mIndentationStateIn = old.mIndentationStateIn;
+  mIndentationStateOut = old.mIndentationStateOut;
+  mChangedIndentState = old.mChangedIndentState;
+  mIsBlkStart = old.mIsBlkStart;
+  mIsBlkEnd = old.mIsBlkEnd;
+  mBlockIndent = old.mBlockIndent;
+  mBlockStartRule = old.mBlockStartRule;
+  mBlockEndRule = old.mBlockEndRule;
+  isContinuedFromLine = old.isContinuedFromLine;
+  InvalidateWords();
+}
+
+// ---- Segments
+
+void TextLine::addWord(std::shared_ptr<TextSegment> segment) {
+  if (segment->Length() != 0)
+    words.push_back(std::move(segment));
+}
+
+namespace {
+// The line's cells, read into a buffer that each thread reuses.
+const std::u32string &LineCells(const GapBuffer &buffer, int64_t offset, int64_t length) {
+  thread_local std::u32string cells;
+  cells.clear();
+  int64_t available = buffer.Length() - offset;
+  if (length > available)
+    length = available;
+  if (length > 0 && offset >= 0)
+    buffer.forEachPiece(offset, length,
+                        [&](const char32_t *p, int64_t n) { cells.append(p, size_t(n)); });
+  return cells;
+}
+} // namespace
+
+void TextLine::ParseLine(const GapBuffer &buffer, platform::Color color) {
+  words.clear();
+  const std::u32string &cells = LineCells(buffer, Offset(), Length());
+  const platform::Color none;
+  auto add = [&](int64_t offset, int64_t length, int64_t type) {
+    addWord(std::make_shared<TextSegment>(offset, length, type, color, none, false, false, false));
+  };
+  // One pass: each space, tab, line feed, carriage return or CR LF is a run of its own, and the
+  // characters between them are words.
+  int64_t n = int64_t(cells.size());
+  int64_t last = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    char32_t c = cells[size_t(i)];
+    int64_t type, len = 1;
+    if (c == U' ')
+      type = kSegmentSpace;
+    else if (c == U'\t')
+      type = kSegmentTab;
+    else if (c == U'\n')
+      type = kSegmentLineEnd;
+    else if (c == U'\r') {
+      type = kSegmentLineEnd;
+      if (i + 1 < n && cells[size_t(i + 1)] == U'\n')
+        len = 2;
+    } else
+      continue;
+    add(last, i - last, kSegmentText);
+    add(i, len, type);
+    i += len - 1;
+    last = i + 1;
+  }
+  if (last < n)
+    add(last, n - last, kSegmentText);
+}
+
+std::shared_ptr<HighlightContext>
+TextLine::Highlight(LineSyntax *definition, const GapBuffer &buffer,
+                    const std::shared_ptr<HighlightContext> &openContext,
+                    platform::Color defaultColor) {
+  words.clear();
+  placeholders.clear();
+  LineSymbols = nullptr;
+  highlighted = false;
+  if (Length() == 0)
+    return nullptr;
+  if (!definition) {
+    ParseLine(buffer, defaultColor);
+    return nullptr;
+  }
+  thread_local std::string text;
+  text.clear();
+  const std::u32string &cells = LineCells(buffer, Offset(), Length());
+  utf8cells::Append(text, cells.data(), int64_t(cells.size()));
+  text.push_back('\r');
+  Context = definition->Highlight(text, words, placeholders, openContext);
+  // The definition made a run of its own for the added carriage return.
+  if (!words.empty())
+    words.pop_back();
+  text.pop_back();
+  LineSymbols = definition->ScanSymbols(text);
+  highlighted = true;
+  return Context;
+}
+
+void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>> &list,
+                                      int64_t lineNumber) const {
+  int64_t base = Offset();
+  for (const auto &w : words) {
+    if (w->HasBackgroundColor)
+      list.push_back(std::make_shared<CharSelection>(base + w->Offset(), w->Length(), lineNumber,
+                                                     lineNumber, w->BackgroundColor));
+  }
+}
+
+// ---- Placeholders
+
+std::shared_ptr<TextPlaceholder> TextLine::PlaceholderForOffset(int64_t offset) const {
+  int64_t local = offset - Offset();
+  for (const auto &p : placeholders)
+    if (p->InRange(local))
+      return p;
+  return nullptr;
+}
+
+std::shared_ptr<TextPlaceholder> TextLine::NextPlaceholderFromOffset(int64_t offset) const {
+  if (placeholders.empty())
+    return nullptr;
+  int64_t base = Offset();
+  for (const auto &p : placeholders)
+    if (base + p->Offset() > offset)
+      return p;
+  return nullptr;
+}
+
+// ---- Blocks and indentation
+
+bool TextLine::isBlockStart(const void *rule) const {
+  return mIsBlkStart && mBlockIndent != 0 && (rule == nullptr || rule == mBlockStartRule.get());
+}
+
+bool TextLine::isBlockEnd(const void *rule) const {
+  return mIsBlkEnd && (rule == nullptr || rule == mBlockEndRule.get());
+}
+
+bool TextLine::ChangedIndentStateAndReset() {
+  bool changed = mChangedIndentState;
+  mChangedIndentState = false;
+  return changed;
+}
+
+void TextLine::UpdateIndentationState(LineSyntax *definition, const std::string &stateIn,
+                                      const std::string &lineText) {
+  if (!platform::EqualsCI(stateIn, mIndentationStateIn)) {
+    mIndentationStateIn = stateIn;
+    mIndentationStateOut = stateIn;
+    mChangedIndentState = true;
+  }
+  if (Length() == 0 || !definition) {
+    mBlockIndent = 0;
+    mIsBlkStart = false;
+    mIsBlkEnd = false;
+    mBlockStartRule = nullptr;
+    mBlockEndRule = nullptr;
+    return;
+  }
+  std::string newState;
+  mBlockIndent = definition->IsBlockStart(lineText, mIndentationStateIn, newState, mBlockStartRule);
+  if (!platform::EqualsCI(newState, mIndentationStateOut)) {
+    mIndentationStateOut = newState;
+    mChangedIndentState = true;
+  }
+  std::string stateAfterStart = newState;
+  mIsBlkEnd = definition->IsBlockEnd(lineText, stateAfterStart, newState, mBlockEndRule);
+  if (!platform::EqualsCI(newState, mIndentationStateOut)) {
+    mIndentationStateOut = newState;
+    mChangedIndentState = true;
+  }
+  mIsBlkStart = mBlockIndent != 0;
+}

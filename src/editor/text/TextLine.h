@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/text/LineSyntax.h"
+#include "editor/text/TextSegment.h"
+
+class GapBuffer;
+class LineManager;
+class CharSelection;
+
+// One line of the editor's text: a range over the text store (its Length includes its line-end
+// characters) with what the editor derives from those characters.
+//
+// While a line is in a LineManager, its range, line-end length and the flags folded, visible,
+// isDirty and NeedsIndentation live in the table's compact record of that line, and the
+// accessors below read and write them there; a line that was taken out of the table (or was made
+// on its own) keeps them itself. The table makes a line object only for a line that someone asks
+// for (getLine) or that has state of its own to keep; the same object is returned for that line
+// until it is re-made by an edit.
+class TextLine : public TextSegment {
+public:
+  TextLine(int64_t offset, int64_t length, int64_t delimiterLength, int64_t tabWidth,
+           int64_t indent, int64_t isContinuedFromLine);
+  ~TextLine() override;
+  TextLine(const TextLine &) = delete;
+  TextLine &operator=(const TextLine &) = delete;
+
+  // Range (see above).
+  int64_t Offset() const override;
+  void SetOffset(int64_t value) override;
+  int64_t Length() const override;
+  // A different value marks the line dirty.
+  void SetLength(int64_t value) override;
+
+  // How many of the last characters are the line end: 0 (last line), 1 (CR or LF), 2 (CR LF).
+  int64_t delimiterLength() const;
+  void SetdelimiterLength(int64_t value);
+  // The block that starts on this line is folded.
+  bool folded() const;
+  void Setfolded(bool value);
+  // False while the line lies inside a folded block.
+  bool visible() const;
+  void Setvisible(bool value);
+  // The length changed since the table last cleared the mark.
+  bool isDirty() const;
+  void SetisDirty(bool value);
+  // The table asked for the line to be indented again; setting indent clears it.
+  bool NeedsIndentation() const;
+  void SetNeedsIndentation(bool value);
+
+  // The context still open after the last colouring; the next line's colouring starts from it.
+  std::shared_ptr<HighlightContext> Context;
+  // The line whose statement this one continues; -1: none.
+  int64_t isContinuedFromLine = -1;
+  // The document symbols of the last colouring; nullptr when not coloured.
+  std::shared_ptr<LineSymbolDictionary> LineSymbols;
+
+  // Read by painting and measuring.
+  std::vector<std::shared_ptr<TextSegment>> words;
+  std::vector<std::shared_ptr<TextPlaceholder>> placeholders;
+  std::string TABCHAR;
+  bool highlighted = false;
+  bool showInvisible = false;
+
+  int64_t blockIndentation() const { return mBlockIndent; }
+  std::shared_ptr<platform::Picture> icon() const;
+  void Seticon(std::shared_ptr<platform::Picture> value);
+  int64_t indent() const { return mIndent; }
+  void Setindent(int64_t value);
+  const std::string &IndentationStateIn() const { return mIndentationStateIn; }
+  const std::string &IndentationStateOut() const { return mIndentationStateOut; }
+  // The TabWidth assignment: TABCHAR becomes n spaces and every run is measured again.
+  void SetTabWidth(int64_t n);
+
+  // Takes over the attributes, indentation and block state of the line this one replaces.
+  void AdoptLine(const TextLine &oldLine);
+  // One highlighted range per run that has a background colour.
+  void AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>> &list,
+                              int64_t lineNumber) const;
+  const std::shared_ptr<void> &BlockEndRule() const { return mBlockEndRule; }
+  const std::shared_ptr<void> &BlockStartRule() const { return mBlockStartRule; }
+  bool ChangedIndentStateAndReset();
+  std::shared_ptr<TextLineAttributes> getAttributes() const { return mLineAttributes; }
+  void setAttributes(std::shared_ptr<TextLineAttributes> attributes) {
+    mLineAttributes = std::move(attributes);
+  }
+  bool HasPlaceholders() const { return !placeholders.empty(); }
+  // Colours the line (plainly, in defaultColor, without a definition) and returns the context
+  // open at its end.
+  virtual std::shared_ptr<HighlightContext>
+  Highlight(LineSyntax *definition, const GapBuffer &buffer,
+            const std::shared_ptr<HighlightContext> &openContext, platform::Color defaultColor);
+  void InvalidateWords() { words.clear(); }
+  // nullptr stands for any rule; rules are compared by identity.
+  bool isBlockEnd(const void *rule = nullptr) const;
+  bool isBlockStart(const void *rule = nullptr) const;
+  // offset counts over the whole text.
+  std::shared_ptr<TextPlaceholder> NextPlaceholderFromOffset(int64_t offset) const;
+  std::shared_ptr<TextPlaceholder> PlaceholderForOffset(int64_t offset) const;
+  // Plain split into words, spaces, tabs and the line end.
+  virtual void ParseLine(const GapBuffer &buffer, platform::Color color);
+  void UpdateIndentationState(LineSyntax *definition, const std::string &stateIn,
+                              const std::string &lineText);
+  int64_t VisualIndent(bool indentVisually) const { return indentVisually ? mIndent : 0; }
+
+  // The table this line belongs to, or nullptr once it was taken out.
+  const LineManager *Manager() const { return mManager; }
+
+protected:
+  // Event_LengthChanged: a changed length marks the line dirty.
+  void LengthChanged() override { SetisDirty(true); }
+
+private:
+  friend class LineManager;
+  void addWord(std::shared_ptr<TextSegment> segment);
+
+  // Held here only while the line is in no table.
+  int64_t mDelimiterLength = 0;
+  bool mFolded = false;
+  bool mVisible = true;
+  bool mIsDirty = false;
+  bool mNeedsIndentation = false;
+  // While in a table: the table and the line's index there.
+  LineManager *mManager = nullptr;
+  int64_t mIndex = -1;
+
+  std::shared_ptr<void> mBlockEndRule;
+  int64_t mBlockIndent = 0;
+  std::shared_ptr<void> mBlockStartRule;
+  bool mChangedIndentState = true;
+  int64_t mIndent = 0;
+  std::string mIndentationStateIn;
+  std::string mIndentationStateOut;
+  bool mIsBlkEnd = false;
+  bool mIsBlkStart = false;
+  std::shared_ptr<TextLineAttributes> mLineAttributes;
+};

@@ -1,0 +1,195 @@
+#include "editor/text/Utf8Cells.h"
+
+#include <cstring>
+
+namespace utf8cells {
+namespace {
+
+// Length of the valid sequence starting at p (at most end - p bytes), or 0 when invalid.
+inline int SequenceLength(const unsigned char *p, const unsigned char *end, char32_t *value) {
+  unsigned char c = p[0];
+  if (c < 0x80) {
+    *value = c;
+    return 1;
+  }
+  auto cont = [&](int i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
+  if (c >= 0xC2 && c <= 0xDF) {
+    if (!cont(1))
+      return 0;
+    *value = (char32_t(c & 0x1F) << 6) | (p[1] & 0x3F);
+    return 2;
+  }
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (!cont(1) || !cont(2))
+      return 0;
+    char32_t v = (char32_t(c & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    if (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF))
+      return 0;
+    *value = v;
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (!cont(1) || !cont(2) || !cont(3))
+      return 0;
+    char32_t v = (char32_t(c & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
+                 (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+    if (v < 0x10000 || v > 0x10FFFF)
+      return 0;
+    *value = v;
+    return 4;
+  }
+  return 0;
+}
+
+// True when the 8 bytes at p are all ASCII.
+inline bool Ascii8(const unsigned char *p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return (w & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
+
+int64_t CountValid(std::string_view text) {
+  auto p = reinterpret_cast<const unsigned char *>(text.data());
+  auto end = p + text.size();
+  int64_t count = 0;
+  while (p < end) {
+    if (end - p >= 8 && Ascii8(p)) {
+      p += 8;
+      count += 8;
+      continue;
+    }
+    char32_t v;
+    int n = SequenceLength(p, end, &v);
+    if (n == 0)
+      return -1;
+    p += n;
+    ++count;
+  }
+  return count;
+}
+
+int64_t CountLenient(std::string_view text) {
+  auto p = reinterpret_cast<const unsigned char *>(text.data());
+  auto end = p + text.size();
+  int64_t count = 0;
+  while (p < end) {
+    if (end - p >= 8 && Ascii8(p)) {
+      p += 8;
+      count += 8;
+      continue;
+    }
+    char32_t v;
+    int n = SequenceLength(p, end, &v);
+    p += n ? n : 1;
+    ++count;
+  }
+  return count;
+}
+
+int64_t DecodeLenient(std::string_view text, char32_t *out) {
+  auto p = reinterpret_cast<const unsigned char *>(text.data());
+  auto end = p + text.size();
+  char32_t *o = out;
+  while (p < end) {
+    if (end - p >= 8 && Ascii8(p)) {
+      for (int i = 0; i < 8; ++i)
+        o[i] = p[i];
+      p += 8;
+      o += 8;
+      continue;
+    }
+    char32_t v;
+    int n = SequenceLength(p, end, &v);
+    if (n == 0) {
+      v = 0xFFFD;
+      n = 1;
+    }
+    *o++ = v;
+    p += n;
+  }
+  return o - out;
+}
+
+int64_t DecodeLenientSplit(std::string_view text, char32_t *first, int64_t firstCount,
+                           char32_t *second) {
+  auto p = reinterpret_cast<const unsigned char *>(text.data());
+  auto end = p + text.size();
+  char32_t *o = first;
+  int64_t room = firstCount; // cells left in the first part
+  bool inFirst = true;
+  int64_t written = 0;
+  while (p < end) {
+    if (inFirst && room == 0) {
+      inFirst = false;
+      o = second;
+    }
+    if (end - p >= 8 && (!inFirst || room >= 8) && Ascii8(p)) {
+      for (int i = 0; i < 8; ++i)
+        o[i] = p[i];
+      p += 8;
+      o += 8;
+      written += 8;
+      if (inFirst)
+        room -= 8;
+      continue;
+    }
+    char32_t v;
+    int n = SequenceLength(p, end, &v);
+    if (n == 0) {
+      v = 0xFFFD;
+      n = 1;
+    }
+    *o++ = v;
+    p += n;
+    ++written;
+    if (inFirst)
+      --room;
+  }
+  return written;
+}
+
+std::u32string Decode(std::string_view text) {
+  std::u32string out;
+  out.resize(size_t(CountLenient(text)));
+  DecodeLenient(text, out.data());
+  return out;
+}
+
+void Append(std::string &out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(char(c));
+  } else if (c < 0x800) {
+    out.push_back(char(0xC0 | (c >> 6)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(char(0xE0 | (c >> 12)));
+    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(char(0xF0 | (c >> 18)));
+    out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (c & 0x3F)));
+  }
+}
+
+void Append(std::string &out, const char32_t *cells, int64_t count) {
+  out.reserve(out.size() + size_t(count));
+  for (int64_t i = 0; i < count; ++i) {
+    char32_t c = cells[i];
+    if (c < 0x80)
+      out.push_back(char(c));
+    else
+      Append(out, c);
+  }
+}
+
+std::string Encode(std::u32string_view cells) {
+  std::string out;
+  Append(out, cells.data(), int64_t(cells.size()));
+  return out;
+}
+
+} // namespace utf8cells
