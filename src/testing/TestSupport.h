@@ -14,6 +14,7 @@
 
 #include "platform/io/FolderItem.h"
 #include "platform/sys/Runtime.h"
+#include "platform/sys/Shell.h"
 
 namespace testing {
 
@@ -115,6 +116,15 @@ public:
         cache_("XDG_CACHE_HOME", home_.Path() + "/.cache") {}
   const std::string &Path() const { return home_.Path(); }
   platform::FolderItem Item() const { return home_.Item(); }
+
+  // Gives a child process the same private home.
+  void ApplyTo(platform::Shell &shell) const {
+    shell.SetEnvironment("HOME", Path());
+    shell.SetEnvironment("XDG_CONFIG_HOME", Path() + "/.config");
+    shell.SetEnvironment("XDG_DATA_HOME", Path() + "/.local/share");
+    shell.SetEnvironment("XDG_STATE_HOME", Path() + "/.local/state");
+    shell.SetEnvironment("XDG_CACHE_HOME", Path() + "/.cache");
+  }
 
 private:
   TempFolder home_;

@@ -55,6 +55,9 @@ public:
 
   // Main-loop sources (priorities as GLib numbers: lower runs first). The function returns true
   // to stay installed. Calls go through CallGuarded; an exception removes the source.
+  // IdleAdd, TimeoutAdd, Post and RemoveSource may be called from any thread (a worker hands its
+  // result to the main loop this way); the function always runs on the main thread. Everything
+  // else here belongs to the main thread.
   using SourceId = unsigned int;
   static constexpr int PriorityHigh = -100;
   static constexpr int PriorityDefault = 0;

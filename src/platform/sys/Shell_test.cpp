@@ -144,3 +144,11 @@ TEST(Shell, CloseEndsARunningCommandWithoutCompleted) {
   testing::RunLoopFor(20);
   EXPECT_FALSE(completed);
 }
+
+TEST(Shell, IsolatedHomeReachesTheChild) {
+  testing::IsolatedHome home;
+  Shell sh;
+  home.ApplyTo(sh);
+  sh.Execute({"sh", "-c", "printf '%s|%s' \"$HOME\" \"$XDG_CONFIG_HOME\""});
+  EXPECT_EQ(sh.Result(), home.Path() + "|" + home.Path() + "/.config");
+}
