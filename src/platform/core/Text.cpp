@@ -482,6 +482,62 @@ std::string ReplaceAllCI(std::string_view s, std::string_view from, std::string_
   return ReplaceImpl(s, from, to, true);
 }
 
+std::string ReplaceLineEndings(std::string_view s, std::string_view eol) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r') {
+      if (i + 1 < s.size() && s[i + 1] == '\n')
+        ++i;
+      out.append(eol);
+    } else if (s[i] == '\n') {
+      out.append(eol);
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+size_t InStr(std::string_view s, std::string_view find) {
+  return InStr(1, s, find);
+}
+
+size_t InStr(size_t start1, std::string_view s, std::string_view find) {
+  if (find.empty())
+    return 0;
+  const size_t from = ByteOffsetOfChar(s, start1 > 0 ? start1 - 1 : 0);
+  const size_t hit = FindCI(s, find, from);
+  return hit == npos ? 0 : CharIndexOfByte(s, hit) + 1;
+}
+
+size_t CountFields(std::string_view s, std::string_view sep) {
+  if (s.empty())
+    return 0;
+  if (sep.empty())
+    return 1;
+  size_t n = 1;
+  for (size_t at = s.find(sep); at != std::string_view::npos; at = s.find(sep, at + sep.size()))
+    ++n;
+  return n;
+}
+
+std::string NthField(std::string_view s, std::string_view sep, size_t n) {
+  if (n == 0 || s.empty())
+    return {};
+  if (sep.empty())
+    return n == 1 ? std::string(s) : std::string();
+  size_t start = 0;
+  for (size_t k = 1; k < n; ++k) {
+    const size_t at = s.find(sep, start);
+    if (at == std::string_view::npos)
+      return {};
+    start = at + sep.size();
+  }
+  const size_t end = s.find(sep, start);
+  return std::string(s.substr(start, end == std::string_view::npos ? npos : end - start));
+}
+
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9')
     return c - '0';

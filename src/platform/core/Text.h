@@ -60,6 +60,22 @@ std::string Join(const std::vector<std::string> &parts, std::string_view sep);
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
 std::string ReplaceAllCI(std::string_view s, std::string_view from, std::string_view to);
 
+// The platform line ending.
+inline constexpr std::string_view EndOfLine = "\n";
+// Every CRLF, CR and LF becomes eol.
+std::string ReplaceLineEndings(std::string_view s, std::string_view eol = EndOfLine);
+
+// The framework's InStr: 1-based code-point position of the first case-insensitive match at or
+// after code point start1 (1-based), 0 when there is none. An empty find gives 0... unless the
+// text is empty too? No: an empty find always gives 0, as the framework does.
+size_t InStr(std::string_view s, std::string_view find);
+size_t InStr(size_t start1, std::string_view s, std::string_view find);
+
+// Fields separated by sep (matched exactly): an empty text has 0 fields, any other one more
+// than its separators (empty fields count). NthField counts from 1; out of range gives "".
+size_t CountFields(std::string_view s, std::string_view sep);
+std::string NthField(std::string_view s, std::string_view sep, size_t n);
+
 // 0..15 for 0-9, a-f, A-F; -1 otherwise.
 int HexDigitValue(char c);
 // Reads hexadecimal digits after an optional "&h", "0x" or "#" prefix, stopping at the first

@@ -143,3 +143,30 @@ TEST(Text, Hex) {
     EXPECT_EQ(ok, c.ok) << c.text;
   }
 }
+
+TEST(Text, FrameworkFieldsInStrAndLineEndings) {
+  EXPECT_EQ(ReplaceLineEndings("a\r\nb\rc\nd\r"), "a\nb\nc\nd\n");
+  EXPECT_EQ(ReplaceLineEndings("a\n\r\nb", "\r\n"), "a\r\n\r\nb");
+  EXPECT_EQ(InStr("Grüße Welt", "WELT"), 7u); // code points, without case
+  EXPECT_EQ(InStr("abcabc", "c"), 3u);
+  EXPECT_EQ(InStr(4, "abcabc", "C"), 6u);
+  EXPECT_EQ(InStr(7, "abcabc", "c"), 0u);
+  EXPECT_EQ(InStr("abc", ""), 0u);
+  EXPECT_EQ(InStr("abc", "x"), 0u);
+  struct Case {
+    const char *text;
+    size_t count;
+    const char *second;
+  };
+  const Case cases[] = {
+      {"", 0, ""}, {"a", 1, ""}, {"a,b", 2, "b"}, {",", 2, ""}, {"a,,c,", 4, ""}, {"x,y,z", 3, "y"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(CountFields(c.text, ","), c.count) << c.text;
+    EXPECT_EQ(NthField(c.text, ",", 2), c.second) << c.text;
+  }
+  EXPECT_EQ(NthField("a::b::c", "::", 3), "c");
+  EXPECT_EQ(NthField("a::b::c", "::", 4), "");
+  EXPECT_EQ(NthField("a,b", ",", 0), "");
+  EXPECT_EQ(NthField("a,b", "", 1), "a,b");
+}
