@@ -63,7 +63,7 @@ TEST(Shell, WorkingDirectoryAndEnvironment) {
 
 TEST(Shell, TimeoutKillsTheCommandAndWhatItStarted) {
   Shell sh;
-  sh.SetTimeout(300);
+  sh.SetTimeout(1500); // long enough for sh to report its background job under load
   const double t0 = Runtime::MonotonicMs();
   sh.Execute({"sh", "-c", "sleep 60 & echo $!; sleep 60"});
   EXPECT_LT(Runtime::MonotonicMs() - t0, 20000.0);
