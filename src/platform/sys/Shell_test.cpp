@@ -105,7 +105,12 @@ TEST(Shell, InteractiveWithCat) {
   EXPECT_EQ(sh.ReadAll(), "hello \"world\" $HOME\n");
   sh.Write("second ");
   sh.WriteLine("line");
-  ASSERT_TRUE(testing::RunLoopUntil([&] { return sh.ReadAll() == "second line\n"; }));
+  // cat may echo the two writes as two chunks: gather until the line is whole.
+  std::string echoed;
+  ASSERT_TRUE(testing::RunLoopUntil([&] {
+    echoed += sh.ReadAll();
+    return echoed == "second line\n";
+  })) << echoed;
   EXPECT_TRUE(sh.IsRunning());
   sh.CloseInput(); // cat ends on end of input
   ASSERT_TRUE(testing::RunLoopUntil([&] { return completed; }));
