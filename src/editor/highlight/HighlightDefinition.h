@@ -13,6 +13,7 @@
 #include "editor/highlight/HighlightContext.h"
 #include "editor/highlight/HighlightRun.h"
 #include "editor/highlight/SymbolsDefinition.h"
+#include "editor/text/LineSyntax.h"
 #include "platform/core/Text.h"
 #include "platform/data/RegEx.h"
 
@@ -38,9 +39,10 @@ struct BlockMarkerEntry {
 using BlockMarkerTable = std::vector<std::pair<std::string, std::vector<BlockMarkerEntry>>>;
 
 // Document symbols of one text, by name.
-using SymbolDictionary = platform::CIMap<std::shared_ptr<DocumentSymbol>>;
+using SymbolDictionary = LineSymbolDictionary;
 
-class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinition> {
+class HighlightDefinition : public LineSyntax,
+                            public std::enable_shared_from_this<HighlightDefinition> {
 public:
   HighlightDefinition();
   HighlightDefinition(const HighlightDefinition &) = delete;
@@ -67,18 +69,28 @@ public:
   // Raises platform::RegExException for an unusable pattern.
   std::shared_ptr<HighlightContext> Highlight(std::string_view lineText, HighlightRuns &runs,
                                               const std::shared_ptr<HighlightContext> &openContext);
+  // The same for a line of the text model: the runs become its segments and placeholders.
+  std::shared_ptr<HighlightContext>
+  Highlight(std::string_view text, std::vector<std::shared_ptr<TextSegment>> &words,
+            std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
+            const std::shared_ptr<HighlightContext> &openContext) override;
 
   // Block and continuation rules.
   int64_t IsBlockStart(std::string_view lineText, std::string_view state, std::string &newState,
                        HighlightRule &rule) const;
   bool IsBlockEnd(std::string_view lineText, std::string_view state, std::string &newState,
                   HighlightRule &rule) const;
+  // The line model's form: the rule is held as an untyped object.
+  int64_t IsBlockStart(std::string_view lineText, std::string_view state, std::string &newState,
+                       std::shared_ptr<void> &rule) const override;
+  bool IsBlockEnd(std::string_view lineText, std::string_view state, std::string &newState,
+                  std::shared_ptr<void> &rule) const override;
   int64_t IsLineContinuation(std::string_view lineText) const;
   int64_t LineContinuationIndent() const;
   bool SupportsCodeBlocks() const;
 
   // Document symbols; none (nullptr) when the text holds none.
-  std::shared_ptr<SymbolDictionary> ScanSymbols(std::string_view text);
+  std::shared_ptr<SymbolDictionary> ScanSymbols(std::string_view text) override;
 
   // XML form. The text form never raises: any failure gives false.
   bool LoadFromXml(std::string_view xmlText);

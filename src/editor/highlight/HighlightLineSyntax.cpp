@@ -1,0 +1,65 @@
+// The syntax definition as the text model's lines see it.
+#include "editor/highlight/HighlightDefinition.h"
+#include "editor/text/TextSegment.h"
+
+namespace {
+
+void AppendSegments(const HighlightRuns &runs, std::vector<std::shared_ptr<TextSegment>> &words,
+                    std::vector<std::shared_ptr<TextPlaceholder>> &placeholders) {
+  for (const HighlightRun &r : runs.Segments) {
+    if (r.Type == kRunPlaceholder) {
+      auto p = std::make_shared<TextPlaceholder>(
+          r.Offset, r.Length, r.LabelOffset, r.LabelLength,
+          platform::Color::FromInteger(r.TextColor),
+          platform::Color::FromInteger(r.PlaceholderBackgroundColor), r.Bold, r.Italic,
+          r.Underline);
+      words.push_back(p);
+      placeholders.push_back(std::move(p));
+    } else {
+      words.push_back(std::make_shared<TextSegment>(
+          r.Offset, r.Length, r.Type, platform::Color::FromInteger(r.TextColor),
+          platform::Color::FromInteger(r.BackgroundColor), r.Bold, r.Italic, r.Underline));
+    }
+  }
+}
+
+} // namespace
+
+std::shared_ptr<HighlightContext>
+HighlightDefinition::Highlight(std::string_view text,
+                               std::vector<std::shared_ptr<TextSegment>> &words,
+                               std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
+                               const std::shared_ptr<HighlightContext> &openContext) {
+  // One scratch list per thread, reused line after line.
+  thread_local HighlightRuns scratch;
+  scratch.Clear();
+  std::shared_ptr<HighlightContext> open;
+  try {
+    open = Highlight(text, scratch, openContext);
+  } catch (...) {
+    // The runs made before the failure stay with the line.
+    AppendSegments(scratch, words, placeholders);
+    throw;
+  }
+  AppendSegments(scratch, words, placeholders);
+  return open;
+}
+
+int64_t HighlightDefinition::IsBlockStart(std::string_view lineText, std::string_view state,
+                                          std::string &newState,
+                                          std::shared_ptr<void> &rule) const {
+  HighlightRule found;
+  int64_t indent = IsBlockStart(lineText, state, newState, found);
+  if (found)
+    rule = found;
+  return indent;
+}
+
+bool HighlightDefinition::IsBlockEnd(std::string_view lineText, std::string_view state,
+                                     std::string &newState, std::shared_ptr<void> &rule) const {
+  HighlightRule found;
+  bool end = IsBlockEnd(lineText, state, newState, found);
+  if (end)
+    rule = found;
+  return end;
+}

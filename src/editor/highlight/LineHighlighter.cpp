@@ -1,0 +1,296 @@
+#include "editor/highlight/LineHighlighter.h"
+
+#include <algorithm>
+
+#include "editor/highlight/HighlightDefinition.h"
+#include "editor/text/EditFieldServices.h"
+#include "editor/text/GapBuffer.h"
+#include "editor/text/LineManager.h"
+#include "editor/text/LinesLock.h"
+#include "editor/text/MessageCenter.h"
+#include "editor/text/ModifiedLineRangeManager.h"
+
+LineHighlighter::LineHighlighter(const std::shared_ptr<EditFieldServices> &owner,
+                                 std::shared_ptr<HighlightDefinition> definition_,
+                                 std::shared_ptr<ModifiedLineRangeManager> changedLines_,
+                                 std::shared_ptr<GapBuffer> buffer_,
+                                 const std::shared_ptr<LineManager> &lines)
+    : buffer(std::move(buffer_)), changedLines(std::move(changedLines_)),
+      definition(std::move(definition_)), mLines(lines), mOwner(owner) {
+  SetPriority(10);
+  // Priority 10 doubles the budget: slices of about 4 ms.
+  SetSliceBudgetMs(2);
+}
+
+std::shared_ptr<LineHighlighter> LineHighlighter::Self() {
+  return std::static_pointer_cast<LineHighlighter>(shared_from_this());
+}
+
+void LineHighlighter::Start() {
+  if (ThreadState() == ThreadStates::NotRunning)
+    phase_ = Phase::Begin;
+  platform::Thread::Start();
+}
+
+// --- Reports ------------------------------------------------------------------------------------
+
+void LineHighlighter::LineHighlighted(int64_t line) {
+  if (!MessageCenter::HasReceivers(this))
+    return;
+  // One message object serves a whole step unless a receiver kept it.
+  if (!lineMessage_ || lineMessage_.use_count() > 1) {
+    auto self = Self();
+    lineMessage_ = std::make_shared<Message>(self, self);
+    lineMessage_->AddInfo(1, LineHighlightedMessage);
+  }
+  lineMessage_->AddInfo(2, line);
+  MessageCenter::sendMessage(lineMessage_);
+}
+
+void LineHighlighter::DoneWithScreenLines() {
+  if (MessageCenter::isMessageInQueue(this, 1, ScreenLinesDoneMessage))
+    return;
+  auto self = Self();
+  auto m = std::make_shared<Message>(self, self);
+  m->AddInfo(1, ScreenLinesDoneMessage);
+  MessageCenter::sendMessage(m);
+}
+
+void LineHighlighter::HighlightingDone() {
+  if (MessageCenter::isMessageInQueue(this, 1, HighlightingDoneMessage))
+    return;
+  auto self = Self();
+  auto m = std::make_shared<Message>(self, self);
+  m->AddInfo(1, HighlightingDoneMessage);
+  MessageCenter::queueMessage(m);
+}
+
+// --- Colouring one line
+// ---------------------------------------------------------------------------
+
+void LineHighlighter::HighlightLine(int64_t line) {
+  HighlightLineWithin(line, kDirectCallCharacters);
+  lineMessage_.reset(); // it refers to this thread
+}
+
+void LineHighlighter::RepairFolding(LineManager &lines, int64_t n) {
+  auto line = lines.getLine(n);
+  if (!line || !(line->isBlockStart() || line->folded()))
+    return;
+  const int64_t end = lines.nextBlockEndLine(n, true);
+  auto endLine = end >= 0 ? lines.getLine(end) : nullptr;
+  if (!endLine)
+    return;
+  if (line->folded() == endLine->visible()) {
+    lines.toggleLineFolding(n);
+  } else if (line->folded() && !line->isBlockStart()) {
+    // The line no longer starts a block, so the table would refuse to toggle it: unfold it here,
+    // keeping the lines of folded blocks inside hidden, so that nothing stays hidden without a
+    // fold marker.
+    line->Setfolded(false);
+    for (int64_t i = n + 1; i <= end; ++i) {
+      auto inner = lines.getLine(i);
+      if (!inner)
+        break;
+      inner->Setvisible(true);
+      if (inner->folded() && inner->isBlockStart()) {
+        const int64_t innerEnd = lines.nextBlockEndLine(i, false);
+        if (innerEnd > i)
+          i = std::min(innerEnd, end);
+      }
+    }
+  }
+}
+
+int64_t LineHighlighter::HighlightLineWithin(int64_t n, int64_t budget) {
+  auto editor = mOwner.lock();
+  auto lines = mLines.lock();
+  if (!editor || !lines)
+    return 0;
+  LinesLock lock(editor.get());
+  const bool foldings = editor->EnableLineFoldings();
+  auto line = lines->getLine(n);
+  if (!line)
+    return 0;
+  std::shared_ptr<HighlightContext> start;
+  if (n > 0) {
+    if (auto previous = lines->getLine(n - 1))
+      start = previous->Context;
+  }
+  const std::shared_ptr<HighlightContext> oldContext = line->Context;
+  LineSyntax *syntax = definition.get();
+  const std::shared_ptr<HighlightContext> newContext =
+      line->Highlight(syntax, *buffer, start, platform::Color());
+  int64_t used = line->Length();
+  ++linesColoured_;
+
+  if (foldings)
+    RepairFolding(*lines, n);
+  LineHighlighted(n);
+
+  if (newContext) {
+    // The line leaves a context open: colour on until a line's stored end context shows that
+    // the change reaches no further.
+    std::shared_ptr<HighlightContext> carried = newContext;
+    for (int64_t i = n + 1;; ++i) {
+      auto next = lines->getLine(i);
+      if (!next)
+        break;
+      if (next->Context != carried) {
+        if (used >= budget) {
+          // Long walks go on from the queue, so no single call runs for long.
+          changedLines->AddRange(i, 1);
+          break;
+        }
+        carried = next->Highlight(syntax, *buffer, carried, platform::Color());
+        used += next->Length();
+        ++linesColoured_;
+        LineHighlighted(i);
+      } else {
+        used += 1;
+      }
+      if (!carried) {
+        if (lines->getLine(i + 1)) {
+          editor->InvalidateLine(i + 1);
+          changedLines->AddRange(i + 1, 1);
+        }
+        break;
+      }
+    }
+  } else if (oldContext) {
+    // The line no longer leaves its context open: the lines that ended in it are coloured again.
+    std::shared_ptr<HighlightContext> carried;
+    for (int64_t i = n + 1;; ++i) {
+      auto next = lines->getLine(i);
+      if (next && next->Context == oldContext && used < budget) {
+        carried = next->Highlight(syntax, *buffer, carried, platform::Color());
+        used += next->Length();
+        ++linesColoured_;
+        LineHighlighted(i);
+        continue;
+      }
+      if (next) {
+        changedLines->AddRange(i, 1);
+        editor->InvalidateLine(i);
+      }
+      break;
+    }
+  }
+  return used;
+}
+
+// --- Passes -------------------------------------------------------------------------------------
+
+void LineHighlighter::BeginVisiblePass() {
+  visibleNext_ = 0;
+  visibleLast_ = -1;
+  visibleColoured_ = false;
+  auto editor = mOwner.lock();
+  if (!editor)
+    return;
+  auto range = editor->VisibleLineRange();
+  const int64_t first = range ? range->Offset() : 0;
+  const int64_t maxVisible = editor->MaxVisibleLines();
+  const int64_t shown = range ? range->Length() : 0;
+  const int64_t n = std::max(maxVisible, shown);
+  visibleNext_ = std::max<int64_t>(first, 0);
+  visibleLast_ = first + n + 1;
+}
+
+bool LineHighlighter::VisibleSlice(int64_t budget, int64_t &used) {
+  auto editor = mOwner.lock();
+  if (!editor)
+    return true;
+  LinesLock lock(editor.get());
+  while (visibleNext_ <= visibleLast_) {
+    if (used >= budget)
+      return false;
+    const int64_t i = visibleNext_++;
+    if (changedLines->RemoveLine(i)) {
+      used += std::max<int64_t>(1, HighlightLineWithin(i, budget - used));
+      visibleColoured_ = true;
+    } else {
+      used += 1;
+    }
+  }
+  if (visibleColoured_)
+    DoneWithScreenLines();
+  return true;
+}
+
+bool LineHighlighter::DirtySlice(int64_t budget, int64_t &used) {
+  while (used < budget) {
+    auto editor = mOwner.lock();
+    if (!editor)
+      return true;
+    LinesLock lock(editor.get());
+    int64_t line = 0;
+    if (!changedLines->RemoveNextLine(line))
+      return true;
+    used += std::max<int64_t>(1, HighlightLineWithin(line, budget - used));
+  }
+  return false;
+}
+
+void LineHighlighter::ProcessVisibleLines() {
+  BeginVisiblePass();
+  for (;;) {
+    int64_t used = 0;
+    if (VisibleSlice(kStepCharacters, used))
+      break;
+  }
+  lineMessage_.reset();
+}
+
+void LineHighlighter::ProcessDirtyLines() {
+  for (;;) {
+    int64_t used = 0;
+    if (DirtySlice(kStepCharacters, used))
+      break;
+  }
+  lineMessage_.reset();
+}
+
+bool LineHighlighter::Step() {
+  struct ReleaseMessage {
+    std::shared_ptr<Message> &m;
+    ~ReleaseMessage() { m.reset(); }
+  } release{lineMessage_};
+  switch (phase_) {
+  case Phase::Begin:
+    // The editor is gone: the run ends without a report.
+    if (!mOwner.lock())
+      return false;
+    phase_ = Phase::VisibleBegin;
+    return true;
+  case Phase::VisibleBegin:
+    BeginVisiblePass();
+    phase_ = Phase::Visible;
+    return true;
+  case Phase::Visible: {
+    int64_t used = 0;
+    if (VisibleSlice(kStepCharacters, used))
+      phase_ = Phase::Dirty;
+    longestStep_ = std::max(longestStep_, used);
+    return true;
+  }
+  case Phase::Dirty: {
+    int64_t used = 0;
+    if (DirtySlice(kStepCharacters, used))
+      phase_ = Phase::CycleEnd;
+    longestStep_ = std::max(longestStep_, used);
+    return true;
+  }
+  case Phase::CycleEnd:
+    if (!mOwner.lock())
+      return false;
+    if (changedLines->RangeCount() != 0) {
+      phase_ = Phase::VisibleBegin;
+      return true;
+    }
+    HighlightingDone();
+    phase_ = Phase::Begin;
+    return false;
+  }
+  return false;
+}

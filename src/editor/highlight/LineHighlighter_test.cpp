@@ -1,0 +1,323 @@
+// The highlighting task over a real line table, driven by the main loop or pass by pass.
+#include "editor/highlight/LineHighlighter.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/highlight/HighlightDefinition.h"
+#include "editor/highlight/HighlightTestSupport.h"
+#include "editor/text/EditorTestDouble.h"
+#include "editor/text/TextSegment.h"
+#include "testing/TestSupport.h"
+
+namespace {
+
+class LineHighlighterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testing::InitRuntimeOnce();
+    MessageCenter::ResetForTesting();
+    editor = EditorTestDouble::Make();
+    editor->HasSyntaxDefinition = true;
+    def = hltest::Builtin(BuiltinSyntax::ObjectiveC);
+    ASSERT_TRUE(def);
+    lines = editor->lines();
+    thread = std::make_shared<LineHighlighter>(editor, def, editor->Ranges, editor->Buffer, lines);
+    MessageCenter::registerForMessage(editor, thread);
+  }
+  void TearDown() override {
+    thread->Kill();
+    editor->Close();
+    MessageCenter::ResetForTesting();
+  }
+
+  void SetText(const std::string &text) {
+    editor->SetText(text);
+    editor->Ranges->Clear();
+    editor->Ranges->AddRange(0, lines->Count());
+    editor->Messages.clear();
+  }
+
+  // Kinds this thread reported, in order, and the lines of its kind-1 reports.
+  std::vector<int64_t> Kinds() const {
+    std::vector<int64_t> kinds;
+    for (const auto &m : editor->Messages)
+      if (m.sender == thread.get())
+        kinds.push_back(m.kind);
+    return kinds;
+  }
+  std::vector<int64_t> ColouredLines() const {
+    std::vector<int64_t> out;
+    for (const auto &m : editor->Messages)
+      if (m.sender == thread.get() && m.kind == LineHighlighter::LineHighlightedMessage)
+        out.push_back(m.info2.AsInteger());
+    return out;
+  }
+
+  std::string LineText(int64_t i) {
+    auto line = lines->getLine(i);
+    return editor->Buffer->getText(line->Offset(), line->Length());
+  }
+
+  // Every line's runs and open context must equal a fresh colouring of the final text.
+  void ExpectMatchesFreshHighlight() {
+    std::shared_ptr<HighlightContext> open;
+    for (int64_t i = 0; i < lines->Count(); ++i) {
+      auto line = lines->getLine(i);
+      if (line->Length() == 0)
+        continue;
+      std::string text = LineText(i) + "\r";
+      HighlightRuns runs;
+      open = def->Highlight(text, runs, open);
+      runs.Segments.pop_back();
+      ASSERT_TRUE(line->highlighted) << "line " << i;
+      ASSERT_EQ(line->words.size(), runs.Segments.size()) << "line " << i << ": " << text;
+      for (size_t k = 0; k < runs.Segments.size(); ++k) {
+        const auto &w = *line->words[k];
+        const auto &r = runs.Segments[k];
+        ASSERT_EQ(w.Offset(), r.Offset) << "line " << i;
+        ASSERT_EQ(w.Length(), r.Length) << "line " << i;
+        ASSERT_EQ(w.Type, r.Type) << "line " << i;
+        ASSERT_EQ(w.TextColor.ToInteger(), r.TextColor) << "line " << i;
+        ASSERT_EQ(w.Italic, r.Italic) << "line " << i;
+      }
+      ASSERT_EQ(line->Context, open) << "line " << i << ": " << text;
+    }
+  }
+
+  std::shared_ptr<EditorTestDouble> editor;
+  std::shared_ptr<HighlightDefinition> def;
+  std::shared_ptr<LineManager> lines;
+  std::shared_ptr<LineHighlighter> thread;
+};
+
+std::string BigScript(int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    switch (i % 7) {
+    case 0:
+      text += "function f" + std::to_string(i) + "(a, b) {\r";
+      break;
+    case 1:
+      text += "  var s = \"text é \\\" more\"; // note\r";
+      break;
+    case 2:
+      text += "  /* a comment that\r";
+      break;
+    case 3:
+      text += "     goes on */ return a + 0x1F * 2.5;\r";
+      break;
+    case 4:
+      text += "\tif (a) { b = 'c'; }\r";
+      break;
+    case 5:
+      text += "  obj.call(1, [2, 3]);\r";
+      break;
+    default:
+      text += "}\r";
+    }
+  }
+  return text;
+}
+
+TEST_F(LineHighlighterTest, ColoursALargeTextEditedWhileRunning) {
+  SetText(BigScript(40000));
+  thread->Start();
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return thread->LinesColoured() > 0; }, 60000));
+  // Still running: 40000 lines take many slices.
+  ASSERT_EQ(thread->ThreadState(), platform::Thread::ThreadStates::Running);
+
+  // Open a comment in the middle (it runs to the next "*/"), and remove a few lines further on.
+  const int64_t mid = 20000;
+  editor->Replace(lines->getLine(mid)->Offset(), 0, "/* ");
+  const int64_t from = lines->getLine(30001)->Offset();
+  editor->Replace(from, lines->getLine(30004)->Offset() - from, "");
+  // And close a comment that was open, so the walk back to normal colours runs too.
+  auto closing = lines->getLine(10002);
+  editor->Replace(closing->Offset(), 0, "*/ ");
+
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; }, 120000));
+  EXPECT_EQ(editor->Ranges->RangeCount(), 0);
+  ExpectMatchesFreshHighlight();
+
+  // The end-of-run report arrives queued, on the main loop.
+  ASSERT_TRUE(testing::RunLoopUntil([&] {
+    auto k = Kinds();
+    return std::find(k.begin(), k.end(), LineHighlighter::HighlightingDoneMessage) != k.end();
+  }));
+
+  // No step did more than its share of work (plus the one line that crossed the bound).
+  int64_t longest = 0;
+  for (int64_t i = 0; i < lines->Count(); ++i)
+    longest = std::max(longest, lines->LineLength(i));
+  EXPECT_LE(thread->LongestStepCharacters(), LineHighlighter::kStepCharacters + longest + 1);
+  EXPECT_GT(thread->SliceCount(), 1u);
+}
+
+TEST_F(LineHighlighterTest, OpeningACommentColoursOnUntilItCloses) {
+  SetText("a\rb\rc */\rd\re");
+  thread->ProcessDirtyLines();
+  editor->Messages.clear();
+  editor->Invalidated.clear();
+
+  editor->Replace(0, 1, "/*");
+  editor->Ranges->Clear();
+  thread->HighlightLine(0);
+  EXPECT_EQ(ColouredLines(), (std::vector<int64_t>{0, 1, 2}));
+  EXPECT_EQ(lines->getLine(1)->Context, lines->getLine(0)->Context);
+  EXPECT_EQ(lines->getLine(2)->Context, nullptr);
+  // The line after the closing one is queued and marked for repainting.
+  EXPECT_EQ(editor->Ranges->Ranges(), (std::vector<std::pair<int64_t, int64_t>>{{3, 1}}));
+  EXPECT_EQ(editor->Invalidated, (std::vector<int64_t>{3}));
+
+  // Closing it again: the lines that ended inside the comment are coloured back.
+  editor->Messages.clear();
+  editor->Invalidated.clear();
+  editor->Ranges->Clear();
+  editor->Replace(0, 2, "a");
+  editor->Ranges->Clear();
+  thread->HighlightLine(0);
+  EXPECT_EQ(ColouredLines(), (std::vector<int64_t>{0, 1}));
+  EXPECT_EQ(lines->getLine(1)->Context, nullptr);
+  EXPECT_EQ(editor->Ranges->Ranges(), (std::vector<std::pair<int64_t, int64_t>>{{2, 1}}));
+  EXPECT_EQ(editor->Invalidated, (std::vector<int64_t>{2}));
+  thread->ProcessDirtyLines();
+  ExpectMatchesFreshHighlight();
+}
+
+TEST_F(LineHighlighterTest, VisibleLinesGoFirst) {
+  std::string text;
+  for (int i = 0; i < 100; ++i)
+    text += "x" + std::to_string(i) + "\r";
+  SetText(text);
+  editor->VisibleLineRange()->SetOffset(50);
+  editor->VisibleLineRange()->SetLength(5);
+  editor->VisibleLines = 10;
+  thread->ProcessVisibleLines();
+  std::vector<int64_t> expected;
+  for (int64_t i = 50; i <= 61; ++i)
+    expected.push_back(i);
+  EXPECT_EQ(ColouredLines(), expected);
+  EXPECT_EQ(Kinds().back(), LineHighlighter::ScreenLinesDoneMessage);
+  EXPECT_EQ(editor->Ranges->Ranges(),
+            (std::vector<std::pair<int64_t, int64_t>>{{0, 50}, {62, 39}}));
+
+  // A visible pass that finds nothing queued reports nothing.
+  editor->Messages.clear();
+  thread->ProcessVisibleLines();
+  EXPECT_TRUE(Kinds().empty());
+
+  // A line index past the end is taken from the queue without a report.
+  editor->Ranges->Clear();
+  editor->Ranges->AddRange(500, 1);
+  thread->ProcessDirtyLines();
+  EXPECT_TRUE(Kinds().empty());
+  EXPECT_EQ(editor->Ranges->RangeCount(), 0);
+}
+
+TEST_F(LineHighlighterTest, RunWithNothingQueuedReportsOnlyItsEnd) {
+  SetText("a\rb");
+  editor->Ranges->Clear();
+  thread->Start();
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; }));
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return !Kinds().empty(); }));
+  EXPECT_EQ(Kinds(), (std::vector<int64_t>{LineHighlighter::HighlightingDoneMessage}));
+
+  // Two ends before the main loop delivers the first give one report.
+  editor->Messages.clear();
+  thread->HighlightingDone();
+  thread->HighlightingDone();
+  testing::RunLoopFor(50);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return MessageCenter::QueuedCount() == 0; }));
+  EXPECT_EQ(Kinds(), (std::vector<int64_t>{LineHighlighter::HighlightingDoneMessage}));
+}
+
+TEST_F(LineHighlighterTest, StopEndsTheWholeRun) {
+  SetText(BigScript(40000));
+  thread->Start();
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return thread->LinesColoured() > 0; }, 60000));
+  thread->Kill();
+  const uint64_t coloured = thread->LinesColoured();
+  testing::RunLoopFor(100);
+  EXPECT_EQ(thread->LinesColoured(), coloured);
+  auto k = Kinds();
+  EXPECT_EQ(std::count(k.begin(), k.end(), LineHighlighter::HighlightingDoneMessage), 0);
+  EXPECT_GT(editor->Ranges->RangeCount(), 0);
+
+  // Started again, it finishes the work.
+  thread->Start();
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; }, 120000));
+  ExpectMatchesFreshHighlight();
+}
+
+TEST_F(LineHighlighterTest, RunEndsQuietlyWhenTheEditorIsGone) {
+  SetText("a\rb");
+  auto orphan = std::make_shared<LineHighlighter>(std::shared_ptr<EditFieldServices>(), def,
+                                                  editor->Ranges, editor->Buffer, lines);
+  orphan->Start();
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] { return orphan->ThreadState() == platform::Thread::ThreadStates::NotRunning; }));
+  EXPECT_EQ(orphan->LinesColoured(), 0u);
+  EXPECT_EQ(editor->Ranges->RangeCount(), 1);
+}
+
+TEST_F(LineHighlighterTest, WithoutDefinitionLinesAreSplitPlainly) {
+  thread->definition = nullptr;
+  SetText("a /* b\rc");
+  thread->ProcessDirtyLines();
+  auto line = lines->getLine(0);
+  EXPECT_FALSE(line->highlighted);
+  EXPECT_EQ(line->Context, nullptr);
+  EXPECT_FALSE(line->words.empty());
+  EXPECT_EQ(ColouredLines(), (std::vector<int64_t>{0, 1}));
+}
+
+class FoldRepairTest : public LineHighlighterTest {
+protected:
+  void Indent() {
+    std::string state;
+    for (int64_t i = 0; i < lines->Count(); ++i) {
+      auto line = lines->getLine(i);
+      std::string text = platform::TrimRight(LineText(i));
+      line->UpdateIndentationState(def.get(), state, platform::TrimLeft(text));
+      state = line->IndentationStateOut();
+    }
+  }
+};
+
+TEST_F(FoldRepairTest, FoldsFollowTheBlocks) {
+  SetText("if (x) {\r  y;\r}\rz");
+  Indent();
+  ASSERT_TRUE(lines->getLine(0)->isBlockStart());
+  ASSERT_EQ(lines->toggleLineFolding(0), 0);
+  ASSERT_FALSE(lines->IsLineVisible(2));
+
+  // A folded start whose end line is shown is toggled (here: unfolded).
+  lines->getLine(2)->Setvisible(true);
+  thread->HighlightLine(0);
+  EXPECT_FALSE(lines->IsLineFolded(0));
+
+  // A folded line that no longer starts a block is unfolded, its lines shown again.
+  ASSERT_EQ(lines->toggleLineFolding(0), 0);
+  editor->Replace(7, 1, "");
+  Indent();
+  ASSERT_FALSE(lines->getLine(0)->isBlockStart());
+  thread->HighlightLine(0);
+  EXPECT_FALSE(lines->IsLineFolded(0));
+  EXPECT_TRUE(lines->IsLineVisible(1));
+  EXPECT_TRUE(lines->IsLineVisible(2));
+}
+
+TEST_F(FoldRepairTest, NothingIsTouchedWithFoldingOff) {
+  SetText("if (x) {\r  y;\r}\rz");
+  Indent();
+  ASSERT_EQ(lines->toggleLineFolding(0), 0);
+  lines->getLine(2)->Setvisible(true);
+  editor->LineFoldings = false;
+  thread->HighlightLine(0);
+  EXPECT_TRUE(lines->IsLineFolded(0));
+}
+
+} // namespace
