@@ -10,6 +10,8 @@ class Timer {
 public:
   enum class RunModes { Off, Single, Multiple };
 
+  // As the framework's: a new timer runs at once with Period 1000, RunMode Multiple, Enabled.
+  // Set RunMode Off first for one that waits to be armed.
   Timer();
   virtual ~Timer();
   Timer(const Timer &) = delete;
