@@ -125,3 +125,13 @@ TEST(Timer, CallLater) {
   ASSERT_TRUE(testing::RunLoopUntil([&] { return order.size() == 2; }));
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
+
+TEST(Timer, ANewTimerRunsRepeatingEverySecond) {
+  testing::InitRuntimeOnce();
+  Timer t;
+  EXPECT_EQ(t.Period(), 1000);
+  EXPECT_EQ(t.RunMode(), RunModes::Multiple);
+  int fired = 0;
+  t.Action = [&] { ++fired; };
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return fired >= 2; }, 20000));
+}
