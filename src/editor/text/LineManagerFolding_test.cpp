@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "editor/text/EditorTestDouble.h"
+#include "editor/text/TextModelTestSupport.h"
+
+namespace {
+
+class Folding : public ::testing::Test {
+protected:
+  void SetUp() override {
+    MessageCenter::ResetForTesting();
+    editor = EditorTestDouble::Make();
+  }
+  void TearDown() override {
+    editor->Close();
+    MessageCenter::ResetForTesting();
+  }
+  // One line per entry; blocks from the BraceSyntax markers.
+  void Load(const std::vector<std::string> &rows) {
+    std::string text;
+    for (size_t i = 0; i < rows.size(); ++i)
+      text += rows[i] + (i + 1 < rows.size() ? "\n" : "");
+    editor->SetText(text);
+    MarkBlocks(*editor->lines(), syntax);
+    editor->Messages.clear();
+  }
+  std::vector<int64_t> Hidden() {
+    std::vector<int64_t> out;
+    for (int64_t i = 0; i < lines().Count(); ++i)
+      if (!lines().IsLineVisible(i))
+        out.push_back(i);
+    return out;
+  }
+  LineManager &lines() { return *editor->lines(); }
+  BraceSyntax syntax;
+  std::shared_ptr<EditorTestDouble> editor;
+};
+
+std::vector<std::string> Numbered(int count) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < count; ++i)
+    rows.push_back("l" + std::to_string(i));
+  return rows;
+}
+
+TEST_F(Folding, FoldingABlockHidesItsLinesThroughTheEnd) {
+  auto rows = Numbered(25);
+  rows[10] = "f {";
+  rows[20] = "}";
+  Load(rows);
+  EXPECT_EQ(lines().nextBlockEndLine(10, false), 20);
+  EXPECT_EQ(lines().previousBlockStartLine(20, false), 10);
+  EXPECT_EQ(lines().toggleLineFolding(10), 10);
+  EXPECT_TRUE(lines().IsLineFolded(10));
+  EXPECT_TRUE(lines().IsLineVisible(10));
+  EXPECT_EQ(Hidden().size(), 10u);
+  EXPECT_EQ(Hidden().front(), 11);
+  EXPECT_EQ(Hidden().back(), 20);
+  EXPECT_EQ(lines().invisibleLines(), 10);
+  EXPECT_EQ(editor->LineTableKinds(), (std::vector<int64_t>{LineManager::LineCountChangedMessage}));
+  EXPECT_EQ(lines().toggleLineFolding(20), 10); // from the end line: the same block, unfolded
+  EXPECT_TRUE(Hidden().empty());
+  EXPECT_EQ(lines().invisibleLines(), 0);
+}
+
+TEST_F(Folding, NestedBlocksOfTheSameRuleStayFolded) {
+  Load({"a {", "b {", "c", "}", "d (", "e", ")", "}", "z"});
+  ASSERT_EQ(lines().toggleLineFolding(1), 1); // inner block
+  ASSERT_EQ(lines().toggleLineFolding(4), 4); // a block of the other rule
+  ASSERT_EQ(lines().toggleLineFolding(0), 0);
+  EXPECT_EQ(Hidden(), (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7}));
+  ASSERT_EQ(lines().toggleLineFolding(0), 0);
+  // The folded inner block of the same rule keeps its lines hidden; the other rule is not tracked.
+  EXPECT_EQ(Hidden(), (std::vector<int64_t>{2, 3}));
+  EXPECT_TRUE(lines().IsLineFolded(1));
+}
+
+TEST_F(Folding, BlocksThatCannotFold) {
+  Load({"a {", "b", "c", "x"});
+  EXPECT_EQ(lines().toggleLineFolding(0), -1); // no end
+  EXPECT_EQ(lines().toggleLineFolding(1), -1); // neither start nor end
+  EXPECT_EQ(lines().toggleLineFolding(9), -1);
+  EXPECT_TRUE(editor->Messages.empty());
+  EXPECT_EQ(lines().nextBlockEndLine(1, false), -1);
+  Load({"}", "x"});
+  EXPECT_EQ(lines().toggleLineFolding(0), -1); // no start
+  EXPECT_EQ(lines().previousBlockStartLine(0, false), -1);
+}
+
+TEST_F(Folding, AnyLineSearchesCrossOtherBlocks) {
+  Load({"a {", "b {", "c", "}", "d", "}"});
+  EXPECT_EQ(lines().nextBlockEndLine(0, false), 5);
+  EXPECT_EQ(lines().nextBlockEndLine(2, true), 3);
+  EXPECT_EQ(lines().previousBlockStartLine(4, true), 0); // no rule: counts every block
+  EXPECT_EQ(lines().previousBlockStartLine(2, true), 1);
+}
+
+TEST_F(Folding, RowsAndLines) {
+  auto rows = Numbered(12);
+  rows[3] = "f {";
+  rows[6] = "}";
+  Load(rows);
+  EXPECT_EQ(lines().getNumberOfLinesNeededToView(5), 5);
+  EXPECT_EQ(lines().getNumberOfLinesNeededToView(50), 50); // nothing hidden: unchanged
+  lines().toggleLineFolding(3);                            // hides 4, 5, 6
+  EXPECT_EQ(lines().getNumberOfLinesNeededToView(3), 3);
+  EXPECT_EQ(lines().getNumberOfLinesNeededToView(4), 7);
+  EXPECT_EQ(lines().getNumberOfLinesNeededToView(8), 11);
+  EXPECT_EQ(lines().getNumberOfLinesNeededToView(9), 11); // runs out: the last line
+  EXPECT_EQ(lines().getNumberOfVisibleLinesUpToLine(7), 4);
+  EXPECT_EQ(lines().getNumberOfVisibleLinesUpToLine(5), lines().getNumberOfVisibleLinesUpToLine(3));
+  EXPECT_EQ(lines().nextVisibleLine(4), 7);
+  EXPECT_EQ(lines().previousVisibleLine(5), 3);
+  EXPECT_EQ(lines().previousVisibleLine(-1), -1);
+  EXPECT_THROW(lines().getNumberOfVisibleLinesUpToLine(99), platform::OutOfBoundsException);
+}
+
+TEST_F(Folding, InsertingLinesAboveAFoldKeepsRowsRight) {
+  auto rows = Numbered(10);
+  rows[3] = "f {";
+  rows[6] = "}";
+  Load(rows);
+  lines().toggleLineFolding(3); // hides 4..6
+  ASSERT_EQ(lines().getNumberOfLinesNeededToView(4), 7);
+  ASSERT_EQ(lines().getNumberOfVisibleLinesUpToLine(7), 4);
+  editor->Replace(0, 0, "new\n");
+  EXPECT_EQ(lines().getNumberOfLinesNeededToView(4), 4); // "f {" moved to line 4
+  EXPECT_EQ(lines().getNumberOfLinesNeededToView(5), 8);
+  EXPECT_EQ(lines().getNumberOfVisibleLinesUpToLine(7), 4); // hidden: the row of line 4
+  EXPECT_EQ(lines().getNumberOfVisibleLinesUpToLine(8), 5);
+}
+
+TEST_F(Folding, UnfoldAllRevealAndFoldAll) {
+  Load({"a {", "b {", "c", "}", "}", "z"});
+  lines().unfoldAll();
+  EXPECT_TRUE(editor->Messages.empty()); // nothing was hidden: no message
+  lines().foldAll();
+  EXPECT_TRUE(lines().IsLineFolded(0));
+  EXPECT_TRUE(lines().IsLineFolded(1)); // inside an already folded block, folded too
+  lines().revealLine(2);                // inside both: both unfold
+  EXPECT_TRUE(Hidden().empty());
+  EXPECT_FALSE(lines().IsLineFolded(0));
+  EXPECT_FALSE(lines().IsLineFolded(1));
+  EXPECT_THROW(lines().revealLine(99), platform::OutOfBoundsException);
+  lines().revealLine(-1);
+  lines().foldAll();
+  editor->Messages.clear();
+  lines().unfoldAll();
+  EXPECT_TRUE(Hidden().empty());
+  EXPECT_EQ(editor->LineTableKinds(), (std::vector<int64_t>{LineManager::LineCountChangedMessage}));
+}
+
+TEST_F(Folding, PendingIndentationRange) {
+  Load(Numbered(8));
+  lines().clear();
+  editor->lines()->setText(editor->Buffer->Length());
+  lines().LineNeedsIndentation(5);
+  EXPECT_EQ(lines().FirstLineForIndentation(), 0);
+  EXPECT_EQ(lines().LastLineForIndentation(), 5);
+  EXPECT_TRUE(lines().getLine(5)->NeedsIndentation());
+  lines().IndentationFinished();
+  lines().LineNeedsIndentation(5);
+  EXPECT_EQ(lines().FirstLineForIndentation(), 5);
+  EXPECT_EQ(lines().LastLineForIndentation(), 5);
+  lines().LineIsIndented(5);
+  EXPECT_EQ(lines().FirstLineForIndentation(), 6);
+  EXPECT_EQ(lines().LastLineForIndentation(), 5);
+  lines().LineNeedsIndentation(42); // not a line: ignored
+  EXPECT_EQ(lines().LastLineForIndentation(), 5);
+  // A user edit puts its line into the range.
+  lines().IndentationFinished();
+  editor->Replace(lines().LineOffset(2), 0, "x");
+  EXPECT_EQ(lines().FirstLineForIndentation(), 2);
+  EXPECT_EQ(lines().LastLineForIndentation(), 2);
+}
+
+} // namespace
