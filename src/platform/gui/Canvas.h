@@ -38,6 +38,7 @@ public:
 private:
   std::shared_ptr<Picture> backdrop_;
   bool allowFocus_ = false;
+  friend class CanvasAccess;
 };
 
 } // namespace platform

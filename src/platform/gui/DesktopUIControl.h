@@ -124,10 +124,14 @@ protected:
   void ConnectKeyEvents(GtkWidget *target);
   // The widget whose focus tells HasFocus and which SetFocus focuses.
   virtual GtkWidget *FocusWidget() const { return widget_; }
+  // A press that MouseDown accepted and whose release has not come yet.
+  bool MouseCaptured() const { return mouseCaptured_; }
+  void SetMouseCaptured(bool v) { mouseCaptured_ = v; }
 
 private:
   void Rebase(const Rect &windowRect);
   Rect CurrentRelative() const;
+  Rect CurrentWindowRect() const; // unclamped
   void ApplyGeometry();
   void ContainerOrigin(int &x, int &y) const;
   void ContainerSize(int &w, int &h) const;

@@ -3,6 +3,7 @@
 // plus the synthetic input of SyntheticInput.h.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/gui/DesktopWindow.h"
@@ -12,11 +13,6 @@
 #include "testing/TestSupport.h"
 
 namespace platform::testing {
-
-// Renders a control as shown now.
-std::shared_ptr<Picture> RenderControl(DesktopUIControl &control);
-// Waits until the window is mapped and its layout has the window's size.
-bool WaitForLayout(DesktopWindow &window, int timeoutMs = 10000);
 
 template <int W, int H> class WindowFixture : public ::testing::Test {
 protected:
@@ -38,7 +34,7 @@ protected:
   // Shows the window and waits until it is laid out at W x H.
   void ShowWindow() {
     window->Show();
-    ASSERT_TRUE(WaitForLayout(*window)) << "the window never got its size";
+    ASSERT_TRUE(WaitForLayout(*window, W, H)) << "the window never got its size";
   }
   template <class C> std::shared_ptr<C> Add(int left, int top, int width, int height) {
     auto c = std::make_shared<C>();

@@ -113,6 +113,7 @@ private:
   int editRow_ = -1, editColumn_ = -1;
   void *editable_ = nullptr; // the GtkCellEditable of the edit in progress
   unsigned long allocHandler_ = 0;
+  friend class ListBoxAccess;
 };
 
 } // namespace platform

@@ -42,7 +42,7 @@ public:
   double ScaleFactor() const { return scale_; } // pixels per point of this image
   platform::Graphics &Graphics();
 
-  size_t ImageCount() const { return images_.empty() ? 1 : images_.size(); }
+  size_t ImageCount() const { return 1 + images_.size(); }
   // Representation i (0: the base, which is this picture itself when it has no others).
   std::shared_ptr<Picture> ImageAt(size_t index);
   // The representation made for scale, else the next larger, else the largest.
@@ -75,7 +75,7 @@ private:
   double scale_ = 1;
   std::unique_ptr<platform::Graphics> graphics_;
   cairo_t *cr_ = nullptr;
-  std::vector<std::shared_ptr<Picture>> images_; // empty: just this one
+  std::vector<std::shared_ptr<Picture>> images_; // the representations after the base
 };
 
 } // namespace platform

@@ -46,6 +46,7 @@ private:
   std::vector<Row> rows_;
   int lastSelected_ = -1;
   bool syncing_ = false;
+  friend class PopupMenuAccess;
 };
 
 } // namespace platform

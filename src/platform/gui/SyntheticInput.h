@@ -1,6 +1,8 @@
 #pragma once
 // Input made up for tests and delivered straight to a widget as toolkit events, never through
 // the X server's focus or pointer (many test processes share one X server).
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/gui/GuiTypes.h"
@@ -10,9 +12,16 @@ namespace platform {
 class DesktopUIControl;
 class DesktopWindow;
 class PushButton;
+class Picture;
 
 namespace testing {
 
+// Renders a control as shown now.
+std::shared_ptr<Picture> RenderControl(DesktopUIControl &control);
+// Waits until the window is on screen and its content area is width x height.
+bool WaitForLayout(DesktopWindow &window, int width, int height, int timeoutMs = 10000);
+// Handles main-loop events until pred() holds or timeoutMs passes.
+bool WaitUntil(const std::function<bool()> &pred, int timeoutMs = 10000);
 // Lets pending toolkit events and redraws run (a few main-loop turns).
 void ProcessEvents();
 // A press and release of the left button at x, y of the control's outer widget.

@@ -1,0 +1,226 @@
+#include "platform/gui/AnchorLayout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/gui/DesktopUIControl.h"
+#include "platform/gui/DesktopWindow.h"
+#include "platform/gui/GtkInternal.h"
+
+namespace platform {
+
+Rect AnchoredRect(const Rect &design, int designW, int designH, int w, int h,
+                  const AnchorLocks &locks) {
+  Rect r = design;
+  int dx = w - designW, dy = h - designH;
+  if (locks.Right) {
+    if (locks.Left)
+      r.Width += dx;
+    else
+      r.Left += dx;
+  }
+  if (locks.Bottom) {
+    if (locks.Top)
+      r.Height += dy;
+    else
+      r.Top += dy;
+  }
+  return r;
+}
+
+namespace {
+
+struct Child {
+  GtkWidget *widget;
+  DesktopUIControl *control; // nullptr for a widget added with gtk_container_add
+};
+
+struct LayoutData {
+  std::vector<Child> children;
+  DesktopUIControl *owner = nullptr;
+  int designW = 0, designH = 0;
+  bool allocated = false;
+};
+
+} // namespace
+} // namespace platform
+
+extern "C" {
+typedef struct {
+  GtkContainer parent;
+  platform::LayoutData *data;
+} ZsAnchorLayout;
+typedef struct {
+  GtkContainerClass parent_class;
+} ZsAnchorLayoutClass;
+}
+
+G_DEFINE_TYPE(ZsAnchorLayout, zs_anchor_layout, GTK_TYPE_CONTAINER)
+
+namespace platform {
+namespace {
+
+LayoutData *Data(GtkWidget *w) {
+  return reinterpret_cast<ZsAnchorLayout *>(w)->data;
+}
+
+void LayoutAdd(GtkContainer *container, GtkWidget *widget) {
+  Data(GTK_WIDGET(container))->children.push_back({widget, nullptr});
+  gtk_widget_set_parent(widget, GTK_WIDGET(container));
+}
+
+void LayoutRemove(GtkContainer *container, GtkWidget *widget) {
+  auto &kids = Data(GTK_WIDGET(container))->children;
+  auto it =
+      std::find_if(kids.begin(), kids.end(), [&](const Child &c) { return c.widget == widget; });
+  if (it == kids.end())
+    return;
+  bool wasVisible = gtk_widget_get_visible(widget);
+  kids.erase(it);
+  gtk_widget_unparent(widget);
+  if (wasVisible)
+    gtk_widget_queue_resize(GTK_WIDGET(container));
+}
+
+void LayoutForall(GtkContainer *container, gboolean, GtkCallback callback, gpointer data) {
+  // A copy: the callback may remove children (destroy does).
+  auto kids = Data(GTK_WIDGET(container))->children;
+  for (auto &c : kids)
+    callback(c.widget, data);
+}
+
+GType LayoutChildType(GtkContainer *) {
+  return GTK_TYPE_WIDGET;
+}
+
+void LayoutPreferredWidth(GtkWidget *w, gint *minimum, gint *natural) {
+  *minimum = 0;
+  *natural = std::max(0, Data(w)->designW);
+}
+
+void LayoutPreferredHeight(GtkWidget *w, gint *minimum, gint *natural) {
+  *minimum = 0;
+  *natural = std::max(0, Data(w)->designH);
+}
+
+void LayoutSizeAllocate(GtkWidget *w, GtkAllocation *alloc) {
+  gtk_widget_set_allocation(w, alloc);
+  LayoutData *d = Data(w);
+  d->allocated = true;
+  auto kids = d->children;
+  for (auto &c : kids) {
+    if (!gtk_widget_get_visible(c.widget))
+      continue;
+    GtkRequisition min, nat;
+    gtk_widget_get_preferred_size(c.widget, &min, &nat);
+    Rect r{0, 0, nat.width, nat.height};
+    if (c.control)
+      r = c.control->LayoutRect(alloc->width, alloc->height);
+    // A control squeezed to nothing is not shown (the toolkit cannot draw it smaller than its
+    // minimum); one that is merely small gets at least the minimum the toolkit needs.
+    bool shows = r.Width > 0 && r.Height > 0;
+    gtk_widget_set_child_visible(c.widget, shows);
+    if (!shows)
+      continue;
+    GtkAllocation ca{alloc->x + r.Left, alloc->y + r.Top, std::max(r.Width, min.width),
+                     std::max(r.Height, min.height)};
+    gtk_widget_size_allocate(c.widget, &ca);
+  }
+}
+
+} // namespace
+} // namespace platform
+
+static void zs_anchor_layout_finalize(GObject *obj) {
+  delete reinterpret_cast<ZsAnchorLayout *>(obj)->data;
+  G_OBJECT_CLASS(zs_anchor_layout_parent_class)->finalize(obj);
+}
+
+static void zs_anchor_layout_class_init(ZsAnchorLayoutClass *klass) {
+  G_OBJECT_CLASS(klass)->finalize = zs_anchor_layout_finalize;
+  GtkWidgetClass *wc = GTK_WIDGET_CLASS(klass);
+  wc->get_preferred_width = platform::LayoutPreferredWidth;
+  wc->get_preferred_height = platform::LayoutPreferredHeight;
+  wc->size_allocate = platform::LayoutSizeAllocate;
+  GtkContainerClass *cc = GTK_CONTAINER_CLASS(klass);
+  cc->add = platform::LayoutAdd;
+  cc->remove = platform::LayoutRemove;
+  cc->forall = platform::LayoutForall;
+  cc->child_type = platform::LayoutChildType;
+  gtk_container_class_handle_border_width(cc);
+}
+
+static void zs_anchor_layout_init(ZsAnchorLayout *self) {
+  self->data = new platform::LayoutData();
+  gtk_widget_set_has_window(GTK_WIDGET(self), FALSE);
+}
+
+namespace platform {
+
+GtkWidget *NewAnchorLayout(DesktopUIControl *owner) {
+  gui_internal::EnsureStyle();
+  GtkWidget *w = GTK_WIDGET(g_object_new(zs_anchor_layout_get_type(), nullptr));
+  Data(w)->owner = owner;
+  gtk_widget_show(w);
+  return w;
+}
+
+bool IsAnchorLayout(GtkWidget *widget) {
+  return widget && G_TYPE_CHECK_INSTANCE_TYPE(widget, zs_anchor_layout_get_type());
+}
+
+void AnchorLayoutSize(GtkWidget *layout, int &w, int &h) {
+  LayoutData *d = Data(layout);
+  if (d->allocated) {
+    w = gtk_widget_get_allocated_width(layout);
+    h = gtk_widget_get_allocated_height(layout);
+  } else if (d->owner) {
+    w = d->owner->Width();
+    h = d->owner->Height();
+  } else {
+    w = d->designW;
+    h = d->designH;
+  }
+}
+
+void AnchorLayoutOrigin(GtkWidget *layout, int &x, int &y) {
+  LayoutData *d = Data(layout);
+  x = y = 0;
+  if (!d->owner)
+    return;
+  if (d->allocated) {
+    // Window coordinates are those of the window's root layout.
+    GtkWidget *root = layout;
+    for (GtkWidget *p = gtk_widget_get_parent(layout); p; p = gtk_widget_get_parent(p))
+      if (IsAnchorLayout(p))
+        root = p;
+    if (root != layout && gtk_widget_translate_coordinates(layout, root, 0, 0, &x, &y))
+      return;
+  }
+  x = d->owner->Left();
+  y = d->owner->Top();
+}
+
+void SetAnchorLayoutDesignSize(GtkWidget *layout, int w, int h) {
+  LayoutData *d = Data(layout);
+  if (d->designW == w && d->designH == h)
+    return;
+  d->designW = w;
+  d->designH = h;
+  gtk_widget_queue_resize(layout);
+}
+
+void AnchorLayoutAdd(GtkWidget *layout, DesktopUIControl *control) {
+  GtkWidget *outer = control->OuterWidget();
+  Data(layout)->children.push_back({outer, control});
+  gtk_widget_set_parent(outer, layout);
+  gtk_widget_queue_resize(layout);
+}
+
+void AnchorLayoutRemove(GtkWidget *layout, DesktopUIControl *control) {
+  GtkWidget *outer = control->OuterWidget();
+  if (gtk_widget_get_parent(outer) == layout)
+    gtk_container_remove(GTK_CONTAINER(layout), outer);
+}
+
+} // namespace platform

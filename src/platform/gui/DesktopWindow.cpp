@@ -1,0 +1,583 @@
+#include "platform/gui/DesktopWindow.h"
+
+#include <algorithm>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+#include "platform/gui/AnchorLayout.h"
+#include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/DesktopUIControl.h"
+#include "platform/gui/GtkInternal.h"
+#include "platform/gui/PushButton.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<std::shared_ptr<DesktopWindow>> &OpenWindows() {
+  static std::vector<std::shared_ptr<DesktopWindow>> list;
+  return list;
+}
+
+DesktopWindow *Self(gpointer p) {
+  return static_cast<DesktopWindow *>(p);
+}
+
+gboolean OnDelete(GtkWidget *, GdkEvent *, gpointer self) {
+  Runtime::CallGuarded([&] { Self(self)->Close(); });
+  return TRUE; // the window object decides; the toolkit never destroys it on its own
+}
+
+gboolean OnConfigure(GtkWidget *, GdkEventConfigure *, gpointer self) {
+  Runtime::CallGuarded([&] { Self(self)->HandleConfigure(); });
+  return FALSE;
+}
+
+void OnLayoutAllocate(GtkWidget *, GdkRectangle *, gpointer self) {
+  Runtime::CallGuarded([&] { Self(self)->HandleConfigure(); });
+}
+
+void OnSetFocus(GtkWindow *, GtkWidget *focus, gpointer self) {
+  Runtime::CallGuarded([&] { Self(self)->ControlFocusChanged(focus); });
+}
+
+gboolean OnKeyPress(GtkWidget *, GdkEventKey *ev, gpointer self) {
+  return Runtime::CallGuarded<gboolean>([&] { return Self(self)->HandleKeyPress(ev); }, FALSE);
+}
+
+gboolean OnKeyPressAfter(GtkWidget *, GdkEventKey *ev, gpointer self) {
+  return Runtime::CallGuarded<gboolean>(
+      [&]() -> gboolean {
+        auto *w = Self(self);
+        gui_internal::ModifierScope scope(ev->state, ev->keyval);
+        if (ev->keyval == GDK_KEY_Escape) {
+          if (auto b = w->CancelButton(); b && b->Enabled() && b->Visible()) {
+            b->Press();
+            return TRUE;
+          }
+        }
+        if (ev->keyval == GDK_KEY_Return || ev->keyval == GDK_KEY_KP_Enter ||
+            ev->keyval == GDK_KEY_ISO_Enter) {
+          if (auto b = w->DefaultButton(); b && b->Enabled() && b->Visible()) {
+            b->Press();
+            return TRUE;
+          }
+        }
+        if (w->KeyDown) {
+          std::string key = gui_internal::KeyText(ev);
+          if (!key.empty() && w->KeyDown(key))
+            return TRUE;
+        }
+        return FALSE;
+      },
+      FALSE);
+}
+
+void OnActiveChanged(GObject *, GParamSpec *, gpointer self) {
+  Runtime::CallGuarded([&] {
+    auto *w = Self(self);
+    if (gtk_window_is_active(GTK_WINDOW(w->NativeWindow()))) {
+      if (w->Activated)
+        w->Activated();
+    } else if (w->Deactivated) {
+      w->Deactivated();
+    }
+  });
+}
+
+gboolean OnLayoutDraw(GtkWidget *widget, cairo_t *cr, gpointer self) {
+  Runtime::CallGuarded([&] {
+    auto *w = Self(self);
+    if (!w->HasBackgroundColor())
+      return;
+    const Color &c = w->BackgroundColor();
+    cairo_set_source_rgba(cr, c.RedF(), c.GreenF(), c.BlueF(), c.Opacity());
+    cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(widget),
+                    gtk_widget_get_allocated_height(widget));
+    cairo_fill(cr);
+  });
+  return FALSE;
+}
+
+} // namespace
+
+DesktopWindow::DesktopWindow() {
+  gui_internal::EnsureStyle();
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  g_object_ref(window_);
+  gui_internal::EnsureStyle();
+  box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_container_add(GTK_CONTAINER(window_), box_);
+  gtk_widget_show(box_);
+  layout_ = NewAnchorLayout(nullptr);
+  g_object_ref(layout_);
+  gtk_box_pack_end(GTK_BOX(box_), layout_, TRUE, TRUE, 0);
+  SetAnchorLayoutDesignSize(layout_, width_, height_);
+  gtk_window_set_default_size(GTK_WINDOW(window_), width_, height_);
+  gtk_widget_set_size_request(layout_, minWidth_, minHeight_);
+
+  g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect_after(layout_, "size-allocate", G_CALLBACK(OnLayoutAllocate), this);
+  g_signal_connect(window_, "set-focus", G_CALLBACK(OnSetFocus), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect_after(window_, "key-press-event", G_CALLBACK(OnKeyPressAfter), this);
+  g_signal_connect(window_, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
+  g_signal_connect(layout_, "draw", G_CALLBACK(OnLayoutDraw), this);
+}
+
+DesktopWindow::~DesktopWindow() {
+  // Controls may outlive the window (others hold them): they leave it intact.
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+    (*it)->Detach();
+  controls_.clear();
+  if (menuBar_ && gtk_widget_get_parent(menuBar_->BarWidget()) == box_)
+    gtk_container_remove(GTK_CONTAINER(box_), menuBar_->BarWidget());
+  g_signal_handlers_disconnect_by_data(window_, this);
+  g_signal_handlers_disconnect_by_data(layout_, this);
+  gtk_widget_destroy(window_);
+  g_object_unref(layout_);
+  g_object_unref(window_);
+}
+
+// Properties ----------------------------------------------------------------------------------
+
+void DesktopWindow::SetTitle(std::string title) {
+  title_ = std::move(title);
+  gtk_window_set_title(GTK_WINDOW(window_), title_.c_str());
+}
+
+int DesktopWindow::Left() const {
+  if (gtk_widget_get_mapped(window_)) {
+    int x, y;
+    gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
+    return x;
+  }
+  return left_;
+}
+
+int DesktopWindow::Top() const {
+  if (gtk_widget_get_mapped(window_)) {
+    int x, y;
+    gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
+    return y;
+  }
+  return top_;
+}
+
+int DesktopWindow::Width() const {
+  if (gtk_widget_get_mapped(layout_))
+    return gtk_widget_get_allocated_width(layout_);
+  return width_;
+}
+
+int DesktopWindow::Height() const {
+  if (gtk_widget_get_mapped(layout_))
+    return gtk_widget_get_allocated_height(layout_);
+  return height_;
+}
+
+void DesktopWindow::SetLeft(int left) {
+  SetBounds(left, Top(), Width(), Height());
+}
+void DesktopWindow::SetTop(int top) {
+  SetBounds(Left(), top, Width(), Height());
+}
+void DesktopWindow::SetWidth(int width) {
+  SetBounds(Left(), Top(), width, Height());
+}
+void DesktopWindow::SetHeight(int height) {
+  SetBounds(Left(), Top(), Width(), height);
+}
+
+void DesktopWindow::SetBounds(int left, int top, int width, int height) {
+  width = std::max(width, minWidth_);
+  height = std::max(height, minHeight_);
+  if (maxWidth_ > 0)
+    width = std::min(width, maxWidth_);
+  if (maxHeight_ > 0)
+    height = std::min(height, maxHeight_);
+  bool moved = left != Left() || top != Top();
+  left_ = left;
+  top_ = top;
+  positioned_ = true;
+  width_ = width;
+  height_ = height;
+  SetAnchorLayoutDesignSize(layout_, width, height);
+  int barH = 0;
+  if (menuBar_ && gtk_widget_get_visible(menuBar_->BarWidget())) {
+    int minH, natH;
+    gtk_widget_get_preferred_height(menuBar_->BarWidget(), &minH, &natH);
+    barH = natH;
+  }
+  gtk_window_set_default_size(GTK_WINDOW(window_), width, height + barH);
+  if (gtk_widget_get_realized(window_)) {
+    gtk_window_resize(GTK_WINDOW(window_), width, height + barH);
+    if (moved)
+      gtk_window_move(GTK_WINDOW(window_), left, top);
+  }
+}
+
+void DesktopWindow::SetMinimumWidth(int w) {
+  minWidth_ = std::max(0, w);
+  ApplyGeometryHints();
+}
+
+void DesktopWindow::SetMinimumHeight(int h) {
+  minHeight_ = std::max(0, h);
+  ApplyGeometryHints();
+}
+
+void DesktopWindow::SetMaximumWidth(int w) {
+  maxWidth_ = std::max(0, w);
+  ApplyGeometryHints();
+}
+
+void DesktopWindow::SetMaximumHeight(int h) {
+  maxHeight_ = std::max(0, h);
+  ApplyGeometryHints();
+}
+
+void DesktopWindow::ApplyGeometryHints() {
+  gtk_widget_set_size_request(layout_, minWidth_, minHeight_);
+  GdkGeometry g{};
+  int mask = 0;
+  if (maxWidth_ > 0 || maxHeight_ > 0) {
+    g.max_width = maxWidth_ > 0 ? maxWidth_ : G_MAXSHORT;
+    g.max_height = maxHeight_ > 0 ? maxHeight_ : G_MAXSHORT;
+    mask |= GDK_HINT_MAX_SIZE;
+  }
+  gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &g,
+                                static_cast<GdkWindowHints>(mask));
+}
+
+void DesktopWindow::SetResizeable(bool r) {
+  resizeable_ = r;
+  gtk_window_set_resizable(GTK_WINDOW(window_), r);
+}
+
+void DesktopWindow::SetVisible(bool v) {
+  if (v)
+    Show();
+  else
+    Hide();
+}
+
+void DesktopWindow::SetType(Types t) {
+  type_ = t;
+  GtkWindow *w = GTK_WINDOW(window_);
+  switch (t) {
+  case Types::Floating:
+  case Types::GlobalFloating:
+    gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_UTILITY);
+    gtk_window_set_keep_above(w, TRUE);
+    break;
+  case Types::PlainBox:
+  case Types::ShadowedBox:
+  case Types::Rounded:
+    gtk_window_set_decorated(w, FALSE);
+    break;
+  case Types::MovableModal:
+  case Types::ModalDialog:
+  case Types::Sheet:
+  case Types::ModelessDialog:
+    gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_DIALOG);
+    break;
+  case Types::Document:
+    gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_NORMAL);
+    gtk_window_set_decorated(w, TRUE);
+    gtk_window_set_keep_above(w, FALSE);
+    break;
+  }
+}
+
+void DesktopWindow::SetHasBackgroundColor(bool v) {
+  hasBackgroundColor_ = v;
+  gtk_widget_queue_draw(layout_);
+}
+
+void DesktopWindow::SetBackgroundColor(const Color &c) {
+  backgroundColor_ = c;
+  gtk_widget_queue_draw(layout_);
+}
+
+void DesktopWindow::SetHasCloseButton(bool v) {
+  hasCloseButton_ = v;
+  gtk_window_set_deletable(GTK_WINDOW(window_), v);
+}
+
+// Showing and closing -------------------------------------------------------------------------
+
+void DesktopWindow::RaiseOpeningOnce() {
+  if (openedOnce_)
+    return;
+  openedOnce_ = true;
+  // Controls open before their window, as in the framework.
+  auto controls = controls_;
+  for (auto &c : controls)
+    c->RaiseOpening();
+  if (Opening)
+    Opening();
+}
+
+void DesktopWindow::Show() {
+  RaiseOpeningOnce();
+  closed_ = false;
+  if (positioned_ && !gtk_widget_get_realized(window_))
+    gtk_window_move(GTK_WINDOW(window_), left_, top_);
+  gtk_widget_show(window_);
+  gtk_window_present(GTK_WINDOW(window_));
+  visible_ = true;
+  open_ = true;
+  if (auto self = weak_from_this().lock()) {
+    auto &list = OpenWindows();
+    list.erase(std::remove(list.begin(), list.end(), self), list.end());
+    list.insert(list.begin(), self);
+  }
+}
+
+void DesktopWindow::ShowModal() {
+  DesktopWindow *parent = nullptr;
+  for (auto &w : OpenWindows())
+    if (w.get() != this && w->Visible()) {
+      parent = w.get();
+      break;
+    }
+  if (parent)
+    ShowModal(*parent);
+  else {
+    gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
+    auto keep = weak_from_this().lock();
+    ++modalDepth_;
+    Show();
+    gui_internal::RunNestedUntil([&] { return !visible_; });
+    --modalDepth_;
+    gtk_window_set_modal(GTK_WINDOW(window_), FALSE);
+  }
+}
+
+void DesktopWindow::ShowModal(DesktopWindow &parent) {
+  gtk_window_set_transient_for(GTK_WINDOW(window_), GTK_WINDOW(parent.window_));
+  gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
+  auto keep = weak_from_this().lock();
+  ++modalDepth_;
+  Show();
+  gui_internal::RunNestedUntil([&] { return !visible_; });
+  --modalDepth_;
+  gtk_window_set_modal(GTK_WINDOW(window_), FALSE);
+  gtk_window_set_transient_for(GTK_WINDOW(window_), nullptr);
+}
+
+void DesktopWindow::Hide() {
+  gtk_widget_hide(window_);
+  visible_ = false;
+}
+
+bool DesktopWindow::Close() {
+  if (closing_ || closed_)
+    return closed_;
+  auto keep = weak_from_this().lock();
+  closing_ = true;
+  struct Reset {
+    bool &flag;
+    ~Reset() { flag = false; }
+  } reset{closing_};
+  if (Closing && Closing())
+    return false;
+  auto controls = controls_;
+  for (auto &c : controls)
+    c->RaiseClosing();
+  Hide();
+  open_ = false;
+  closed_ = true;
+  auto &list = OpenWindows();
+  list.erase(
+      std::remove_if(list.begin(), list.end(),
+                     [this](const std::shared_ptr<DesktopWindow> &w) { return w.get() == this; }),
+      list.end());
+  if (Closed)
+    Closed();
+  return true;
+}
+
+void DesktopWindow::BringToFront() {
+  if (visible_)
+    gtk_window_present(GTK_WINDOW(window_));
+}
+
+std::vector<std::shared_ptr<DesktopWindow>> DesktopWindow::Windows() {
+  return OpenWindows();
+}
+size_t DesktopWindow::WindowCount() {
+  return OpenWindows().size();
+}
+
+// Controls ------------------------------------------------------------------------------------
+
+void DesktopWindow::AddControl(const std::shared_ptr<DesktopUIControl> &control,
+                               const std::shared_ptr<DesktopUIControl> &parent, int panelIndex) {
+  if (!control)
+    throw NilObjectException("AddControl: no control");
+  GtkWidget *container = layout_;
+  if (parent) {
+    if (std::find(controls_.begin(), controls_.end(), parent) == controls_.end())
+      throw InvalidArgumentException("AddControl: the parent control is not in this window");
+    container = parent->ChildContainer(panelIndex);
+    if (!container)
+      throw InvalidArgumentException("AddControl: " + parent->ClassName() +
+                                     " holds no controls at page " + std::to_string(panelIndex));
+  }
+  auto self = weak_from_this().lock();
+  control->AttachTo(self, parent, panelIndex, container);
+  controls_.push_back(control);
+  if (openedOnce_)
+    control->RaiseOpening();
+}
+
+void DesktopWindow::RemoveControl(const std::shared_ptr<DesktopUIControl> &control) {
+  auto it = std::find(controls_.begin(), controls_.end(), control);
+  if (it == controls_.end())
+    return;
+  // Children inside it go too.
+  std::vector<std::shared_ptr<DesktopUIControl>> gone{control};
+  for (auto &c : controls_)
+    for (auto p = c->Parent(); p; p = p->Parent())
+      if (p == control) {
+        gone.push_back(c);
+        break;
+      }
+  for (auto g = gone.rbegin(); g != gone.rend(); ++g) {
+    (*g)->Detach();
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), *g), controls_.end());
+  }
+}
+
+std::shared_ptr<DesktopUIControl> DesktopWindow::ControlAt(size_t index) const {
+  if (index >= controls_.size())
+    throw OutOfBoundsException("ControlAt: index " + std::to_string(index) + " of " +
+                               std::to_string(controls_.size()));
+  return controls_[index];
+}
+
+std::shared_ptr<DesktopUIControl> DesktopWindow::FindControl(const std::string &name) const {
+  for (auto &c : controls_)
+    if (EqualsCI(c->Name(), name))
+      return c;
+  return nullptr;
+}
+
+std::shared_ptr<DesktopUIControl> DesktopWindow::FindControl(const std::string &name,
+                                                             int index) const {
+  for (auto &c : controls_)
+    if (c->Index() == index && EqualsCI(c->Name(), name))
+      return c;
+  return nullptr;
+}
+
+namespace {
+std::shared_ptr<DesktopUIControl>
+ControlHolding(const std::vector<std::shared_ptr<DesktopUIControl>> &controls, GtkWidget *w) {
+  if (!w)
+    return nullptr;
+  // Nested controls come after their containers: the last match is the innermost.
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    GtkWidget *outer = (*it)->OuterWidget();
+    if (w == outer || gtk_widget_is_ancestor(w, outer))
+      return *it;
+  }
+  return nullptr;
+}
+} // namespace
+
+std::shared_ptr<DesktopUIControl> DesktopWindow::Focus() const {
+  return ControlHolding(controls_, gtk_window_get_focus(GTK_WINDOW(window_)));
+}
+
+void DesktopWindow::ControlFocusChanged(GtkWidget *newFocus) {
+  auto now = ControlHolding(controls_, newFocus);
+  auto before = focus_.lock();
+  if (now == before)
+    return;
+  focus_ = now;
+  if (before && before->LostFocus)
+    before->LostFocus();
+  if (now && now->GotFocus)
+    now->GotFocus();
+}
+
+std::shared_ptr<PushButton> DesktopWindow::DefaultButton() const {
+  for (auto &c : controls_)
+    if (auto b = std::dynamic_pointer_cast<PushButton>(c); b && b->Default())
+      return b;
+  return nullptr;
+}
+
+std::shared_ptr<PushButton> DesktopWindow::CancelButton() const {
+  for (auto &c : controls_)
+    if (auto b = std::dynamic_pointer_cast<PushButton>(c); b && b->Cancel())
+      return b;
+  return nullptr;
+}
+
+// Menus and keys ------------------------------------------------------------------------------
+
+void DesktopWindow::SetMenuBar(const std::shared_ptr<DesktopMenuBar> &bar) {
+  if (menuBar_ == bar)
+    return;
+  if (menuBar_ && gtk_widget_get_parent(menuBar_->BarWidget()) == box_)
+    gtk_container_remove(GTK_CONTAINER(box_), menuBar_->BarWidget());
+  menuBar_ = bar;
+  if (bar) {
+    GtkWidget *w = bar->BarWidget();
+    // One bar shows in one window at a time: it follows the window that set it last.
+    if (GtkWidget *old = gtk_widget_get_parent(w))
+      gtk_container_remove(GTK_CONTAINER(old), w);
+    gtk_box_pack_start(GTK_BOX(box_), w, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(box_), w, 0);
+    gtk_widget_show(w);
+  }
+  SetBounds(Left(), Top(), width_, height_);
+}
+
+bool DesktopWindow::HandleKeyPress(void *event) {
+  auto *ev = static_cast<GdkEventKey *>(event);
+  if (!menuBar_)
+    return false;
+  unsigned mods = ev->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK);
+  if (auto item = menuBar_->FindShortcut(ev->keyval, mods)) {
+    gui_internal::ModifierScope scope(ev->state, ev->keyval);
+    item->Activate();
+    return true;
+  }
+  return false;
+}
+
+void DesktopWindow::HandleConfigure() {
+  int x = Left(), y = Top();
+  if (gtk_widget_get_visible(window_) && gtk_widget_get_realized(layout_)) {
+    int w = gtk_widget_get_allocated_width(layout_);
+    int h = gtk_widget_get_allocated_height(layout_);
+    if (w > 1 && h > 1 && (w != lastW_ || h != lastH_)) {
+      bool first = lastW_ == 0;
+      lastW_ = w;
+      lastH_ = h;
+      width_ = w;
+      height_ = h;
+      SetAnchorLayoutDesignSize(layout_, w, h);
+      if (!first && Resized)
+        Resized();
+    }
+  }
+  if (x != lastX_ || y != lastY_) {
+    lastX_ = x;
+    lastY_ = y;
+    if (gtk_widget_get_mapped(window_)) {
+      left_ = x;
+      top_ = y;
+      if (Moved)
+        Moved();
+    }
+  }
+}
+
+} // namespace platform

@@ -1,0 +1,153 @@
+#include "platform/gui/FileDialog.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/gui/DesktopWindow.h"
+#include "platform/gui/GtkInternal.h"
+#include "platform/gui/ScriptedAnswers.h"
+
+namespace platform {
+
+namespace {
+
+// "*.png" matching any case, as file names on other systems come in either.
+std::string CaseFreePattern(const std::string &ext) {
+  std::string p = "*.";
+  for (char c : ext) {
+    if (g_ascii_isalpha(c)) {
+      p += '[';
+      p += static_cast<char>(g_ascii_tolower(c));
+      p += static_cast<char>(g_ascii_toupper(c));
+      p += ']';
+    } else {
+      p += c;
+    }
+  }
+  return p;
+}
+
+GtkWindow *ParentWindow(DesktopWindow *parent) {
+  if (parent)
+    return GTK_WINDOW(parent->NativeWindow());
+  for (auto &w : DesktopWindow::Windows())
+    if (w->Visible())
+      return GTK_WINDOW(w->NativeWindow());
+  return nullptr;
+}
+
+} // namespace
+
+FileDialog::FileDialog(Kinds kind) : kind_(kind) {}
+
+void FileDialog::SetFilter(const std::string &typeNames) {
+  filter_ = FileTypeRegistry::Resolve(typeNames);
+}
+
+std::string FileDialog::FilterText() const {
+  std::string out;
+  for (size_t i = 0; i < filter_.size(); ++i) {
+    if (i)
+      out += ";";
+    out += filter_[i].Name;
+  }
+  return out;
+}
+
+FolderItem FileDialog::ShowModal() {
+  auto files = Run(nullptr, false);
+  result_ = files.empty() ? FolderItem() : files.front();
+  return result_;
+}
+
+FolderItem FileDialog::ShowModal(DesktopWindow &parent) {
+  auto files = Run(&parent, false);
+  result_ = files.empty() ? FolderItem() : files.front();
+  return result_;
+}
+
+FolderItem OpenFileDialog::ShowModal() {
+  files_ = Run(nullptr, multiple_);
+  result_ = files_.empty() ? FolderItem() : files_.front();
+  return result_;
+}
+
+FolderItem OpenFileDialog::ShowModal(DesktopWindow &parent) {
+  files_ = Run(&parent, multiple_);
+  result_ = files_.empty() ? FolderItem() : files_.front();
+  return result_;
+}
+
+std::vector<FolderItem> FileDialog::Run(DesktopWindow *parent, bool multiple) {
+  AskedQuestion q;
+  q.Kind = kind_ == Kinds::Open   ? AskedQuestion::Kinds::OpenFile
+           : kind_ == Kinds::Save ? AskedQuestion::Kinds::SaveFile
+                                  : AskedQuestion::Kinds::SelectFolder;
+  q.Title = title_;
+  q.Message = promptText_;
+  q.SuggestedFileName = suggestedFileName_;
+  q.InitialFolder = initialFolder_;
+  q.Filter = FilterText();
+  if (auto a = ScriptedAnswers::Take(q)) {
+    using K = ScriptedAnswers::Answer::Kinds;
+    if (a->Kind == K::Cancel)
+      return {};
+    if (a->Kind != K::Files)
+      throw UnsupportedOperationException("a file dialog was answered with no file");
+    if (!multiple && a->Files.size() > 1)
+      return {a->Files.front()};
+    return a->Files;
+  }
+
+  GtkFileChooserAction action = kind_ == Kinds::Open   ? GTK_FILE_CHOOSER_ACTION_OPEN
+                                : kind_ == Kinds::Save ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                                       : GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+  std::string accept = !actionCaption_.empty() ? gui_internal::MnemonicText(actionCaption_)
+                       : kind_ == Kinds::Open  ? "_Open"
+                       : kind_ == Kinds::Save  ? "_Save"
+                                               : "_Select";
+  GtkWidget *d = gtk_file_chooser_dialog_new(
+      title_.empty() ? nullptr : title_.c_str(), ParentWindow(parent), action, "_Cancel",
+      GTK_RESPONSE_CANCEL, accept.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser *fc = GTK_FILE_CHOOSER(d);
+  gtk_file_chooser_set_local_only(fc, TRUE);
+  gtk_file_chooser_set_select_multiple(fc, multiple);
+  if (kind_ == Kinds::Save)
+    gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
+  if (!initialFolder_.IsEmpty()) {
+    FolderItem folder = initialFolder_.IsFolder() ? initialFolder_ : initialFolder_.Parent();
+    gtk_file_chooser_set_current_folder(fc, folder.NativePath().c_str());
+  }
+  if (!suggestedFileName_.empty()) {
+    if (kind_ == Kinds::Save)
+      gtk_file_chooser_set_current_name(fc, suggestedFileName_.c_str());
+    else if (!initialFolder_.IsEmpty())
+      gtk_file_chooser_select_filename(
+          fc, initialFolder_.Child(suggestedFileName_).NativePath().c_str());
+  }
+  if (kind_ != Kinds::SelectFolder) {
+    for (auto &t : filter_) {
+      GtkFileFilter *f = gtk_file_filter_new();
+      gtk_file_filter_set_name(f, t.Name.c_str());
+      auto exts = t.ExtensionList();
+      for (auto &e : exts)
+        gtk_file_filter_add_pattern(f, CaseFreePattern(e).c_str());
+      if (!t.MimeType.empty())
+        gtk_file_filter_add_mime_type(f, t.MimeType.c_str());
+      if (exts.empty() && t.MimeType.empty())
+        gtk_file_filter_add_pattern(f, "*");
+      gtk_file_chooser_add_filter(fc, f);
+    }
+  }
+  std::vector<FolderItem> out;
+  if (gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_ACCEPT) {
+    GSList *names = gtk_file_chooser_get_filenames(fc);
+    for (GSList *n = names; n; n = n->next) {
+      out.emplace_back(static_cast<char *>(n->data));
+      g_free(n->data);
+    }
+    g_slist_free(names);
+  }
+  gtk_widget_destroy(d);
+  return out;
+}
+
+} // namespace platform

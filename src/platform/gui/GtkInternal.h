@@ -1,0 +1,40 @@
+#pragma once
+// Toolkit helpers shared by the GUI's .cpp files (never included by public headers).
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "platform/sys/Runtime.h"
+
+namespace platform::gui_internal {
+
+// The one compact style sheet (so a 20 px field is 20 px), loaded on first use.
+void EnsureStyle();
+
+// Event coordinates of ev (which may come from a child window) relative to widget's allocation.
+bool EventPointIn(GtkWidget *widget, GdkWindow *window, double ex, double ey, double &x, double &y);
+
+// The framework's key text for a key event (the character, or a control code from Keys).
+std::string KeyText(const GdkEventKey *ev);
+
+// Sets the modifier state that Keyboard reports while an event is handled.
+class ModifierScope {
+public:
+  ModifierScope(unsigned state, unsigned keyval = 0);
+  ~ModifierScope();
+
+private:
+  unsigned oldState_, oldKey_;
+};
+
+// "&Save" -> "_Save" (and "&&" -> "&"), underscores doubled, for mnemonic labels.
+std::string MnemonicText(const std::string &text);
+// Font description text for a face ("System": default) and size (0: default).
+std::string FontDescription(const std::string &face, double size, bool bold, bool italic);
+// Runs a nested main loop until done() is true or the runtime is quitting.
+template <class F> void RunNestedUntil(F done) {
+  while (!done() && !Runtime::QuitRequested())
+    g_main_context_iteration(nullptr, TRUE);
+}
+
+} // namespace platform::gui_internal

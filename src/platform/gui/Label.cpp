@@ -1,0 +1,94 @@
+#include "platform/gui/Label.h"
+
+#include "platform/gui/GtkInternal.h"
+
+namespace platform {
+
+Label::Label() : DesktopUIControl(gtk_label_new(""), gtk_event_box_new()) {
+  label_ = NativeWidget();
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(OuterWidget()), FALSE);
+  gtk_container_add(GTK_CONTAINER(OuterWidget()), label_);
+  gtk_widget_set_halign(label_, GTK_ALIGN_FILL);
+  gtk_widget_set_valign(label_, GTK_ALIGN_START);
+  gtk_label_set_xalign(GTK_LABEL(label_), 0);
+  gtk_label_set_yalign(GTK_LABEL(label_), 0);
+  gtk_label_set_ellipsize(GTK_LABEL(label_), PANGO_ELLIPSIZE_END);
+  // A label's text never asks for more room than the framework gave it.
+  gtk_widget_set_size_request(label_, 1, 1);
+  gtk_label_set_single_line_mode(GTK_LABEL(label_), TRUE);
+  UpdateAttributes();
+}
+
+void Label::SetText(std::string text) {
+  text_ = std::move(text);
+  gtk_label_set_text(GTK_LABEL(label_), text_.c_str());
+}
+
+void Label::SetTextAlignment(TextAlignments a) {
+  alignment_ = a;
+  float x = a == TextAlignments::Center ? 0.5f : a == TextAlignments::Right ? 1.0f : 0.0f;
+  gtk_label_set_xalign(GTK_LABEL(label_), x);
+  gtk_label_set_justify(GTK_LABEL(label_), a == TextAlignments::Center  ? GTK_JUSTIFY_CENTER
+                                           : a == TextAlignments::Right ? GTK_JUSTIFY_RIGHT
+                                                                        : GTK_JUSTIFY_LEFT);
+}
+
+void Label::SetBold(bool v) {
+  bold_ = v;
+  UpdateAttributes();
+}
+void Label::SetItalic(bool v) {
+  italic_ = v;
+  UpdateAttributes();
+}
+void Label::SetUnderline(bool v) {
+  underline_ = v;
+  UpdateAttributes();
+}
+void Label::SetFontName(std::string name) {
+  fontName_ = std::move(name);
+  UpdateAttributes();
+}
+void Label::SetFontSize(double size) {
+  fontSize_ = size;
+  UpdateAttributes();
+}
+void Label::SetTextColor(const Color &c) {
+  textColor_ = c;
+  hasTextColor_ = true;
+  UpdateAttributes();
+}
+
+void Label::SetMultiline(bool v) {
+  multiline_ = v;
+  gtk_label_set_single_line_mode(GTK_LABEL(label_), !v);
+  gtk_label_set_line_wrap(GTK_LABEL(label_), v);
+  gtk_label_set_ellipsize(GTK_LABEL(label_), v ? PANGO_ELLIPSIZE_NONE : PANGO_ELLIPSIZE_END);
+  gtk_label_set_line_wrap_mode(GTK_LABEL(label_), PANGO_WRAP_WORD_CHAR);
+}
+
+void Label::UpdateAttributes() {
+  PangoAttrList *attrs = pango_attr_list_new();
+  if (fontName_ != "System" && fontName_ != "SmallSystem" && !fontName_.empty())
+    pango_attr_list_insert(attrs, pango_attr_family_new(fontName_.c_str()));
+  if (fontSize_ > 0)
+    pango_attr_list_insert(attrs, pango_attr_size_new(static_cast<int>(fontSize_ * PANGO_SCALE)));
+  if (bold_)
+    pango_attr_list_insert(attrs, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+  if (italic_)
+    pango_attr_list_insert(attrs, pango_attr_style_new(PANGO_STYLE_ITALIC));
+  if (underline_)
+    pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (hasTextColor_) {
+    pango_attr_list_insert(attrs,
+                           pango_attr_foreground_new(textColor_.Red * 257, textColor_.Green * 257,
+                                                     textColor_.Blue * 257));
+    if (textColor_.Alpha)
+      pango_attr_list_insert(attrs, pango_attr_foreground_alpha_new(
+                                        static_cast<guint16>((255 - textColor_.Alpha) * 257)));
+  }
+  gtk_label_set_attributes(GTK_LABEL(label_), attrs);
+  pango_attr_list_unref(attrs);
+}
+
+} // namespace platform

@@ -1,0 +1,308 @@
+#include "platform/gui/Picture.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gdk/gdk.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Graphics.h"
+#include "platform/io/SpecialFolder.h"
+
+namespace platform {
+
+namespace {
+
+cairo_surface_t *SurfaceFromPixbuf(GdkPixbuf *pb) {
+  int w = gdk_pixbuf_get_width(pb), h = gdk_pixbuf_get_height(pb);
+  cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t *cr = cairo_create(s);
+  gdk_cairo_set_source_pixbuf(cr, pb, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return s;
+}
+
+cairo_surface_t *LoadSurface(const std::string &path) {
+  GError *err = nullptr;
+  GdkPixbuf *pb = gdk_pixbuf_new_from_file(path.c_str(), &err);
+  if (!pb) {
+    std::string msg = err ? err->message : "unknown error";
+    if (err)
+      g_error_free(err);
+    throw IOException("cannot read the picture " + path + ": " + msg);
+  }
+  cairo_surface_t *s = SurfaceFromPixbuf(pb);
+  g_object_unref(pb);
+  return s;
+}
+
+cairo_status_t AppendToString(void *closure, const unsigned char *data, unsigned int length) {
+  static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+double ScaleFromName(const std::string &name, double fallback) {
+  auto at = name.rfind('@');
+  if (at != std::string::npos && at + 2 < name.size() && name[at + 2] == 'x') {
+    char d = name[at + 1];
+    if (d >= '1' && d <= '9')
+      return d - '0';
+  }
+  return fallback;
+}
+
+} // namespace
+
+Picture::Picture(int width, int height) {
+  surface_ =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
+}
+
+Picture::Picture(SurfaceTag, cairo_surface_t *surface, double scale)
+    : surface_(surface), scale_(scale > 0 ? scale : 1) {}
+
+Picture::~Picture() {
+  graphics_.reset();
+  if (cr_)
+    cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
+}
+
+std::shared_ptr<Picture> Picture::FromSurface(cairo_surface_t *surface, double scale) {
+  return std::make_shared<Picture>(SurfaceTag{}, surface, scale);
+}
+
+std::shared_ptr<Picture> Picture::Open(const FolderItem &file) {
+  if (file.IsEmpty())
+    throw NilObjectException("Picture.Open: no file");
+  if (!file.Exists() || file.IsFolder())
+    throw IOException("the picture file " + file.NativePath() + " does not exist");
+  auto pic = FromSurface(LoadSurface(file.NativePath()));
+  if (EqualsCI(file.Extension(), "png")) {
+    std::string stem = file.NameWithoutExtension();
+    for (int s = 2; s <= 3; ++s) {
+      FolderItem variant = file.Parent().Child(stem + "@" + std::to_string(s) + "x.png");
+      if (variant.Exists() && !variant.IsFolder())
+        pic->images_.push_back(FromSurface(LoadSurface(variant.NativePath()), s));
+    }
+  }
+  return pic;
+}
+
+std::shared_ptr<Picture> Picture::OpenFilesFromApp(const std::vector<std::string> &names) {
+  if (names.empty())
+    return nullptr;
+  FolderItem res = SpecialFolder::Resources();
+  auto find = [&](const std::string &name) -> FolderItem {
+    for (const FolderItem &f : {res.Child(name), res.Child("pictures").Child(name)})
+      if (f.Exists() && !f.IsFolder())
+        return f;
+    return {};
+  };
+  FolderItem base = find(names[0]);
+  if (base.IsEmpty())
+    return nullptr;
+  auto pic = FromSurface(LoadSurface(base.NativePath()));
+  for (size_t i = 1; i < names.size(); ++i) {
+    FolderItem f = find(names[i]);
+    if (!f.IsEmpty())
+      pic->images_.push_back(
+          FromSurface(LoadSurface(f.NativePath()), ScaleFromName(names[i], double(i + 1))));
+  }
+  return pic;
+}
+
+std::shared_ptr<Picture> Picture::FromImages(const std::vector<std::shared_ptr<Picture>> &images) {
+  if (images.empty() || !images[0])
+    return nullptr;
+  const auto &base = images[0];
+  base->FlushGraphics();
+  auto pic = FromSurface(cairo_surface_reference(base->surface_), base->scale_);
+  int baseW = base->Width();
+  for (size_t i = 1; i < images.size(); ++i) {
+    if (!images[i])
+      continue;
+    images[i]->FlushGraphics();
+    double s = cairo_image_surface_get_width(images[i]->surface_) / double(std::max(1, baseW));
+    pic->images_.push_back(FromSurface(cairo_surface_reference(images[i]->surface_), s));
+  }
+  return pic;
+}
+
+std::shared_ptr<Picture> Picture::FromData(const std::string &bytes) {
+  GdkPixbufLoader *loader = gdk_pixbuf_loader_new();
+  bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar *>(bytes.data()),
+                                    bytes.size(), nullptr);
+  ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
+  GdkPixbuf *pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  std::shared_ptr<Picture> pic;
+  if (pb)
+    pic = FromSurface(SurfaceFromPixbuf(pb));
+  g_object_unref(loader);
+  return pic;
+}
+
+int Picture::Width() const {
+  return static_cast<int>(std::lround(cairo_image_surface_get_width(surface_) / scale_));
+}
+
+int Picture::Height() const {
+  return static_cast<int>(std::lround(cairo_image_surface_get_height(surface_) / scale_));
+}
+
+platform::Graphics &Picture::Graphics() {
+  if (!graphics_) {
+    cr_ = cairo_create(surface_);
+    cairo_scale(cr_, scale_, scale_);
+    graphics_ = std::make_unique<platform::Graphics>(cr_, Width(), Height());
+  }
+  return *graphics_;
+}
+
+void Picture::FlushGraphics() const {
+  cairo_surface_flush(surface_);
+}
+
+std::shared_ptr<Picture> Picture::ImageAt(size_t index) {
+  if (index == 0)
+    return shared_from_this();
+  if (index > images_.size())
+    throw OutOfBoundsException("Picture.ImageAt " + std::to_string(index) + " of " +
+                               std::to_string(ImageCount()));
+  return images_[index - 1];
+}
+
+std::shared_ptr<Picture> Picture::BestImageForScale(double scale) {
+  std::shared_ptr<Picture> best = shared_from_this(), largest = best;
+  double bestScale = 1e9;
+  for (size_t i = 0; i < ImageCount(); ++i) {
+    auto img = ImageAt(i);
+    if (img->scale_ > largest->scale_)
+      largest = img;
+    if (img->scale_ + 1e-6 >= scale && img->scale_ < bestScale) {
+      bestScale = img->scale_;
+      best = img;
+    }
+  }
+  return bestScale < 1e9 ? best : largest;
+}
+
+void Picture::Save(const FolderItem &file, Formats format) const {
+  if (file.IsEmpty())
+    throw NilObjectException("Picture.Save: no file");
+  FlushGraphics();
+  if (format == Formats::PNG) {
+    cairo_status_t st = cairo_surface_write_to_png(surface_, file.NativePath().c_str());
+    if (st != CAIRO_STATUS_SUCCESS)
+      throw IOException("cannot write the picture " + file.NativePath() + ": " +
+                        cairo_status_to_string(st));
+    return;
+  }
+  int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+  GdkPixbuf *pb = gdk_pixbuf_get_from_surface(surface_, 0, 0, w, h);
+  if (!pb)
+    throw IOException("cannot convert the picture for " + file.NativePath());
+  GError *err = nullptr;
+  gboolean ok =
+      format == Formats::JPEG
+          ? gdk_pixbuf_save(pb, file.NativePath().c_str(), "jpeg", &err, "quality", "90", nullptr)
+          : gdk_pixbuf_save(pb, file.NativePath().c_str(), "bmp", &err, nullptr);
+  g_object_unref(pb);
+  if (!ok) {
+    std::string msg = err ? err->message : "unknown error";
+    if (err)
+      g_error_free(err);
+    throw IOException("cannot write the picture " + file.NativePath() + ": " + msg);
+  }
+}
+
+std::string Picture::ToData(Formats format) const {
+  FlushGraphics();
+  std::string out;
+  if (format == Formats::PNG) {
+    if (cairo_surface_write_to_png_stream(surface_, AppendToString, &out) != CAIRO_STATUS_SUCCESS)
+      throw IOException("cannot encode the picture");
+    return out;
+  }
+  int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+  GdkPixbuf *pb = gdk_pixbuf_get_from_surface(surface_, 0, 0, w, h);
+  gchar *buf = nullptr;
+  gsize len = 0;
+  gboolean ok =
+      pb && gdk_pixbuf_save_to_buffer(pb, &buf, &len, format == Formats::JPEG ? "jpeg" : "bmp",
+                                      nullptr, nullptr);
+  if (pb)
+    g_object_unref(pb);
+  if (!ok)
+    throw IOException("cannot encode the picture");
+  out.assign(buf, len);
+  g_free(buf);
+  return out;
+}
+
+Color Picture::PixelAt(int x, int y) const {
+  int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+  if (x < 0 || y < 0 || x >= w || y >= h)
+    throw OutOfBoundsException("Picture.PixelAt " + std::to_string(x) + "," + std::to_string(y));
+  FlushGraphics();
+  const unsigned char *data = cairo_image_surface_get_data(surface_);
+  uint32_t px = *reinterpret_cast<const uint32_t *>(
+      data + y * cairo_image_surface_get_stride(surface_) + x * 4);
+  int a = (px >> 24) & 0xff, r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+  if (a == 0)
+    return Color(0, 0, 0, 255);
+  if (a < 255) {
+    r = std::min(255, (r * 255 + a / 2) / a);
+    g = std::min(255, (g * 255 + a / 2) / a);
+    b = std::min(255, (b * 255 + a / 2) / a);
+  }
+  return Color(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+               static_cast<uint8_t>(255 - a));
+}
+
+void Picture::SetPixelAt(int x, int y, const Color &c) {
+  int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+  if (x < 0 || y < 0 || x >= w || y >= h)
+    throw OutOfBoundsException("Picture.SetPixelAt " + std::to_string(x) + "," + std::to_string(y));
+  FlushGraphics();
+  unsigned char *data = cairo_image_surface_get_data(surface_);
+  int a = 255 - c.Alpha;
+  uint32_t px = (uint32_t(a) << 24) | (uint32_t(c.Red * a / 255) << 16) |
+                (uint32_t(c.Green * a / 255) << 8) | uint32_t(c.Blue * a / 255);
+  *reinterpret_cast<uint32_t *>(data + y * cairo_image_surface_get_stride(surface_) + x * 4) = px;
+  cairo_surface_mark_dirty(surface_);
+}
+
+std::shared_ptr<Picture> Picture::CopyMask() const {
+  int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+  auto mask = FromSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), scale_);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t g = PixelAt(x, y).Alpha; // 0 where opaque: black
+      mask->SetPixelAt(x, y, Color(g, g, g));
+    }
+  return mask;
+}
+
+void Picture::ApplyMask(const Picture &mask) {
+  int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+  if (cairo_image_surface_get_width(mask.surface_) != w ||
+      cairo_image_surface_get_height(mask.surface_) != h)
+    throw InvalidArgumentException("Picture.ApplyMask: the mask has another size");
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Color m = mask.PixelAt(x, y);
+      Color c = PixelAt(x, y);
+      int grey = (m.Red + m.Green + m.Blue) / 3;
+      if (c.Alpha == 255)
+        c = Color(0, 0, 0, 255);
+      // The mask's grey becomes the clearness: white is fully clear.
+      int opacity = (255 - c.Alpha) * (255 - grey) / 255;
+      SetPixelAt(x, y, Color(c.Red, c.Green, c.Blue, static_cast<uint8_t>(255 - opacity)));
+    }
+}
+
+} // namespace platform

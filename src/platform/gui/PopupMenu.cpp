@@ -1,0 +1,151 @@
+#include "platform/gui/PopupMenu.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+#include "platform/gui/GtkInternal.h"
+
+namespace platform {
+
+namespace {
+GtkComboBoxText *Combo(GtkWidget *w) {
+  return GTK_COMBO_BOX_TEXT(w);
+}
+} // namespace
+
+class PopupMenuAccess {
+public:
+  static void Changed(PopupMenu &p) {
+    if (p.syncing_)
+      return;
+    int now = p.SelectedRowIndex();
+    if (now == p.lastSelected_)
+      return;
+    p.lastSelected_ = now;
+    if (p.SelectionChanged)
+      p.SelectionChanged();
+  }
+};
+
+namespace {
+void OnChanged(GtkComboBox *, gpointer self) {
+  Runtime::CallGuarded([&] { PopupMenuAccess::Changed(*static_cast<PopupMenu *>(self)); });
+}
+} // namespace
+
+PopupMenu::PopupMenu() : PopupMenu(false) {}
+
+PopupMenu::PopupMenu(bool withEntry)
+    : DesktopUIControl(withEntry ? gtk_combo_box_text_new_with_entry() : gtk_combo_box_text_new()) {
+  g_signal_connect(NativeWidget(), "changed", G_CALLBACK(OnChanged), this);
+}
+
+void PopupMenu::CheckIndex(int index) const {
+  if (index < 0 || index >= RowCount())
+    throw OutOfBoundsException("PopupMenu row " + std::to_string(index) + " of " +
+                               std::to_string(RowCount()));
+}
+
+void PopupMenu::AddRow(const std::string &text, std::any tag) {
+  AddRowAt(RowCount(), text, std::move(tag));
+}
+
+void PopupMenu::AddRows(const std::vector<std::string> &texts) {
+  for (auto &t : texts)
+    AddRow(t);
+}
+
+void PopupMenu::AddRowAt(int index, const std::string &text, std::any tag) {
+  if (index < 0 || index > RowCount())
+    throw OutOfBoundsException("PopupMenu insert at " + std::to_string(index));
+  rows_.insert(rows_.begin() + index, Row{text, std::move(tag)});
+  syncing_ = true;
+  gtk_combo_box_text_insert_text(Combo(NativeWidget()), index, text.c_str());
+  syncing_ = false;
+  lastSelected_ = SelectedRowIndex();
+}
+
+void PopupMenu::RemoveRowAt(int index) {
+  CheckIndex(index);
+  rows_.erase(rows_.begin() + index);
+  gtk_combo_box_text_remove(Combo(NativeWidget()), index);
+  PopupMenuAccess::Changed(*this);
+  lastSelected_ = SelectedRowIndex();
+}
+
+void PopupMenu::RemoveAllRows() {
+  rows_.clear();
+  gtk_combo_box_text_remove_all(Combo(NativeWidget()));
+  PopupMenuAccess::Changed(*this);
+  lastSelected_ = -1;
+}
+
+std::string PopupMenu::RowValueAt(int index) const {
+  CheckIndex(index);
+  return rows_[index].text;
+}
+
+void PopupMenu::SetRowValueAt(int index, const std::string &text) {
+  CheckIndex(index);
+  rows_[index].text = text;
+  int selected = SelectedRowIndex();
+  syncing_ = true;
+  gtk_combo_box_text_remove(Combo(NativeWidget()), index);
+  gtk_combo_box_text_insert_text(Combo(NativeWidget()), index, text.c_str());
+  if (selected == index)
+    gtk_combo_box_set_active(GTK_COMBO_BOX(NativeWidget()), index);
+  syncing_ = false;
+}
+
+const std::any &PopupMenu::RowTagAt(int index) const {
+  CheckIndex(index);
+  return rows_[index].tag;
+}
+
+void PopupMenu::SetRowTagAt(int index, std::any tag) {
+  CheckIndex(index);
+  rows_[index].tag = std::move(tag);
+}
+
+int PopupMenu::SelectedRowIndex() const {
+  return gtk_combo_box_get_active(GTK_COMBO_BOX(NativeWidget()));
+}
+
+void PopupMenu::SetSelectedRowIndex(int index) {
+  if (index < -1 || index >= RowCount())
+    throw OutOfBoundsException("PopupMenu select " + std::to_string(index));
+  gtk_combo_box_set_active(GTK_COMBO_BOX(NativeWidget()), index);
+}
+
+std::string PopupMenu::SelectedRowValue() const {
+  int i = SelectedRowIndex();
+  return i < 0 ? std::string() : rows_[i].text;
+}
+
+std::string PopupMenu::InitialValue() const {
+  std::string out;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    if (i)
+      out += "\n";
+    out += rows_[i].text;
+  }
+  return out;
+}
+
+void PopupMenu::SetInitialValue(const std::string &rows) {
+  std::string norm = ReplaceAll(ReplaceAll(rows, "\r\n", "\n"), "\r", "\n");
+  int selected = SelectedRowIndex();
+  syncing_ = true;
+  rows_.clear();
+  gtk_combo_box_text_remove_all(Combo(NativeWidget()));
+  syncing_ = false;
+  if (!norm.empty())
+    for (auto &line : Split(norm, "\n"))
+      AddRow(line);
+  // Relabelling keeps the row chosen (the localisation sets this on a live window).
+  if (selected >= 0 && selected < RowCount())
+    SetSelectedRowIndex(selected);
+  else
+    PopupMenuAccess::Changed(*this);
+}
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/gui/PushButton.h"
+
+#include "platform/gui/GtkInternal.h"
+
+namespace platform {
+
+namespace {
+void OnClicked(GtkButton *, gpointer self) {
+  Runtime::CallGuarded([&] {
+    auto *b = static_cast<PushButton *>(self);
+    if (b->Pressed)
+      b->Pressed();
+  });
+}
+} // namespace
+
+PushButton::PushButton() : DesktopUIControl(gtk_button_new_with_mnemonic("")) {
+  g_signal_connect(NativeWidget(), "clicked", G_CALLBACK(OnClicked), this);
+}
+
+void PushButton::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  gtk_button_set_label(GTK_BUTTON(NativeWidget()), gui_internal::MnemonicText(caption_).c_str());
+  gtk_button_set_use_underline(GTK_BUTTON(NativeWidget()), TRUE);
+}
+
+void PushButton::SetDefault(bool v) {
+  default_ = v;
+  GtkWidget *w = NativeWidget();
+  gtk_widget_set_can_default(w, v);
+  GtkWidget *top = gtk_widget_get_toplevel(w);
+  if (GTK_IS_WINDOW(top)) {
+    if (v)
+      gtk_window_set_default(GTK_WINDOW(top), w);
+    else if (gtk_window_get_default_widget(GTK_WINDOW(top)) == w)
+      gtk_window_set_default(GTK_WINDOW(top), nullptr);
+  }
+}
+
+void PushButton::Attached() {
+  if (default_)
+    SetDefault(true);
+}
+
+void PushButton::Press() {
+  if (!Enabled() || !Visible())
+    return;
+  gtk_button_clicked(GTK_BUTTON(NativeWidget()));
+}
+
+} // namespace platform

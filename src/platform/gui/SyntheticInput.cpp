@@ -1,0 +1,372 @@
+#include "platform/gui/SyntheticInput.h"
+
+#include <chrono>
+#include <functional>
+
+#include "platform/core/Text.h"
+#include "platform/gui/DesktopUIControl.h"
+#include "platform/gui/DesktopWindow.h"
+#include "platform/gui/GtkInternal.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/PushButton.h"
+
+namespace platform::testing {
+
+namespace {
+
+GdkDevice *Pointer() {
+  GdkDisplay *d = gdk_display_get_default();
+  GdkSeat *seat = d ? gdk_display_get_default_seat(d) : nullptr;
+  return seat ? gdk_seat_get_pointer(seat) : nullptr;
+}
+
+GdkDevice *KeyboardDevice() {
+  GdkDisplay *d = gdk_display_get_default();
+  GdkSeat *seat = d ? gdk_display_get_default_seat(d) : nullptr;
+  return seat ? gdk_seat_get_keyboard(seat) : nullptr;
+}
+
+// The widget that takes mouse events for a control, and the offset of its window.
+GtkWidget *MouseTarget(DesktopUIControl &c, double &dx, double &dy) {
+  GtkWidget *w = c.OuterWidget();
+  dx = dy = 0;
+  if (!gtk_widget_get_has_window(w)) {
+    GtkAllocation a;
+    gtk_widget_get_allocation(w, &a);
+    dx = a.x;
+    dy = a.y;
+  }
+  return w;
+}
+
+void Send(GtkWidget *w, GdkEvent *ev) {
+  gtk_widget_event(w, ev);
+  gdk_event_free(ev);
+}
+
+GdkEvent *ButtonEvent(GdkEventType type, GtkWidget *w, double x, double y, int button) {
+  GdkEvent *ev = gdk_event_new(type);
+  GdkWindow *win = gtk_widget_get_window(w);
+  ev->button.window = win ? GDK_WINDOW(g_object_ref(win)) : nullptr;
+  ev->button.send_event = TRUE;
+  ev->button.time = GDK_CURRENT_TIME;
+  ev->button.x = x;
+  ev->button.y = y;
+  ev->button.button = static_cast<guint>(button);
+  if (type != GDK_BUTTON_PRESS && type != GDK_2BUTTON_PRESS && type != GDK_3BUTTON_PRESS)
+    ev->button.state = GDK_BUTTON1_MASK;
+  gdk_event_set_device(ev, Pointer());
+  return ev;
+}
+
+unsigned Modifiers(const std::string &mods) {
+  unsigned m = 0;
+  for (auto &part : Split(Lowercase(mods), "+")) {
+    std::string p = Trim(part);
+    if (p == "shift")
+      m |= GDK_SHIFT_MASK;
+    else if (p == "ctrl" || p == "control" || p == "cmd")
+      m |= GDK_CONTROL_MASK;
+    else if (p == "alt")
+      m |= GDK_MOD1_MASK;
+  }
+  return m;
+}
+
+guint KeyValue(const std::string &key) {
+  if (g_utf8_strlen(key.c_str(), -1) == 1)
+    return gdk_unicode_to_keyval(g_utf8_get_char(key.c_str()));
+  return gdk_keyval_from_name(key.c_str());
+}
+
+GdkEvent *KeyEvent(GdkEventType type, GtkWidget *w, guint keyval, unsigned state) {
+  GdkEvent *ev = gdk_event_new(type);
+  GdkWindow *win = gtk_widget_get_window(w);
+  ev->key.window = win ? GDK_WINDOW(g_object_ref(win)) : nullptr;
+  ev->key.send_event = TRUE;
+  ev->key.time = GDK_CURRENT_TIME;
+  ev->key.keyval = keyval;
+  ev->key.state = state;
+  guint32 uc = gdk_keyval_to_unicode(keyval);
+  char buf[8] = {0};
+  if (uc && !(state & GDK_CONTROL_MASK))
+    g_unichar_to_utf8(uc, buf);
+  ev->key.string = g_strdup(buf);
+  ev->key.length = static_cast<gint>(strlen(buf));
+  GdkKeymapKey *keys = nullptr;
+  gint n = 0;
+  if (GdkDisplay *d = gdk_display_get_default())
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(d), keyval, &keys, &n) &&
+        n > 0) {
+      ev->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+      ev->key.group = static_cast<guint8>(keys[0].group);
+    }
+  g_free(keys);
+  gdk_event_set_device(ev, KeyboardDevice());
+  return ev;
+}
+
+void SendKey(GtkWidget *w, const std::string &key, const std::string &mods) {
+  guint kv = KeyValue(key);
+  unsigned state = Modifiers(mods);
+  Send(w, KeyEvent(GDK_KEY_PRESS, w, kv, state));
+  Send(w, KeyEvent(GDK_KEY_RELEASE, w, kv, state));
+}
+
+} // namespace
+
+void ProcessEvents() {
+  for (int i = 0; i < 3; ++i) {
+    for (int n = 0; n < 1000 && g_main_context_pending(nullptr); ++n)
+      g_main_context_iteration(nullptr, FALSE);
+    if (GdkDisplay *d = gdk_display_get_default())
+      gdk_display_flush(d);
+  }
+}
+
+void MouseDown(DesktopUIControl &c, int x, int y, int button, int clicks) {
+  double dx, dy;
+  GtkWidget *w = MouseTarget(c, dx, dy);
+  GdkEventType t = clicks == 2   ? GDK_2BUTTON_PRESS
+                   : clicks == 3 ? GDK_3BUTTON_PRESS
+                                 : GDK_BUTTON_PRESS;
+  Send(w, ButtonEvent(t, w, x + dx, y + dy, button));
+}
+
+void MouseUp(DesktopUIControl &c, int x, int y, int button) {
+  double dx, dy;
+  GtkWidget *w = MouseTarget(c, dx, dy);
+  Send(w, ButtonEvent(GDK_BUTTON_RELEASE, w, x + dx, y + dy, button));
+}
+
+void MouseMove(DesktopUIControl &c, int x, int y, bool buttonHeld) {
+  double dx, dy;
+  GtkWidget *w = MouseTarget(c, dx, dy);
+  GdkEvent *ev = gdk_event_new(GDK_MOTION_NOTIFY);
+  GdkWindow *win = gtk_widget_get_window(w);
+  ev->motion.window = win ? GDK_WINDOW(g_object_ref(win)) : nullptr;
+  ev->motion.send_event = TRUE;
+  ev->motion.time = GDK_CURRENT_TIME;
+  ev->motion.x = x + dx;
+  ev->motion.y = y + dy;
+  ev->motion.state = buttonHeld ? GDK_BUTTON1_MASK : 0;
+  gdk_event_set_device(ev, Pointer());
+  Send(w, ev);
+}
+
+void MouseDrag(DesktopUIControl &c, int fromX, int fromY, int toX, int toY, int steps) {
+  MouseDown(c, fromX, fromY);
+  steps = std::max(1, steps);
+  for (int i = 1; i <= steps; ++i)
+    MouseMove(c, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps, true);
+  MouseUp(c, toX, toY);
+}
+
+void MouseWheel(DesktopUIControl &c, int x, int y, int deltaX, int deltaY) {
+  double dx, dy;
+  GtkWidget *w = MouseTarget(c, dx, dy);
+  GdkEvent *ev = gdk_event_new(GDK_SCROLL);
+  GdkWindow *win = gtk_widget_get_window(w);
+  ev->scroll.window = win ? GDK_WINDOW(g_object_ref(win)) : nullptr;
+  ev->scroll.send_event = TRUE;
+  ev->scroll.time = GDK_CURRENT_TIME;
+  ev->scroll.x = x + dx;
+  ev->scroll.y = y + dy;
+  ev->scroll.direction = deltaY < 0   ? GDK_SCROLL_UP
+                         : deltaY > 0 ? GDK_SCROLL_DOWN
+                         : deltaX < 0 ? GDK_SCROLL_LEFT
+                                      : GDK_SCROLL_RIGHT;
+  gdk_event_set_device(ev, Pointer());
+  Send(w, ev);
+}
+
+void Click(DesktopUIControl &c, int x, int y) {
+  MouseDown(c, x, y);
+  MouseUp(c, x, y);
+}
+
+void DoubleClick(DesktopUIControl &c, int x, int y) {
+  MouseDown(c, x, y);
+  MouseUp(c, x, y);
+  MouseDown(c, x, y, 1, 1);
+  MouseDown(c, x, y, 1, 2);
+  MouseUp(c, x, y);
+}
+
+void ClickButton(PushButton &button) {
+  button.Press();
+}
+
+void PressKey(GtkWidget *widget, const std::string &key, const std::string &modifiers) {
+  SendKey(widget, key, modifiers);
+}
+
+void PressKey(DesktopUIControl &control, const std::string &key, const std::string &modifiers) {
+  SendKey(control.NativeWidget(), key, modifiers);
+}
+
+void PressKeyInWindow(DesktopWindow &window, const std::string &key, const std::string &modifiers) {
+  SendKey(window.NativeWindow(), key, modifiers);
+}
+
+void TypeText(DesktopUIControl &control, const std::string &text) {
+  control.SetFocus();
+  auto window = control.Window();
+  for (char32_t ch : ToUtf32(text)) {
+    std::string one = FromUtf32(std::u32string(1, ch));
+    if (ch == U'\n')
+      one = "Return";
+    if (window)
+      PressKeyInWindow(*window, one);
+    else
+      PressKey(control, one);
+  }
+}
+
+// Real dialogs ---------------------------------------------------------------------------------
+
+namespace {
+struct RealAnswer {
+  std::string label, fileName;
+  double deadline = 0;
+  double fileSetAt = 0;
+  bool fileSet = false;
+  bool answered = false;
+  std::string texts;
+};
+RealAnswer &Real() {
+  static RealAnswer r;
+  return r;
+}
+
+std::string Unmnemonic(const char *label) {
+  std::string out;
+  for (const char *p = label; p && *p; ++p)
+    if (*p != '_')
+      out += *p;
+  return out;
+}
+
+void CollectTexts(GtkWidget *w, std::string &out) {
+  if (GTK_IS_LABEL(w)) {
+    const char *t = gtk_label_get_text(GTK_LABEL(w));
+    if (t && *t) {
+      out += t;
+      out += "\n";
+    }
+  }
+  if (GTK_IS_CONTAINER(w)) {
+    GList *kids = gtk_container_get_children(GTK_CONTAINER(w));
+    for (GList *k = kids; k; k = k->next)
+      CollectTexts(GTK_WIDGET(k->data), out);
+    g_list_free(kids);
+  }
+}
+
+GtkWidget *FindButton(GtkWidget *w, const std::string &label) {
+  if (GTK_IS_BUTTON(w) && gtk_widget_get_visible(w)) {
+    const char *l = gtk_button_get_label(GTK_BUTTON(w));
+    if (l && EqualsCI(Unmnemonic(l), label))
+      return w;
+  }
+  if (GTK_IS_CONTAINER(w)) {
+    GList *kids = gtk_container_get_children(GTK_CONTAINER(w));
+    GtkWidget *found = nullptr;
+    for (GList *k = kids; k && !found; k = k->next)
+      found = FindButton(GTK_WIDGET(k->data), label);
+    g_list_free(kids);
+    return found;
+  }
+  return nullptr;
+}
+
+bool TryAnswer() {
+  RealAnswer &r = Real();
+  if (Runtime::MonotonicMs() > r.deadline)
+    return false;
+  GList *tops = gtk_window_list_toplevels();
+  GtkWidget *dialog = nullptr;
+  for (GList *t = tops; t; t = t->next)
+    if (GTK_IS_DIALOG(t->data) && gtk_widget_get_mapped(GTK_WIDGET(t->data)))
+      dialog = GTK_WIDGET(t->data);
+  g_list_free(tops);
+  if (!dialog)
+    return true;
+  if (GTK_IS_FILE_CHOOSER(dialog) && !r.fileName.empty()) {
+    GtkFileChooser *fc = GTK_FILE_CHOOSER(dialog);
+    FolderItem f(r.fileName);
+    if (!r.fileSet) {
+      r.fileSet = true;
+      r.fileSetAt = Runtime::MonotonicMs();
+      if (gtk_file_chooser_get_action(fc) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+        gtk_file_chooser_set_current_folder(fc, f.Parent().NativePath().c_str());
+        gtk_file_chooser_set_current_name(fc, f.Name().c_str());
+      } else {
+        gtk_file_chooser_select_filename(fc, r.fileName.c_str());
+      }
+      return true;
+    }
+    char *now = gtk_file_chooser_get_filename(fc);
+    bool ready = now && r.fileName == now;
+    g_free(now);
+    if (!ready && Runtime::MonotonicMs() - r.fileSetAt < 5000)
+      return true; // the chooser loads folders in the background
+  }
+  GtkWidget *button = FindButton(dialog, r.label);
+  if (!button)
+    return true;
+  r.texts.clear();
+  if (const char *title = gtk_window_get_title(GTK_WINDOW(dialog)))
+    r.texts = std::string(title) + "\n";
+  CollectTexts(dialog, r.texts);
+  r.answered = true;
+  gtk_button_clicked(GTK_BUTTON(button));
+  return false;
+}
+} // namespace
+
+void AnswerRealDialog(const std::string &buttonLabel, const std::string &fileName, int timeoutMs) {
+  RealAnswer &r = Real();
+  r = RealAnswer{};
+  r.label = Unmnemonic(buttonLabel.c_str());
+  r.fileName = fileName;
+  r.deadline = Runtime::MonotonicMs() + timeoutMs;
+  Runtime::TimeoutAdd(50, [] { return TryAnswer(); });
+}
+
+bool RealDialogAnswered() {
+  return Real().answered;
+}
+std::string RealDialogTexts() {
+  return Real().texts;
+}
+
+// Fixture helpers --------------------------------------------------------------------------------
+
+std::shared_ptr<Picture> RenderControl(DesktopUIControl &control) {
+  return control.Render();
+}
+
+bool WaitUntil(const std::function<bool()> &pred, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return pred();
+    Runtime::DoEvents(5);
+  }
+  return true;
+}
+
+bool WaitForLayout(DesktopWindow &window, int width, int height, int timeoutMs) {
+  GtkWidget *layout = window.RootLayout();
+  bool ok = WaitUntil(
+      [&] {
+        return gtk_widget_get_mapped(layout) && gtk_widget_get_allocated_width(layout) == width &&
+               gtk_widget_get_allocated_height(layout) == height;
+      },
+      timeoutMs);
+  ProcessEvents();
+  return ok;
+}
+
+} // namespace platform::testing

@@ -1,0 +1,143 @@
+#include "platform/gui/TextArea.h"
+
+#include "platform/gui/GtkInternal.h"
+
+namespace platform {
+
+namespace {
+void OnChanged(GtkTextBuffer *, gpointer self) {
+  Runtime::CallGuarded([&] {
+    auto *a = static_cast<TextArea *>(self);
+    if (a->TextChanged)
+      a->TextChanged();
+  });
+}
+
+GtkTextBuffer *Buffer(GtkWidget *view) {
+  return gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+}
+} // namespace
+
+TextArea::TextArea()
+    : DesktopUIControl(gtk_text_view_new(), gtk_scrolled_window_new(nullptr, nullptr)) {
+  view_ = NativeWidget();
+  gtk_container_add(GTK_CONTAINER(OuterWidget()), view_);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(OuterWidget()), GTK_SHADOW_IN);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(OuterWidget()), GTK_POLICY_AUTOMATIC,
+                                 GTK_POLICY_AUTOMATIC);
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view_), GTK_WRAP_WORD_CHAR);
+  gtk_text_view_set_left_margin(GTK_TEXT_VIEW(view_), 2);
+  gtk_text_view_set_right_margin(GTK_TEXT_VIEW(view_), 2);
+  g_signal_connect(Buffer(view_), "changed", G_CALLBACK(OnChanged), this);
+}
+
+std::string TextArea::Text() const {
+  GtkTextIter s, e;
+  gtk_text_buffer_get_bounds(Buffer(view_), &s, &e);
+  char *t = gtk_text_buffer_get_text(Buffer(view_), &s, &e, TRUE);
+  std::string out(t);
+  g_free(t);
+  return out;
+}
+
+void TextArea::SetText(const std::string &text) {
+  gtk_text_buffer_set_text(Buffer(view_), text.c_str(), static_cast<int>(text.size()));
+}
+
+void TextArea::AddText(const std::string &text) {
+  GtkTextIter end;
+  gtk_text_buffer_get_end_iter(Buffer(view_), &end);
+  gtk_text_buffer_insert(Buffer(view_), &end, text.c_str(), static_cast<int>(text.size()));
+}
+
+void TextArea::SetReadOnly(bool v) {
+  readOnly_ = v;
+  gtk_text_view_set_editable(GTK_TEXT_VIEW(view_), !v);
+  gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(view_), !v);
+}
+
+void TextArea::SetMultiline(bool v) {
+  multiline_ = v;
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view_), v ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
+}
+
+int TextArea::SelStart() const {
+  GtkTextIter s, e;
+  gtk_text_buffer_get_selection_bounds(Buffer(view_), &s, &e);
+  return gtk_text_iter_get_offset(&s);
+}
+
+int TextArea::SelLength() const {
+  GtkTextIter s, e;
+  gtk_text_buffer_get_selection_bounds(Buffer(view_), &s, &e);
+  return gtk_text_iter_get_offset(&e) - gtk_text_iter_get_offset(&s);
+}
+
+void TextArea::SetSelStart(int start) {
+  GtkTextIter it;
+  gtk_text_buffer_get_iter_at_offset(Buffer(view_), &it, start);
+  gtk_text_buffer_select_range(Buffer(view_), &it, &it);
+}
+
+void TextArea::SetSelLength(int length) {
+  GtkTextIter s, e;
+  int start = SelStart();
+  gtk_text_buffer_get_iter_at_offset(Buffer(view_), &s, start);
+  gtk_text_buffer_get_iter_at_offset(Buffer(view_), &e, start + std::max(0, length));
+  gtk_text_buffer_select_range(Buffer(view_), &e, &s);
+}
+
+std::string TextArea::SelectedText() const {
+  GtkTextIter s, e;
+  gtk_text_buffer_get_selection_bounds(Buffer(view_), &s, &e);
+  char *t = gtk_text_buffer_get_text(Buffer(view_), &s, &e, TRUE);
+  std::string out(t);
+  g_free(t);
+  return out;
+}
+
+void TextArea::SelectAll() {
+  GtkTextIter s, e;
+  gtk_text_buffer_get_bounds(Buffer(view_), &s, &e);
+  gtk_text_buffer_select_range(Buffer(view_), &e, &s);
+}
+
+void TextArea::SetFontName(std::string name) {
+  fontName_ = std::move(name);
+  UpdateFont();
+}
+
+void TextArea::SetFontSize(double size) {
+  fontSize_ = size;
+  UpdateFont();
+}
+
+void TextArea::UpdateFont() {
+  // A tag over the whole text would be lost on edits; the view's own style is what lasts.
+  PangoFontDescription *fd = pango_font_description_from_string(
+      gui_internal::FontDescription(fontName_, fontSize_, false, false).c_str());
+  char *css = g_strdup_printf("textview { font-family: \"%s\"; font-size: %gpt; }",
+                              pango_font_description_get_family(fd),
+                              pango_font_description_get_size(fd) / double(PANGO_SCALE));
+  pango_font_description_free(fd);
+  GtkStyleContext *ctx = gtk_widget_get_style_context(view_);
+  auto *old = static_cast<GtkCssProvider *>(g_object_get_data(G_OBJECT(view_), "zs-font"));
+  if (old)
+    gtk_style_context_remove_provider(ctx, GTK_STYLE_PROVIDER(old));
+  GtkCssProvider *p = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(p, css, -1, nullptr);
+  g_free(css);
+  gtk_style_context_add_provider(ctx, GTK_STYLE_PROVIDER(p),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  g_object_set_data_full(G_OBJECT(view_), "zs-font", p, g_object_unref);
+}
+
+void TextArea::ScrollToEnd() {
+  GtkTextIter end;
+  gtk_text_buffer_get_end_iter(Buffer(view_), &end);
+  GtkTextMark *m = gtk_text_buffer_create_mark(Buffer(view_), nullptr, &end, FALSE);
+  gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(view_), m);
+  gtk_text_buffer_delete_mark(Buffer(view_), m);
+}
+
+} // namespace platform
