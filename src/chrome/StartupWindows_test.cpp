@@ -1,0 +1,101 @@
+// The first windows of a run: the language chooser and the splash window, against a data folder
+// of the test's own.
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "app/Pictures.h"
+#include "chrome/winDefaultLanguage.h"
+#include "chrome/winSplash.h"
+#include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/ImageViewer.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/PushButton.h"
+#include "platform/io/TextStream.h"
+#include "testing/TestSupport.h"
+
+using platform::FolderItem;
+
+namespace {
+
+class StartupWindows : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testing::InitRuntimeOnce();
+    if (!platform::Runtime::HasDisplay())
+      GTEST_SKIP() << "needs a display";
+    app = std::make_shared<class App>();
+    app->SetVersion("1.4.3");
+    DesktopApplication::Register(app);
+    app->SetSeedFolder(FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework"));
+    app->SetDocumentsFolder(dir.Child("Documents"));
+    app->Event_Opening();
+    localization = app->FrameworkPath().Child("localization");
+    winSplash::Loader = [this](class winSplash &) { ++loads; };
+  }
+  void TearDown() override {
+    winSplash::Loader = nullptr;
+    for (auto &w : platform::DesktopWindow::Windows())
+      w->Close();
+    DesktopApplication::Register(nullptr);
+  }
+  testing::IsolatedHome home;
+  testing::TempFolder dir;
+  std::shared_ptr<class App> app;
+  FolderItem localization;
+  int loads = 0;
+};
+
+TEST_F(StartupWindows, ChooserOffersTheTwelveLanguagesAndWritesTheChoice) {
+  ASSERT_FALSE(localization.Child("default.txt").Exists());
+  auto chooser = std::make_shared<class winDefaultLanguage>();
+  chooser->Show();
+  platform::testing::ProcessEvents();
+  EXPECT_TRUE(chooser->Visible());
+  ASSERT_EQ(chooser->lstLanguages->RowCount(), 12);
+  EXPECT_EQ(chooser->lstLanguages->CellTextAt(0, 0), "English");
+  EXPECT_EQ(chooser->lstLanguages->SelectedRowIndex(), 0); // the current language
+  EXPECT_EQ(chooser->lstLanguages->CellTextAt(1, 0), "Deutsch");
+
+  chooser->lstLanguages->SetSelectedRowIndex(1);
+  platform::testing::ClickButton(*chooser->cmdOK);
+  EXPECT_TRUE(testing::RunLoopUntil([&] { return !chooser->Visible(); }));
+  EXPECT_EQ(app->Language(), "de-de");
+  EXPECT_EQ(platform::ReadTextFile(localization.Child("default.txt")), "de-de");
+  auto splash = winSplash();
+  EXPECT_TRUE(splash->Visible());
+}
+
+TEST_F(StartupWindows, AStoredLanguageGoesStraightToTheSplash) {
+  platform::WriteTextFile(localization.Child("default.txt"), "  fr-fr \n");
+  auto chooser = winDefaultLanguage();
+  EXPECT_TRUE(testing::RunLoopUntil([&] { return !chooser->Visible(); }));
+  EXPECT_EQ(app->Language(), "fr-fr");
+  auto splash = winSplash();
+  EXPECT_TRUE(splash->Visible());
+
+  // The splash shows the product, its version and the logo, and loads once, a second later.
+  EXPECT_EQ(splash->lblProduct->Text(), "Zentavo Studio");
+  EXPECT_EQ(splash->lblVersion->Text(), "Version 1.4.3");
+  EXPECT_EQ(splash->imgLogo->Image(), slogo128());
+  EXPECT_TRUE(testing::RunLoopUntil([&] { return splash->LoaderRan(); }));
+  testing::RunLoopFor(200);
+  EXPECT_EQ(loads, 1);
+}
+
+TEST_F(StartupWindows, LanguageListReading) {
+  auto parsed =
+      winDefaultLanguage::ParseLanguages("English|en-us\r\n\r\nDeutsch|de-de\rbad\nx|y|z");
+  ASSERT_EQ(parsed.size(), 3u);
+  EXPECT_EQ(parsed[1].Name, "Deutsch");
+  EXPECT_EQ(parsed[1].Code, "de-de");
+  EXPECT_EQ(parsed[2].Code, "y");
+
+  // Without a list the chooser still offers English.
+  localization.Child("languages.txt").Remove();
+  auto chooser = std::make_shared<class winDefaultLanguage>();
+  ASSERT_EQ(chooser->lstLanguages->RowCount(), 1);
+  EXPECT_EQ(chooser->lstLanguages->CellTextAt(0, 0), "English");
+}
+
+} // namespace
