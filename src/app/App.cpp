@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "app/Pictures.h"
+#include "chrome/UniversalAppTray.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/io/SpecialFolder.h"
@@ -51,6 +53,9 @@ void App::Event_Opening() {
   if (CommandLineSetsDebug(CommandLine(), MaintenanceValue()))
     DebugApplication_ = true;
 
+  // 2. Tray icon.
+  UniversalAppTray::InitAppTray(slogo128(), "Zentavo Studio");
+
   // 3. The interactive shell; nothing runs in it until someone writes a command.
   Server_ = std::make_shared<platform::Shell>();
   Server_->SetMode(platform::ExecuteMode::Interactive);
@@ -98,7 +103,9 @@ bool App::Event_UnhandledException(std::exception_ptr error) {
   return false;
 }
 
-void App::Event_Closing() {}
+void App::Event_Closing() {
+  UniversalAppTray::CloseAppTray();
+}
 
 int64_t App::VersionStamp(const FolderItem &folder) {
   FolderItem stamp = folder.Child(kVersionStampName);

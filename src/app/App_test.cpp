@@ -4,7 +4,10 @@
 
 #include <set>
 
+#include "app/Pictures.h"
+#include "chrome/UniversalAppTray.h"
 #include "platform/core/Exceptions.h"
+#include "platform/gui/TrayItem.h"
 #include "platform/io/TextStream.h"
 #include "platform/sys/Shell.h"
 #include "testing/TestSupport.h"
@@ -187,18 +190,26 @@ protected:
   FolderItem seed = dir.Child("seed").Child("zentavo-framework");
   FolderItem copy = documents.Child("zentavo-framework");
 
-  void Open(class App &app) {
-    app.SetSeedFolder(seed);
-    app.SetDocumentsFolder(documents);
-    app.Event_Opening();
+  void SetUp() override { testing::InitRuntimeOnce(); }
+  void TearDown() override { DesktopApplication::Register(nullptr); }
+
+  // The opening event reaches the application object through App() (the tray icon), so the
+  // object under test is the registered one.
+  template <class T = class App> std::shared_ptr<T> Make() {
+    auto app = std::make_shared<T>();
+    DesktopApplication::Register(app);
+    app->SetSeedFolder(seed);
+    app->SetDocumentsFolder(documents);
+    return app;
   }
 };
 
 TEST_F(OpeningTest, FirstRunCopiesTheSeedAndSetsEveryFolder) {
   MakeFramework(seed, 3, "seed");
-  class App app;
+  auto made = Make();
+  class App &app = *made;
   app.SetCommandLine("/opt/zs/zentavo-studio --mode=TUVEL");
-  Open(app);
+  app.Event_Opening();
   EXPECT_TRUE(app.DebugApplication());
   EXPECT_EQ(ReadText(copy.Child("marker.txt")), "seed");
   EXPECT_TRUE(seed.Child("marker.txt").Exists()); // copied, never moved
@@ -224,6 +235,20 @@ TEST_F(OpeningTest, FirstRunCopiesTheSeedAndSetsEveryFolder) {
   EXPECT_EQ(app.Server()->Mode(), platform::ExecuteMode::Interactive);
   EXPECT_EQ(app.Server()->Timeout(), -1);
   EXPECT_FALSE(app.Server()->IsRunning());
+
+  // The tray icon comes and goes with the opening and closing events.
+  ASSERT_TRUE(UniversalAppTray::Tray);
+  EXPECT_EQ(UniversalAppTray::Tray->Tooltip(), "Zentavo Studio");
+  EXPECT_EQ(UniversalAppTray::Tray->Icon(), slogo128());
+  EXPECT_TRUE(slogo128());
+  ASSERT_EQ(app.TrayItems().size(), 1u);
+  EXPECT_TRUE(UniversalAppTray::Tray->Visible());
+  app.Event_Closing();
+  EXPECT_TRUE(app.TrayItems().empty());
+  EXPECT_FALSE(UniversalAppTray::Tray->Visible());
+  EXPECT_TRUE(UniversalAppTray::Tray); // the module keeps its item
+  app.Event_Closing();                 // a second removal changes nothing
+  EXPECT_TRUE(app.TrayItems().empty());
 }
 
 TEST_F(OpeningTest, SeedVersusCopy) {
@@ -258,18 +283,20 @@ TEST_F(OpeningTest, SeedVersusCopy) {
 
 TEST_F(OpeningTest, NoSeedLeavesTheCopyAloneAndStillCreatesHtdocs) {
   MakeFramework(copy, 1, "user");
-  class App app;
-  Open(app); // the seed folder does not exist
+  auto made = Make();
+  class App &app = *made;
+  app.Event_Opening(); // the seed folder does not exist
   EXPECT_EQ(ReadText(copy.Child("marker.txt")), "user");
   EXPECT_TRUE(copy.Child("htdocs").IsFolder());
   EXPECT_EQ(app.FrameworkPath(), copy);
 }
 
 TEST_F(OpeningTest, NeitherSeedNorCopyIsAClearError) {
-  class App app;
+  auto made = Make();
+  class App &app = *made;
   documents.CreateFolder();
   try {
-    Open(app);
+    app.Event_Opening();
     FAIL() << "expected an IOException";
   } catch (const platform::IOException &e) {
     EXPECT_NE(e.Message().find("htdocs"), std::string::npos) << e.Message();
@@ -282,8 +309,9 @@ TEST_F(OpeningTest, ACopyThatIsALinkIsUsedAndNeverReplaced) {
   FolderItem elsewhere = MakeFramework(dir.Child("elsewhere").Child("zf"), 1, "user");
   documents.CreateFolder();
   ASSERT_EQ(symlink(elsewhere.NativePath().c_str(), copy.NativePath().c_str()), 0);
-  class App app;
-  Open(app);
+  auto made = Make();
+  class App &app = *made;
+  app.Event_Opening();
   EXPECT_TRUE(copy.IsAlias());
   EXPECT_EQ(ReadText(elsewhere.Child("marker.txt")), "user");
   EXPECT_EQ(ReadText(elsewhere.Child("localization").Child("languages.txt")), "English|en-us");
@@ -294,8 +322,8 @@ TEST_F(OpeningTest, ACopyThatIsALinkIsUsedAndNeverReplaced) {
 TEST_F(OpeningTest, DocumentsThatCannotBeMadeGiveAClearErrorAndLoseNothing) {
   MakeFramework(seed, 2, "seed");
   WriteText(dir.Child("plain-file"), "not a folder");
-  class App app;
-  app.SetSeedFolder(seed);
+  auto made = Make();
+  class App &app = *made;
   app.SetDocumentsFolder(dir.Child("plain-file").Child("Documents"));
   try {
     app.Event_Opening();
@@ -322,11 +350,9 @@ protected:
 TEST_F(OpeningTest, AFailedReplacementKeepsTheOldCopy) {
   MakeFramework(seed, 9, "seed");
   MakeFramework(copy, 1, "user");
-  FailingCopyApp app;
-  app.SetSeedFolder(seed);
-  app.SetDocumentsFolder(documents);
+  auto made = Make<FailingCopyApp>();
   try {
-    app.Event_Opening();
+    made->Event_Opening();
     FAIL() << "expected an IOException";
   } catch (const platform::IOException &e) {
     EXPECT_NE(e.Message().find("No space left"), std::string::npos) << e.Message();
@@ -341,8 +367,7 @@ TEST_F(OpeningTest, AnInterruptedSwapIsRepairedOnTheNextStart) {
   // The previous run renamed the copy away and stopped before the new one was in place.
   MakeFramework(documents.Child("zentavo-framework.old"), 2, "user");
   MakeFramework(documents.Child("zentavo-framework.new"), 2, "partial");
-  class App app;
-  Open(app);
+  Make()->Event_Opening();
   EXPECT_EQ(ReadText(copy.Child("marker.txt")), "user");
   EXPECT_FALSE(documents.Child("zentavo-framework.old").Exists());
 }

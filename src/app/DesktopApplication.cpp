@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/TrayItem.h"
 #include "platform/io/SpecialFolder.h"
 #include "platform/sys/Runtime.h"
 
@@ -30,15 +31,18 @@ platform::FolderItem DesktopApplication::ExecutableFolder() const {
   return platform::SpecialFolder::ExecutableFolder();
 }
 
-bool DesktopApplication::AddTrayItem(const std::shared_ptr<platform::TrayItem> &item) {
+bool DesktopApplication::AddTrayItem(const std::shared_ptr<platform::DesktopTrayItem> &item) {
   if (!item)
     return false;
   if (std::find(trayItems_.begin(), trayItems_.end(), item) == trayItems_.end())
     trayItems_.push_back(item);
+  item->Show();
   return true;
 }
 
-void DesktopApplication::RemoveTrayItem(const std::shared_ptr<platform::TrayItem> &item) {
+void DesktopApplication::RemoveTrayItem(const std::shared_ptr<platform::DesktopTrayItem> &item) {
+  if (item)
+    item->Hide();
   trayItems_.erase(std::remove(trayItems_.begin(), trayItems_.end(), item), trayItems_.end());
 }
 

@@ -11,7 +11,7 @@
 
 namespace platform {
 class DesktopMenuBar;
-class TrayItem;
+class DesktopTrayItem;
 } // namespace platform
 
 class DesktopApplication {
@@ -51,9 +51,11 @@ public:
   void SetMenuBar(std::shared_ptr<platform::DesktopMenuBar> bar) { menuBar_ = std::move(bar); }
 
   // The icons this application shows in the desktop's tray.
-  bool AddTrayItem(const std::shared_ptr<platform::TrayItem> &item);
-  void RemoveTrayItem(const std::shared_ptr<platform::TrayItem> &item);
-  const std::vector<std::shared_ptr<platform::TrayItem>> &TrayItems() const { return trayItems_; }
+  bool AddTrayItem(const std::shared_ptr<platform::DesktopTrayItem> &item);
+  void RemoveTrayItem(const std::shared_ptr<platform::DesktopTrayItem> &item);
+  const std::vector<std::shared_ptr<platform::DesktopTrayItem>> &TrayItems() const {
+    return trayItems_;
+  }
 
   // Handles pending events; with milliseconds > 0 keeps doing so that long (-1: pending only).
   void DoEvents(int milliseconds = -1);
@@ -67,5 +69,5 @@ private:
   int majorVersion_ = 0, minorVersion_ = 0, bugVersion_ = 0, nonReleaseVersion_ = 0, stageCode_ = 0;
   std::string version_, copyright_, packageInfo_, commandLine_;
   std::shared_ptr<platform::DesktopMenuBar> menuBar_;
-  std::vector<std::shared_ptr<platform::TrayItem>> trayItems_;
+  std::vector<std::shared_ptr<platform::DesktopTrayItem>> trayItems_;
 };

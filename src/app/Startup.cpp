@@ -1,0 +1,176 @@
+#include "app/Startup.h"
+
+#include <string>
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "chrome/MainMenuBar.h"
+#include "chrome/winDefaultLanguage.h"
+#include "platform/core/Exceptions.h"
+#include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/sys/Runtime.h"
+
+using platform::Runtime;
+
+namespace Startup {
+
+std::function<void(std::string_view)> StepReached;
+
+namespace {
+
+void Reached(std::string_view step) {
+  if (StepReached)
+    StepReached(step);
+}
+
+// The process's command line, kept from the entry until the application object is made.
+std::string &CommandLineText() {
+  static std::string text;
+  return text;
+}
+
+// Why the opening event ended early, for the message that ends such a run.
+std::string &OpeningFailure() {
+  static std::string text;
+  return text;
+}
+
+// The framework's own initialisation: it raises the application's opening event and, once its
+// set-up is done, calls the late start-up step. An error in either goes to the handling of
+// unhandled errors.
+void FrameworkInitialize(const std::function<void()> &lateStartup) {
+  Reached("Opening");
+  try {
+    App().Event_Opening();
+  } catch (...) {
+    OpeningFailure() = platform::ExceptionMessage(std::current_exception());
+    Runtime::HandleUnhandledException(std::current_exception());
+  }
+  if (Runtime::QuitRequested())
+    return;
+  Runtime::CallGuarded([&] { lateStartup(); });
+}
+
+} // namespace
+
+int ProcessEntry(int argc, char **argv) {
+  // 1. The framework runtime with the process's arguments (static initialisers have run).
+  Runtime::Initialize(argc, argv);
+  CommandLineText() = DesktopApplication::JoinCommandLine(argc, argv);
+  // 3.
+  Main();
+  // 4. Finalisers.
+  Reached("Finalisers");
+  // 5.
+  return Runtime::ExitCode();
+}
+
+void Main() {
+  try {
+    // 1. The exception hook: whatever a callback lets escape reaches the application object.
+    Runtime::SetUnhandledExceptionHandler([](std::exception_ptr error) {
+      auto registered = DesktopApplication::Registered();
+      auto *app = dynamic_cast<class App *>(registered.get());
+      return app ? app->Event_UnhandledException(error) : false;
+    });
+    // A polite end (SIGTERM, Ctrl+C) quits like File > Quit, so the closing event still runs.
+    Runtime::QuitOnTerminationSignals(0);
+    // 2. This program is built for the platform layer it is linked with; nothing to check.
+    // 3.
+    EarlyStartup();
+    // 4.
+    FrameworkInitialize(LateStartup);
+    // 5.
+    Reached("EventLoop");
+    Runtime::Run();
+    Reached("Closing");
+    App().Event_Closing();
+  } catch (...) {
+    // 6.
+    Runtime::HandleUnhandledException(std::current_exception());
+  }
+}
+
+void EarlyStartup() {
+  Reached("EarlyStartup");
+  // 1, 2. High-resolution pictures and the desktop's dark mode: GTK 3 follows the screen's scale
+  // and the user's theme by itself, and the pictures carry their @2x/@3x images.
+  // 3. The platform layer has no plug-in libraries to register.
+  // 4.
+  InitFileTypes();
+  // 5.
+  NewAppInstance();
+  // 6.
+  ApplicationAddMenuHandlers();
+  // 7. Control sizes: the platform's windows load their compact style when they are made.
+}
+
+void InitFileTypes() {
+  Reached("InitFileTypes");
+  ::InitFileTypes();
+}
+
+void NewAppInstance() {
+  Reached("NewAppInstance");
+  auto app = std::make_shared<class App>();
+  app->SetCommandLine(CommandLineText());
+  app->SetMajorVersion(1);
+  app->SetMinorVersion(4);
+  app->SetBugVersion(3);
+  app->SetNonReleaseVersion(0);
+  app->SetStageCode(3);
+  app->SetVersion("1.4.3");
+  app->SetCopyright("\xC2\xA9 2023 the makers of Zentavo Studio");
+  app->SetPackageInfo("Zentavo Studio");
+  app->SetMenuBar(MainMenuBar());
+  DesktopApplication::Register(app);
+}
+
+void ApplicationAddMenuHandlers() {
+  // The application object handles no menu entries; the main window does.
+}
+
+void LateStartup() {
+  Reached("LateStartup");
+  // Without its data folder no window of the studio can work: say why and end the run.
+  if (App().FrameworkPath().IsEmpty()) {
+    platform::MessageBox("Zentavo Studio cannot start, because its data folder could not be "
+                         "prepared.\n\n" +
+                         OpeningFailure());
+    Runtime::Quit(1);
+    return;
+  }
+  MakeDefaultView();
+}
+
+void MakeDefaultView() {
+  Reached("MakeDefaultView");
+  // The window list keeps the window; the reference is not needed here.
+  (void)winDefaultLanguage();
+}
+
+} // namespace Startup
+
+namespace {
+std::shared_ptr<platform::DesktopMenuItem> MenuItemNamed(const char *name) {
+  auto bar = App().MenuBar();
+  return bar ? bar->FindItem(name) : nullptr;
+}
+} // namespace
+
+std::shared_ptr<platform::DesktopMenuItem> EditCut() {
+  return MenuItemNamed("EditCut");
+}
+std::shared_ptr<platform::DesktopMenuItem> EditCopy() {
+  return MenuItemNamed("EditCopy");
+}
+std::shared_ptr<platform::DesktopMenuItem> EditPaste() {
+  return MenuItemNamed("EditPaste");
+}
+std::shared_ptr<platform::DesktopMenuItem> EditClear() {
+  return MenuItemNamed("EditClear");
+}
+std::shared_ptr<platform::DesktopMenuItem> EditSelectAll() {
+  return MenuItemNamed("EditSelectAll");
+}

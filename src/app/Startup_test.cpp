@@ -1,0 +1,238 @@
+// The whole start-up sequence, run in this test's own process against a private home, and the
+// real executable started as a child and quit from outside.
+#include "app/Startup.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "chrome/UniversalAppTray.h"
+#include "chrome/winDefaultLanguage.h"
+#include "chrome/winSplash.h"
+#include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/DesktopWindow.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/ScriptedAnswers.h"
+#include "platform/io/SpecialFolder.h"
+#include "platform/io/TextStream.h"
+#include "platform/sys/Runtime.h"
+#include "platform/sys/Shell.h"
+#include "testing/TestSupport.h"
+
+extern char **environ;
+
+using platform::FolderItem;
+using platform::Runtime;
+
+namespace {
+
+bool Display() {
+  testing::InitRuntimeOnce();
+  return Runtime::HasDisplay();
+}
+
+TEST(StartupSequence, RunsItsStepsInOrderFromEntryToExitCode) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  testing::IsolatedHome home;
+  platform::ScriptedAnswers::Reset();
+  platform::ScriptedAnswers::SetStrict(true);
+
+  std::vector<std::string> steps;
+  std::vector<std::string> facts;
+  Startup::StepReached = [&](std::string_view step) {
+    steps.emplace_back(step);
+    if (step == "InitFileTypes")
+      facts.push_back(DesktopApplication::Registered() ? "app before types" : "no app yet");
+    if (step == "Opening")
+      facts.push_back(std::to_string(FileTypeRegistry::Entries().size()) + " types");
+    if (step == "LateStartup")
+      facts.push_back(App().FrameworkPath().Child("htdocs").IsFolder() ? "folders set"
+                                                                       : "folders unset");
+    if (step == "MakeDefaultView")
+      facts.push_back(std::to_string(platform::DesktopWindow::WindowCount()) + " windows");
+    if (step == "EventLoop")
+      // The user picks a language once the loop runs; the splash's loader ends the run.
+      Runtime::Post([] {
+        auto chooser = winDefaultLanguage();
+        chooser->lstLanguages->SetSelectedRowIndex(2);
+        chooser->ChooseSelected();
+      });
+  };
+  winSplash::Loader = [](class winSplash &) { Runtime::Quit(0); };
+
+  static char name[] = "/opt/zentavo/zentavo-studio";
+  static char mode[] = "--mode=tuvel";
+  char *argv[] = {name, mode, nullptr};
+  int exitCode = Startup::ProcessEntry(2, argv);
+  Startup::StepReached = nullptr;
+
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(steps, (std::vector<std::string>{"EarlyStartup", "InitFileTypes", "NewAppInstance",
+                                             "Opening", "LateStartup", "MakeDefaultView",
+                                             "EventLoop", "Closing", "Finalisers"}));
+  EXPECT_EQ(facts,
+            (std::vector<std::string>{"no app yet", "18 types", "folders set", "0 windows"}));
+  class App &app = App();
+  EXPECT_EQ(app.Version(), "1.4.3");
+  EXPECT_EQ(app.MajorVersion(), 1);
+  EXPECT_EQ(app.MinorVersion(), 4);
+  EXPECT_EQ(app.BugVersion(), 3);
+  EXPECT_EQ(app.NonReleaseVersion(), 0);
+  EXPECT_EQ(app.StageCode(), 3);
+  EXPECT_EQ(app.PackageInfo(), "Zentavo Studio");
+  EXPECT_EQ(app.CommandLine(), "/opt/zentavo/zentavo-studio --mode=tuvel");
+  EXPECT_TRUE(app.DebugApplication());
+  EXPECT_EQ(app.Language(), "fr-fr");
+  FolderItem data = platform::SpecialFolder::Documents().Child("zentavo-framework");
+  EXPECT_EQ(app.FrameworkPath(), data);
+  EXPECT_EQ(platform::ReadTextFile(data.Child("localization").Child("default.txt")), "fr-fr");
+  // The closing event took the tray icon away.
+  EXPECT_TRUE(app.TrayItems().empty());
+  ASSERT_TRUE(UniversalAppTray::Tray);
+  EXPECT_EQ(UniversalAppTray::Tray->Tooltip(), "Zentavo Studio");
+
+  // The five Edit items, found by name in the application's bar; nothing for a bar without them.
+  ASSERT_TRUE(EditCut());
+  EXPECT_EQ(EditCut()->Name(), "EditCut");
+  EXPECT_EQ(EditCopy()->Name(), "EditCopy");
+  EXPECT_EQ(EditPaste()->Name(), "EditPaste");
+  EXPECT_EQ(EditClear()->Name(), "EditClear");
+  EXPECT_EQ(EditSelectAll()->Text(), "Select &All");
+  auto bar = app.MenuBar();
+  app.SetMenuBar(std::make_shared<platform::DesktopMenuBar>());
+  EXPECT_FALSE(EditCut());
+  app.SetMenuBar(nullptr);
+  EXPECT_FALSE(EditSelectAll());
+  app.SetMenuBar(bar);
+  platform::ScriptedAnswers::Reset();
+}
+
+TEST(StartupSequence, ADataFolderThatCannotBeMadeEndsTheRunWithoutAWindow) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  testing::IsolatedHome home;
+  // "Documents" is a plain file, so nothing can be made inside it.
+  platform::WriteTextFile(home.Item().Child("Documents"), "in the way");
+  platform::ScriptedAnswers::Reset();
+  // Whatever the failure handling asks is answered with its first button.
+  platform::ScriptedAnswers::SetResponder([](const platform::AskedQuestion &) {
+    platform::ScriptedAnswers::Answer a;
+    a.Kind = platform::ScriptedAnswers::Answer::Kinds::Button;
+    a.Button = platform::ScriptedAnswers::Buttons::Action;
+    return a;
+  });
+  std::vector<std::string> steps;
+  Startup::StepReached = [&](std::string_view step) { steps.emplace_back(step); };
+  static char name[] = "zentavo-studio";
+  char *argv[] = {name, nullptr};
+  int exitCode = Startup::ProcessEntry(1, argv);
+  Startup::StepReached = nullptr;
+  EXPECT_NE(exitCode, 0);
+  EXPECT_EQ(std::find(steps.begin(), steps.end(), "MakeDefaultView"), steps.end());
+  EXPECT_EQ(platform::DesktopWindow::WindowCount(), 0u);
+  EXPECT_EQ(platform::ReadTextFile(home.Item().Child("Documents")), "in the way");
+  platform::ScriptedAnswers::Reset();
+}
+
+// --- the real executable ---------------------------------------------------------------------
+
+std::string Run(const std::vector<std::string> &argv) {
+  platform::Shell shell;
+  shell.SetTimeout(20000);
+  shell.Execute(argv);
+  return shell.Result();
+}
+
+// The ids of top-level windows with this title that belong to pid.
+std::vector<std::string> WindowsOf(pid_t pid, const std::string &title) {
+  std::vector<std::string> ids;
+  std::istringstream tree(Run({"xwininfo", "-root", "-tree"}));
+  std::string line;
+  while (std::getline(tree, line)) {
+    if (line.find("\"" + title + "\"") == std::string::npos)
+      continue;
+    std::istringstream words(line);
+    std::string id;
+    words >> id;
+    if (id.rfind("0x", 0) != 0)
+      continue;
+    std::string prop = Run({"xprop", "-id", id, "_NET_WM_PID"});
+    if (prop.find("= " + std::to_string(pid)) != std::string::npos)
+      ids.push_back(id);
+  }
+  return ids;
+}
+
+TEST(Executable, StartsWithAPrivateHomeShowsItsWindowAndQuitsCleanly) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  FolderItem exe = FolderItem(ZS_BINARY_DIR).Child("bin").Child("zentavo-studio");
+  ASSERT_TRUE(exe.Exists()) << exe.NativePath();
+  testing::TempFolder home;
+  // A data folder whose language is already chosen, so the studio goes on to its splash.
+  FolderItem documents = home.Child("Documents");
+  documents.CreateFolder();
+  FolderItem seed = FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework");
+  seed.CopyTo(documents.Child("zentavo-framework"));
+  FolderItem data = documents.Child("zentavo-framework");
+  platform::WriteTextFile(data.Child("localization").Child("default.txt"), "en-us");
+
+  std::vector<std::string> env = {"HOME=" + home.Path(),
+                                  "XDG_CONFIG_HOME=" + home.Path() + "/.config",
+                                  "XDG_DATA_HOME=" + home.Path() + "/.local/share",
+                                  "XDG_STATE_HOME=" + home.Path() + "/.local/state",
+                                  "XDG_CACHE_HOME=" + home.Path() + "/.cache",
+                                  "XDG_RUNTIME_DIR=" + home.Path() + "/run",
+                                  "TMPDIR=" + home.Path(),
+                                  "NO_AT_BRIDGE=1"};
+  for (const char *keep : {"DISPLAY", "XAUTHORITY", "PATH", "LANG"})
+    if (const char *v = std::getenv(keep))
+      env.push_back(std::string(keep) + "=" + v);
+  FolderItem(home.Path() + "/run").CreateFolder();
+  std::vector<char *> envp;
+  for (auto &e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string exePath = exe.NativePath();
+  char *argv[] = {exePath.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, exePath.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+
+  int status = 0;
+  bool exitedEarly = false;
+  std::vector<std::string> windows;
+  bool found = testing::RunLoopUntil(
+      [&] {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+          exitedEarly = true;
+          return true;
+        }
+        windows = WindowsOf(pid, "Zentavo Studio");
+        return !windows.empty();
+      },
+      60000);
+  ASSERT_FALSE(exitedEarly) << "the studio ended early, status " << status;
+  ASSERT_TRUE(found) << "no window of the studio appeared";
+  EXPECT_TRUE(data.Child("htdocs").IsFolder());
+
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  bool ended = testing::RunLoopUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60000);
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "the studio did not end after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
