@@ -1,9 +1,5 @@
 #include "preview/HTTPConnection.h"
 
-#include <sys/stat.h>
-
-#include <climits>
-#include <cstdlib>
 #include <memory>
 
 #include "platform/core/Text.h"
@@ -35,37 +31,18 @@ size_t HeadEnd(const std::string &head, size_t from) {
   return lf + 2;
 }
 
-std::string RealPath(const std::string &path) {
-  char buf[PATH_MAX];
-  if (!::realpath(path.c_str(), buf))
-    return {};
-  return buf;
-}
-
 } // namespace
 
-HTTPConnection::~HTTPConnection() {
-  StopTimer();
-}
-
-void HTTPConnection::StopTimer() {
-  if (timer_) {
-    platform::Runtime::RemoveSource(timer_);
-    timer_ = 0;
-  }
-}
-
 void HTTPConnection::Event_Connected() {
+  connectedAt_ = platform::Runtime::MonotonicMs();
+}
+
+bool HTTPConnection::CloseIfOverdue(double nowMs) {
   // A peer that never completes its head would hold one of the pool's few connections for ever.
-  std::weak_ptr<HTTPConnection> weak = std::static_pointer_cast<HTTPConnection>(shared_from_this());
-  timer_ = platform::Runtime::TimeoutAdd(static_cast<unsigned>(requestTimeout_), [weak] {
-    if (auto self = weak.lock()) {
-      self->timer_ = 0;
-      if (!self->answered_)
-        self->Close();
-    }
+  if (answered_ || !IsConnected() || nowMs < connectedAt_ + requestTimeout_)
     return false;
-  });
+  Close();
+  return true;
 }
 
 void HTTPConnection::Event_DataAvailable() {
@@ -78,13 +55,11 @@ void HTTPConnection::Event_DataAvailable() {
   const size_t end = HeadEnd(head_, from);
   if (end != std::string::npos && end <= MaximumHeadLength) {
     answered_ = true;
-    StopTimer();
     std::string request = head_.substr(0, end);
     head_.clear();
     ProcessHeaders(request);
   } else if (head_.size() > MaximumHeadLength) {
     answered_ = true;
-    StopTimer();
     head_.clear();
     Answer(kHeadTooLarge);
   }
@@ -104,7 +79,6 @@ void HTTPConnection::Answer(std::string_view text) {
 
 void HTTPConnection::ProcessHeaders(std::string_view request) {
   answered_ = true;
-  StopTimer();
   const std::string_view line = request.substr(0, request.find_first_of("\r\n"));
   const size_t blank = line.find(' ');
   const std::string_view method = line.substr(0, blank);
@@ -118,9 +92,8 @@ void HTTPConnection::ProcessHeaders(std::string_view request) {
     Answer(kMethodNotAllowed);
     return;
   }
-  const platform::FolderItem item = GetHTTPFileFromPath(path);
-  std::shared_ptr<platform::OutgoingFile> file =
-      item.IsEmpty() ? nullptr : platform::OutgoingFile::Open(item);
+  platform::FolderItem item;
+  std::shared_ptr<platform::OutgoingFile> file = OpenHTTPFile(path, &item);
   if (!file) {
     Answer(kNotFound);
     return;
@@ -130,24 +103,29 @@ void HTTPConnection::ProcessHeaders(std::string_view request) {
   head += "\r\nContent-Length: ";
   head += std::to_string(file->Length());
   head += "\r\nConnection: close\r\n\r\n";
-  Write(head);
   // The file goes out in chunks as the browser takes them, never whole in memory.
-  Write(std::move(file));
+  Write(head, std::move(file));
 }
 
 platform::FolderItem HTTPConnection::GetHTTPFileFromPath(std::string_view path) const {
+  platform::FolderItem item;
+  return OpenHTTPFile(path, &item) ? item : platform::FolderItem();
+}
+
+std::shared_ptr<platform::OutgoingFile>
+HTTPConnection::OpenHTTPFile(std::string_view path, platform::FolderItem *item) const {
   if (rootDir_.IsEmpty())
-    return {};
+    return nullptr;
   const std::vector<std::string> fields = platform::Split(path, "/");
   if (fields.size() < 2)
-    return {}; // the root folder itself
+    return nullptr; // the root folder itself
   std::vector<std::string> names;
   for (size_t i = 1; i < fields.size(); ++i) {
     std::string field = fields[i];
     const bool last = i + 1 == fields.size();
     if (field == "..") {
       if (names.empty())
-        return {}; // above the root
+        return nullptr; // above the root
       names.pop_back();
       continue;
     }
@@ -158,26 +136,22 @@ platform::FolderItem HTTPConnection::GetHTTPFileFromPath(std::string_view path) 
     std::string name = ConvertURLString(field, &ok);
     if (!ok || name.empty() || name == ".." || name.find('/') != std::string::npos ||
         name.find('\0') != std::string::npos)
-      return {};
+      return nullptr;
     if (name == ".")
       continue;
     names.push_back(std::move(name));
   }
   if (names.empty())
-    return {};
-  platform::FolderItem item = rootDir_.Child(platform::Join(names, "/"));
-  // Links may point anywhere; what they reach must still lie inside the root.
-  const std::string real = RealPath(item.NativePath());
-  const std::string root = RealPath(rootDir_.NativePath());
-  if (real.empty() || root.empty())
-    return {};
-  if (!(real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
-        (root == "/" || real[root.size()] == '/')))
-    return {};
-  struct stat st {};
-  if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-    return {};
-  return item;
+    return nullptr;
+  const std::string relative = platform::Join(names, "/");
+  // Only regular files are answered, and only those that links leave inside the root.
+  std::shared_ptr<platform::OutgoingFile> file =
+      platform::OutgoingFile::OpenBeneath(rootDir_, relative);
+  if (!file)
+    return nullptr;
+  platform::FolderItem candidate = rootDir_.Child(relative);
+  *item = std::move(candidate);
+  return file;
 }
 
 std::string HTTPConnection::ConvertURLString(std::string_view text, bool *ok) {

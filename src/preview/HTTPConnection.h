@@ -3,6 +3,7 @@
 // bytes of one file under its root (or with a short error answer) and closes once the answer has
 // been sent.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,6 @@ public:
   static constexpr size_t MaximumHeadLength = 16 * 1024;
 
   HTTPConnection() = default;
-  ~HTTPConnection() override;
 
   const platform::FolderItem &RootDir() const { return rootDir_; }
   void SetRootDir(platform::FolderItem root) { rootDir_ = std::move(root); }
@@ -24,6 +24,10 @@ public:
   void SetRequestTimeout(int ms) { requestTimeout_ = ms; }
   // What has arrived of a request head that is not complete yet.
   const std::string &PendingHead() const { return head_; }
+  bool Answered() const { return answered_; }
+  // Closes a connection whose head has not arrived within RequestTimeout of connecting; the
+  // server calls it for its connections from time to time.
+  bool CloseIfOverdue(double nowMs);
 
   void Event_Connected() override;
   void Event_DataAvailable() override;
@@ -40,12 +44,14 @@ public:
   static std::string ConvertURLString(std::string_view text, bool *ok = nullptr);
 
 private:
-  void StopTimer();
+  // GetHTTPFileFromPath with the file left open for the answer.
+  std::shared_ptr<platform::OutgoingFile> OpenHTTPFile(std::string_view path,
+                                                       platform::FolderItem *item) const;
   void Answer(std::string_view text);
 
   platform::FolderItem rootDir_;
   int requestTimeout_ = 10000;
   std::string head_;
   bool answered_ = false;
-  unsigned timer_ = 0;
+  double connectedAt_ = 0;
 };

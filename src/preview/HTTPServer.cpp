@@ -2,17 +2,46 @@
 
 #include "preview/HTTPConnection.h"
 
+#include <vector>
+
+#include "platform/sys/Runtime.h"
+
 HTTPServer::HTTPServer() {
   SetPort(8090);
   SetMaximumSocketsConnected(30);
   SetMinimumSocketsAvailable(2);
 }
 
+HTTPServer::~HTTPServer() {
+  platform::Runtime::RemoveSource(sweepTimer_);
+}
+
 std::shared_ptr<platform::TCPSocket> HTTPServer::Event_AddSocket() {
+  // The pool asks for sockets while it listens: that is when overdue heads must be looked for.
+  // One coarse timer for all connections costs less than one per connection.
+  if (!sweepTimer_)
+    sweepTimer_ = platform::Runtime::TimeoutAdd(250, [this] {
+      Sweep();
+      if (IsListening())
+        return true;
+      sweepTimer_ = 0;
+      return false;
+    });
   auto connection = std::make_shared<HTTPConnection>();
   connection->SetRootDir(rootDir_);
   connection->SetRequestTimeout(requestTimeout_);
   return connection;
+}
+
+void HTTPServer::Sweep() {
+  const double now = platform::Runtime::MonotonicMs();
+  // Closing changes the pool's list: collect first.
+  std::vector<std::shared_ptr<HTTPConnection>> overdue;
+  for (const auto &s : Connections())
+    if (auto c = std::dynamic_pointer_cast<HTTPConnection>(s); c && !c->Answered())
+      overdue.push_back(c);
+  for (auto &c : overdue)
+    c->CloseIfOverdue(now);
 }
 
 void HTTPServer::Event_Error(int code) {

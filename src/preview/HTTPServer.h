@@ -11,6 +11,7 @@
 class HTTPServer : public platform::ServerSocket {
 public:
   HTTPServer(); // Port 8090, at most 30 connections, 2 waiting
+  ~HTTPServer() override;
 
   const platform::FolderItem &rootDir() const { return rootDir_; }
   void SetrootDir(platform::FolderItem root) { rootDir_ = std::move(root); }
@@ -27,6 +28,8 @@ public:
   void Event_Error(int code) override;
 
 private:
+  void Sweep();
   platform::FolderItem rootDir_;
+  unsigned sweepTimer_ = 0;
   int requestTimeout_ = 10000;
 };

@@ -65,6 +65,8 @@ protected:
     Put(outside, "secret");
     ::symlink(outside.NativePath().c_str(), root.Child("outside.txt").NativePath().c_str());
     ::symlink("index.html", root.Child("inside-link.html").NativePath().c_str());
+    ::symlink(root.Child("A.txt").NativePath().c_str(),
+              root.Child("absolute-link.txt").NativePath().c_str());
     ::symlink(tmp.Path().c_str(), root.Child("up").NativePath().c_str());
 
     server = std::make_unique<HTTPServer>();
@@ -129,6 +131,7 @@ TEST_F(ServedFolder, AnswersPathsAsResolvedUnderTheRoot) {
       {"/assets/../index.html", "index.html", "text/html"},
       {"/./index.html", "index.html", "text/html"},
       {"/inside-link.html", "index.html", "text/html"},
+      {"/absolute-link.txt", "A.txt", "text/plain"}, // an absolute link that stays inside
       {"/empty.txt", "empty.txt", "text/plain"},
       {"/utf8.txt", "utf8.txt", "text/plain"},
       {"/all-bytes.bin", "all-bytes.bin", "application/octet-stream"},

@@ -24,6 +24,8 @@ int OpenListener(int family, int port, int *error) {
   }
   int one = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  // Accepted sockets inherit it: answers go out as soon as they are written.
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   int rc;
   if (family == AF_INET) {
     sockaddr_in a{};
@@ -174,8 +176,6 @@ void ServerSocket::AcceptFrom(int listenFd) {
       ReportError(code);
       return;
     }
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     if (available_.empty())
       Replenish();
     if (available_.empty()) {

@@ -95,16 +95,31 @@ void SocketLoop::KeepAliveForNow(std::shared_ptr<void> object) {
 
 void SocketLoop::Dispatch() {
   epoll_event events[64];
-  const int n = epoll_wait(epfd_, events, 64, 0);
-  for (int i = 0; i < n; ++i) {
-    // A watcher removed by an earlier event of this batch is skipped.
-    auto it = watchers_.find(events[i].data.u64);
-    if (it == watchers_.end())
-      continue;
-    SocketWatcher *w = it->second;
-    const uint32_t bits = events[i].events;
-    Runtime::CallGuarded([&] { w->OnSocketEvents(bits); });
+  // Events that arrive while a batch is handled are taken in the same turn, up to a few batches
+  // and a couple of milliseconds, so that a busy server costs one main-loop wake-up per batch
+  // rather than per event, and the window still gets its turn.
+  const double until = Runtime::MonotonicMs() + 2.0;
+  for (int batch = 0; batch < 8; ++batch) {
+    const int n = epoll_wait(epfd_, events, 64, 0);
+    if (n <= 0)
+      break;
+    for (int i = 0; i < n; ++i) {
+      // A watcher removed by an earlier event of this batch is skipped.
+      auto it = watchers_.find(events[i].data.u64);
+      if (it == watchers_.end())
+        continue;
+      SocketWatcher *w = it->second;
+      const uint32_t bits = events[i].events;
+      Runtime::CallGuarded([&] { w->OnSocketEvents(bits); });
+    }
+    RunDeferred();
+    if (Runtime::MonotonicMs() >= until)
+      break;
   }
+  RunDeferred();
+}
+
+void SocketLoop::RunDeferred() {
   // Deferred work may defer more (a completion that closes); bound the rounds so that one turn
   // always ends, and leave the rest for the next turn.
   for (int round = 0; round < 8 && !deferred_.empty(); ++round) {

@@ -37,6 +37,7 @@ public:
 
 private:
   SocketLoop();
+  void RunDeferred();
   int epfd_ = -1;
   uint64_t nextId_ = 1;
   std::unordered_map<uint64_t, SocketWatcher *> watchers_;

@@ -9,7 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 
 #include "platform/io/FolderItem.h"
 #include "platform/net/ServerSocket.h"
@@ -35,6 +40,56 @@ std::shared_ptr<OutgoingFile> OutgoingFile::Open(const FolderItem &item) {
   return std::shared_ptr<OutgoingFile>(new OutgoingFile(fd, st.st_size));
 }
 
+std::string OutgoingFile::RealPath() const {
+  // The descriptor's own path: what was really opened, whatever links the name went through.
+  char link[32];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd_);
+  char buf[4096];
+  const ssize_t n = ::readlink(link, buf, sizeof buf);
+  if (n <= 0 || n == static_cast<ssize_t>(sizeof buf))
+    return {};
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+std::shared_ptr<OutgoingFile> OutgoingFile::OpenBeneath(const FolderItem &root,
+                                                        const std::string &relativePath) {
+  if (root.IsEmpty() || relativePath.empty() || relativePath[0] == '/')
+    return nullptr;
+  const int dir = ::open(root.NativePath().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0)
+    return nullptr;
+  // The kernel keeps the lookup below the root, links included, in one call.
+  open_how how{};
+  how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  int fd = static_cast<int>(::syscall(SYS_openat2, dir, relativePath.c_str(), &how, sizeof how));
+  const int err = fd < 0 ? errno : 0;
+  ::close(dir);
+  if (fd < 0 && err != EXDEV && err != ENOSYS && err != EPERM)
+    return nullptr;
+  std::shared_ptr<OutgoingFile> file;
+  if (fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return nullptr;
+    }
+    return std::shared_ptr<OutgoingFile>(new OutgoingFile(fd, st.st_size));
+  }
+  // An absolute link (or an older kernel): open by name, then look where the file really is.
+  file = Open(root.Child(relativePath));
+  if (!file)
+    return nullptr;
+  const std::string real = file->RealPath();
+  char rootBuf[PATH_MAX];
+  if (real.empty() || !::realpath(root.NativePath().c_str(), rootBuf))
+    return nullptr;
+  const std::string base = rootBuf;
+  const bool inside = real.size() > base.size() && real.compare(0, base.size(), base) == 0 &&
+                      (base == "/" || real[base.size()] == '/');
+  return inside ? file : nullptr;
+}
+
 OutgoingFile::~OutgoingFile() {
   if (fd_ >= 0)
     ::close(fd_);
@@ -44,7 +99,8 @@ TCPSocket::TCPSocket() = default;
 
 TCPSocket::~TCPSocket() {
   if (fd_ >= 0) {
-    SocketLoop::Instance().Remove(watchId_, fd_);
+    if (watchId_)
+      SocketLoop::Instance().Remove(watchId_, fd_);
     ::close(fd_);
   }
 }
@@ -131,27 +187,46 @@ void TCPSocket::Write(std::shared_ptr<OutgoingFile> file) {
   Flush();
 }
 
+void TCPSocket::Write(std::string_view head, std::shared_ptr<OutgoingFile> file) {
+  if (fd_ < 0)
+    return;
+  wroteSinceComplete_ = true;
+  if (!head.empty()) {
+    Segment s;
+    s.bytes.assign(head);
+    output_.push_back(std::move(s));
+  }
+  if (file && file->Length() > 0) {
+    Segment s;
+    s.file = std::move(file);
+    output_.push_back(std::move(s));
+  }
+  Flush();
+}
+
 void TCPSocket::Attach(int fd, ServerSocket *pool) {
   fd_ = fd;
   pool_ = pool;
-  interest_ = EPOLLIN | EPOLLRDHUP;
-  watchId_ = SocketLoop::Instance().Add(fd_, interest_, this);
+  interest_ = 0;
+  watchId_ = 0;
   auto self = shared_from_this();
   Event_Connected();
   if (fd_ < 0)
     return;
-  // The request usually arrives with the connection; reading now saves a turn of the loop.
+  // The request usually arrives with the connection: reading now saves a turn of the loop, and
+  // a connection answered at once never needs to join the poll set.
   ReadSome();
+  UpdateInterest();
 }
 
 void TCPSocket::Close() {
   if (fd_ < 0)
     return;
   auto self = shared_from_this(); // the pool's reference goes below
-  SocketLoop::Instance().Remove(watchId_, fd_);
   // Unread bytes make the kernel answer the close with a reset, which can destroy an answer the
-  // peer has not read yet; so say we are done and take what is already there first.
-  ::shutdown(fd_, SHUT_WR);
+  // peer has not read yet; so take what is already there first.
+  if (watchId_)
+    SocketLoop::Instance().Remove(watchId_, fd_);
   char sink[16 * 1024];
   for (int i = 0; i < 16 && ::recv(fd_, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
   }
@@ -249,9 +324,9 @@ void TCPSocket::Flush() {
   }
   if (fd_ < 0)
     return;
-  UpdateInterest();
   if (output_.empty() && wroteSinceComplete_)
     ScheduleCompletion();
+  UpdateInterest();
 }
 
 void TCPSocket::ScheduleCompletion() {
@@ -270,6 +345,8 @@ void TCPSocket::ScheduleCompletion() {
     self->Event_SendComplete(false);
     if (self->fd_ >= 0 && self->peerClosed_ && self->output_.empty() && !self->completionPending_)
       self->Fail(LostConnection);
+    else
+      self->UpdateInterest();
   });
 }
 
@@ -281,6 +358,10 @@ void TCPSocket::UpdateInterest() {
     want |= EPOLLIN | EPOLLRDHUP;
   if (!output_.empty())
     want |= EPOLLOUT;
+  // An answer written whole is about to be announced (and usually closed): no need to join the
+  // poll set for that; the announcement looks again.
+  if (watchId_ == 0 && output_.empty() && completionPending_)
+    want = 0;
   if (want == interest_)
     return;
   // Hang-ups are reported whatever the interest; a socket that wants nothing leaves the set so

@@ -25,10 +25,16 @@ class OutgoingFile {
 public:
   // Nullptr when the item cannot be opened for reading or is not a regular file.
   static std::shared_ptr<OutgoingFile> Open(const FolderItem &item);
+  // Opens relativePath (names joined by "/", no "..") under root, refusing a file that a link
+  // places outside root. Nullptr as for Open, and for a file outside.
+  static std::shared_ptr<OutgoingFile> OpenBeneath(const FolderItem &root,
+                                                   const std::string &relativePath);
   ~OutgoingFile();
   OutgoingFile(const OutgoingFile &) = delete;
   OutgoingFile &operator=(const OutgoingFile &) = delete;
   int64_t Length() const { return length_; }
+  // The absolute path of the file that was opened, links resolved; empty when unknown.
+  std::string RealPath() const;
 
 private:
   friend class TCPSocket;
@@ -71,6 +77,8 @@ public:
   int64_t BytesLeftToSend() const;
   void Write(std::string_view bytes);
   void Write(std::shared_ptr<OutgoingFile> file); // sends the whole file after earlier writes
+  // A head and the file it announces, sent together (one segment for a small file).
+  void Write(std::string_view head, std::shared_ptr<OutgoingFile> file);
   // Closes the connection at once; anything still queued is dropped.
   void Close();
 
