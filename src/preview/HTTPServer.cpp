@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/gui/MessageDialog.h"
 #include "platform/sys/Runtime.h"
 
 HTTPServer::HTTPServer() {
@@ -45,8 +46,7 @@ void HTTPServer::Sweep() {
 }
 
 void HTTPServer::Event_Error(int code) {
-  if (ShowMessage)
-    ShowMessage("Server Error: " + std::to_string(code));
+  platform::MessageBox("Server Error: " + std::to_string(code));
   StopListening();
   if (ServerStopped)
     ServerStopped();

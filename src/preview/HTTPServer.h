@@ -19,10 +19,8 @@ public:
   int RequestTimeout() const { return requestTimeout_; }
   void SetRequestTimeout(int ms) { requestTimeout_ = ms; }
 
-  // Raised after an error has stopped the server.
+  // Raised after an error has stopped the server (its message box has been closed by then).
   std::function<void()> ServerStopped;
-  // Shows a message in a modal box: the owner wires the desktop's message box here.
-  std::function<void(const std::string &message)> ShowMessage;
 
   std::shared_ptr<platform::TCPSocket> Event_AddSocket() override;
   void Event_Error(int code) override;

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "platform/gui/ScriptedAnswers.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/net/RawTestClient.h"
 #include "platform/sys/Runtime.h"
@@ -73,7 +74,8 @@ protected:
     server->SetPort(0);
     server->SetrootDir(root);
     server->ServerStopped = [this] { stopped = true; };
-    server->ShowMessage = [this](const std::string &m) { messages.push_back(m); };
+    platform::ScriptedAnswers::Reset();
+    platform::ScriptedAnswers::SetStrict(true); // a message box nobody expects fails the test
     server->Listen();
     ASSERT_TRUE(server->IsListening());
     port = server->BoundPort();
@@ -107,8 +109,9 @@ protected:
   }();
   std::unique_ptr<HTTPServer> server;
   int port = 0;
+  void TearDown() override { platform::ScriptedAnswers::Reset(); }
+
   bool stopped = false;
-  std::vector<std::string> messages;
 };
 
 } // namespace
@@ -277,7 +280,7 @@ TEST_F(ServedFolder, StopClosesConnectionsAndTheSamePortOpensAgain) {
   EXPECT_EQ(server->BoundPort(), port);
   EXPECT_EQ(Get("/A.txt"), ExpectedAnswer("text/plain", "letter A"));
   EXPECT_FALSE(stopped);
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(platform::ScriptedAnswers::Asked().empty());
 }
 
 TEST_F(ServedFolder, PortHeldByAnotherSocketStopsTheServerWithItsCode) {
@@ -293,15 +296,19 @@ TEST_F(ServedFolder, PortHeldByAnotherSocketStopsTheServerWithItsCode) {
   HTTPServer other;
   other.SetrootDir(root);
   other.SetPort(ntohs(a.sin_port));
-  bool otherStopped = false;
-  std::vector<std::string> shown;
-  other.ServerStopped = [&] { otherStopped = true; };
-  other.ShowMessage = [&](const std::string &m) { shown.push_back(m); };
+  std::vector<std::string> order;
+  other.ServerStopped = [&] { order.push_back("stopped"); };
+  platform::ScriptedAnswers::SetResponder([&](const platform::AskedQuestion &q) {
+    EXPECT_EQ(q.Kind, platform::AskedQuestion::Kinds::MessageBox);
+    order.push_back(q.Message);
+    return platform::ScriptedAnswers::Answer{};
+  });
   other.Listen();
-  EXPECT_FALSE(otherStopped); // reported from the loop, not from inside Listen
-  ASSERT_TRUE(testing::RunLoopUntil([&] { return otherStopped; }));
+  EXPECT_TRUE(order.empty()); // reported from the loop, not from inside Listen
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return order.size() == 2; }));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"Server Error: " + std::to_string(EADDRINUSE), "stopped"}));
   EXPECT_FALSE(other.IsListening());
-  EXPECT_EQ(shown, std::vector<std::string>{"Server Error: " + std::to_string(EADDRINUSE)});
   ::close(holder);
 }
 
