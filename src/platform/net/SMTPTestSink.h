@@ -114,6 +114,9 @@ public:
     return mails_;
   }
   int FailedLogins() const { return failedLogins_; }
+  // While held, a new connection gets no greeting, so a client waits in mid-delivery.
+  void Hold() { held_ = true; }
+  void Release() { held_ = false; }
 
   // A port on 127.0.0.1 that refuses connections for as long as the returned socket stays open
   // (bound, never listening, so nobody else can take it meanwhile).
@@ -195,6 +198,10 @@ private:
   void Session(int fd) {
     std::string buffer, line;
     ReceivedMail mail;
+    while (held_ && !stop_) {
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 0, 10); // waiting for Release
+    }
     Send(fd, "220 sink.test ESMTP ready\r\n");
     while (ReadLine(fd, buffer, line)) {
       std::string command = Upper(line.substr(0, line.find(' ')));
@@ -246,6 +253,7 @@ private:
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> held_{false};
   std::atomic<int> failedLogins_{0};
   mutable std::mutex mutex_;
   std::vector<ReceivedMail> mails_;

@@ -1,0 +1,187 @@
+#include "app/crash/winDebug.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/PushButton.h"
+#include "platform/gui/ScriptedAnswers.h"
+#include "platform/gui/SyntheticInput.h"
+#include "platform/gui/TextArea.h"
+#include "platform/io/TextStream.h"
+#include "platform/net/SMTPTestSink.h"
+#include "testing/TestSupport.h"
+
+namespace {
+
+using platform::ScriptedAnswers;
+
+class WinDebugTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ::testing::InitRuntimeOnce();
+    ScriptedAnswers::Reset();
+    ScriptedAnswers::SetStrict(true);
+    data.Child("localization").Child("en-us").CreateFolderRecursive();
+    winDebug::SetDataFolder(data);
+  }
+  void TearDown() override {
+    if (auto w = winDebug::Existing())
+      w->Close();
+    winDebug::SetDataFolder({});
+    ScriptedAnswers::Reset();
+    platform::testing::ProcessEvents();
+  }
+  void WriteSettings(int port, const std::string &password, bool requireTLS = false) {
+    platform::WriteTextFile(
+        data.Child("BugReport.ini"),
+        "[BugReport]\nBugReportServer=127.0.0.1\nBugReportPort=" + std::to_string(port) +
+            "\nBugReportMailbox=bugs@example.test\nBugReportPassword=" + password +
+            "\nBugReportRequireStartTLS=" + (requireTLS ? "True" : "False") + "\n");
+  }
+  std::string Status(winDebug &w) { return w.lblStatus()->Text(); }
+
+  testing::IsolatedHome home;
+  platform::FolderItem data = home.Item().Child("data");
+};
+
+TEST_F(WinDebugTest, OpensWithItsLayoutAndTexts) {
+  auto w = winDebug::Instance();
+  EXPECT_EQ(winDebug::Instance(), w); // one instance while open
+  EXPECT_TRUE(w->IsOpen());
+  EXPECT_EQ(w->Title(), "Bug Reporting & Feature Requests");
+  EXPECT_EQ(w->Width(), 630);
+  EXPECT_EQ(w->Height(), 450);
+  EXPECT_FALSE(w->Resizeable());
+  EXPECT_EQ(w->Type(), platform::DesktopWindow::Types::Sheet);
+
+  struct Row {
+    platform::DesktopUIControl *control;
+    const char *name;
+    platform::Rect bounds;
+    bool l, t, r, b;
+  } rows[] = {
+      {w->cBG().get(), "cBG", {0, 117, 630, 333}, true, false, true, true},
+      {w->txtDebug().get(), "txtDebug", {20, 149, 590, 292}, true, true, true, true},
+      {w->Label1().get(), "Label1", {20, 125, 476, 20}, true, true, false, false},
+      {w->Canvas1().get(), "Canvas1", {0, 0, 630, 116}, true, true, true, true},
+      {w->Label2().get(), "Label2", {6, 20, 443, 88}, true, true, true, true},
+      {w->cmdClose().get(), "cmdClose", {538, 18, 80, 30}, false, true, true, false},
+      {w->cmdSubmit().get(), "cmdSubmit", {451, 18, 80, 30}, false, true, true, false},
+  };
+  for (const auto &row : rows) {
+    ASSERT_NE(row.control, nullptr) << row.name;
+    EXPECT_EQ(row.control->Name(), row.name);
+    EXPECT_EQ(row.control->Bounds(), row.bounds) << row.name;
+    EXPECT_EQ(row.control->LockLeft(), row.l) << row.name;
+    EXPECT_EQ(row.control->LockTop(), row.t) << row.name;
+    EXPECT_EQ(row.control->LockRight(), row.r) << row.name;
+    EXPECT_EQ(row.control->LockBottom(), row.b) << row.name;
+  }
+  EXPECT_EQ(w->Label1()->Text(), "Please enter bug report or feature request below.");
+  EXPECT_EQ(w->Label2()->Text().rfind("If this dialog was invoked due to an error, ", 0), 0u);
+  EXPECT_TRUE(w->Label2()->Multiline());
+  EXPECT_EQ(w->Label2()->FontSize(), 12);
+  EXPECT_EQ(w->cmdClose()->Caption(), "Close");
+  EXPECT_TRUE(w->cmdClose()->Cancel());
+  EXPECT_FALSE(w->cmdClose()->Default());
+  EXPECT_EQ(w->cmdSubmit()->Caption(), "Submit");
+  EXPECT_FALSE(w->cmdSubmit()->Default());
+  EXPECT_FALSE(w->cmdSubmit()->Cancel());
+  EXPECT_EQ(w->txtDebug()->Text(), "");
+  EXPECT_FALSE(w->txtDebug()->ReadOnly());
+}
+
+TEST_F(WinDebugTest, WithoutSettingsItSaysReportingIsNotSetUp) {
+  auto w = winDebug::Instance();
+  EXPECT_EQ(Status(*w), winDebug::NotSetUpText());
+  EXPECT_FALSE(w->cmdSubmit()->Enabled());
+  w->txtDebug()->SetText("my note");
+  w->SubmitReport(); // nothing to send to: nothing happens, nothing is lost
+  EXPECT_TRUE(w->IsOpen());
+  EXPECT_EQ(w->txtDebug()->Text(), "my note");
+  EXPECT_TRUE(ScriptedAnswers::Asked().empty());
+}
+
+TEST_F(WinDebugTest, SubmitSendsTheReportAndThenCloses) {
+  testing::SMTPTestSink sink("bugs@example.test", "pw");
+  WriteSettings(sink.Port(), "pw");
+  auto w = winDebug::Instance();
+  EXPECT_TRUE(w->cmdSubmit()->Enabled());
+  EXPECT_EQ(Status(*w), "");
+  platform::testing::TypeText(*w->txtDebug(), "It broke.");
+  ASSERT_EQ(w->txtDebug()->Text(), "It broke.");
+  sink.Hold();
+  platform::testing::ClickButton(*w->cmdSubmit());
+  EXPECT_EQ(Status(*w), winDebug::SendingText());
+  EXPECT_FALSE(w->cmdSubmit()->Enabled()); // no second delivery while one is under way
+  testing::RunLoopFor(100);
+  EXPECT_EQ(Status(*w), winDebug::SendingText());
+  sink.Release();
+
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return Status(*w) == winDebug::SentText(); }, 60000))
+      << Status(*w);
+  auto mails = sink.Mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].Header("Subject"), "[[Bug Report]] - ");
+  EXPECT_EQ(mails[0].Header("X-Mailer"), "Zentavo Debug Mailer");
+  EXPECT_EQ(mails[0].mailFrom, "bugs@example.test");
+  EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"bugs@example.test"});
+  EXPECT_EQ(mails[0].authPassword, "pw");
+  std::string body = mails[0].DecodedBody();
+  const std::string sep(50, '-');
+  ASSERT_EQ(body.rfind("It broke.\n" + sep + "\rDate: ", 0), 0u) << body;
+  EXPECT_EQ(body.substr(body.size() - 52), "\r\r" + sep);
+  EXPECT_NE(body.find("\rSystem Information:\rOperating System Linux\rVersion "),
+            std::string::npos);
+
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return !w->IsOpen(); }, 20000));
+  EXPECT_EQ(winDebug::Existing(), nullptr);
+  auto again = winDebug::Instance(); // a new window, with an empty text area
+  EXPECT_NE(again, w);
+  EXPECT_EQ(again->txtDebug()->Text(), "");
+}
+
+TEST_F(WinDebugTest, AFailedDeliveryShowsTheErrorAndKeepsTheText) {
+  testing::SMTPTestSink sink("bugs@example.test", "right");
+  auto [refusingFd, refusingPort] = testing::SMTPTestSink::RefusingPort();
+  struct Case {
+    const char *what;
+    int port;
+    const char *password;
+    const char *code;
+  } cases[] = {
+      {"refused login", sink.Port(), "wrong", "#67 error"},
+      {"unreachable host", refusingPort, "right", "#7 error"},
+  };
+  for (const auto &c : cases) {
+    WriteSettings(c.port, c.password);
+    auto w = winDebug::Instance();
+    w->txtDebug()->SetText(std::string("typed for ") + c.what);
+    platform::testing::ClickButton(*w->cmdSubmit());
+    ASSERT_TRUE(testing::RunLoopUntil(
+        [&] { return Status(*w).find("could not be sent") != std::string::npos; }, 60000))
+        << c.what << ": " << Status(*w);
+    EXPECT_NE(Status(*w).find(c.code), std::string::npos) << Status(*w);
+    EXPECT_TRUE(w->IsOpen()) << c.what;
+    EXPECT_EQ(w->txtDebug()->Text(), std::string("typed for ") + c.what);
+    EXPECT_TRUE(w->cmdSubmit()->Enabled()) << c.what; // may be tried again
+    w->Close();
+  }
+  EXPECT_TRUE(sink.Mails().empty());
+  ::close(refusingFd);
+}
+
+TEST_F(WinDebugTest, EscapePressesCloseAndReturnPressesNothing) {
+  auto w = winDebug::Instance();
+  w->txtDebug()->SetText("kept until closed");
+  platform::testing::PressKeyInWindow(*w, "Return");
+  platform::testing::ProcessEvents();
+  EXPECT_TRUE(w->IsOpen());
+  EXPECT_TRUE(w->txtDebug()->HasFocus()); // the report takes the typing
+  platform::testing::PressKeyInWindow(*w, "Escape");
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return !w->IsOpen(); }));
+  EXPECT_EQ(winDebug::Existing(), nullptr);
+}
+
+} // namespace
