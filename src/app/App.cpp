@@ -284,9 +284,23 @@ void App::RegisterURI(std::string_view scheme, std::string_view description) {
     if (c == '\n' || c == '\r')
       c = ' ';
   std::string exe = ExecutableFile().NativePath();
-  std::string text = "[Desktop Entry]\nType=Application\nName=URL:" + oneLine + "\nExec=\"" + exe +
-                     "\" %u\nIcon=" + exe + "\nNoDisplay=true\nMimeType=x-scheme-handler/" +
-                     std::string(scheme) + ";\n";
+  // A quoted Exec argument escapes '"', '`', '$' and '\\', and the value's own escaping doubles
+  // every backslash once more, so no character of the path is taken as syntax.
+  std::string quoted = "\"";
+  for (char c : exe) {
+    if (c == '\n' || c == '\r')
+      return;
+    if (c == '\\')
+      quoted += "\\\\\\\\";
+    else if (c == '"' || c == '`' || c == '$')
+      quoted += std::string("\\\\") + c;
+    else
+      quoted += c;
+  }
+  quoted += "\"";
+  std::string text = "[Desktop Entry]\nType=Application\nName=URL:" + oneLine + "\nExec=" + quoted +
+                     " %u\nNoDisplay=true\nMimeType=x-scheme-handler/" + std::string(scheme) +
+                     ";\n";
   try {
     folder.CreateFolderRecursive();
     platform::WriteTextFile(entry, text);

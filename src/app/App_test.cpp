@@ -373,3 +373,29 @@ TEST_F(OpeningTest, AnInterruptedSwapIsRepairedOnTheNextStart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RegisterURI, WritesOneDesktopEntryForAValidScheme) {
+  testing::IsolatedHome home;
+  class App app;
+  FolderItem apps = home.Item().Child(".local/share/applications");
+  app.RegisterURI("../evil", "x");
+  app.RegisterURI("", "x");
+  EXPECT_FALSE(apps.Exists());
+
+  app.RegisterURI("zentavo", "Zentavo\nProject");
+  FolderItem entry = apps.Child("zentavo-studio-zentavo.desktop");
+  ASSERT_TRUE(entry.Exists());
+  EXPECT_EQ(app.reg(), entry);
+  std::string text = ReadText(entry);
+  EXPECT_NE(text.find("Name=URL:Zentavo Project\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("MimeType=x-scheme-handler/zentavo;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Exec=\"" + app.ExecutableFile().NativePath() + "\" %u\n"), std::string::npos)
+      << text;
+  // Registered already: nothing is written again.
+  app.RegisterURI("zentavo", "Another");
+  EXPECT_EQ(ReadText(entry), text);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/gui/FileType.h"
 
 namespace {
 
@@ -69,6 +70,18 @@ std::string FileType::ToText() {
     if (!self)
       throw platform::InvalidArgumentException("A file type is registered through a shared object");
     FileTypeRegistry::Register(self);
+    // The platform's dialogs resolve filter texts through their own registry, where the first
+    // type of a name stands for it; the types that share a name share their extensions too.
+    platform::FileType entry;
+    entry.Name = Name_;
+    entry.Extensions = Extensions_;
+    entry.MacType = MacType_;
+    entry.MacCreator = MacCreator_;
+    entry.MimeType = MimeType_;
+    entry.UTI = UTI_;
+    entry.ConformsTo = ConformsTo_;
+    entry.Imported = Imported_;
+    platform::FileTypeRegistry::Register(entry);
   }
   return Name_;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/FileType.h"
+
 namespace {
 
 class FileTypes : public ::testing::Test {
@@ -121,6 +123,12 @@ TEST_F(FileTypes, FiltersLetThroughWhatTheCallersRelyOn) {
   auto keys = FileTypeRegistry::Filters(fileKeyStore::All());
   ASSERT_EQ(keys.size(), 1u); // "Java KeyStore" names no extension at all
   EXPECT_EQ(keys[0].Patterns, (std::vector<std::string>{"*.[kK][eE][yY][sS][tT][oO][rR][eE]"}));
+  // The platform's dialogs find the same names.
+  auto resolved = platform::FileTypeRegistry::Resolve(fileKeyStore::All());
+  ASSERT_EQ(resolved.size(), 2u);
+  EXPECT_TRUE(resolved[1].Matches("app.keystore"));
+  EXPECT_TRUE(platform::FileTypeRegistry::Find("project/app_project")->Matches("x.app_project"));
+
   auto any = FileTypeRegistry::Filters(fPFileTypes::All());
   ASSERT_EQ(any.size(), 2u);
   EXPECT_EQ(any[1].Patterns, (std::vector<std::string>{"*"}));

@@ -33,7 +33,8 @@ winDefaultLanguage::ParseLanguages(const std::string &text) {
 
 winDefaultLanguage::winDefaultLanguage() {
   SetTitle("Choose a Language");
-  SetBounds(0, 0, 400, 380);
+  SetWidth(400);
+  SetHeight(380);
   SetResizeable(false);
 
   lblTitle = std::make_shared<platform::Label>();

@@ -10,7 +10,8 @@ std::function<void(class winSplash &)> winSplash::Loader;
 
 winSplash::winSplash() {
   SetTitle("Zentavo Studio");
-  SetBounds(0, 0, 520, 240);
+  SetWidth(520);
+  SetHeight(240);
   SetResizeable(false);
 
   imgLogo = std::make_shared<platform::ImageViewer>();
