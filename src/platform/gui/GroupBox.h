@@ -21,6 +21,7 @@ public:
   GtkWidget *ChildContainer(int panelIndex) override;
 
 private:
+  explicit GroupBox(GtkWidget *frame);
   void UpdateCaption();
   GtkWidget *label_ = nullptr;
   GtkWidget *layout_ = nullptr;
