@@ -52,7 +52,8 @@ public:
   // coloured at once when a colouring hook is set.
   void receiveMessage(const std::shared_ptr<Message> &message) override {
     int64_t kind = message->Info(1).AsInteger();
-    Messages.push_back({message->Sender().get(), kind, message->Info(2), message->Info(3)});
+    if (RecordMessages)
+      Messages.push_back({message->Sender().get(), kind, message->Info(2), message->Info(3)});
     if (mLines && message->Sender().get() == mLines.get()) {
       if (kind == LineManager::LinesChangedMessage) {
         int64_t first = message->Info(2).AsInteger();
@@ -107,6 +108,8 @@ public:
   bool HasSyntaxDefinition = false;
   bool LoadingDocument = false;
   int LineTablesMade = 0;
+  // Off for measurements: the record is the double's, not the editor's.
+  bool RecordMessages = true;
   std::vector<Received> Messages;
   std::vector<int64_t> Invalidated;
   std::function<void(int64_t line)> HighlightLineHook;

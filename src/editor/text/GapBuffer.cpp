@@ -160,7 +160,7 @@ void ArrayStorage::InsertCells(int64_t at, int64_t count) {
     // Out of reserve: one copy into a larger array, with a fresh reserve at the same place.
     int64_t newSize = size + count;
     int64_t spare = ReserveFor(newSize) + count;
-    std::vector<char32_t> cells(size_t(size + spare));
+    CellVector cells(size_t(size + spare));
     std::memcpy(cells.data(), mCells.data(), size_t(at) * sizeof(char32_t));
     std::memcpy(cells.data() + at + spare, mCells.data() + at + mSpare,
                 size_t(size - at) * sizeof(char32_t));
@@ -184,7 +184,7 @@ void ArrayStorage::EraseCells(int64_t at, int64_t count) {
   int64_t keep = ReserveFor(Size());
   if (mSpare > 4 * keep + 65536) {
     int64_t newSize = Size();
-    std::vector<char32_t> cells(size_t(newSize + keep));
+    CellVector cells(size_t(newSize + keep));
     std::memcpy(cells.data(), mCells.data(), size_t(at) * sizeof(char32_t));
     std::memcpy(cells.data() + at + keep, mCells.data() + at + mSpare,
                 size_t(newSize - at) * sizeof(char32_t));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -67,9 +68,11 @@ public:
   // second part) which must write reserveAt and size - reserveAt cells.
   template <class Fill> void Assign(int64_t size, int64_t reserveAt, Fill &&fill) {
     int64_t spare = ReserveFor(size);
-    mCells.clear();
-    mCells.shrink_to_fit();
-    mCells.resize(size_t(size + spare));
+    size_t want = size_t(size + spare);
+    // A load of a similar size reuses the cells it has: fresh memory costs more than the copy.
+    if (mCells.capacity() < want || mCells.capacity() > 2 * want + (size_t(1) << 20))
+      mCells = CellVector();
+    mCells.resize(want);
     mSpareAt = reserveAt;
     mSpare = spare;
     fill(mCells.data(), mCells.data() + reserveAt + spare);
@@ -84,7 +87,17 @@ private:
   void MoveSpareTo(int64_t at);
   void CheckIndex(int64_t index) const;
 
-  std::vector<char32_t> mCells;
+  // Cells that are written before they are read need no zeroing on growth.
+  template <class T> struct UninitializedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitializedAllocator<U>; };
+    using std::allocator<T>::allocator;
+    template <class U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+    template <class U, class... A> void construct(U *p, A &&...args) {
+      ::new (static_cast<void *>(p)) U(std::forward<A>(args)...);
+    }
+  };
+  using CellVector = std::vector<char32_t, UninitializedAllocator<char32_t>>;
+  CellVector mCells;
   int64_t mSpareAt = 0; // logical index before which the reserve sits
   int64_t mSpare = 0;   // number of reserve cells
 };

@@ -3,12 +3,34 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "editor/text/GapBuffer.h"
 #include "editor/text/MessageCenter.h"
 #include "editor/text/Utf8Cells.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
+// Whether any of the 16 cells at p is a CR or an LF.
+inline bool AnyLineEnd16(const char32_t *p) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi32(0x0A), cr = _mm_set1_epi32(0x0D);
+  __m128i hit = _mm_setzero_si128();
+  for (int j = 0; j < 16; j += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + j));
+    hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi32(v, lf), _mm_cmpeq_epi32(v, cr)));
+  }
+  return _mm_movemask_epi8(hit) != 0;
+#else
+  bool hit = false;
+  for (int j = 0; j < 16; ++j)
+    hit |= (p[j] == U'\n') | (p[j] == U'\r');
+  return hit;
+#endif
+}
+
 // Kinds of line end met by the scan.
 enum EndKind { kEndNone = 0, kEndLF = 1, kEndCR = 2, kEndCRLF = 3 };
 
@@ -274,16 +296,8 @@ template <class Fn> void LineManager::scanLineEnds(int64_t offset, int64_t lengt
     int64_t lineStart = k;
     while (k < n) {
       // Blocks without a line end are skipped in one go.
-      while (k + 16 <= n) {
-        bool hit = false;
-        for (int j = 0; j < 16; ++j) {
-          char32_t c = p[k + j];
-          hit |= (c == U'\n') | (c == U'\r');
-        }
-        if (hit)
-          break;
+      while (k + 16 <= n && !AnyLineEnd16(p + k))
         k += 16;
-      }
       while (k < n && p[k] != U'\n' && p[k] != U'\r')
         ++k;
       if (k >= n)

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace utf8cells {
 namespace {
 
@@ -48,6 +52,31 @@ inline bool Ascii8(const unsigned char *p) {
   return (w & 0x8080808080808080ULL) == 0;
 }
 
+// True when the 16 bytes at p are all ASCII.
+inline bool Ascii16(const unsigned char *p) {
+#if defined(__SSE2__)
+  return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) == 0;
+#else
+  return Ascii8(p) && Ascii8(p + 8);
+#endif
+}
+
+// Widens 16 ASCII bytes into 16 cells.
+inline void Widen16(const unsigned char *p, char32_t *o) {
+#if defined(__SSE2__)
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+  __m128i z = _mm_setzero_si128();
+  __m128i lo = _mm_unpacklo_epi8(v, z), hi = _mm_unpackhi_epi8(v, z);
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_unpacklo_epi16(lo, z));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 4), _mm_unpackhi_epi16(lo, z));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8), _mm_unpacklo_epi16(hi, z));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 12), _mm_unpackhi_epi16(hi, z));
+#else
+  for (int i = 0; i < 16; ++i)
+    o[i] = p[i];
+#endif
+}
+
 } // namespace
 
 int64_t CountValid(std::string_view text) {
@@ -55,9 +84,9 @@ int64_t CountValid(std::string_view text) {
   auto end = p + text.size();
   int64_t count = 0;
   while (p < end) {
-    if (end - p >= 8 && Ascii8(p)) {
-      p += 8;
-      count += 8;
+    if (end - p >= 16 && Ascii16(p)) {
+      p += 16;
+      count += 16;
       continue;
     }
     char32_t v;
@@ -75,9 +104,9 @@ int64_t CountLenient(std::string_view text) {
   auto end = p + text.size();
   int64_t count = 0;
   while (p < end) {
-    if (end - p >= 8 && Ascii8(p)) {
-      p += 8;
-      count += 8;
+    if (end - p >= 16 && Ascii16(p)) {
+      p += 16;
+      count += 16;
       continue;
     }
     char32_t v;
@@ -93,11 +122,10 @@ int64_t DecodeLenient(std::string_view text, char32_t *out) {
   auto end = p + text.size();
   char32_t *o = out;
   while (p < end) {
-    if (end - p >= 8 && Ascii8(p)) {
-      for (int i = 0; i < 8; ++i)
-        o[i] = p[i];
-      p += 8;
-      o += 8;
+    if (end - p >= 16 && Ascii16(p)) {
+      Widen16(p, o);
+      p += 16;
+      o += 16;
       continue;
     }
     char32_t v;
@@ -125,14 +153,13 @@ int64_t DecodeLenientSplit(std::string_view text, char32_t *first, int64_t first
       inFirst = false;
       o = second;
     }
-    if (end - p >= 8 && (!inFirst || room >= 8) && Ascii8(p)) {
-      for (int i = 0; i < 8; ++i)
-        o[i] = p[i];
-      p += 8;
-      o += 8;
-      written += 8;
+    if (end - p >= 16 && (!inFirst || room >= 16) && Ascii16(p)) {
+      Widen16(p, o);
+      p += 16;
+      o += 16;
+      written += 16;
       if (inFirst)
-        room -= 8;
+        room -= 16;
       continue;
     }
     char32_t v;

@@ -1,0 +1,76 @@
+#include "editor/text/EditFieldGlobals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Color;
+
+class Colors : public ::testing::Test {
+protected:
+  void TearDown() override { EditFieldGlobals::ResetAppearance(); }
+  void Dark(bool on) {
+    EditFieldGlobals::SetAppearance({[on] { return on; }, [] { return Color(1, 2, 3, 0); },
+                                     [] { return Color(250, 251, 252, 0); }});
+  }
+};
+
+TEST_F(Colors, InvertAndShade) {
+  EXPECT_EQ(EditFieldGlobals::InvertColor(Color(255, 0, 0, 0)), Color(0, 255, 255, 0));
+  EXPECT_EQ(EditFieldGlobals::InvertColor(Color(10, 20, 30, 0x80)), Color(245, 235, 225, 0));
+  EXPECT_EQ(EditFieldGlobals::DarkerColor(Color(10, 20, 30, 0), 20, false), Color(0, 0, 10, 0));
+  EXPECT_EQ(EditFieldGlobals::LighterColor(Color(250, 240, 0, 0), 10, false),
+            Color(255, 250, 10, 0));
+  EXPECT_EQ(EditFieldGlobals::DarkerColor(Color(10, 20, 30, 0), -20, false),
+            Color(30, 40, 50, 0)); // a negative amount lightens
+  Dark(true);
+  EXPECT_EQ(EditFieldGlobals::DarkerColor(Color(250, 0, 0, 0), 10, true), Color(255, 10, 10, 0));
+  EXPECT_EQ(EditFieldGlobals::LighterColor(Color(250, 0, 0, 0), 10, true), Color(240, 0, 0, 0));
+  EXPECT_EQ(EditFieldGlobals::DarkerColor(Color(250, 0, 0, 0), 10, false), Color(240, 0, 0, 0));
+  Dark(false);
+  EXPECT_EQ(EditFieldGlobals::DarkerColor(Color(250, 0, 0, 0), 10, true), Color(240, 0, 0, 0));
+}
+
+TEST_F(Colors, LuminanceBlendsAndTheOtherAppearance) {
+  EXPECT_DOUBLE_EQ(EditFieldGlobals::luminence(Color(0, 0, 0, 0)), 0);
+  EXPECT_DOUBLE_EQ(EditFieldGlobals::luminence(Color(255, 255, 255, 0)), 1);
+  EXPECT_DOUBLE_EQ(EditFieldGlobals::luminence(Color(0, 255, 0, 0)), 0.5);
+  EXPECT_DOUBLE_EQ(EditFieldGlobals::lerp(2, 4, 0.25), 2.5);
+  EXPECT_EQ(EditFieldGlobals::lerpColor(Color(0, 0, 0, 0), Color(9, 9, 9, 0), 0.5),
+            Color(4, 4, 4, 0)); // truncated, not rounded
+  struct Case {
+    Color in, out;
+  } cases[] = {
+      {Color(0, 0, 0, 0), Color(255, 255, 255, 0)},
+      {Color(255, 255, 255, 0), Color(0, 0, 0, 0)},
+      {Color(0, 255, 0, 0), Color(89, 255, 89, 0)},
+      {Color(255, 0, 0, 0), Color(255, 119, 119, 0)},
+      {Color(200, 200, 200, 0), Color(90, 90, 90, 0)},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(EditFieldGlobals::InvertedModeColor(c.in), c.out) << c.in.ToHex();
+}
+
+TEST_F(Colors, AdjustForTheAppearance) {
+  Color translucentWhite(255, 255, 255, 0x40);
+  EXPECT_EQ(EditFieldGlobals::AdjustColorForDarkMode(translucentWhite), translucentWhite);
+  Dark(true);
+  EXPECT_EQ(EditFieldGlobals::AdjustColorForDarkMode(Color(255, 255, 255, 0)), Color(1, 2, 3, 0));
+  EXPECT_EQ(EditFieldGlobals::AdjustColorForDarkMode(Color(0, 0, 0, 0)), Color(250, 251, 252, 0));
+  EXPECT_EQ(EditFieldGlobals::AdjustColorForDarkMode(Color(0, 255, 0, 0)), Color(89, 255, 89, 0));
+  // White with another alpha is not white here.
+  EXPECT_EQ(EditFieldGlobals::AdjustColorForDarkMode(translucentWhite), Color(76, 76, 76, 0));
+  EXPECT_TRUE(EditFieldGlobals::IsDarkMode());
+  EXPECT_TRUE(EditFieldGlobals::SupportDarkMode());
+}
+
+TEST(EditFieldText, LongestCommonPrefixIgnoresCase) {
+  EXPECT_EQ(EditFieldGlobals::LongestCommonPrefixIndex("window", "WINDOW2"), 6);
+  EXPECT_EQ(EditFieldGlobals::LongestCommonPrefixIndex("abc", "xbc"), 0);
+  EXPECT_EQ(EditFieldGlobals::LongestCommonPrefixIndex("abc", ""), 0);
+  EXPECT_EQ(EditFieldGlobals::LongestCommonPrefixIndex("doc\xC3\xA9x", "DOC\xC3\x89y"), 4);
+  EXPECT_EQ(EditFieldGlobals::LongestCommonPrefixIndex("ab", "abcd"), 2);
+  EXPECT_STREQ(EditFieldGlobals::InternalEncoding(), "UTF-8");
+}
+
+} // namespace
