@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/crash/CrashHost.h"
+#include "localization/KQLocalization.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Label.h"
@@ -158,6 +159,18 @@ void winDebug::_CreateControls0() {
 }
 
 void winDebug::Event_Opening() {
+  platform::FolderItem data = DataFolder();
+  if (!data.IsEmpty()) {
+    std::string language = "en-us";
+    try {
+      language = App().Language();
+    } catch (const platform::RuntimeException &) {
+    }
+    KQLocalize = std::make_shared<KQLocalization>(shared_from_this(), data.Child("localization"),
+                                                  "debug", language);
+  }
+  // After the localisation object has written or applied the texts: the status is never one of
+  // them.
   ShowSettingsState();
   txtDebug_->SetFocus(); // first in the tab order: typing goes to the report at once
 }

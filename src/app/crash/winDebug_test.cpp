@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "localization/KQLocalization.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/PushButton.h"
@@ -90,6 +91,28 @@ TEST_F(WinDebugTest, OpensWithItsLayoutAndTexts) {
   EXPECT_FALSE(w->cmdSubmit()->Cancel());
   EXPECT_EQ(w->txtDebug()->Text(), "");
   EXPECT_FALSE(w->txtDebug()->ReadOnly());
+  EXPECT_TRUE(w->KQLocalize != nullptr);
+}
+
+TEST_F(WinDebugTest, TextsAreWrittenOnceUnderItsKeyAndAppliedOnLaterOpenings) {
+  auto w = winDebug::Instance();
+  ASSERT_TRUE(w->KQLocalize != nullptr);
+  platform::FolderItem controls = w->KQLocalize->ControlsFile();
+  EXPECT_EQ(controls.Name().rfind("debug", 0), 0u) << controls.Name();
+  ASSERT_TRUE(controls.Exists());
+  std::string text = platform::ReadTextFile(controls);
+  EXPECT_NE(text.find("Please enter bug report or feature request below."), std::string::npos);
+  // The status is the window's own word on the settings, never a text to translate.
+  EXPECT_EQ(text.find(winDebug::NotSetUpText()), std::string::npos);
+  w->Close();
+
+  size_t at = text.find("\"Close\"");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, 7, "\"Schließen\"");
+  platform::WriteTextFile(controls, text);
+  auto again = winDebug::Instance();
+  EXPECT_EQ(again->cmdClose()->Caption(), "Schließen");
+  EXPECT_EQ(again->lblStatus()->Text(), winDebug::NotSetUpText());
 }
 
 TEST_F(WinDebugTest, WithoutSettingsItSaysReportingIsNotSetUp) {
