@@ -122,6 +122,8 @@ void LayoutSizeAllocate(GtkWidget *w, GtkAllocation *alloc) {
     gtk_widget_set_child_visible(c.widget, shows);
     if (!shows)
       continue;
+    if (c.control)
+      c.control->LayingOut(r.Width, r.Height);
     GtkAllocation ca{alloc->x + r.Left, alloc->y + r.Top, std::max(r.Width, min.width),
                      std::max(r.Height, min.height)};
     gtk_widget_size_allocate(c.widget, &ca);

@@ -389,6 +389,10 @@ void DesktopUIControl::RaiseClosing() {
 // Pictures ------------------------------------------------------------------------------------
 
 void DesktopUIControl::DrawInto(Picture &pic, int x, int y) {
+  // Drawing needs a finished layout: settle a pending one first.
+  GtkWidget *top = gtk_widget_get_toplevel(outer_);
+  if (GTK_IS_CONTAINER(top))
+    gtk_container_check_resize(GTK_CONTAINER(top));
   cairo_t *cr = cairo_create(pic.Surface());
   cairo_scale(cr, pic.ScaleFactor(), pic.ScaleFactor());
   cairo_translate(cr, x, y);

@@ -108,6 +108,11 @@ public:
   void Detach();
   // Unclamped rectangle relative to the layout, for a layout of size w x h.
   Rect LayoutRect(int w, int h) const;
+  // Called by the layout with the size it is about to give the control.
+  virtual void LayingOut(int width, int height) {
+    (void)width;
+    (void)height;
+  }
   void RaiseOpening();
   void RaiseClosing();
   // Local mouse coordinates of a press on the outer widget, for controls that route events.

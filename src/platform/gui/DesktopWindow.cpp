@@ -127,14 +127,15 @@ DesktopWindow::DesktopWindow() {
 }
 
 DesktopWindow::~DesktopWindow() {
+  // No events from a window being taken apart.
+  g_signal_handlers_disconnect_by_data(window_, this);
+  g_signal_handlers_disconnect_by_data(layout_, this);
   // Controls may outlive the window (others hold them): they leave it intact.
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
     (*it)->Detach();
   controls_.clear();
   if (menuBar_ && gtk_widget_get_parent(menuBar_->BarWidget()) == box_)
     gtk_container_remove(GTK_CONTAINER(box_), menuBar_->BarWidget());
-  g_signal_handlers_disconnect_by_data(window_, this);
-  g_signal_handlers_disconnect_by_data(layout_, this);
   gtk_widget_destroy(window_);
   g_object_unref(layout_);
   g_object_unref(window_);

@@ -53,6 +53,7 @@ struct Callbacks {
 
 class ListBoxAccess {
 public:
+  static bool &Selecting(ListBox &l) { return l.selecting_; }
   static void EditingStarted(ListBox &l, GtkCellEditable *editable, int row, int column) {
     l.editable_ = editable;
     l.editRow_ = row;
@@ -108,6 +109,20 @@ void OnEditingCanceled(GtkCellRenderer *, gpointer self) {
   Runtime::CallGuarded([&] { ListBoxAccess::EditingEnded(*static_cast<ListBox *>(self)); });
 }
 
+// The toolkit selects the first row when the list takes the focus; the framework's list only
+// selects what the user or the program chose.
+gboolean AllowSelect(GtkTreeSelection *, GtkTreeModel *, GtkTreePath *, gboolean selected,
+                     gpointer self) {
+  if (selected || ListBoxAccess::Selecting(*static_cast<ListBox *>(self)))
+    return TRUE;
+  GdkEvent *ev = gtk_get_current_event();
+  bool user = ev && (ev->type == GDK_BUTTON_PRESS || ev->type == GDK_BUTTON_RELEASE ||
+                     ev->type == GDK_KEY_PRESS || ev->type == GDK_2BUTTON_PRESS);
+  if (ev)
+    gdk_event_free(ev);
+  return user ? TRUE : FALSE;
+}
+
 void OnAllocate(GtkWidget *, GdkRectangle *, gpointer self) {
   Runtime::CallGuarded([&] { ListBoxAccess::Allocated(*static_cast<ListBox *>(self)); });
 }
@@ -127,6 +142,7 @@ ListBox::ListBox()
   gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(tree_), FALSE);
   GtkTreeSelection *sel = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
   gtk_tree_selection_set_mode(sel, GTK_SELECTION_SINGLE);
+  gtk_tree_selection_set_select_function(sel, AllowSelect, this, nullptr);
   g_signal_connect(sel, "changed", G_CALLBACK(Callbacks::SelectionChanged), this);
   g_signal_connect(tree_, "row-activated", G_CALLBACK(Callbacks::RowActivated), this);
   allocHandler_ =
@@ -137,6 +153,7 @@ ListBox::ListBox()
 
 ListBox::~ListBox() {
   GtkTreeSelection *sel = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
+  gtk_tree_selection_set_select_function(sel, nullptr, nullptr, nullptr);
   g_signal_handlers_disconnect_by_data(sel, this);
   g_signal_handlers_disconnect_by_data(tree_, this);
   g_signal_handlers_disconnect_by_data(OuterWidget(), this);
@@ -274,9 +291,16 @@ void ListBox::SetColumnWidths(const std::string &widths) {
 
 void ListBox::ApplyColumnWidths() {
   GtkTreeView *tv = GTK_TREE_VIEW(tree_);
-  int total = std::max(1, gtk_widget_get_allocated_width(tree_));
+  // The room inside the frame and beside the vertical scroll bar (not the tree's own width,
+  // which the columns themselves stretch).
+  int total = gtk_widget_get_allocated_width(OuterWidget());
   if (total <= 1)
-    total = std::max(1, Width() - 4);
+    total = Width();
+  total -= 2;
+  if (VerticalScrollbarShown())
+    total -= gtk_widget_get_allocated_width(
+        gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(OuterWidget())));
+  total = std::max(1, total);
   std::vector<std::string> specs =
       columnWidths_.empty() ? std::vector<std::string>{} : Split(columnWidths_, ",");
   std::vector<int> widths(columnCount_, -1);
@@ -364,16 +388,31 @@ void ListBox::AddRowAt(int index, const std::vector<std::string> &cells) {
 
 void ListBox::RemoveRowAt(int index) {
   CheckRow(index);
+  int selected = SelectedRowIndex();
   rows_.erase(rows_.begin() + index);
+  // The toolkit moves its cursor (and with it the selection) to a neighbour; the framework's
+  // list has no selection once the selected row is gone.
+  syncing_ = true;
   GtkTreeIter it;
   if (gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(Store(store_)), &it, nullptr, index))
     gtk_list_store_remove(Store(store_), &it);
-  HandleSelectionChanged();
+  if (selected == index)
+    gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)));
+  else if (selected >= 0)
+    SetSelectedRowIndex(selected > index ? selected - 1 : selected);
+  syncing_ = false;
+  if (selected == index)
+    HandleSelectionChanged();
+  else
+    lastSelected_ = SelectedRowIndex();
 }
 
 void ListBox::RemoveAllRows() {
   rows_.clear();
+  syncing_ = true;
   gtk_list_store_clear(Store(store_));
+  gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)));
+  syncing_ = false;
   HandleSelectionChanged();
 }
 
@@ -454,11 +493,14 @@ bool ListBox::IsEditing() const {
 void ListBox::CommitEdit(const std::string &text) {
   if (!editable_)
     return;
-  auto *editable = static_cast<GtkCellEditable *>(editable_);
+  auto *editable = static_cast<GtkCellEditable *>(g_object_ref(editable_));
   if (GTK_IS_ENTRY(editable))
     gtk_entry_set_text(GTK_ENTRY(editable), text.c_str());
   gtk_cell_editable_editing_done(editable);
-  gtk_cell_editable_remove_widget(editable);
+  if (gtk_widget_get_parent(GTK_WIDGET(editable)))
+    gtk_cell_editable_remove_widget(editable);
+  g_object_unref(editable);
+  editable_ = nullptr;
 }
 
 void ListBox::HandleEdited(int row, int column, const std::string &text) {
@@ -505,7 +547,9 @@ void ListBox::SetSelectedRowIndex(int row) {
     return;
   }
   GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
+  selecting_ = true;
   gtk_tree_selection_select_path(sel, path);
+  selecting_ = false;
   gtk_tree_path_free(path);
 }
 
@@ -565,7 +609,7 @@ int ListBox::DefaultRowHeight() const {
 
 void ListBox::UpdateScrollPolicy() {
   auto policy = [&](bool on) {
-    return !on ? GTK_POLICY_NEVER : autoHide_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_ALWAYS;
+    return !on ? GTK_POLICY_EXTERNAL : autoHide_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_ALWAYS;
   };
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(OuterWidget()), policy(hScroll_),
                                  policy(vScroll_));
@@ -592,12 +636,13 @@ bool ListBox::VerticalScrollbarShown() const {
 }
 
 int ListBox::ScrollPosition() const {
-  GtkTreePath *start = nullptr, *end = nullptr;
-  if (!gtk_tree_view_get_visible_range(GTK_TREE_VIEW(tree_), &start, &end))
+  // The row at the top edge (a row whose last pixel line touches it does not count).
+  GtkTreePath *path = nullptr;
+  int cellY = 0;
+  if (!gtk_tree_view_get_path_at_pos(GTK_TREE_VIEW(tree_), 0, 1, &path, nullptr, nullptr, &cellY))
     return 0;
-  int row = gtk_tree_path_get_indices(start)[0];
-  gtk_tree_path_free(start);
-  gtk_tree_path_free(end);
+  int row = gtk_tree_path_get_indices(path)[0];
+  gtk_tree_path_free(path);
   return row;
 }
 

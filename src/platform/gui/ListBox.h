@@ -110,6 +110,7 @@ private:
   bool vScroll_ = true, hScroll_ = false, autoHide_ = true;
   int lastSelected_ = -1;
   bool syncing_ = false;
+  bool selecting_ = false;
   int editRow_ = -1, editColumn_ = -1;
   void *editable_ = nullptr; // the GtkCellEditable of the edit in progress
   unsigned long allocHandler_ = 0;

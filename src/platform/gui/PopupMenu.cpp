@@ -142,10 +142,15 @@ void PopupMenu::SetInitialValue(const std::string &rows) {
     for (auto &line : Split(norm, "\n"))
       AddRow(line);
   // Relabelling keeps the row chosen (the localisation sets this on a live window).
-  if (selected >= 0 && selected < RowCount())
-    SetSelectedRowIndex(selected);
-  else
+  if (selected >= 0 && selected < RowCount()) {
+    syncing_ = true;
+    gtk_combo_box_set_active(GTK_COMBO_BOX(NativeWidget()), selected);
+    syncing_ = false;
+    lastSelected_ = selected;
+  } else {
+    lastSelected_ = selected; // so losing the selection is reported
     PopupMenuAccess::Changed(*this);
+  }
 }
 
 } // namespace platform

@@ -4,18 +4,18 @@
 
 namespace platform {
 
-namespace {
-// The line runs along the longer side; a separator made tall is vertical.
-void OnAllocate(GtkWidget *w, GdkRectangle *a, gpointer) {
-  auto o = a->height > a->width ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL;
-  if (gtk_orientable_get_orientation(GTK_ORIENTABLE(w)) != o)
-    gtk_orientable_set_orientation(GTK_ORIENTABLE(w), o);
-}
-} // namespace
-
 Separator::Separator() : DesktopUIControl(gtk_separator_new(GTK_ORIENTATION_HORIZONTAL)) {
   gtk_widget_set_valign(NativeWidget(), GTK_ALIGN_CENTER);
-  g_signal_connect(NativeWidget(), "size-allocate", G_CALLBACK(OnAllocate), nullptr);
+}
+
+// The line runs along the longer side; a separator made tall is vertical.
+void Separator::LayingOut(int width, int height) {
+  GtkWidget *w = NativeWidget();
+  bool vertical = height > width;
+  gtk_orientable_set_orientation(GTK_ORIENTABLE(w),
+                                 vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL);
+  gtk_widget_set_valign(w, vertical ? GTK_ALIGN_FILL : GTK_ALIGN_CENTER);
+  gtk_widget_set_halign(w, vertical ? GTK_ALIGN_CENTER : GTK_ALIGN_FILL);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@ class Separator : public DesktopUIControl {
 public:
   Separator();
   std::string ClassName() const override { return "Separator"; }
+  void LayingOut(int width, int height) override;
 };
 
 } // namespace platform

@@ -210,7 +210,9 @@ void PressKeyInWindow(DesktopWindow &window, const std::string &key, const std::
 }
 
 void TypeText(DesktopUIControl &control, const std::string &text) {
-  control.SetFocus();
+  // Focusing a field selects its text; only focus one that is not focused yet.
+  if (!control.HasFocus())
+    control.SetFocus();
   auto window = control.Window();
   for (char32_t ch : ToUtf32(text)) {
     std::string one = FromUtf32(std::u32string(1, ch));
