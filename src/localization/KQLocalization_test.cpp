@@ -43,6 +43,7 @@ struct EveryKind {
   std::shared_ptr<TextField> name;
   std::shared_ptr<ListBox> libraries, plain;
   std::shared_ptr<TextArea> notes;
+  std::shared_ptr<DesktopMenuItem> fileMenu, quitItem;
 
   template <class C> std::shared_ptr<C> Add(const std::string &controlName, int top) {
     auto c = std::make_shared<C>();
@@ -95,6 +96,15 @@ struct EveryKind {
     inner->SetBounds(20, 210, 100, 20);
     inner->SetText("Inner");
     window->AddControl(inner, tabs, 0);
+
+    auto bar = std::make_shared<DesktopMenuBar>();
+    fileMenu = std::make_shared<DesktopMenuItem>("&File");
+    fileMenu->SetName("FileMenu");
+    quitItem = std::make_shared<DesktopMenuItem>("E&xit");
+    quitItem->SetName("FileQuit");
+    fileMenu->AddMenu(quitItem);
+    bar->AddMenu(fileMenu);
+    window->SetMenuBar(bar);
   }
 };
 
@@ -162,7 +172,7 @@ TEST_F(KQLocalizationTest, FirstOpeningWritesEveryKindAndTheSecondAppliesEditedF
     EXPECT_EQ(Read("de", "fixture.controls.loc"), kEveryKindControls);
     EXPECT_TRUE(File("de", "fixture.strings.loc").Exists());
     EXPECT_EQ(Read("de", "fixture.strings.loc"), "");
-    EXPECT_FALSE(File("de", "fixture.menu.loc").Exists()); // no menu bar, no menu file
+    EXPECT_EQ(Read("de", "fixture.menu.loc"), "FileMenu=>&File\nFileQuit=>E&xit");
     // Written, not applied: the designed texts stay.
     EXPECT_EQ(first.title->Text(), "Hello\r\nWorld\tTab");
     EXPECT_TRUE(ScriptedAnswers::Asked().empty());
@@ -185,6 +195,7 @@ TEST_F(KQLocalizationTest, FirstOpeningWritesEveryKindAndTheSecondAppliesEditedF
         "Tooltip(\"txtNotes\", \"Notizen\")\r\n"
         "Localize(\"lblInner\", \"Innen\")");
   Write("de", "fixture.strings.loc", "Greeting=\"Guten Tag\"");
+  Write("de", "fixture.menu.loc", "FileMenu=>&Datei\nFileQuit=>&Beenden");
 
   EveryKind second;
   KQLocalization loc(second.window, folder.Item(), "fixture", "de");
@@ -206,6 +217,8 @@ TEST_F(KQLocalizationTest, FirstOpeningWritesEveryKindAndTheSecondAppliesEditedF
   EXPECT_EQ(second.libraries->HeaderAt(1), "Fassung");
   EXPECT_EQ(second.notes->Tooltip(), "Notizen");
   EXPECT_EQ(second.inner->Text(), "Innen");
+  EXPECT_EQ(second.fileMenu->Text(), "&Datei");
+  EXPECT_EQ(second.quitItem->Text(), "&Beenden");
   EXPECT_EQ(loc.LocalizeString("GREETING", "Good day"), "Guten Tag");
   EXPECT_TRUE(ScriptedAnswers::Asked().empty());
 }
@@ -220,6 +233,14 @@ TEST_F(KQLocalizationTest, EmptyWindowWritesEmptyFiles) {
   EXPECT_EQ(Read("en-us", "empty.strings.loc"), "");
   EXPECT_EQ(loc.LanguageCode(), "en-us");
   EXPECT_EQ(loc.winName(), "empty");
+
+  // Without a folder or a window there is nothing to read or write: defaults come back.
+  KQLocalization noFolder(window, FolderItem(), "empty", "de");
+  EXPECT_EQ(noFolder.LocalizeString("Key", "Default"), "Default");
+  KQLocalization noWindow(nullptr, folder.Item(), "gone", "de");
+  EXPECT_EQ(noWindow.LocalizeString("Key", "Default"), "Default");
+  EXPECT_FALSE(File("de", "gone.controls.loc").Exists());
+  EXPECT_TRUE(ScriptedAnswers::Asked().empty());
 }
 
 TEST_F(KQLocalizationTest, LocalizeStringHitsEmptyHitsAndAppendsAMissOnce) {
