@@ -4,7 +4,9 @@
 
 #include "localization/KQLocalization.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/Picture.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/gui/SyntheticInput.h"
@@ -41,6 +43,18 @@ protected:
             "\nBugReportRequireStartTLS=" + (requireTLS ? "True" : "False") + "\n");
   }
   std::string Status(winDebug &w) { return w.lblStatus()->Text(); }
+  // Dark pixels in what the control shows now: drawn text.
+  static int InkIn(platform::DesktopUIControl &c) {
+    auto pic = platform::testing::RenderControl(c);
+    int ink = 0;
+    for (int y = 0; y < pic->Height(); ++y)
+      for (int x = 0; x < pic->Width(); ++x) {
+        auto p = pic->PixelAt(x, y);
+        if (p.Alpha < 128 && p.Red + p.Green + p.Blue < 3 * 110) // opaque and dark
+          ++ink;
+      }
+    return ink;
+  }
 
   testing::IsolatedHome home;
   platform::FolderItem data = home.Item().Child("data");
@@ -180,6 +194,8 @@ TEST_F(WinDebugTest, AFailedDeliveryShowsTheErrorAndKeepsTheText) {
   for (const auto &c : cases) {
     WriteSettings(c.port, c.password);
     auto w = winDebug::Instance();
+    ASSERT_TRUE(platform::testing::WaitForLayout(*w, 630, 450));
+    EXPECT_EQ(InkIn(*w->lblStatus()), 0) << c.what; // nothing to say yet
     w->txtDebug()->SetText(std::string("typed for ") + c.what);
     platform::testing::ClickButton(*w->cmdSubmit());
     ASSERT_TRUE(testing::RunLoopUntil(
@@ -189,6 +205,8 @@ TEST_F(WinDebugTest, AFailedDeliveryShowsTheErrorAndKeepsTheText) {
     EXPECT_TRUE(w->IsOpen()) << c.what;
     EXPECT_EQ(w->txtDebug()->Text(), std::string("typed for ") + c.what);
     EXPECT_TRUE(w->cmdSubmit()->Enabled()) << c.what; // may be tried again
+    platform::testing::ProcessEvents();
+    EXPECT_GT(InkIn(*w->lblStatus()), 20) << c.what; // the error is on screen
     w->Close();
   }
   EXPECT_TRUE(sink.Mails().empty());
