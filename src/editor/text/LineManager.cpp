@@ -103,6 +103,13 @@ void LineManager::setFlag(int64_t i, uint32_t f, bool on) {
   bits = on ? (bits | f) : (bits & ~f);
 }
 
+void LineManager::setHidden(int64_t i, bool hidden) {
+  if (flag(i, kHidden) == hidden)
+    return;
+  setFlag(i, kHidden, hidden);
+  currentInvisibleLines = -1;
+}
+
 void LineManager::setLength(int64_t i, int64_t length) {
   if (length < 0 || length > int64_t(std::numeric_limits<uint32_t>::max()))
     throw platform::OutOfBoundsException("A line length of " + std::to_string(length) +

@@ -153,6 +153,8 @@ private:
   void eraseRecords(int64_t from, int64_t to);
   void reindexObjects(int64_t from);
   void setFlag(int64_t i, uint32_t flag, bool on);
+  // Visibility changed from outside the table's folding: the kept count of hidden lines goes.
+  void setHidden(int64_t i, bool hidden);
   bool flag(int64_t i, uint32_t flag) const { return (mRecords[size_t(i)].bits & flag) != 0; }
   void setLength(int64_t i, int64_t length); // marks dirty when it changes
   void setDelimiter(int64_t i, int64_t length);

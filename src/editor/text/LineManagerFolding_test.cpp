@@ -130,6 +130,18 @@ TEST_F(Folding, InsertingLinesAboveAFoldKeepsRowsRight) {
   EXPECT_EQ(lines().getNumberOfVisibleLinesUpToLine(8), 5);
 }
 
+TEST_F(Folding, VisibilitySetOnALineReachesTheCounts) {
+  Load(Numbered(6));
+  ASSERT_EQ(lines().invisibleLines(), 0);
+  ASSERT_EQ(lines().getNumberOfLinesNeededToView(2), 2);
+  lines().getLine(2)->Setvisible(false); // as the highlighter's fold repair does
+  EXPECT_EQ(lines().invisibleLines(), 1);
+  EXPECT_EQ(lines().getNumberOfLinesNeededToView(2), 3);
+  lines().getLine(2)->Setvisible(true);
+  EXPECT_EQ(lines().invisibleLines(), 0);
+  EXPECT_EQ(lines().getNumberOfLinesNeededToView(2), 2);
+}
+
 TEST_F(Folding, UnfoldAllRevealAndFoldAll) {
   Load({"a {", "b {", "c", "}", "}", "z"});
   lines().unfoldAll();

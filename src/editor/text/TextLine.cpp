@@ -71,7 +71,7 @@ bool TextLine::visible() const {
 }
 void TextLine::Setvisible(bool value) {
   if (mManager)
-    mManager->setFlag(mIndex, LineManager::kHidden, !value);
+    mManager->setHidden(mIndex, !value);
   else
     mVisible = value;
 }
