@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/Pictures.h"
+#include "app/crash/StackCleaner.h"
 #include "chrome/UniversalAppTray.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
@@ -98,9 +99,7 @@ void App::SetFolderProperties(const FolderItem &documents) {
 }
 
 bool App::Event_UnhandledException(std::exception_ptr error) {
-  // Until the crash handler is linked in, the runtime's own report (printed, exit code 1) holds.
-  (void)error;
-  return false;
+  return StackCleaner::HandleErrors(error);
 }
 
 void App::Event_Closing() {

@@ -23,6 +23,7 @@
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/io/SpecialFolder.h"
 #include "platform/io/TextStream.h"
+#include "platform/net/NetworkPresence.h"
 #include "platform/sys/Runtime.h"
 #include "platform/sys/Shell.h"
 #include "testing/TestSupport.h"
@@ -43,6 +44,7 @@ TEST(StartupSequence, RunsItsStepsInOrderFromEntryToExitCode) {
   if (!Display())
     GTEST_SKIP() << "needs a display";
   testing::IsolatedHome home;
+  testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home.Path() + "/Bugs");
   platform::ScriptedAnswers::Reset();
   platform::ScriptedAnswers::SetStrict(true);
 
@@ -116,18 +118,21 @@ TEST(StartupSequence, RunsItsStepsInOrderFromEntryToExitCode) {
   platform::ScriptedAnswers::Reset();
 }
 
-TEST(StartupSequence, ADataFolderThatCannotBeMadeEndsTheRunWithoutAWindow) {
-  if (!Display())
-    GTEST_SKIP() << "needs a display";
+// A studio whose data folder cannot be made: the failure goes to the crash handler, and the run
+// ends without a window whether the user quits there or goes on.
+void RunWithoutADataFolder(platform::ScriptedAnswers::Buttons decision) {
   testing::IsolatedHome home;
+  testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home.Path() + "/Bugs");
+  platform::NetworkPresence::SetOverride(false);
   // "Documents" is a plain file, so nothing can be made inside it.
   platform::WriteTextFile(home.Item().Child("Documents"), "in the way");
   platform::ScriptedAnswers::Reset();
-  // Whatever the failure handling asks is answered with its first button.
-  platform::ScriptedAnswers::SetResponder([](const platform::AskedQuestion &) {
+  platform::ScriptedAnswers::SetResponder([decision](const platform::AskedQuestion &q) {
     platform::ScriptedAnswers::Answer a;
     a.Kind = platform::ScriptedAnswers::Answer::Kinds::Button;
-    a.Button = platform::ScriptedAnswers::Buttons::Action;
+    a.Button = q.Kind == platform::AskedQuestion::Kinds::MessageDialog
+                   ? decision
+                   : platform::ScriptedAnswers::Buttons::Action;
     return a;
   });
   std::vector<std::string> steps;
@@ -136,11 +141,38 @@ TEST(StartupSequence, ADataFolderThatCannotBeMadeEndsTheRunWithoutAWindow) {
   char *argv[] = {name, nullptr};
   int exitCode = Startup::ProcessEntry(1, argv);
   Startup::StepReached = nullptr;
-  EXPECT_NE(exitCode, 0);
+
+  // Going on ends with our message and exit code 1; quitting is the crash handler's to code.
+  if (decision == platform::ScriptedAnswers::Buttons::Cancel) {
+    EXPECT_EQ(exitCode, 1);
+  }
+  EXPECT_EQ(steps.back(), "Finalisers");
   EXPECT_EQ(std::find(steps.begin(), steps.end(), "MakeDefaultView"), steps.end());
   EXPECT_EQ(platform::DesktopWindow::WindowCount(), 0u);
   EXPECT_EQ(platform::ReadTextFile(home.Item().Child("Documents")), "in the way");
+  // The crash handler kept a dump of it.
+  FolderItem dumps = home.Item().Child("Bugs");
+  ASSERT_TRUE(dumps.IsFolder());
+  EXPECT_EQ(dumps.Count(), 1u);
+  bool told = false;
+  for (const auto &q : platform::ScriptedAnswers::Asked())
+    told = told || q.Message.find("data folder") != std::string::npos;
+  EXPECT_EQ(told, decision == platform::ScriptedAnswers::Buttons::Cancel)
+      << "going on must end with the reason; quitting needs no further word";
   platform::ScriptedAnswers::Reset();
+  platform::NetworkPresence::SetOverride(std::nullopt);
+}
+
+TEST(StartupSequence, ADataFolderThatCannotBeMadeEndsTheRunWhenTheUserQuits) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  RunWithoutADataFolder(platform::ScriptedAnswers::Buttons::Action);
+}
+
+TEST(StartupSequence, ADataFolderThatCannotBeMadeEndsTheRunWhenTheUserGoesOn) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  RunWithoutADataFolder(platform::ScriptedAnswers::Buttons::Cancel);
 }
 
 // --- the real executable ---------------------------------------------------------------------
@@ -193,6 +225,7 @@ TEST(Executable, StartsWithAPrivateHomeShowsItsWindowAndQuitsCleanly) {
                                   "XDG_CACHE_HOME=" + home.Path() + "/.cache",
                                   "XDG_RUNTIME_DIR=" + home.Path() + "/run",
                                   "TMPDIR=" + home.Path(),
+                                  "ZENTAVO_BUGS_FOLDER=" + home.Path() + "/Bugs",
                                   "NO_AT_BRIDGE=1"};
   for (const char *keep : {"DISPLAY", "XAUTHORITY", "PATH", "LANG"})
     if (const char *v = std::getenv(keep))
