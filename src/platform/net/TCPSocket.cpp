@@ -24,6 +24,7 @@ namespace platform {
 namespace {
 constexpr size_t kReadChunk = 64 * 1024;
 constexpr size_t kFileChunk = 1024 * 1024;
+constexpr size_t kInlineFile = 32 * 1024;
 } // namespace
 
 std::shared_ptr<OutgoingFile> OutgoingFile::Open(const FolderItem &item) {
@@ -191,11 +192,20 @@ void TCPSocket::Write(std::string_view head, std::shared_ptr<OutgoingFile> file)
   if (fd_ < 0)
     return;
   wroteSinceComplete_ = true;
-  if (!head.empty()) {
-    Segment s;
-    s.bytes.assign(head);
-    output_.push_back(std::move(s));
+  Segment first;
+  first.bytes.assign(head);
+  // A small file rides in the same buffer as its head: one copy is cheaper than a splice.
+  if (file && file->Length() > 0 && file->Length() <= static_cast<int64_t>(kInlineFile)) {
+    const size_t at = first.bytes.size();
+    first.bytes.resize(at + static_cast<size_t>(file->Length()));
+    const ssize_t n = ::pread(file->fd_, first.bytes.data() + at, file->Length(), 0);
+    if (n == file->Length())
+      file.reset();
+    else
+      first.bytes.resize(at); // fall back to sending it from the file
   }
+  if (!first.bytes.empty())
+    output_.push_back(std::move(first));
   if (file && file->Length() > 0) {
     Segment s;
     s.file = std::move(file);
