@@ -239,6 +239,18 @@ TEST(Executable, StartsWithAPrivateHomeShowsItsWindowAndQuitsCleanly) {
   char *argv[] = {exePath.data(), nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, exePath.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  // Whatever fails below, no studio is left running.
+  bool reaped = false;
+  struct Reaper {
+    pid_t pid;
+    bool &reaped;
+    ~Reaper() {
+      if (!reaped) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{pid, reaped};
 
   int status = 0;
   bool exitedEarly = false;
@@ -246,7 +258,7 @@ TEST(Executable, StartsWithAPrivateHomeShowsItsWindowAndQuitsCleanly) {
   bool found = testing::RunLoopUntil(
       [&] {
         if (waitpid(pid, &status, WNOHANG) == pid) {
-          exitedEarly = true;
+          exitedEarly = reaped = true;
           return true;
         }
         windows = WindowsOf(pid, "Zentavo Studio");
@@ -259,10 +271,7 @@ TEST(Executable, StartsWithAPrivateHomeShowsItsWindowAndQuitsCleanly) {
 
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   bool ended = testing::RunLoopUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60000);
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
+  reaped = ended;
   ASSERT_TRUE(ended) << "the studio did not end after SIGTERM";
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
