@@ -256,12 +256,16 @@ void Serve(benchmark::State &state) {
     // Serve until the child reports, watching how late a 10 ms tick of the loop runs.
     std::string line;
     double last = platform::Runtime::MonotonicMs();
-    const unsigned tick = platform::Runtime::TimeoutAdd(10, [&] {
-      const double now = platform::Runtime::MonotonicMs();
-      stallMs = std::max(stallMs, now - last - 10);
-      last = now;
-      return true;
-    });
+    // At the priority of the window's redraw, so that a starved repaint shows as a stall.
+    const unsigned tick = platform::Runtime::TimeoutAdd(
+        10,
+        [&] {
+          const double now = platform::Runtime::MonotonicMs();
+          stallMs = std::max(stallMs, now - last - 10);
+          last = now;
+          return true;
+        },
+        platform::Runtime::PriorityHighIdle + 20);
     const unsigned watch = platform::Runtime::TimeoutAdd(20, [&] {
       pollfd p{fds[0], POLLIN, 0};
       if (::poll(&p, 1, 0) > 0) {

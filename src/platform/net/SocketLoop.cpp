@@ -56,6 +56,9 @@ SocketLoop::SocketLoop() {
     throw std::runtime_error(std::string("epoll_create1: ") + std::strerror(errno));
   GSource *source = g_source_new(&kFuncs, sizeof(LoopSource));
   g_source_set_name(source, "zentavo sockets");
+  // Just after GTK's redraw (G_PRIORITY_HIGH_IDLE + 20) and before idle work: a flood of requests
+  // can never keep the window from repainting, and serving still comes before background tasks.
+  g_source_set_priority(source, G_PRIORITY_HIGH_IDLE + 30);
   reinterpret_cast<LoopSource *>(source)->tag =
       g_source_add_unix_fd(source, epfd_, static_cast<GIOCondition>(G_IO_IN));
   g_source_attach(source, g_main_context_default());
