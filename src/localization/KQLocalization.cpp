@@ -242,10 +242,15 @@ std::string KQLocalization::ControlsText() const {
   for (size_t i = 0; i < window->ControlCount(); ++i) {
     auto control = window->ControlAt(i);
     if (!control)
-      throw platform::NilObjectException("The window lists an object that is not a control.");
+      throw platform::TypeMismatchException("The window lists an object that is not a control.");
     const std::string name = control->Name();
     auto add = [&](bool toolTip, const std::string &reference, const std::string &text) {
       lines.push_back(LF::ControlsLine(toolTip, reference, text));
+    };
+    // Captions, hints and headings carry no escapes, but a line end in one would split its line
+    // and break the whole file, so it is written as "\n" all the same.
+    auto plain = [&](const std::string &reference, const std::string &text) {
+      add(false, reference, LF::EscapeLineEnds(text));
     };
 
     if (!LF::IsBlank(control->Tooltip()))
@@ -253,9 +258,9 @@ std::string KQLocalization::ControlsText() const {
     if (auto *label = As<platform::Label>(control); label && !LF::IsBlank(label->Text()))
       add(false, name, LF::EscapeLineEnds(label->Text()));
     if (auto *button = As<platform::PushButton>(control); button && !LF::IsBlank(button->Caption()))
-      add(false, name, button->Caption());
+      plain(name, button->Caption());
     if (auto *bevel = As<platform::BevelButton>(control); bevel && !LF::IsBlank(bevel->Caption()))
-      add(false, name, bevel->Caption());
+      plain(name, bevel->Caption());
     auto *popup = As<platform::PopupMenu>(control);
     if (popup && !LF::IsBlank(popup->InitialValue()))
       add(false, name, LF::EscapeLineEnds(LF::EscapeTabs(popup->InitialValue())));
@@ -263,12 +268,12 @@ std::string KQLocalization::ControlsText() const {
     if (combo && !LF::IsBlank(combo->InitialValue()))
       add(false, name, LF::EscapeLineEnds(LF::EscapeTabs(combo->InitialValue())));
     if (auto *check = As<platform::CheckBox>(control); check && !LF::IsBlank(check->Caption()))
-      add(false, name, check->Caption());
+      plain(name, check->Caption());
     if (auto *tabs = As<platform::TabPanel>(control)) {
       for (int t = 0; t < tabs->PanelCount(); ++t) {
         std::string caption = tabs->CaptionAt(t);
         if (!LF::IsBlank(caption))
-          add(false, LF::IndexedReference(name, t), caption);
+          plain(LF::IndexedReference(name, t), caption);
       }
     }
     if (auto *segmented = As<platform::SegmentedButton>(control)) {
@@ -277,16 +282,16 @@ std::string KQLocalization::ControlsText() const {
         if (!segment)
           throw platform::NilObjectException("A segment is missing.");
         if (!LF::IsBlank(segment->Caption()))
-          add(false, LF::IndexedReference(name, s), segment->Caption());
+          plain(LF::IndexedReference(name, s), segment->Caption());
       }
     }
     if (auto *group = As<platform::GroupBox>(control); group && !LF::IsBlank(group->Caption()))
-      add(false, name, group->Caption());
+      plain(name, group->Caption());
     if (auto *field = As<platform::TextField>(control); field && !LF::IsBlank(field->Hint()))
-      add(false, name, field->Hint());
+      plain(name, field->Hint());
     if (auto *list = As<platform::ListBox>(control); list && list->HasHeader()) {
       for (int c = 0; c < list->ColumnCount(); ++c)
-        add(false, LF::IndexedReference(name, c), list->HeaderAt(c));
+        plain(LF::IndexedReference(name, c), list->HeaderAt(c));
     }
   }
   return JoinLines(lines);

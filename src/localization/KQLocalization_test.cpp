@@ -340,7 +340,7 @@ TEST_F(KQLocalizationTest, ScriptLinesFollowClassPrecedenceAndIndexRules) {
         "Localize(\"lbl\", \"A\\nB\\tC\")\n"
         "Localize(\"pop\", \"R1\\tX\\nR2\")\n"
         "Localize(\"FLD\", \"hint \\n text\")\n"
-        "Localize(\"chk\", \"tick\")\n"
+        "Localize(\"chk\", \"tick \"this\" one\")\n"
         "Localize(\"grp\", \"group\")\n"
         "Tooltip(\"btn(3)\", \"Tip\\tA\\nB\")\n"
         "TOOLTIP(\"lbl\", \"label tip\")\n"
@@ -363,7 +363,7 @@ TEST_F(KQLocalizationTest, ScriptLinesFollowClassPrecedenceAndIndexRules) {
   EXPECT_EQ(t.popup->RowCount(), 2);
   EXPECT_EQ(t.popup->RowValueAt(0), "R1\tX");
   EXPECT_EQ(t.field->Hint(), "hint \\n text");
-  EXPECT_EQ(t.check->Caption(), "tick");
+  EXPECT_EQ(t.check->Caption(), "tick \"this\" one"); // an inner quote stays text
   EXPECT_EQ(t.group->Caption(), "group");
   EXPECT_TRUE(ScriptedAnswers::Asked().empty());
 }
@@ -538,4 +538,32 @@ TEST_F(KQLocalizationTest, MissingLanguageFolderIsMadeAndUnwritableOnesAreReport
   for (const AskedQuestion &asked : ScriptedAnswers::Asked())
     EXPECT_EQ(asked.Message, "There was an error writing to this path. Please save the file to a "
                              "writable path.");
+}
+
+TEST_F(KQLocalizationTest, QuotesAndLineEndsInTextsKeepTheFileValid) {
+  auto open = [&](std::shared_ptr<PushButton> &button, std::shared_ptr<Label> &label) {
+    auto window = std::make_shared<DesktopWindow>();
+    button = std::make_shared<PushButton>();
+    button->SetName("cmdTwoLines");
+    button->SetCaption("Line one\r\nLine two");
+    window->AddControl(button);
+    label = std::make_shared<Label>();
+    label->SetName("lblQuote");
+    label->SetText("He said \"hi\")");
+    window->AddControl(label);
+    return window;
+  };
+  std::shared_ptr<PushButton> button;
+  std::shared_ptr<Label> label;
+  auto first = open(button, label);
+  KQLocalization written(first, folder.Item(), "quotes", "en-us");
+  EXPECT_EQ(Read("en-us", "quotes.controls.loc"),
+            "Localize(\"cmdTwoLines\", \"Line one\\nLine two\")\n"
+            "Localize(\"lblQuote\", \"He said \"hi\")\")");
+
+  auto second = open(button, label);
+  KQLocalization applied(second, folder.Item(), "quotes", "en-us");
+  EXPECT_TRUE(ScriptedAnswers::Asked().empty()); // no "Error at Line"
+  EXPECT_EQ(label->Text(), "He said \"hi\")");
+  EXPECT_EQ(button->Caption(), "Line one\\nLine two"); // captions take "\n" as written
 }

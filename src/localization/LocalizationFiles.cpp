@@ -6,7 +6,6 @@
 #include <limits>
 
 using platform::ReplaceAll;
-using platform::ReplaceAllCI;
 using platform::Trim;
 
 std::string LocalizationFiles::NormalizeLineEnds(const std::string &text) {
@@ -39,12 +38,37 @@ std::string LocalizationFiles::EscapeTabs(const std::string &text) {
   return ReplaceAll(text, "\t", "\\t");
 }
 
+namespace {
+
+// Replaces a backslash followed by `letter` (either case) with `replacement`, left to right.
+std::string UnescapeLetter(const std::string &text, char letter, const char *replacement) {
+  size_t at = text.find('\\');
+  if (at == std::string::npos)
+    return text;
+  const char upper = static_cast<char>(letter - 'a' + 'A');
+  std::string out;
+  out.reserve(text.size());
+  out.append(text, 0, at);
+  for (size_t i = at; i < text.size(); ++i) {
+    char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] == '\\' && (next == letter || next == upper)) {
+      out += replacement;
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+} // namespace
+
 std::string LocalizationFiles::UnescapeLineEnds(const std::string &text) {
-  return ReplaceAllCI(text, "\\n", LineEnd);
+  return UnescapeLetter(text, 'n', LineEnd);
 }
 
 std::string LocalizationFiles::UnescapeTabs(const std::string &text) {
-  return ReplaceAllCI(text, "\\t", "\t");
+  return UnescapeLetter(text, 't', "\t");
 }
 
 platform::CIMap<std::string> LocalizationFiles::ReadStrings(const std::string &fileText) {
