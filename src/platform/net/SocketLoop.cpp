@@ -42,8 +42,10 @@ GSourceFuncs kFuncs = {Prepare, Check, DispatchSource, nullptr, nullptr, nullptr
 } // namespace
 
 SocketLoop &SocketLoop::Instance() {
-  static SocketLoop loop;
-  return loop;
+  // Never destroyed: servers and sockets that live until the program ends still unregister
+  // from it while static objects are torn down.
+  static SocketLoop *loop = new SocketLoop();
+  return *loop;
 }
 
 SocketLoop::SocketLoop() {
