@@ -1,5 +1,6 @@
 #include "app/QuendorSettings.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -75,9 +76,29 @@ std::shared_ptr<QuendorSettings> QuendorSettings::Unbound() {
   return std::shared_ptr<QuendorSettings>(new QuendorSettings());
 }
 
+namespace {
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80)
+      return false;
+  return true;
+}
+
+// Case folding for names; plain ASCII (nearly every INI name) skips the Unicode tables, which the
+// hover help would otherwise pay for on every entry of "Help.ini" at every look-up.
+std::string FoldedName(std::string_view text, bool upper) {
+  std::string line = OneLine(text);
+  if (!IsAscii(line))
+    return platform::Trim(upper ? platform::Uppercase(line) : platform::Lowercase(line));
+  for (char &c : line)
+    c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                : std::tolower(static_cast<unsigned char>(c)));
+  return platform::Trim(line);
+}
+} // namespace
+
 std::string QuendorSettings::Real_Key(std::string_view section, std::string_view key) {
-  return platform::Trim(platform::Uppercase(OneLine(section))) + "/" +
-         platform::Trim(platform::Lowercase(OneLine(key)));
+  return FoldedName(section, true) + "/" + FoldedName(key, false);
 }
 
 std::string QuendorSettings::Slash_Add_Trailing(std::string_view text) {

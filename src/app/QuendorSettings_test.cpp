@@ -77,6 +77,16 @@ TEST_F(IniFile, NamesIgnoreCaseAndBlanksWhileValuesKeepThem) {
   s.Put(" Alert ", " Usage ", std::string_view("  Keep Me "));
   EXPECT_EQ(s.Entries().count("ALERT/usage"), 1u);
   EXPECT_EQ(s.Get("alert", "USAGE", ""), "  Keep Me ");
+  // Names beyond ASCII fold too.
+  s.Put("\xC3\xA4rger", "\xC3\x9Cber", "x");
+  EXPECT_EQ(s.Entries().count("\xC3\x84RGER/\xC3\xBC"
+                              "ber"),
+            1u);
+  EXPECT_EQ(s.Get("\xC3\x84RGER",
+                  "\xC3\xBC"
+                  "BER",
+                  ""),
+            "x");
 }
 
 TEST_F(IniFile, TextGetStoresATrimmedNonBlankDefault) {
