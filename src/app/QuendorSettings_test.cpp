@@ -78,7 +78,7 @@ TEST_F(IniFile, NamesIgnoreCaseAndBlanksWhileValuesKeepThem) {
   EXPECT_EQ(s.Entries().count("ALERT/usage"), 1u);
   EXPECT_EQ(s.Get("alert", "USAGE", ""), "  Keep Me ");
   // Names beyond ASCII fold too.
-  s.Put("\xC3\xA4rger", "\xC3\x9Cber", "x");
+  s.Put("\xC3\xA4rger", "\xC3\x9C" "ber", "x");
   EXPECT_EQ(s.Entries().count("\xC3\x84RGER/\xC3\xBC"
                               "ber"),
             1u);
