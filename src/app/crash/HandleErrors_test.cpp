@@ -116,6 +116,8 @@ TEST_F(HandleErrorsTest, WithNetworkTheReportWindowHoldsTheDumpAsUtf8) {
     if (!w || !w->IsModal())
       return true;
     wasModal = true;
+    // A further failure while the window is open joins the report instead of new dialogs.
+    EXPECT_TRUE(StackCleaner::HandleErrors(Failure("while the window is open"), bugs));
     shown = w->txtDebug()->Text();
     platform::testing::ClickButton(*w->cmdClose());
     return false;
@@ -138,6 +140,8 @@ TEST_F(HandleErrorsTest, WithNetworkTheReportWindowHoldsTheDumpAsUtf8) {
   expected.replace(at, std::string("日本").size(), "??");
   EXPECT_EQ(CrashDump::FromWindows1252(platform::ReadTextFile(dumps[0])), expected);
   EXPECT_NE(shown.find("Grüße 日本"), std::string::npos);
+  EXPECT_LT(shown.find("Grüße 日本"), shown.find("\nwhile the window is open\n"));
+  EXPECT_NE(shown.find("\nwhile the window is open\n"), std::string::npos);
 }
 
 TEST_F(HandleErrorsTest, AnUnwritableFolderStillGivesADumpAndTheDialogs) {
