@@ -1,0 +1,141 @@
+#include "platform/gui/DesktopMenuItem.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "platform/core/Exceptions.h"
+#include "platform/gui/GuiTestSupport.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<DesktopMenuItem> Item(const std::string &name, const std::string &text) {
+  auto i = std::make_shared<DesktopMenuItem>(text);
+  i->SetName(name);
+  return i;
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ::testing::InitRuntimeOnce();
+    ScriptedAnswers::Reset();
+    ScriptedAnswers::SetStrict(true);
+    bar = std::make_shared<DesktopMenuBar>();
+    edit = Item("EditMenu", "&Edit");
+    copy = Item("EditCopy", "&Copy");
+    recent = Item("FileRecent", "Open &Recent");
+    deep = Item("RecentOne", "one.app_project");
+    bar->AddMenu(edit);
+    edit->AddMenu(copy);
+    edit->AddMenu(Item("", "-"));
+    edit->AddMenu(recent);
+    recent->AddMenu(deep);
+  }
+  void TearDown() override { ScriptedAnswers::Reset(); }
+  std::shared_ptr<DesktopMenuBar> bar;
+  std::shared_ptr<DesktopMenuItem> edit, copy, recent, deep;
+};
+
+TEST_F(MenuTest, ItemsAreFoundByNameAtOneLevelOrAnyDepth) {
+  EXPECT_EQ(bar->Child("editmenu"), edit);
+  EXPECT_EQ(bar->Child("EditCopy"), nullptr) << "Child looks one level down only";
+  EXPECT_EQ(bar->FindItem("EditCopy"), copy);
+  EXPECT_EQ(bar->FindItem("recentone"), deep);
+  EXPECT_EQ(bar->FindItem("missing"), nullptr);
+  EXPECT_EQ(deep->Parent(), recent);
+  EXPECT_TRUE(edit->ItemAt(1)->IsSeparator());
+  EXPECT_THROW(edit->ItemAt(3), OutOfBoundsException);
+}
+
+TEST_F(MenuTest, InsertRemoveAndMoveKeepTheToolkitMenuInStep) {
+  auto paste = Item("EditPaste", "Paste");
+  edit->Insert(1, paste);
+  EXPECT_EQ(edit->IndexOf(paste), 1);
+  GList *kids = gtk_container_get_children(GTK_CONTAINER(edit->SubmenuWidget()));
+  EXPECT_EQ(g_list_nth_data(kids, 1), paste->ItemWidget());
+  EXPECT_EQ(g_list_length(kids), 4u);
+  g_list_free(kids);
+
+  // An item lives in one menu: adding it elsewhere moves it.
+  recent->AddMenu(paste);
+  EXPECT_EQ(edit->IndexOf(paste), -1);
+  EXPECT_EQ(recent->Count(), 2u);
+  EXPECT_EQ(gtk_widget_get_parent(paste->ItemWidget()), recent->SubmenuWidget());
+
+  recent->Remove(paste);
+  EXPECT_EQ(paste->Parent(), nullptr);
+  EXPECT_EQ(gtk_widget_get_parent(paste->ItemWidget()), nullptr);
+  EXPECT_THROW(edit->Insert(9, paste), OutOfBoundsException);
+  EXPECT_THROW(deep->AddMenu(edit), InvalidArgumentException) << "no menu inside itself";
+}
+
+TEST_F(MenuTest, CheckMarksAndEnablingAreTheProgramsToSet) {
+  int selected = 0;
+  copy->MenuItemSelected = [&] {
+    ++selected;
+    return true;
+  };
+  copy->SetChecked(true);
+  ASSERT_TRUE(GTK_IS_CHECK_MENU_ITEM(copy->ItemWidget()));
+  EXPECT_EQ(gtk_widget_get_parent(copy->ItemWidget()), edit->SubmenuWidget())
+      << "the check item takes the old item's place";
+  gtk_menu_item_activate(GTK_MENU_ITEM(copy->ItemWidget()));
+  EXPECT_EQ(selected, 1);
+  EXPECT_TRUE(copy->Checked()) << "choosing an item does not toggle its mark";
+  EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(copy->ItemWidget())));
+  copy->SetEnabled(false);
+  EXPECT_FALSE(copy->Activate());
+  EXPECT_EQ(selected, 1);
+  copy->SetText("&Duplicate");
+  EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(copy->ItemWidget())), "_Duplicate");
+}
+
+TEST_F(MenuTest, ShortcutsAreMatchedByKeyAndModifiers) {
+  struct Case {
+    const char *shortcut;
+    unsigned key, mods;
+    bool match;
+  };
+  const Case cases[] = {
+      {"Ctrl+C", GDK_KEY_c, GDK_CONTROL_MASK, true},
+      {"Ctrl+C", GDK_KEY_C, GDK_CONTROL_MASK, true},
+      {"Ctrl+C", GDK_KEY_c, 0, false},
+      {"C", GDK_KEY_c, GDK_CONTROL_MASK, true},
+      {"Ctrl+Shift+Z", GDK_KEY_Z, GDK_CONTROL_MASK | GDK_SHIFT_MASK, true},
+      {"Ctrl+Shift+Z", GDK_KEY_z, GDK_CONTROL_MASK, false},
+      {"F5", GDK_KEY_F5, 0, true},
+      {"Alt+Enter", GDK_KEY_Return, GDK_MOD1_MASK, true},
+      {"", GDK_KEY_c, GDK_CONTROL_MASK, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.shortcut);
+    deep->SetShortcut(c.shortcut);
+    EXPECT_EQ(bar->FindShortcut(c.key, c.mods) == deep, c.match);
+  }
+}
+
+TEST_F(MenuTest, PopUpIsAnsweredByScript) {
+  int chosen = 0;
+  deep->MenuItemSelected = [&] {
+    ++chosen;
+    return true;
+  };
+  ScriptedAnswers::QueueMenuItem("RecentOne");
+  EXPECT_EQ(recent->PopUp(), deep);
+  EXPECT_EQ(chosen, 1);
+  ASSERT_TRUE(ScriptedAnswers::LastAsked());
+  EXPECT_EQ(ScriptedAnswers::LastAsked()->Kind, AskedQuestion::Kinds::PopUpMenu);
+  EXPECT_EQ(ScriptedAnswers::LastAsked()->Buttons, std::vector<std::string>{"one.app_project"});
+
+  ScriptedAnswers::QueueMenuItem("Copy"); // by its text, without the mnemonic mark
+  EXPECT_EQ(edit->PopUp(), copy);
+  ScriptedAnswers::QueueCancel();
+  EXPECT_EQ(edit->PopUp(), nullptr);
+  ScriptedAnswers::QueueMenuItem("nothing");
+  EXPECT_THROW(edit->PopUp(), KeyNotFoundException);
+  EXPECT_THROW(edit->PopUp(), UnsupportedOperationException) << "strict: no answer queued";
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+#include "platform/gui/DesktopWindow.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "platform/core/Exceptions.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/GuiTestSupport.h"
+#include "platform/sys/Timer.h"
+
+using namespace platform;
+using platform::testing::WaitUntil;
+
+namespace {
+
+using WindowTest = platform::testing::WindowFixture<240, 160>;
+
+TEST_F(WindowTest, OpeningRunsForControlsFirstThenTheWindow) {
+  std::vector<std::string> log;
+  auto a = Add<Label>(0, 0, 50, 20);
+  a->Opening = [&] { log.push_back("label"); };
+  window->Opening = [&] { log.push_back("window"); };
+  ShowWindow();
+  auto late = Add<PushButton>(0, 30, 50, 20);
+  late->Opening = [&] { log.push_back("late"); };
+  window->AddControl(std::make_shared<Label>()); // no handler: nothing happens
+  auto later = std::make_shared<Label>();
+  later->Opening = [&] { log.push_back("later"); };
+  window->AddControl(later);
+  window->Show(); // a second show opens nothing again
+  std::vector<std::string> want{"label", "window", "later"};
+  EXPECT_EQ(log, want) << "a control added to an open window opens at once";
+}
+
+TEST_F(WindowTest, ClosingCanBeCancelled) {
+  int closed = 0;
+  bool allow = false;
+  window->Closing = [&] { return !allow; };
+  window->Closed = [&] { ++closed; };
+  ShowWindow();
+  EXPECT_EQ(DesktopWindow::Windows().front(), window);
+  EXPECT_FALSE(window->Close());
+  EXPECT_TRUE(window->IsOpen());
+  EXPECT_EQ(closed, 0);
+  // The window manager's close button asks the same question.
+  GdkEvent *ev = gdk_event_new(GDK_DELETE);
+  ev->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->NativeWindow())));
+  gtk_widget_event(window->NativeWindow(), ev);
+  gdk_event_free(ev);
+  EXPECT_TRUE(window->IsOpen());
+  allow = true;
+  EXPECT_TRUE(window->Close());
+  EXPECT_FALSE(window->IsOpen());
+  EXPECT_FALSE(window->Visible());
+  EXPECT_EQ(closed, 1);
+  for (auto &w : DesktopWindow::Windows())
+    EXPECT_NE(w, window) << "a closed window leaves the window list";
+}
+
+TEST_F(WindowTest, ControlsAreFoundByNameAndIndex) {
+  auto a = Add<TextField>(0, 0, 50, 20);
+  a->SetName("txtName");
+  auto b0 = Add<CheckBox>(0, 30, 50, 20);
+  b0->SetName("chk");
+  b0->SetIndex(0);
+  auto b1 = Add<CheckBox>(0, 60, 50, 20);
+  b1->SetName("chk");
+  b1->SetIndex(1);
+  EXPECT_EQ(window->ControlCount(), 3u);
+  EXPECT_EQ(window->ControlAt(1), b0);
+  EXPECT_THROW(window->ControlAt(3), OutOfBoundsException);
+  EXPECT_EQ(window->FindControl("TXTNAME"), a) << "names compare without case";
+  EXPECT_EQ(window->FindControl("chk", 1), b1);
+  EXPECT_EQ(window->Find<TextField>("txtName"), a);
+  EXPECT_EQ(window->Find<PushButton>("txtName"), nullptr);
+  EXPECT_EQ(window->FindControl("nothing"), nullptr);
+  EXPECT_EQ(a->Window(), window);
+  EXPECT_EQ(a->ClassName(), "TextField");
+
+  // Only container kinds hold controls.
+  EXPECT_THROW(window->AddControl(std::make_shared<Label>(), a, 0), InvalidArgumentException);
+  EXPECT_THROW(window->AddControl(a), InvalidArgumentException) << "already in the window";
+  window->RemoveControl(a);
+  EXPECT_EQ(window->ControlCount(), 2u);
+  EXPECT_EQ(a->Window(), nullptr);
+}
+
+TEST_F(WindowTest, ShowModalReturnsWhenTheWindowCloses) {
+  auto dialog = std::make_shared<DesktopWindow>();
+  dialog->SetBounds(60, 60, 120, 80);
+  dialog->SetType(DesktopWindow::Types::ModalDialog);
+  ShowWindow();
+  bool wasModal = false;
+  Timer::CallLater(50, [&] {
+    wasModal = dialog->IsModal() && gtk_window_get_modal(GTK_WINDOW(dialog->NativeWindow()));
+    dialog->Close();
+  });
+  dialog->ShowModal(*window);
+  EXPECT_TRUE(wasModal);
+  EXPECT_FALSE(dialog->IsOpen());
+  EXPECT_FALSE(dialog->IsModal());
+}
+
+TEST_F(WindowTest, MenuShortcutsRunFromTheWindow) {
+  auto bar = std::make_shared<DesktopMenuBar>();
+  auto file = std::make_shared<DesktopMenuItem>("&File");
+  auto save = std::make_shared<DesktopMenuItem>("&Save");
+  save->SetName("FileSave");
+  save->SetShortcut("Ctrl+S");
+  auto quit = std::make_shared<DesktopMenuItem>("Quit");
+  quit->SetShortcut("Q"); // a bare key goes with Control
+  int saves = 0, quits = 0;
+  save->MenuItemSelected = [&] {
+    ++saves;
+    return true;
+  };
+  quit->MenuItemSelected = [&] {
+    ++quits;
+    return true;
+  };
+  file->AddMenu(save);
+  file->AddMenu(quit);
+  bar->AddMenu(file);
+  window->SetMenuBar(bar);
+  auto field = Add<TextField>(10, 10, 100, 20);
+  ShowWindow();
+  field->SetFocus();
+  platform::testing::PressKeyInWindow(*window, "s", "ctrl");
+  platform::testing::PressKeyInWindow(*window, "q", "ctrl");
+  platform::testing::PressKeyInWindow(*window, "s");
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(field->Text(), "s") << "a plain key still types";
+  save->SetEnabled(false);
+  platform::testing::PressKeyInWindow(*window, "s", "ctrl");
+  EXPECT_EQ(saves, 1) << "a disabled item's shortcut does nothing";
+  // The bar sits above the content: the content keeps the window's size.
+  EXPECT_EQ(window->Height(), 160);
+  GtkAllocation barAlloc;
+  gtk_widget_get_allocation(bar->BarWidget(), &barAlloc);
+  EXPECT_GT(barAlloc.height, 0);
+}
+
+TEST_F(WindowTest, WindowKeyDownGetsWhatNoControlTook) {
+  std::string keys;
+  window->KeyDown = [&](const std::string &k) {
+    keys += k;
+    return true;
+  };
+  auto field = Add<TextField>(10, 10, 100, 20);
+  ShowWindow();
+  field->SetFocus();
+  platform::testing::PressKeyInWindow(*window, "a");
+  platform::testing::PressKeyInWindow(*window, "F5");
+  EXPECT_EQ(field->Text(), "a");
+  EXPECT_EQ(keys, "") << "F5 types no character: it reaches no KeyDown as text";
+  platform::testing::PressKeyInWindow(*window, "Escape");
+  EXPECT_EQ(keys, Keys::Escape);
+}
+
+TEST_F(WindowTest, BackgroundColourIsPainted) {
+  window->SetHasBackgroundColor(true);
+  window->SetBackgroundColor(Color(10, 200, 30));
+  auto probe = Add<Canvas>(0, 0, 240, 160); // transparent: shows what is under it
+  ShowWindow();
+  auto pic = std::make_shared<Picture>(240, 160);
+  cairo_t *cr = cairo_create(pic->Surface());
+  gtk_widget_draw(window->RootLayout(), cr);
+  cairo_destroy(cr);
+  EXPECT_EQ(pic->PixelAt(100, 100), Color(10, 200, 30));
+}
+
+TEST_F(WindowTest, SizeLimitsAndMoves) {
+  window->SetMinimumWidth(200);
+  window->SetMinimumHeight(100);
+  int moves = 0, resizes = 0;
+  window->Moved = [&] { ++moves; };
+  window->Resized = [&] { ++resizes; };
+  ShowWindow();
+  window->SetWidth(50);
+  EXPECT_EQ(window->MinimumWidth(), 200);
+  ASSERT_TRUE(platform::testing::WaitForLayout(*window, 200, 160));
+  EXPECT_TRUE(WaitUntil([&] { return resizes > 0; }));
+  window->SetLeft(120);
+  EXPECT_TRUE(WaitUntil([&] { return window->Left() == 120; }));
+  EXPECT_TRUE(WaitUntil([&] { return moves > 0; }));
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "platform/gui/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Exceptions.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/GuiTestSupport.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<Picture> Solid(int w, int h, const Color &c) {
+  auto p = std::make_shared<Picture>(w, h);
+  p->Graphics().SetDrawingColor(c);
+  p->Graphics().FillRectangle(0, 0, w, h);
+  return p;
+}
+
+TEST(PictureTest, NewPicturesAreClearAndDrawingFillsPixels) {
+  Picture p(20, 10);
+  EXPECT_EQ(p.Width(), 20);
+  EXPECT_EQ(p.Height(), 10);
+  EXPECT_EQ(p.PixelAt(3, 3).Alpha, 255) << "a new picture is fully clear";
+  Graphics &g = p.Graphics();
+  g.SetDrawingColor(Color(255, 0, 0));
+  g.FillRectangle(0, 0, 10, 10);
+  g.SetDrawingColor(Color(0, 0, 255, 128)); // about half clear
+  g.FillRectangle(10, 0, 10, 10);
+  EXPECT_EQ(p.PixelAt(5, 5), Color(255, 0, 0));
+  Color half = p.PixelAt(15, 5);
+  EXPECT_NEAR(half.Alpha, 128, 2);
+  EXPECT_NEAR(half.Blue, 255, 2);
+  EXPECT_THROW(p.PixelAt(20, 0), OutOfBoundsException);
+  EXPECT_THROW(p.PixelAt(-1, 0), OutOfBoundsException);
+  p.SetPixelAt(0, 9, Color(1, 2, 3));
+  EXPECT_EQ(p.PixelAt(0, 9), Color(1, 2, 3));
+}
+
+TEST(PictureTest, ShapesClipsAndStates) {
+  Picture p(40, 40);
+  Graphics &g = p.Graphics();
+  g.SetDrawingColor(Color(0, 0, 0));
+  g.SaveState();
+  g.ClipToRectangle(0, 0, 20, 40);
+  g.Translate(5, 0);
+  g.SetDrawingColor(Color(0, 255, 0));
+  g.FillRectangle(0, 0, 40, 10); // clipped at x = 20
+  g.RestoreState();
+  EXPECT_EQ(g.DrawingColor(), Color(0, 0, 0)) << "RestoreState brings the colour back";
+  EXPECT_EQ(p.PixelAt(2, 5).Alpha, 255) << "translated past x = 2";
+  EXPECT_EQ(p.PixelAt(10, 5), Color(0, 255, 0));
+  EXPECT_EQ(p.PixelAt(25, 5).Alpha, 255) << "clipped";
+  g.RestoreState(); // nothing saved: nothing happens
+
+  g.SetPenSize(1);
+  g.DrawLine(0, 20, 39, 20);
+  EXPECT_EQ(p.PixelAt(30, 20), Color(0, 0, 0));
+  EXPECT_EQ(p.PixelAt(30, 21).Alpha, 255) << "a 1-point line is one pixel high";
+  g.DrawRectangle(0, 25, 10, 10);
+  EXPECT_EQ(p.PixelAt(0, 30), Color(0, 0, 0));
+  EXPECT_EQ(p.PixelAt(5, 30).Alpha, 255) << "DrawRectangle leaves the inside";
+  g.FillOval(20, 25, 14, 14);
+  EXPECT_EQ(p.PixelAt(27, 32), Color(0, 0, 0));
+  EXPECT_EQ(p.PixelAt(20, 25).Alpha, 255) << "an oval misses its corners";
+  g.ClearRectangle(0, 0, 40, 40);
+  EXPECT_EQ(p.PixelAt(27, 32).Alpha, 255);
+}
+
+TEST(PictureTest, TextMetricsAndDrawing) {
+  Picture p(200, 40);
+  Graphics &g = p.Graphics();
+  g.SetFontSize(16);
+  double ascent = g.TextAscent();
+  double h = g.TextHeight();
+  EXPECT_GT(ascent, 8);
+  EXPECT_GT(h, ascent);
+  double w1 = g.TextWidth("ab"), w2 = g.TextWidth("abab");
+  EXPECT_GT(w1, 0);
+  EXPECT_NEAR(w2, 2 * w1, 2);
+  g.SetBold(true);
+  EXPECT_GT(g.TextWidth("abab"), w2 - 0.01);
+  EXPECT_GT(g.TextHeight("one two three four five", 40), 2 * h - 1) << "wrapping adds lines";
+
+  g.SetDrawingColor(Color(0, 0, 0));
+  g.DrawText("Hg", 10, 30); // baseline at y = 30
+  int inkAbove = 0, inkBelowDescent = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (p.PixelAt(x, y).Alpha < 128) {
+        if (y < 30)
+          ++inkAbove;
+        if (y > 30 + (h - ascent) + 1)
+          ++inkBelowDescent;
+      }
+  EXPECT_GT(inkAbove, 10) << "the text sits on its baseline";
+  EXPECT_EQ(inkBelowDescent, 0);
+}
+
+TEST(PictureTest, DrawPictureScalesAndCuts) {
+  auto src = std::make_shared<Picture>(4, 4);
+  src->Graphics().SetDrawingColor(Color(255, 0, 0));
+  src->Graphics().FillRectangle(0, 0, 2, 4);
+  src->Graphics().SetDrawingColor(Color(0, 0, 255));
+  src->Graphics().FillRectangle(2, 0, 2, 4);
+  Picture dst(40, 20);
+  dst.Graphics().DrawPicture(*src, 0, 0, 20, 20);
+  EXPECT_EQ(dst.PixelAt(4, 10), Color(255, 0, 0));
+  EXPECT_EQ(dst.PixelAt(16, 10), Color(0, 0, 255));
+  // Only the blue half of the source, into 20..40.
+  dst.Graphics().DrawPicture(*src, 20, 0, 20, 20, 2, 0, 2, 4);
+  EXPECT_EQ(dst.PixelAt(22, 10), Color(0, 0, 255));
+}
+
+TEST(PictureTest, SaveAndOpenKeepPixelsAndTransparency) {
+  ::testing::TempFolder tmp;
+  auto p = Solid(8, 6, Color(10, 20, 30));
+  p->SetPixelAt(0, 0, Color(0, 0, 0, 255));
+  p->Save(tmp.Child("a.png"));
+  auto back = Picture::Open(tmp.Child("a.png"));
+  EXPECT_EQ(back->Width(), 8);
+  EXPECT_EQ(back->PixelAt(3, 3), Color(10, 20, 30));
+  EXPECT_EQ(back->PixelAt(0, 0).Alpha, 255);
+
+  p->Save(tmp.Child("a.jpg"), Picture::Formats::JPEG);
+  auto jpg = Picture::Open(tmp.Child("a.jpg"));
+  EXPECT_NEAR(jpg->PixelAt(4, 3).Red, 10, 8);
+
+  auto fromData = Picture::FromData(p->ToData());
+  ASSERT_TRUE(fromData);
+  EXPECT_EQ(fromData->PixelAt(3, 3), Color(10, 20, 30));
+  EXPECT_EQ(Picture::FromData("not a picture"), nullptr);
+
+  EXPECT_THROW(Picture::Open(tmp.Child("missing.png")), IOException);
+  platform::FolderItem junk = tmp.Child("junk.png");
+  {
+    FILE *f = fopen(junk.NativePath().c_str(), "w");
+    fputs("junk", f);
+    fclose(f);
+  }
+  EXPECT_THROW(Picture::Open(junk), IOException);
+  EXPECT_THROW(p->Save(tmp.Child("no/such/folder/x.png")), IOException);
+}
+
+TEST(PictureTest, DensityVariantsBesideAPngAreItsImages) {
+  ::testing::TempFolder tmp;
+  Solid(4, 4, Color(255, 0, 0))->Save(tmp.Child("icon.png"));
+  Solid(8, 8, Color(0, 255, 0))->Save(tmp.Child("icon@2x.png"));
+  Solid(12, 12, Color(0, 0, 255))->Save(tmp.Child("icon@3x.png"));
+  auto pic = Picture::Open(tmp.Child("icon.png"));
+  ASSERT_EQ(pic->ImageCount(), 3u);
+  EXPECT_EQ(pic->Width(), 4);
+  EXPECT_EQ(pic->ImageAt(1)->Width(), 4) << "a @2x image has the same size in points";
+  EXPECT_EQ(pic->ImageAt(1)->ScaleFactor(), 2);
+  EXPECT_EQ(pic->BestImageForScale(1), pic);
+  EXPECT_EQ(pic->BestImageForScale(2), pic->ImageAt(1));
+  EXPECT_EQ(pic->BestImageForScale(1.5), pic->ImageAt(1)) << "the next larger";
+  EXPECT_EQ(pic->BestImageForScale(4), pic->ImageAt(2)) << "else the largest";
+  EXPECT_THROW(pic->ImageAt(3), OutOfBoundsException);
+
+  // Drawn at twice its size, the @2x pixels are used.
+  Picture big(16, 16);
+  big.Graphics().DrawPicture(*pic, 0, 0, 8, 8);
+  EXPECT_EQ(big.PixelAt(4, 4), Color(0, 255, 0));
+
+  Solid(4, 4, Color(1, 1, 1))->Save(tmp.Child("plain.png"));
+  EXPECT_EQ(Picture::Open(tmp.Child("plain.png"))->ImageCount(), 1u);
+}
+
+TEST(PictureTest, OpenFilesFromAppReadsTheResourcesFolder) {
+  ::testing::TempFolder res;
+  ::testing::ScopedEnv env("ZENTAVO_RESOURCES", res.Path());
+  res.Child("pictures").CreateFolder();
+  Solid(4, 4, Color(255, 0, 0))->Save(res.Child("pictures").Child("save.png"));
+  Solid(8, 8, Color(0, 255, 0))->Save(res.Child("pictures").Child("save@2x.png"));
+  auto pic = Picture::OpenFilesFromApp({"save.png", "save@2x.png", "save@3x.png"});
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->ImageCount(), 2u) << "a missing variant is left out";
+  EXPECT_EQ(pic->BestImageForScale(2)->PixelAt(6, 6), Color(0, 255, 0));
+  EXPECT_EQ(Picture::OpenFilesFromApp({"nothere.png"}), nullptr);
+  FILE *f = fopen(res.Child("broken.png").NativePath().c_str(), "w");
+  fputs("x", f);
+  fclose(f);
+  EXPECT_THROW(Picture::OpenFilesFromApp({"broken.png"}), IOException);
+}
+
+TEST(PictureTest, MasksTurnGreyIntoTransparency) {
+  auto p = Solid(2, 1, Color(200, 100, 50));
+  Picture mask(2, 1);
+  mask.SetPixelAt(0, 0, Color(0, 0, 0));       // opaque
+  mask.SetPixelAt(1, 0, Color(255, 255, 255)); // clear
+  p->ApplyMask(mask);
+  EXPECT_EQ(p->PixelAt(0, 0), Color(200, 100, 50));
+  EXPECT_EQ(p->PixelAt(1, 0).Alpha, 255);
+  auto copy = p->CopyMask();
+  EXPECT_EQ(copy->PixelAt(0, 0), Color(0, 0, 0));
+  EXPECT_EQ(copy->PixelAt(1, 0), Color(255, 255, 255));
+  Picture wrong(3, 3);
+  EXPECT_THROW(p->ApplyMask(wrong), InvalidArgumentException);
+}
+
+} // namespace
