@@ -174,6 +174,30 @@ void BM_TypeInTheMiddle(benchmark::State &state) {
 }
 BENCHMARK(BM_TypeInTheMiddle)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// Pressing Enter in the middle once every line has its object (as after a full colouring): the
+// lines after the new one move in the table.
+void BM_EnterWithAllLineObjects(benchmark::State &state) {
+  MessageCenter::ResetForTesting();
+  auto editor = EditorTestDouble::Make();
+  editor->RecordMessages = false;
+  editor->SetText(Text(int(state.range(0))));
+  auto lines = editor->lines();
+  for (int64_t i = 0; i < lines->Count(); ++i)
+    lines->getLine(i);
+  int64_t offset = lines->LineOffset(lines->Count() / 2) + 10;
+  double us = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    editor->Replace(offset, 0, "\n");
+    editor->Replace(offset, 1, "");
+    us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["line_objects"] = double(lines->LineObjectCount());
+  state.counters["per_edit_us"] = us / (2 * double(state.iterations()));
+  editor->Close();
+}
+BENCHMARK(BM_EnterWithAllLineObjects)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
 // Line <-> offset look-ups at random places.
 void BM_LineOffsetLookups(benchmark::State &state) {
   MessageCenter::ResetForTesting();

@@ -1,6 +1,7 @@
 #include "editor/text/LineManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -83,7 +84,7 @@ int64_t LineManager::TextLength() const {
 // Records, objects and the lazy offset shift
 
 int64_t LineManager::LineDelimiterLength(int64_t index) const {
-  return int64_t((mRecords[size_t(index)].bits >> kDelimShift) & 3u);
+  return int64_t((rec(index).bits >> kDelimShift) & 3u);
 }
 bool LineManager::IsLineVisible(int64_t index) const {
   return !flag(index, kHidden);
@@ -99,7 +100,7 @@ bool LineManager::HasLineObject(int64_t index) const {
 }
 
 void LineManager::setFlag(int64_t i, uint32_t f, bool on) {
-  uint32_t &bits = mRecords[size_t(i)].bits;
+  uint32_t &bits = rec(i).bits;
   bits = on ? (bits | f) : (bits & ~f);
 }
 
@@ -114,7 +115,7 @@ void LineManager::setLength(int64_t i, int64_t length) {
   if (length < 0 || length > int64_t(std::numeric_limits<uint32_t>::max()))
     throw platform::OutOfBoundsException("A line length of " + std::to_string(length) +
                                          " characters cannot be kept.");
-  Record &r = mRecords[size_t(i)];
+  Record &r = rec(i);
   if (int64_t(r.length) == length)
     return;
   r.length = uint32_t(length);
@@ -122,12 +123,12 @@ void LineManager::setLength(int64_t i, int64_t length) {
 }
 
 void LineManager::setDelimiter(int64_t i, int64_t length) {
-  uint32_t &bits = mRecords[size_t(i)].bits;
+  uint32_t &bits = rec(i).bits;
   bits = (bits & ~(3u << kDelimShift)) | (uint32_t(length & 3) << kDelimShift);
 }
 
 TextLine *LineManager::objectAt(int64_t i) const {
-  uint32_t slot = mRecords[size_t(i)].bits & kSlotMask;
+  uint32_t slot = rec(i).bits & kSlotMask;
   return slot ? mSlots[slot - 1].get() : nullptr;
 }
 
@@ -147,14 +148,14 @@ TextLine &LineManager::materialize(int64_t i) {
     slot = uint32_t(mSlots.size());
     mSlots.push_back(line);
   }
-  mRecords[size_t(i)].bits = (mRecords[size_t(i)].bits & ~kSlotMask) | (slot + 1);
+  rec(i).bits = (rec(i).bits & ~kSlotMask) | (slot + 1);
   line->mManager = this;
-  line->mIndex = i;
+  line->mIndex = int64_t(phys(i));
   return *line;
 }
 
 void LineManager::detach(int64_t i) {
-  Record &r = mRecords[size_t(i)];
+  Record &r = rec(i);
   uint32_t slot = r.bits & kSlotMask;
   if (!slot)
     return;
@@ -173,21 +174,59 @@ void LineManager::detach(int64_t i) {
   r.bits &= ~kSlotMask;
 }
 
-void LineManager::reindexObjects(int64_t from) {
-  if (LineObjectCount() == 0)
-    return;
-  for (int64_t i = std::max<int64_t>(from, 0); i < Count(); ++i)
-    if (TextLine *line = objectAt(i))
-      line->mIndex = i;
+void LineManager::moveRecordGap(int64_t at) {
+  int64_t gap = mGapEnd - mGapStart;
+  Record *d = mRecords.data();
+  if (at < mGapStart) {
+    int64_t n = mGapStart - at;
+    std::memmove(d + at + gap, d + at, size_t(n) * sizeof(Record));
+    for (int64_t p = at + gap; p < mGapStart + gap; ++p)
+      if (uint32_t slot = d[p].bits & kSlotMask)
+        mSlots[slot - 1]->mIndex = p;
+  } else if (at > mGapStart) {
+    int64_t n = at - mGapStart;
+    std::memmove(d + mGapStart, d + mGapEnd, size_t(n) * sizeof(Record));
+    for (int64_t p = mGapStart; p < mGapStart + n; ++p)
+      if (uint32_t slot = d[p].bits & kSlotMask)
+        mSlots[slot - 1]->mIndex = p;
+  }
+  mGapStart = at;
+  mGapEnd = at + gap;
 }
 
 void LineManager::insertRecords(int64_t at, int64_t count) {
   if (count <= 0)
     return;
-  mRecords.insert(mRecords.begin() + at, size_t(count), Record{0, 0, 0});
+  moveRecordGap(at);
+  if (mGapEnd - mGapStart < count) {
+    // A larger array with room for many more lines at this place.
+    int64_t n = Count();
+    int64_t gap = count + n / 16 + 64;
+    if (n == 0) {
+      // A new text: the array it had is reused.
+      mRecords.resize(size_t(gap));
+      mGapStart = 0;
+      mGapEnd = gap;
+    }
+  }
+  if (mGapEnd - mGapStart < count) {
+    int64_t n = Count();
+    int64_t gap = count + n / 16 + 64;
+    std::vector<Record> records(size_t(n + gap));
+    std::memcpy(records.data(), mRecords.data(), size_t(mGapStart) * sizeof(Record));
+    std::memcpy(records.data() + mGapStart + gap, mRecords.data() + mGapEnd,
+                size_t(n - mGapStart) * sizeof(Record));
+    mRecords.swap(records);
+    mGapEnd = mGapStart + gap;
+    for (int64_t p = mGapEnd; p < int64_t(mRecords.size()); ++p)
+      if (uint32_t slot = mRecords[size_t(p)].bits & kSlotMask)
+        mSlots[slot - 1]->mIndex = p;
+  }
+  for (int64_t p = mGapStart; p < mGapStart + count; ++p)
+    mRecords[size_t(p)] = Record{0, 0, 0};
+  mGapStart += count;
   if (mStepLine >= at)
     mStepLine += count;
-  reindexObjects(at + count);
 }
 
 void LineManager::eraseRecords(int64_t from, int64_t to) {
@@ -195,12 +234,12 @@ void LineManager::eraseRecords(int64_t from, int64_t to) {
     return;
   for (int64_t i = from; i < to; ++i)
     detach(i);
-  mRecords.erase(mRecords.begin() + from, mRecords.begin() + to);
+  moveRecordGap(from);
+  mGapEnd += to - from;
   if (mStepLine >= to)
     mStepLine -= to - from;
   else if (mStepLine >= from)
     mStepLine = from - 1;
-  reindexObjects(from);
 }
 
 void LineManager::moveStepTo(int64_t line) {
@@ -210,10 +249,10 @@ void LineManager::moveStepTo(int64_t line) {
     int64_t n = Count();
     if (line > mStepLine) {
       for (int64_t i = std::max<int64_t>(mStepLine + 1, 0); i <= line && i < n; ++i)
-        mRecords[size_t(i)].start += mStepDelta;
+        rec(i).start += mStepDelta;
     } else {
       for (int64_t i = std::max<int64_t>(line + 1, 0); i <= mStepLine && i < n; ++i)
-        mRecords[size_t(i)].start -= mStepDelta;
+        rec(i).start -= mStepDelta;
     }
   }
   mStepLine = line;
@@ -374,7 +413,7 @@ int64_t LineManager::createLines(int64_t first, int64_t offset, int64_t length, 
     if (len > int64_t(std::numeric_limits<uint32_t>::max()))
       throw platform::OutOfBoundsException("A line of " + std::to_string(len) +
                                            " characters cannot be kept.");
-    Record &r = mRecords[size_t(index)];
+    Record &r = rec(index);
     r.length = uint32_t(len);
     r.bits = uint32_t(kind == kEndCRLF ? 2 : kind == kEndNone ? 0 : 1) << kDelimShift;
     // Every made line but the last is marked changed.
@@ -409,6 +448,8 @@ void LineManager::clear() {
   for (int64_t i = 0; i < Count(); ++i)
     detach(i);
   mRecords.clear();
+  mGapStart = 0;
+  mGapEnd = 0;
   mSlots.clear();
   mFreeSlots.clear();
   mStepLine = 0;
@@ -438,7 +479,7 @@ void LineManager::rescanLengths() {
   longestLineIndex = -1;
   longestLineLength = -1;
   for (int64_t i = 0; i < Count(); ++i) {
-    int64_t len = int64_t(mRecords[size_t(i)].length);
+    int64_t len = int64_t(rec(i).length);
     if (len > longestLineLength) {
       longestLineIndex = i;
       longestLineLength = len;
@@ -486,7 +527,7 @@ void LineManager::RemoveLineSymbols(int64_t first, int64_t last) {
     if (line && line->LineSymbols && !line->LineSymbols->empty()) {
       if (!set)
         set = std::make_shared<LineSet>();
-      set->push_back(mSlots[(mRecords[size_t(i)].bits & kSlotMask) - 1]);
+      set->push_back(mSlots[(rec(i).bits & kSlotMask) - 1]);
     }
   }
   if (set)
@@ -563,7 +604,7 @@ std::shared_ptr<TextLine> LineManager::getLine(int64_t index) {
   if (index < 0 || index >= Count())
     return nullptr;
   materialize(index);
-  return mSlots[(mRecords[size_t(index)].bits & kSlotMask) - 1];
+  return mSlots[(rec(index).bits & kSlotMask) - 1];
 }
 
 std::vector<std::shared_ptr<TextLineAttributes>>
@@ -678,7 +719,7 @@ void LineManager::replaceImpl(int64_t offset, int64_t length, const char32_t *te
         ln = prev;
       }
       std::shared_ptr<TextLine> old;
-      if (uint32_t slot = mRecords[size_t(ln)].bits & kSlotMask)
+      if (uint32_t slot = rec(ln).bits & kSlotMask)
         old = mSlots[slot - 1];
       int64_t indent = old ? old->indent() : 0;
       int64_t continued = old ? old->isContinuedFromLine : -1;
@@ -719,8 +760,7 @@ void LineManager::SetTabWidth(int64_t value) {
 }
 
 void LineManager::clearDirtyLines() {
-  for (auto &r : mRecords)
-    r.bits &= ~kDirty;
+  forEachRecord([](Record &r) { r.bits &= ~kDirty; });
 }
 
 void LineManager::MarkAllLinesAsChanged() {
@@ -854,8 +894,7 @@ void LineManager::foldAll() {
 
 void LineManager::unfoldAll() {
   int64_t shownBefore = Count() - invisibleLines();
-  for (auto &r : mRecords)
-    r.bits &= ~(kFolded | kHidden);
+  forEachRecord([](Record &r) { r.bits &= ~(kFolded | kHidden); });
   currentInvisibleLines = -1;
   if (Count() - invisibleLines() != shownBefore)
     NotifyLineCountChanged();
@@ -882,8 +921,7 @@ void LineManager::clearRowCaches() {
 int64_t LineManager::calcInvisibleLines() {
   clearRowCaches();
   int64_t hidden = 0;
-  for (const auto &r : mRecords)
-    hidden += (r.bits & kHidden) ? 1 : 0;
+  forEachRecord([&](Record &r) { hidden += (r.bits & kHidden) ? 1 : 0; });
   return hidden;
 }
 

@@ -70,7 +70,7 @@ public:
   virtual void MarkAllLinesAsChanged();
   virtual void clearDirtyLines();
 
-  int64_t Count() const { return int64_t(mRecords.size()); }
+  int64_t Count() const { return int64_t(mRecords.size()) - (mGapEnd - mGapStart); }
   int64_t TextLength() const;
   int64_t TabWidth() const { return mTabwidth; }
   void SetTabWidth(int64_t value);
@@ -78,7 +78,7 @@ public:
 
   // A line's values without making its object.
   int64_t LineOffset(int64_t index) const { return start(index); }
-  int64_t LineLength(int64_t index) const { return int64_t(mRecords[size_t(index)].length); }
+  int64_t LineLength(int64_t index) const { return int64_t(rec(index).length); }
   int64_t LineDelimiterLength(int64_t index) const;
   bool IsLineVisible(int64_t index) const;
   bool IsLineFolded(int64_t index) const;
@@ -134,28 +134,44 @@ private:
   static constexpr uint32_t kDirty = 1u << 30;
   static constexpr uint32_t kNeedsIndent = 1u << 31;
 
+  // The records lie in one array with a gap at the place of the last change of lines, so that
+  // adding or removing lines there moves no other record. A line object keeps its record's
+  // place in the array, which only changes when the gap passes it.
+  size_t phys(int64_t i) const { return size_t(i < mGapStart ? i : i + (mGapEnd - mGapStart)); }
+  Record &rec(int64_t i) { return mRecords[phys(i)]; }
+  const Record &rec(int64_t i) const { return mRecords[phys(i)]; }
+  int64_t indexOfPlace(int64_t place) const {
+    return place < mGapStart ? place : place - (mGapEnd - mGapStart);
+  }
+  void moveRecordGap(int64_t at);
+  template <class Fn> void forEachRecord(Fn &&fn) {
+    for (int64_t p = 0; p < mGapStart; ++p)
+      fn(mRecords[size_t(p)]);
+    for (size_t p = size_t(mGapEnd); p < mRecords.size(); ++p)
+      fn(mRecords[p]);
+  }
+
   // Offsets with the lazy shift.
   int64_t start(int64_t i) const {
-    const Record &r = mRecords[size_t(i)];
+    const Record &r = rec(i);
     return i > mStepLine ? r.start + mStepDelta : r.start;
   }
   void setStart(int64_t i, int64_t value) {
-    mRecords[size_t(i)].start = i > mStepLine ? value - mStepDelta : value;
+    rec(i).start = i > mStepLine ? value - mStepDelta : value;
   }
   void shiftAfter(int64_t line, int64_t delta);
   void moveStepTo(int64_t line);
-  int64_t endOf(int64_t i) const { return start(i) + int64_t(mRecords[size_t(i)].length); }
+  int64_t endOf(int64_t i) const { return start(i) + int64_t(rec(i).length); }
 
   TextLine *objectAt(int64_t i) const;
   TextLine &materialize(int64_t i);
   void detach(int64_t i);
   void insertRecords(int64_t at, int64_t count);
   void eraseRecords(int64_t from, int64_t to);
-  void reindexObjects(int64_t from);
   void setFlag(int64_t i, uint32_t flag, bool on);
   // Visibility changed from outside the table's folding: the kept count of hidden lines goes.
   void setHidden(int64_t i, bool hidden);
-  bool flag(int64_t i, uint32_t flag) const { return (mRecords[size_t(i)].bits & flag) != 0; }
+  bool flag(int64_t i, uint32_t flag) const { return (rec(i).bits & flag) != 0; }
   void setLength(int64_t i, int64_t length); // marks dirty when it changes
   void setDelimiter(int64_t i, int64_t length);
 
@@ -192,6 +208,8 @@ private:
   int mBatchDepth = 0;
 
   std::vector<Record> mRecords;
+  int64_t mGapStart = 0; // the gap's places in mRecords: [mGapStart, mGapEnd)
+  int64_t mGapEnd = 0;
   int64_t mStepLine = 0;
   int64_t mStepDelta = 0;
   std::vector<std::shared_ptr<TextLine>> mSlots;

@@ -23,75 +23,79 @@ TextLine::~TextLine() = default;
 
 // ---- Range and flags: in the table's record while the line is in a table.
 
+int64_t TextLine::Index() const {
+  return mManager->indexOfPlace(mIndex);
+}
+
 int64_t TextLine::Offset() const {
-  return mManager ? mManager->start(mIndex) : moffset;
+  return mManager ? mManager->start(Index()) : moffset;
 }
 
 void TextLine::SetOffset(int64_t value) {
   if (mManager)
-    mManager->setStart(mIndex, value);
+    mManager->setStart(Index(), value);
   else
     moffset = value;
 }
 
 int64_t TextLine::Length() const {
-  return mManager ? mManager->LineLength(mIndex) : mLength;
+  return mManager ? mManager->LineLength(Index()) : mLength;
 }
 
 void TextLine::SetLength(int64_t value) {
   if (mManager)
-    mManager->setLength(mIndex, value);
+    mManager->setLength(Index(), value);
   else
     DataRange::SetLength(value);
 }
 
 int64_t TextLine::delimiterLength() const {
-  return mManager ? mManager->LineDelimiterLength(mIndex) : mDelimiterLength;
+  return mManager ? mManager->LineDelimiterLength(Index()) : mDelimiterLength;
 }
 
 void TextLine::SetdelimiterLength(int64_t value) {
   if (mManager)
-    mManager->setDelimiter(mIndex, value);
+    mManager->setDelimiter(Index(), value);
   else
     mDelimiterLength = value;
 }
 
 bool TextLine::folded() const {
-  return mManager ? mManager->IsLineFolded(mIndex) : mFolded;
+  return mManager ? mManager->IsLineFolded(Index()) : mFolded;
 }
 void TextLine::Setfolded(bool value) {
   if (mManager)
-    mManager->setFlag(mIndex, LineManager::kFolded, value);
+    mManager->setFlag(Index(), LineManager::kFolded, value);
   else
     mFolded = value;
 }
 
 bool TextLine::visible() const {
-  return mManager ? mManager->IsLineVisible(mIndex) : mVisible;
+  return mManager ? mManager->IsLineVisible(Index()) : mVisible;
 }
 void TextLine::Setvisible(bool value) {
   if (mManager)
-    mManager->setHidden(mIndex, !value);
+    mManager->setHidden(Index(), !value);
   else
     mVisible = value;
 }
 
 bool TextLine::isDirty() const {
-  return mManager ? mManager->IsLineDirty(mIndex) : mIsDirty;
+  return mManager ? mManager->IsLineDirty(Index()) : mIsDirty;
 }
 void TextLine::SetisDirty(bool value) {
   if (mManager)
-    mManager->setFlag(mIndex, LineManager::kDirty, value);
+    mManager->setFlag(Index(), LineManager::kDirty, value);
   else
     mIsDirty = value;
 }
 
 bool TextLine::NeedsIndentation() const {
-  return mManager ? mManager->flag(mIndex, LineManager::kNeedsIndent) : mNeedsIndentation;
+  return mManager ? mManager->flag(Index(), LineManager::kNeedsIndent) : mNeedsIndentation;
 }
 void TextLine::SetNeedsIndentation(bool value) {
   if (mManager)
-    mManager->setFlag(mIndex, LineManager::kNeedsIndent, value);
+    mManager->setFlag(Index(), LineManager::kNeedsIndent, value);
   else
     mNeedsIndentation = value;
 }

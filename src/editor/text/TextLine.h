@@ -124,9 +124,10 @@ private:
   bool mVisible = true;
   bool mIsDirty = false;
   bool mNeedsIndentation = false;
-  // While in a table: the table and the line's index there.
+  // While in a table: the table and the place of the line's record in its array.
   LineManager *mManager = nullptr;
   int64_t mIndex = -1;
+  int64_t Index() const;
 
   std::shared_ptr<void> mBlockEndRule;
   int64_t mBlockIndent = 0;

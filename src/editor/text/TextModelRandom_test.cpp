@@ -84,6 +84,14 @@ void RunRandomEdits(unsigned seed, int steps) {
       int64_t index = lines.getLineNumberForOffset(line->Offset(), 0);
       ASSERT_EQ(lines.getLine(index), line);
     }
+    // Every line object answers with its own line's values.
+    for (int64_t i = 0; i < lines.Count(); ++i) {
+      if (lines.HasLineObject(i)) {
+        auto line = lines.getLine(i);
+        ASSERT_EQ(line->Offset(), lines.LineOffset(i)) << "line " << i;
+        ASSERT_EQ(line->Length(), lines.LineLength(i)) << "line " << i;
+      }
+    }
     // The longest-line record names a line of the greatest length when it was re-established.
     if (step % 50 == 0) {
       lines.rescanLengths();
