@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "editor/text/Utf8Cells.h"
+
 namespace {
 
 // Exposes the protected gap rules for inspection.
@@ -191,6 +193,39 @@ TEST(ArrayStorage, CopyStopsAtEitherEndAndNeedsAnArrayStorage) {
   target.SetSize(5);
   EXPECT_EQ(target.Size(), 5);
   EXPECT_EQ(target.StringValue(0, 3), "\xC3\xA9\xC3\xB6w");
+}
+
+} // namespace
+
+namespace {
+
+// Large texts: the storage's reserve moves with the edits and is given back after a large
+// deletion, while the text stays right.
+TEST(GapBuffer, LargeTextEditsFarApartAndAHugeDeletion) {
+  std::u32string reference;
+  for (int i = 0; i < 200000; ++i)
+    reference += char32_t(U'a' + i % 26);
+  GapBuffer b;
+  b.setText(std::u32string_view(reference));
+  const int64_t places[] = {5, 199000, 100000, 0, 150000, 42};
+  for (int round = 0; round < 3; ++round) {
+    for (int64_t at : places) {
+      b.insert(at, std::u32string_view(U"\u00E9\U0001F600"));
+      reference.insert(size_t(at), U"\u00E9\U0001F600");
+      b.remove(at + 1, 3);
+      reference.erase(size_t(at + 1), 3);
+    }
+  }
+  ASSERT_EQ(b.getCells(0, b.Length()), reference);
+  b.remove(10000, 150000);
+  reference.erase(10000, 150000);
+  b.insert(9999, "zz");
+  reference.insert(9999, U"zz");
+  b.insert(b.Length(), "end");
+  reference += U"end";
+  ASSERT_EQ(b.Length(), int64_t(reference.size()));
+  EXPECT_EQ(b.getCells(0, b.Length()), reference);
+  EXPECT_EQ(b.getText(9998, 4), utf8cells::Encode(reference.substr(9998, 4)));
 }
 
 } // namespace
