@@ -104,30 +104,32 @@ void LayoutPreferredHeight(GtkWidget *w, gint *minimum, gint *natural) {
 }
 
 void LayoutSizeAllocate(GtkWidget *w, GtkAllocation *alloc) {
-  gtk_widget_set_allocation(w, alloc);
-  LayoutData *d = Data(w);
-  d->allocated = true;
-  auto kids = d->children;
-  for (auto &c : kids) {
-    if (!gtk_widget_get_visible(c.widget))
-      continue;
-    GtkRequisition min, nat;
-    gtk_widget_get_preferred_size(c.widget, &min, &nat);
-    Rect r{0, 0, nat.width, nat.height};
-    if (c.control)
-      r = c.control->LayoutRect(alloc->width, alloc->height);
-    // A control squeezed to nothing is not shown (the toolkit cannot draw it smaller than its
-    // minimum); one that is merely small gets at least the minimum the toolkit needs.
-    bool shows = r.Width > 0 && r.Height > 0;
-    gtk_widget_set_child_visible(c.widget, shows);
-    if (!shows)
-      continue;
-    if (c.control)
-      c.control->LayingOut(r.Width, r.Height);
-    GtkAllocation ca{alloc->x + r.Left, alloc->y + r.Top, std::max(r.Width, min.width),
-                     std::max(r.Height, min.height)};
-    gtk_widget_size_allocate(c.widget, &ca);
-  }
+  Runtime::CallGuarded([&] {
+    gtk_widget_set_allocation(w, alloc);
+    LayoutData *d = Data(w);
+    d->allocated = true;
+    auto kids = d->children;
+    for (auto &c : kids) {
+      if (!gtk_widget_get_visible(c.widget))
+        continue;
+      GtkRequisition min, nat;
+      gtk_widget_get_preferred_size(c.widget, &min, &nat);
+      Rect r{0, 0, nat.width, nat.height};
+      if (c.control)
+        r = c.control->LayoutRect(alloc->width, alloc->height);
+      // A control squeezed to nothing is not shown (the toolkit cannot draw it smaller than its
+      // minimum); one that is merely small gets at least the minimum the toolkit needs.
+      bool shows = r.Width > 0 && r.Height > 0;
+      gtk_widget_set_child_visible(c.widget, shows);
+      if (!shows)
+        continue;
+      if (c.control)
+        c.control->LayingOut(r.Width, r.Height);
+      GtkAllocation ca{alloc->x + r.Left, alloc->y + r.Top, std::max(r.Width, min.width),
+                       std::max(r.Height, min.height)};
+      gtk_widget_size_allocate(c.widget, &ca);
+    }
+  });
 }
 
 } // namespace

@@ -284,6 +284,14 @@ TEST_F(ControlWindow, CanvasBackdropAndKeys) {
   platform::testing::PressKeyInWindow(*window, "Left");
   platform::testing::PressKeyInWindow(*window, "Return");
   EXPECT_EQ(keys, std::string("q") + Keys::Left + Keys::Return);
+  bool control = false;
+  canvas->KeyDown = [&](const std::string &k) {
+    control = Keyboard::ControlKey() && k == "c";
+    return true;
+  };
+  platform::testing::PressKeyInWindow(*window, "c", "ctrl");
+  EXPECT_TRUE(control) << "the modifiers of the key being handled";
+  EXPECT_FALSE(Keyboard::ControlKey()) << "outside the handler no key is held";
 }
 
 TEST_F(ControlWindow, RectangleAndImageViewerPaint) {
@@ -327,6 +335,21 @@ TEST_F(ControlWindow, FocusEventsFollowTheFocusedControl) {
   EXPECT_EQ(window->Focus(), b);
   std::vector<std::string> want{"got first", "lost first", "got second"};
   EXPECT_EQ(log, want);
+}
+
+TEST_F(ControlWindow, AFailingHandlerReachesTheUnhandledExceptionHandler) {
+  auto button = Add<PushButton>(10, 10, 80, 24);
+  button->Pressed = [] { throw NilObjectException("nothing there"); };
+  std::string caught;
+  Runtime::SetUnhandledExceptionHandler([&](std::exception_ptr e) {
+    caught = ExceptionTypeName(e) + ": " + ExceptionMessage(e);
+    return true;
+  });
+  ShowWindow();
+  platform::testing::ClickButton(*button);
+  Runtime::SetUnhandledExceptionHandler(nullptr);
+  EXPECT_EQ(caught, "NilObjectException: nothing there");
+  EXPECT_TRUE(window->IsOpen()) << "the program goes on";
 }
 
 TEST_F(ControlWindow, DisabledAndHiddenControls) {

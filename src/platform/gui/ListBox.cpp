@@ -113,14 +113,18 @@ void OnEditingCanceled(GtkCellRenderer *, gpointer self) {
 // selects what the user or the program chose.
 gboolean AllowSelect(GtkTreeSelection *, GtkTreeModel *, GtkTreePath *, gboolean selected,
                      gpointer self) {
-  if (selected || ListBoxAccess::Selecting(*static_cast<ListBox *>(self)))
-    return TRUE;
-  GdkEvent *ev = gtk_get_current_event();
-  bool user = ev && (ev->type == GDK_BUTTON_PRESS || ev->type == GDK_BUTTON_RELEASE ||
-                     ev->type == GDK_KEY_PRESS || ev->type == GDK_2BUTTON_PRESS);
-  if (ev)
-    gdk_event_free(ev);
-  return user ? TRUE : FALSE;
+  return Runtime::CallGuarded<gboolean>(
+      [&]() -> gboolean {
+        if (selected || ListBoxAccess::Selecting(*static_cast<ListBox *>(self)))
+          return TRUE;
+        GdkEvent *ev = gtk_get_current_event();
+        bool user = ev && (ev->type == GDK_BUTTON_PRESS || ev->type == GDK_BUTTON_RELEASE ||
+                           ev->type == GDK_KEY_PRESS || ev->type == GDK_2BUTTON_PRESS);
+        if (ev)
+          gdk_event_free(ev);
+        return user ? TRUE : FALSE;
+      },
+      FALSE);
 }
 
 void OnAllocate(GtkWidget *, GdkRectangle *, gpointer self) {

@@ -13,9 +13,11 @@ void OnValueChanged(GtkRange *, gpointer self) {
 }
 
 void OnAllocate(GtkWidget *w, GdkRectangle *a, gpointer) {
-  auto o = a->height > a->width ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL;
-  if (gtk_orientable_get_orientation(GTK_ORIENTABLE(w)) != o)
-    gtk_orientable_set_orientation(GTK_ORIENTABLE(w), o);
+  Runtime::CallGuarded([&] {
+    auto o = a->height > a->width ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL;
+    if (gtk_orientable_get_orientation(GTK_ORIENTABLE(w)) != o)
+      gtk_orientable_set_orientation(GTK_ORIENTABLE(w), o);
+  });
 }
 } // namespace
 
