@@ -220,11 +220,13 @@ void winDebug::SubmitReport() {
   }
   cmdSubmit_->SetEnabled(false);
   lblStatus_->SetText(SendingText());
+  lblStatus_->SetTooltip("");
   platform::Runtime::DoEvents();
 }
 
 void winDebug::DeliveryFailed(int code, const std::string &text) {
   lblStatus_->SetText(FailedText(code, text));
+  lblStatus_->SetTooltip(FailedText(code, text)); // the whole reason, however long
   cmdSubmit_->SetEnabled(settings_.IsComplete());
 }
 
