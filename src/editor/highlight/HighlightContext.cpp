@@ -87,7 +87,6 @@ void HighlightContext::addRegEx(std::string_view pattern) {
 void HighlightContext::addSubContext(const std::shared_ptr<HighlightContext> &context) {
   if (!context)
     return;
-  const int index = static_cast<int>(subContexts.size());
   subContexts.push_back(context);
   subExpressionCount += 1;
   subExpressionIndex.push_back(subExpressionCount);
@@ -101,8 +100,7 @@ void HighlightContext::addSubContext(const std::shared_ptr<HighlightContext> &co
   mSearchPattern += ")";
   const int64_t wrap = subExpressionCount;
   fixSubExpressionCount(pattern);
-  groupToSub_.resize(static_cast<size_t>(subExpressionCount) + 1, -1);
-  groupToSub_[static_cast<size_t>(wrap)] = index;
+  wrapGroups_.push_back(static_cast<int>(wrap));
   mScanner.SetSearchPattern(mSearchPattern);
 }
 
@@ -274,10 +272,24 @@ void HighlightContext::AppendSingleRun(HighlightLineState &state, std::string_vi
   state.Runs().Segments.push_back(run);
 }
 
-int HighlightContext::SubContextForGroup(int group) const {
-  if (group <= 0 || static_cast<size_t>(group) >= groupToSub_.size())
-    return -1;
-  return groupToSub_[static_cast<size_t>(group)];
+void HighlightContext::SplitAtWhitespace(HighlightLineState &state, std::string_view span,
+                                         size_t spanAbs) const {
+  // What searching the span for the whitespace pattern gives, found by hand: the most common
+  // span by far, and not worth a call into the engine per word.
+  const HighlightContext &ws = *subContexts[0];
+  size_t p = 0;
+  while (p < span.size()) {
+    size_t length = 0;
+    const size_t s = FindWhitespace(span, p, length);
+    if (length == 0)
+      break;
+    if (s > p)
+      AppendStyledRun(state, spanAbs + p, spanAbs + s);
+    ws.AppendSingleRun(state, span.substr(s, length), spanAbs + s);
+    p = s + length;
+  }
+  if (span.size() > p)
+    AppendStyledRun(state, spanAbs + p, spanAbs + span.size());
 }
 
 bool HighlightContext::HighlightSpan(HighlightLineState &state, std::string_view subject,
@@ -304,22 +316,21 @@ bool HighlightContext::HighlightSpan(HighlightLineState &state, std::string_view
     return result;
   }
 
+  if (subContexts.size() == 1 && subContexts[0]->IsPlainWhitespace()) {
+    SplitAtWhitespace(state, span, spanAbs);
+    return result;
+  }
+
   size_t p = 0;
-  bool found = mScanner.Search(span);
+  bool found = mScanner.Search(span, 0, state.Valid());
   while (found) {
     const int reported = mScanner.SubExpressionCount();
-    int g = 0;
-    for (int i = 1; i < reported; ++i) {
-      if (mScanner.GroupMatched(i)) {
-        g = i;
+    int k = 0;
+    for (size_t w = 0; w < wrapGroups_.size(); ++w) {
+      if (mScanner.GroupMatched(wrapGroups_[w])) {
+        k = static_cast<int>(w);
         break;
       }
-    }
-    int k = 0;
-    if (g > 0) {
-      k = SubContextForGroup(g);
-      if (k < 0)
-        break;
     }
     const size_t s = mScanner.MatchStart();
     const size_t e = mScanner.MatchEnd();

@@ -88,6 +88,28 @@ public:
   void appendToXMLNode(pugi::xml_node &parent, int64_t level) const;
   static void IndentNode(pugi::xml_node &element, int64_t level, bool closing);
 
+  // Whether this is a plain whitespace context: the built-in pattern and nothing inside it, so
+  // that its matches can be found without the engine.
+  bool IsPlainWhitespace() const {
+    return subContexts.empty() && mStartRegex.empty() && mEntryRegex == kWhitespacePattern;
+  }
+  // The next space, tab or line end at or after `from`: its start, and its length (0: none).
+  static size_t FindWhitespace(std::string_view text, size_t from, size_t &length) {
+    for (size_t i = from; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == ' ' || c == '\t' || c == '\n') {
+        length = 1;
+        return i;
+      }
+      if (c == '\r') {
+        length = i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+        return i;
+      }
+    }
+    length = 0;
+    return text.size();
+  }
+
   // The hot path: colours the span of a match found by `scanner` in `subject`, whose first byte
   // lies at `subjectBase` bytes into the line held by `state`.
   bool HighlightSpan(HighlightLineState &state, std::string_view subject, size_t subjectBase,
@@ -100,7 +122,8 @@ private:
   void ListKeywords(std::vector<std::string> &list, int depth) const;
   void AppendStyledRun(HighlightLineState &state, size_t fromAbs, size_t toAbs) const;
   void AppendSingleRun(HighlightLineState &state, std::string_view span, size_t spanAbs) const;
-  int SubContextForGroup(int group) const;
+  // The span of a context whose only sub-context is a plain whitespace context.
+  void SplitAtWhitespace(HighlightLineState &state, std::string_view span, size_t spanAbs) const;
 
   std::vector<std::string> keywords;
   uint32_t mBackgroundcolor = 0;
@@ -125,7 +148,7 @@ private:
   std::string _contextPattern;
   std::string _name;
   std::string _subContextPattern;
-  // Group number of mSearchPattern -> sub-context index (-1: no wrapping group), so tracing a
-  // match to its sub-context is one look-up instead of comparing group texts.
-  std::vector<int> groupToSub_;
+  // The wrapping group of each sub-context, in order: the first one that took part names the
+  // sub-context that matched.
+  std::vector<int> wrapGroups_;
 };

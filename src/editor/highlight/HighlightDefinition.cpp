@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/highlight/HighlightLineState.h"
+#include "platform/core/Exceptions.h"
 
 namespace {
 
@@ -14,6 +15,48 @@ int FirstMatchedGroup(const platform::RegEx &re) {
       return i;
   }
   return 0;
+}
+
+// A keyword list as a tree of shared prefixes. Between "\b" and "\b" a list of plain words can
+// only ever match the whole word at hand, so the order of the words does not matter and the tree
+// finds the same matches with a few tests per word instead of one per keyword.
+std::string KeywordTree(std::vector<std::string> words) {
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  std::string out;
+  for (size_t i = 0; i < words.size();) {
+    const char c = words[i][0];
+    std::vector<std::string> rest;
+    bool endsHere = false;
+    size_t j = i;
+    for (; j < words.size() && words[j][0] == c; ++j) {
+      if (words[j].size() == 1)
+        endsHere = true;
+      else
+        rest.push_back(words[j].substr(1));
+    }
+    if (!out.empty())
+      out += "|";
+    out += c;
+    if (!rest.empty())
+      out += "(?:" + KeywordTree(rest) + ")" + (endsHere ? "?" : "");
+    i = j;
+  }
+  return out;
+}
+
+bool PlainWords(const std::vector<std::string> &words) {
+  for (const auto &w : words) {
+    if (w.empty())
+      return false;
+    for (char c : w) {
+      const bool word =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+      if (!word)
+        return false;
+    }
+  }
+  return true;
 }
 
 int64_t WholeIndent(double indent) {
@@ -35,6 +78,7 @@ HighlightDefinition::HighlightDefinition() {
 void HighlightDefinition::SetCaseSensitive(bool on) {
   _caseSensitive = on;
   mContextRegex.SetCaseSensitive(on);
+  separateChecked_ = false;
 }
 
 void HighlightDefinition::addContext(const std::shared_ptr<HighlightContext> &context) {
@@ -55,7 +99,7 @@ void HighlightDefinition::fixSubExpressionCount(std::string_view pattern) {
 
 void HighlightDefinition::refreshSearchString() {
   std::string joined;
-  std::vector<int> map(1, -1);
+  contextWraps_.clear();
   int64_t group = 0;
   for (size_t k = 0; k < subContexts.size(); ++k) {
     if (!subContexts[k]->Enabled())
@@ -67,13 +111,11 @@ void HighlightDefinition::refreshSearchString() {
     joined += pattern;
     joined += ")";
     group += 1;
-    map.resize(static_cast<size_t>(group) + 1, -1);
-    map[static_cast<size_t>(group)] = static_cast<int>(k);
+    contextWraps_.emplace_back(static_cast<int>(group), static_cast<int>(k));
     group += HighlightContext::CountCapturingGroups(pattern);
-    map.resize(static_cast<size_t>(group) + 1, -1);
   }
-  groupToContext_ = std::move(map);
   mContextRegex.SetSearchPattern(joined);
+  separateChecked_ = false;
 }
 
 bool HighlightDefinition::ContextEnabled(std::string_view name) const {
@@ -115,19 +157,47 @@ std::vector<std::string> HighlightDefinition::Keywords() const {
   return list;
 }
 
+void HighlightDefinition::PrepareSeparateSearches() {
+  separateChecked_ = true;
+  separate_.clear();
+  if (forceJoined_)
+    return;
+  // Searching each context on its own finds what the joined alternation finds (the leftmost
+  // match, the earlier context at equal starts), but lets the engine skip ahead to each
+  // context's possible starts instead of trying every context at every character. It needs
+  // patterns that cannot match empty text; otherwise the joined search, which steps over empty
+  // matches, is used.
+  platform::RegExOptions options = mContextRegex.Options();
+  std::vector<std::unique_ptr<platform::RegEx>> made;
+  try {
+    for (const auto &[group, index] : contextWraps_) {
+      (void)group;
+      const HighlightContext &c = *subContexts[static_cast<size_t>(index)];
+      if (c.IsPlainWhitespace()) {
+        made.push_back(nullptr);
+        continue;
+      }
+      std::string pattern = subContexts[static_cast<size_t>(index)]->ContextSearchPattern();
+      if (c.StartRegEx().empty() && c.EntryRegEx().empty() && !c.Keywords().empty() &&
+          PlainWords(c.Keywords()))
+        pattern = "\\b(" + KeywordTree(c.Keywords()) + ")\\b";
+      auto re = std::make_unique<platform::RegEx>(pattern, options);
+      if (re->MinLength() == 0)
+        return;
+      made.push_back(std::move(re));
+    }
+  } catch (const platform::RegExException &) {
+    return; // the joined search raises it where a search is made
+  }
+  separate_ = std::move(made);
+}
+
 std::shared_ptr<HighlightContext>
 HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
                                const std::shared_ptr<HighlightContext> &openContext) {
   HighlightLineState state(text, runs);
   std::shared_ptr<HighlightContext> result;
-  // A placeholder never stays open; one handed in as open context is taken as none.
-  bool open = openContext && !openContext->isPlaceholder;
   size_t p = 0;
-  bool found = false;
-  if (open)
-    mContextRegex.SetTarget(text);
-  else
-    found = mContextRegex.Search(text);
 
   auto defaultRun = [&](size_t from, size_t to) {
     HighlightRun run;
@@ -136,49 +206,127 @@ HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
     run.TextColor = _defaultColor;
     runs.Segments.push_back(run);
   };
+  auto placeholderRun = [&](const HighlightContext &c, size_t b, size_t e, size_t labelStart,
+                            size_t labelEnd) {
+    HighlightRun run;
+    run.Offset = state.CharAt(b);
+    run.Length = state.CharAt(e) - run.Offset;
+    run.Type = kRunPlaceholder;
+    run.TextColor = c.HighlightColor();
+    run.PlaceholderBackgroundColor = c.BackgroundColor();
+    run.Bold = c.Bold();
+    run.Italic = c.Italic();
+    run.Underline = c.Underline();
+    run.LabelOffset = state.CharAt(labelStart);
+    run.LabelLength = state.CharAt(labelEnd) - run.LabelOffset;
+    runs.Segments.push_back(run);
+    runs.Placeholders.push_back(run);
+  };
 
-  while (open || found) {
-    const std::shared_ptr<HighlightContext> *context;
-    size_t b = 0, length = 0;
-    if (open) {
-      context = &openContext;
-      open = false;
-    } else {
-      const int g = FirstMatchedGroup(mContextRegex);
-      const int k = g > 0 && static_cast<size_t>(g) < groupToContext_.size()
-                        ? groupToContext_[static_cast<size_t>(g)]
-                        : -1;
+  // A placeholder never stays open; one handed in as open context is taken as none.
+  const bool open = openContext && !openContext->isPlaceholder;
+  if (open) {
+    // The carried context colours the line from its start before anything is searched.
+    mContextRegex.SetTarget(text, state.Valid());
+    if (openContext->HighlightSpan(state, text, 0, 0, 0, mContextRegex, 0))
+      result = openContext;
+    p = std::min(mContextRegex.SearchStartPosition(), text.size());
+  }
+
+  if (!separateChecked_)
+    PrepareSeparateSearches();
+
+  if (!separate_.empty()) {
+    // Each context's next match from the search start on, found when first needed and
+    // searched again only once the search start has passed it.
+    struct Next {
+      bool searched = false;
+      bool found = false;
+      size_t start = 0, end = 0, labelStart = 0, labelEnd = 0;
+    };
+    thread_local std::vector<Next> next;
+    next.assign(separate_.size(), Next{});
+    while (p < text.size()) {
+      int best = -1;
+      size_t bestStart = platform::RegEx::npos;
+      for (size_t i = 0; i < separate_.size(); ++i) {
+        Next &n = next[i];
+        if (!n.searched || (n.found && n.start < p)) {
+          n.searched = true;
+          if (!separate_[i]) {
+            // The built-in whitespace context, found without the engine.
+            size_t length = 0;
+            n.start = HighlightContext::FindWhitespace(text, p, length);
+            n.end = n.start + length;
+            n.found = length != 0;
+          } else {
+            platform::RegEx &re = *separate_[i];
+            n.found = re.Search(text, p, state.Valid());
+            if (n.found) {
+              n.start = re.MatchStart();
+              n.end = re.MatchEnd();
+              const int label = re.SubExpressionCount() - 1;
+              n.labelStart = re.GroupStart(label);
+              n.labelEnd = re.GroupEnd(label);
+            }
+          }
+        }
+        if (n.found && n.start < bestStart) {
+          bestStart = n.start;
+          best = static_cast<int>(i);
+        }
+      }
+      if (best < 0)
+        break;
+      const Next &m = next[static_cast<size_t>(best)];
+      const std::shared_ptr<HighlightContext> &context =
+          subContexts[static_cast<size_t>(contextWraps_[static_cast<size_t>(best)].second)];
+      if (m.start > p)
+        defaultRun(p, m.start);
+      HighlightContext &c = *context;
+      if (!c.isPlaceholder) {
+        // The context gets the definition's expression as its scanner, positioned after the
+        // match, just as the joined search leaves it.
+        mContextRegex.SetTarget(text, state.Valid());
+        mContextRegex.SetSearchStartPosition(m.end);
+        if (c.HighlightSpan(state, text, 0, m.start, m.end - m.start, mContextRegex, 0))
+          result = context;
+        p = std::min(std::max(mContextRegex.SearchStartPosition(), m.end), text.size());
+      } else {
+        placeholderRun(c, m.start, m.end, m.labelStart, m.labelEnd);
+        p = m.end;
+      }
+    }
+  } else {
+    bool found = open ? mContextRegex.SearchNext() : mContextRegex.Search(text, 0, state.Valid());
+    while (found) {
+      int k = -1;
+      for (const auto &[group, index] : contextWraps_) {
+        if (mContextRegex.GroupMatched(group)) {
+          k = index;
+          break;
+        }
+      }
       if (k < 0)
         break;
-      context = &subContexts[static_cast<size_t>(k)];
-      b = mContextRegex.MatchStart();
-      length = mContextRegex.MatchEnd() - b;
+      const std::shared_ptr<HighlightContext> &context = subContexts[static_cast<size_t>(k)];
+      const size_t b = mContextRegex.MatchStart();
+      const size_t length = mContextRegex.MatchEnd() - b;
+      if (b > p)
+        defaultRun(p, b);
+      p = b;
+      HighlightContext &c = *context;
+      if (!c.isPlaceholder) {
+        if (c.HighlightSpan(state, text, 0, b, length, mContextRegex, 0))
+          result = context;
+      } else {
+        const int label = mContextRegex.SubExpressionCount() - 1;
+        placeholderRun(c, b, b + length, mContextRegex.GroupStart(label),
+                       mContextRegex.GroupEnd(label));
+      }
+      p = std::min(mContextRegex.SearchStartPosition(), text.size());
+      found = mContextRegex.SearchNext();
     }
-    if (b > p)
-      defaultRun(p, b);
-    p = b;
-    HighlightContext &c = **context;
-    if (!c.isPlaceholder) {
-      if (c.HighlightSpan(state, text, 0, b, length, mContextRegex, 0))
-        result = *context;
-    } else {
-      const int label = mContextRegex.SubExpressionCount() - 1;
-      HighlightRun run;
-      run.Offset = state.CharAt(b);
-      run.Length = state.CharAt(b + length) - run.Offset;
-      run.Type = kRunPlaceholder;
-      run.TextColor = c.HighlightColor();
-      run.PlaceholderBackgroundColor = c.BackgroundColor();
-      run.Bold = c.Bold();
-      run.Italic = c.Italic();
-      run.Underline = c.Underline();
-      run.LabelOffset = state.CharAt(mContextRegex.GroupStart(label));
-      run.LabelLength = state.CharAt(mContextRegex.GroupEnd(label)) - run.LabelOffset;
-      runs.Segments.push_back(run);
-      runs.Placeholders.push_back(run);
-    }
-    p = std::min(mContextRegex.SearchStartPosition(), text.size());
-    found = mContextRegex.SearchNext();
   }
   if (text.size() > p)
     defaultRun(p, text.size());

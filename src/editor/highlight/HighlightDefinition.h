@@ -110,6 +110,13 @@ public:
   void AddBlockEndMarker(std::string_view condition, BlockMarkerEntry entry);
   void AddLineContinuationMarker(HighlightRule pattern, double indent);
 
+  // Colours with the one joined alternation instead of one search per context. Both give the
+  // same runs; this exists so that they can be compared.
+  void UseJoinedSearch(bool on) {
+    forceJoined_ = on;
+    separateChecked_ = false;
+  }
+
   // Read access for tests and the writer.
   const std::vector<std::shared_ptr<HighlightContext>> &SubContexts() const { return subContexts; }
   const std::vector<int64_t> &SubExpressionIndex() const { return subExpressionIndex; }
@@ -129,6 +136,7 @@ private:
   void fixSubExpressionCount(std::string_view pattern);
   void fixSymbolCount(std::string_view pattern);
   void refreshSearchString();
+  void PrepareSeparateSearches();
   bool ReadDocument(std::string_view xmlText);
   static const std::vector<BlockMarkerEntry> *Lookup(const BlockMarkerTable &table,
                                                      std::string_view condition);
@@ -150,9 +158,15 @@ private:
   bool _caseSensitive = false;
   uint32_t _defaultColor = 0;
   std::string _name;
-  // Group of the joined pattern -> top-level context (-1: not a wrapping group). Built from the
-  // enabled contexts only, so disabled contexts leave the pattern and the numbering stays exact.
-  std::vector<int> groupToContext_;
+  // (wrapping group, context index) of the enabled contexts, in order. Built from the enabled
+  // contexts only, so disabled ones leave the pattern and the numbering stays exact; the first
+  // wrapping group that took part names the context that matched.
+  std::vector<std::pair<int, int>> contextWraps_;
+  // One expression per enabled context, searched separately (see PrepareSeparateSearches);
+  // empty when the joined search is used.
+  std::vector<std::unique_ptr<platform::RegEx>> separate_;
+  bool separateChecked_ = false;
+  bool forceJoined_ = false;
   // Group of the symbol pattern -> rule index.
   std::vector<int> groupToSymbol_;
 };

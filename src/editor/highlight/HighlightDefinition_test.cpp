@@ -186,6 +186,48 @@ TEST(HighlightDefinition, SelfContainingContextEndsInsteadOfRecursingForever) {
   EXPECT_TRUE(hltest::Contiguous(runs.Segments, "xxx y"));
 }
 
+TEST(HighlightDefinition, SearchingContextsSeparatelyGivesTheJoinedSearchsRuns) {
+  const std::vector<std::string> script = {
+      "function f(a, b) { return a.call(b, 'c', \"d\\\"e\"); } // x",
+      "  /* open comment with if and 0x1F",
+      "     still open */ var n = 1.5e3f + .5 + 017 + 0xFFul; obj.msg: x",
+      "#define X 12 /* c */",
+      "@interface Foo : NSObject { id delegate; } @end",
+      "[self release]; [obj retain]; x = nil ? YES : NO; \"unterminated",
+      "é = \"ü\"; if(x){y();} else do { z--; } while (0);",
+      "'a' '\\'' x",
+      "/*\" doc \"*/ double doubled do done",
+      ""};
+  const std::vector<std::string> markup = {
+      "<!DOCTYPE html><html lang=\"en\"><!-- TODO: fix {#x#} -->",
+      "<div class=\"a b\" id='main' data-x=\"1\">&amp; &lt;é&gt; {#name#}</div>",
+      "<![CDATA[ raw <b> ]]> <?php echo 1 ?> <br/> <!-- open", "still in comment --> <p>HACK</p>",
+      ""};
+  struct Case {
+    BuiltinSyntax which;
+    const std::vector<std::string> *lines;
+  };
+  for (const Case &c :
+       {Case{BuiltinSyntax::ObjectiveC, &script}, Case{BuiltinSyntax::Xml, &markup},
+        Case{BuiltinSyntax::XmlExtended, &markup}, Case{BuiltinSyntax::ObjectiveC, &markup},
+        Case{BuiltinSyntax::Xml, &script}}) {
+    auto separate = Builtin(c.which);
+    auto joined = Builtin(c.which);
+    ASSERT_TRUE(separate && joined);
+    joined->UseJoinedSearch(true);
+    std::shared_ptr<HighlightContext> openA, openB;
+    for (const auto &l : *c.lines) {
+      const std::string line = l + "\r";
+      HighlightRuns a, b;
+      openA = separate->Highlight(line, a, openA);
+      openB = joined->Highlight(line, b, openB);
+      EXPECT_EQ(Describe(a.Segments, line), Describe(b.Segments, line)) << line;
+      EXPECT_EQ(a.Placeholders, b.Placeholders) << line;
+      EXPECT_EQ(openA ? openA->Name() : "", openB ? openB->Name() : "") << line;
+    }
+  }
+}
+
 TEST(HighlightDefinition, KeywordsOfAllContextsSorted) {
   auto def = Builtin(BuiltinSyntax::Xml);
   ASSERT_TRUE(def);

@@ -8,12 +8,16 @@
 #include <string_view>
 
 #include "editor/highlight/HighlightRun.h"
+#include "platform/core/Text.h"
 
 class HighlightLineState {
 public:
   HighlightLineState(std::string_view line, HighlightRuns &runs) : line_(line), runs_(runs) {
     ascii_ = IsAscii(line);
+    valid_ = ascii_ || platform::IsValidUtf8(line);
   }
+  // Whether the line is valid UTF-8, so searches of it and its parts need not check again.
+  bool Valid() const { return valid_; }
 
   std::string_view Line() const { return line_; }
   HighlightRuns &Runs() { return runs_; }
@@ -57,6 +61,7 @@ private:
   std::string_view line_;
   HighlightRuns &runs_;
   bool ascii_ = true;
+  bool valid_ = true;
   size_t curByte_ = 0;
   int64_t curChar_ = 0;
 };

@@ -11,10 +11,13 @@
 
 namespace platform {
 
+static_assert(PCRE2_UNSET == RegEx::npos, "unset groups read as npos");
+
 class RegExCode {
 public:
   pcre2_code *code = nullptr;
   uint32_t captureCount = 0;
+  bool jit = false;
   ~RegExCode() {
     if (code)
       pcre2_code_free(code);
@@ -77,9 +80,10 @@ private:
                            err);
     }
     // The interpreter still works where JIT is unavailable, only slower.
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    const bool jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
     auto result = std::make_shared<RegExCode>();
     result->code = code;
+    result->jit = jit;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &result->captureCount);
     return result;
   }
@@ -244,17 +248,36 @@ int RegEx::CaptureCount() const {
   return static_cast<int>(CodeSlot()->captureCount);
 }
 
+int RegEx::MinLength() const {
+  uint32_t length = 0;
+  pcre2_pattern_info(CodeSlot()->code, PCRE2_INFO_MINLENGTH, &length);
+  return static_cast<int>(length);
+}
+
 bool RegEx::Search(std::string_view target) {
   return Search(target, 0);
 }
 
 bool RegEx::Search(std::string_view target, size_t startByte) {
   lastEmpty_ = false;
-  return Run(*CodeSlot(), target, startByte);
+  return Run(*CodeSlot(), target, startByte, Check::Validate);
 }
 
-void RegEx::SetTarget(std::string_view target) {
+bool RegEx::Search(std::string_view target, size_t startByte, bool knownValidUtf8) {
+  lastEmpty_ = false;
+  return Run(*CodeSlot(), target, startByte, knownValidUtf8 ? Check::KnownValid : Check::Validate);
+}
+
+void RegEx::AdoptTarget(std::string_view target, Check check) {
+  if (check == Check::SameTarget && target.data() == target_.data() &&
+      target.size() == target_.size())
+    return;
   target_ = target;
+  targetValid_ = check == Check::KnownValid || ValidUtf8(target);
+}
+
+void RegEx::SetTarget(std::string_view target, bool knownValidUtf8) {
+  AdoptTarget(target, knownValidUtf8 ? Check::KnownValid : Check::Validate);
   searchPos_ = 0;
   matched_ = false;
   lastEmpty_ = false;
@@ -262,7 +285,7 @@ void RegEx::SetTarget(std::string_view target) {
 }
 
 bool RegEx::SearchNext() {
-  return Run(*CodeSlot(), target_, searchPos_);
+  return Run(*CodeSlot(), target_, searchPos_, Check::SameTarget);
 }
 
 bool RegEx::SearchWithPatternOf(const RegEx &patternSource, std::string_view target,
@@ -274,24 +297,19 @@ bool RegEx::SearchWithPatternOf(const RegEx &patternSource, std::string_view tar
   }
   lastEmpty_ = false;
   std::shared_ptr<const RegExCode> hold = patternSource.borrowedCode_;
-  return Run(*hold, target, startByte);
+  return Run(*hold, target, startByte, Check::SameTarget);
 }
 
-bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte) {
+bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte, Check check) {
   if (target.data() != target_.data() || target.size() != target_.size())
     lastEmpty_ = false;
-  target_ = target;
+  AdoptTarget(target, check);
   matched_ = false;
   hitLimit_ = false;
   groupCount_ = 0;
   if (startByte > target.size())
     return false;
-  if (target.data() != validatedData_ || target.size() != validatedSize_) {
-    validatedData_ = target.data();
-    validatedSize_ = target.size();
-    validatedOk_ = ValidUtf8(target);
-  }
-  if (!validatedOk_)
+  if (!targetValid_)
     return false; // the engine cannot search broken UTF-8 safely; it simply holds no match
   data_->Ensure(code.captureCount + 1);
   uint32_t flags = PCRE2_NO_UTF_CHECK;
@@ -300,8 +318,12 @@ bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte
     flags |= PCRE2_NOTEMPTY_ATSTART;
   PCRE2_SPTR subject = target.empty() ? reinterpret_cast<PCRE2_SPTR>("")
                                       : reinterpret_cast<PCRE2_SPTR>(target.data());
-  int rc = pcre2_match(code.code, subject, target.size(), startByte, flags, data_->md,
-                       MatchState().For(matchLimit_));
+  pcre2_match_context *context = MatchState().For(matchLimit_);
+  // The JIT entry skips the interpreter's per-call checks, which cost as much as a short search.
+  int rc =
+      code.jit
+          ? pcre2_jit_match(code.code, subject, target.size(), startByte, flags, data_->md, context)
+          : pcre2_match(code.code, subject, target.size(), startByte, flags, data_->md, context);
   if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) {
     lastEmpty_ = false;
     return false;
@@ -324,35 +346,16 @@ bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte
   groupCount_ = rc == 0 ? static_cast<int>(data_->pairs) : rc;
   matched_ = true;
   PCRE2_SIZE *ov = pcre2_get_ovector_pointer(data_->md);
+  ov_ = ov;
   searchPos_ = ov[1];
   lastEmpty_ = ov[0] == ov[1];
   return true;
 }
 
-bool RegEx::GroupMatched(int group) const {
-  if (!matched_ || group < 0 || group >= groupCount_)
-    return false;
-  PCRE2_SIZE *ov = pcre2_get_ovector_pointer(data_->md);
-  return ov[2 * group] != PCRE2_UNSET;
-}
-
-size_t RegEx::GroupStart(int group) const {
-  if (!GroupMatched(group))
-    return npos;
-  return pcre2_get_ovector_pointer(data_->md)[2 * group];
-}
-
-size_t RegEx::GroupEnd(int group) const {
-  if (!GroupMatched(group))
-    return npos;
-  return pcre2_get_ovector_pointer(data_->md)[2 * group + 1];
-}
-
 std::string_view RegEx::Group(int group) const {
   if (!GroupMatched(group))
     return {};
-  PCRE2_SIZE *ov = pcre2_get_ovector_pointer(data_->md);
-  return target_.substr(ov[2 * group], ov[2 * group + 1] - ov[2 * group]);
+  return target_.substr(ov_[2 * group], ov_[2 * group + 1] - ov_[2 * group]);
 }
 
 std::optional<RegExMatch> RegEx::Match() const {

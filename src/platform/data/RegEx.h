@@ -59,6 +59,8 @@ public:
   void Compile() const;
   // Number of capturing groups of the pattern, as the engine counts them.
   int CaptureCount() const;
+  // The shortest text the pattern can match, as the engine works it out.
+  int MinLength() const;
 
   // Byte offset where a continued search starts; each successful search leaves it just after the
   // match it returns.
@@ -70,9 +72,12 @@ public:
   // found; the match is then readable through the accessors until the next search.
   bool Search(std::string_view target);
   bool Search(std::string_view target, size_t startByte);
+  // For callers that already checked the target: knownValidUtf8 skips the check (a target that
+  // is not valid UTF-8 must not be passed so).
+  bool Search(std::string_view target, size_t startByte, bool knownValidUtf8);
   bool SearchNext(); // in the last target, from SearchStartPosition
   // Makes `target` the text of continued searches, from its start, without searching.
-  void SetTarget(std::string_view target);
+  void SetTarget(std::string_view target, bool knownValidUtf8 = false);
   // Searches with another expression's pattern under this expression's options, keeping this
   // expression's own pattern: the search position and match are this expression's.
   bool SearchWithPatternOf(const RegEx &patternSource, std::string_view target, size_t startByte);
@@ -81,9 +86,12 @@ public:
   bool HasMatch() const { return matched_; }
   // Highest-numbered group that took part, plus one (0 without a match).
   int SubExpressionCount() const { return matched_ ? groupCount_ : 0; }
-  bool GroupMatched(int group) const;
-  size_t GroupStart(int group) const; // byte offset; npos when the group took no part
-  size_t GroupEnd(int group) const;
+  bool GroupMatched(int group) const {
+    return matched_ && group >= 0 && group < groupCount_ && ov_[2 * group] != npos;
+  }
+  // Byte offset; npos when the group took no part.
+  size_t GroupStart(int group) const { return GroupMatched(group) ? ov_[2 * group] : npos; }
+  size_t GroupEnd(int group) const { return GroupMatched(group) ? ov_[2 * group + 1] : npos; }
   std::string_view Group(int group) const; // empty when the group took no part
   size_t MatchStart() const { return GroupStart(0); }
   size_t MatchEnd() const { return GroupEnd(0); }
@@ -100,7 +108,9 @@ public:
   static constexpr size_t npos = static_cast<size_t>(-1);
 
 private:
-  bool Run(const RegExCode &code, std::string_view target, size_t startByte);
+  enum class Check { Validate, KnownValid, SameTarget };
+  bool Run(const RegExCode &code, std::string_view target, size_t startByte, Check check);
+  void AdoptTarget(std::string_view target, Check check);
   const RegExCode &CodeFor(std::string_view pattern) const;
   std::shared_ptr<const RegExCode> &CodeSlot() const;
 
@@ -113,14 +123,15 @@ private:
   mutable std::shared_ptr<const RegExCode> borrowedCode_;
   mutable uint32_t borrowedFlags_ = 0;
   std::string_view target_;
-  const char *validatedData_ = nullptr;
-  size_t validatedSize_ = 0;
-  bool validatedOk_ = false;
+  // Whether target_ is valid UTF-8 (checked once per target, not once per search).
+  bool targetValid_ = false;
   size_t searchPos_ = 0;
   bool matched_ = false;
   bool lastEmpty_ = false;
   bool hitLimit_ = false;
   int groupCount_ = 0;
+  // The match's offset pairs (the engine's unset value is npos).
+  const size_t *ov_ = nullptr;
   struct MatchData;
   std::unique_ptr<MatchData> data_;
 };
