@@ -108,6 +108,18 @@ void SelectByText(platform::PopupMenu &menu, std::string_view text) {
       menu.SetSelectedRowIndex(i);
 }
 
+void SelectByText(platform::PopupMenu *menu, std::string_view text) {
+  if (!menu)
+    throw platform::NilObjectException("SelectByText needs a pop-up menu");
+  SelectByText(*menu, text);
+}
+
+bool ScrollBarVisible(const platform::ListBox *list) {
+  if (!list)
+    throw platform::NilObjectException("ScrollBarVisible needs a list");
+  return ScrollBarVisible(*list);
+}
+
 bool ScrollBarVisible(const platform::ListBox &list) {
   if (!list.HasVerticalScrollbar())
     return false;

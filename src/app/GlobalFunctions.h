@@ -43,6 +43,8 @@ std::string Extension(std::string_view text);
 
 // Selects every row whose text equals text (case-blind), so the last such row stays selected.
 void SelectByText(platform::PopupMenu &menu, std::string_view text);
+void SelectByText(platform::PopupMenu *menu, std::string_view text); // nullptr: NilObjectException
 
 // Whether the list's vertical scroll bar is showing.
 bool ScrollBarVisible(const platform::ListBox &list);
+bool ScrollBarVisible(const platform::ListBox *list); // nullptr: NilObjectException

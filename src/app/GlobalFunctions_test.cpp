@@ -128,6 +128,7 @@ TEST_F(WindowFunctions, SelectByTextLeavesTheLastMatchSelected) {
   EXPECT_EQ(changes, 2); // once for each match
   SelectByText(menu, "zzz");
   EXPECT_EQ(menu.SelectedRowIndex(), 2);
+  EXPECT_THROW(SelectByText(nullptr, "a"), platform::NilObjectException);
 }
 
 TEST_F(WindowFunctions, ScrollBarVisible) {
@@ -142,6 +143,7 @@ TEST_F(WindowFunctions, ScrollBarVisible) {
   window->Show();
 
   EXPECT_FALSE(ScrollBarVisible(*list)); // hides automatically and has no rows
+  EXPECT_THROW(ScrollBarVisible(nullptr), platform::NilObjectException);
   list->SetHasVerticalScrollbar(false);
   EXPECT_FALSE(ScrollBarVisible(*list));
   list->SetHasVerticalScrollbar(true);
