@@ -24,7 +24,9 @@ SearchField::SearchField() : DesktopUIControl(gtk_search_entry_new()) {
   g_signal_connect(NativeWidget(), "activate", G_CALLBACK(OnActivate), this);
 }
 
-SearchField::~SearchField() { g_signal_handlers_disconnect_by_data(NativeWidget(), this); }
+SearchField::~SearchField() {
+  g_signal_handlers_disconnect_by_data(NativeWidget(), this);
+}
 
 std::string SearchField::Text() const {
   const char *text = gtk_entry_get_text(GTK_ENTRY(NativeWidget()));
