@@ -204,20 +204,11 @@ std::vector<std::string> WindowsOf(pid_t pid, const std::string &title) {
   return ids;
 }
 
-TEST(Executable, StartsWithAPrivateHomeShowsItsWindowAndQuitsCleanly) {
-  if (!Display())
-    GTEST_SKIP() << "needs a display";
+// Starts the real studio with home as its HOME and XDG folders, waits for its window of this
+// title, asks it to end with SIGTERM and checks that it ended cleanly.
+void RunStudioUntilWindow(const testing::TempFolder &home, const std::string &title) {
   FolderItem exe = FolderItem(ZS_BINARY_DIR).Child("bin").Child("zentavo-studio");
   ASSERT_TRUE(exe.Exists()) << exe.NativePath();
-  testing::TempFolder home;
-  // A data folder whose language is already chosen, so the studio goes on to its splash.
-  FolderItem documents = home.Child("Documents");
-  documents.CreateFolder();
-  FolderItem seed = FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework");
-  seed.CopyTo(documents.Child("zentavo-framework"));
-  FolderItem data = documents.Child("zentavo-framework");
-  platform::WriteTextFile(data.Child("localization").Child("default.txt"), "en-us");
-
   std::vector<std::string> env = {"HOME=" + home.Path(),
                                   "XDG_CONFIG_HOME=" + home.Path() + "/.config",
                                   "XDG_DATA_HOME=" + home.Path() + "/.local/share",
@@ -254,20 +245,17 @@ TEST(Executable, StartsWithAPrivateHomeShowsItsWindowAndQuitsCleanly) {
 
   int status = 0;
   bool exitedEarly = false;
-  std::vector<std::string> windows;
   bool found = testing::RunLoopUntil(
       [&] {
         if (waitpid(pid, &status, WNOHANG) == pid) {
           exitedEarly = reaped = true;
           return true;
         }
-        windows = WindowsOf(pid, "Zentavo Studio");
-        return !windows.empty();
+        return !WindowsOf(pid, title).empty();
       },
       60000);
   ASSERT_FALSE(exitedEarly) << "the studio ended early, status " << status;
-  ASSERT_TRUE(found) << "no window of the studio appeared";
-  EXPECT_TRUE(data.Child("htdocs").IsFolder());
+  ASSERT_TRUE(found) << "no window \"" << title << "\" of the studio appeared";
 
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   bool ended = testing::RunLoopUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60000);
@@ -275,6 +263,34 @@ TEST(Executable, StartsWithAPrivateHomeShowsItsWindowAndQuitsCleanly) {
   ASSERT_TRUE(ended) << "the studio did not end after SIGTERM";
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(Executable, AKnownLanguageShowsTheSplashAndSIGTERMQuitsCleanly) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  testing::TempFolder home;
+  // A data folder whose language is already chosen, so the studio goes on to its splash.
+  FolderItem documents = home.Child("Documents");
+  documents.CreateFolder();
+  FolderItem seed = FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework");
+  seed.CopyTo(documents.Child("zentavo-framework"));
+  FolderItem data = documents.Child("zentavo-framework");
+  platform::WriteTextFile(data.Child("localization").Child("default.txt"), "en-us");
+  RunStudioUntilWindow(home, "Zentavo Studio");
+  EXPECT_TRUE(data.Child("htdocs").IsFolder());
+}
+
+TEST(Executable, AFirstRunLaysOutTheDataFolderAndAsksForTheLanguage) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  testing::TempFolder home;
+  RunStudioUntilWindow(home, "Choose a Language");
+  FolderItem data = home.Child("Documents").Child("zentavo-framework");
+  EXPECT_TRUE(data.Child("htdocs").IsFolder());
+  EXPECT_TRUE(data.Child("localization").Child("languages.txt").Exists());
+  EXPECT_EQ(App::VersionStamp(data),
+            App::VersionStamp(FolderItem(ZS_SOURCE_DIR).Child("resources/zentavo-framework")));
+  EXPECT_FALSE(data.Child("localization").Child("default.txt").Exists());
 }
 
 } // namespace
