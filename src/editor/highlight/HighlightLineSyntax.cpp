@@ -4,21 +4,24 @@
 
 namespace {
 
+platform::Color ToColor(uint32_t v) {
+  return platform::Color(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+                         static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 24));
+}
+
 void AppendSegments(const HighlightRuns &runs, std::vector<std::shared_ptr<TextSegment>> &words,
                     std::vector<std::shared_ptr<TextPlaceholder>> &placeholders) {
   for (const HighlightRun &r : runs.Segments) {
     if (r.Type == kRunPlaceholder) {
       auto p = std::make_shared<TextPlaceholder>(
-          r.Offset, r.Length, r.LabelOffset, r.LabelLength,
-          platform::Color::FromInteger(r.TextColor),
-          platform::Color::FromInteger(r.PlaceholderBackgroundColor), r.Bold, r.Italic,
-          r.Underline);
+          r.Offset, r.Length, r.LabelOffset, r.LabelLength, ToColor(r.TextColor),
+          ToColor(r.PlaceholderBackgroundColor), r.Bold, r.Italic, r.Underline);
       words.push_back(p);
       placeholders.push_back(std::move(p));
     } else {
-      words.push_back(std::make_shared<TextSegment>(
-          r.Offset, r.Length, r.Type, platform::Color::FromInteger(r.TextColor),
-          platform::Color::FromInteger(r.BackgroundColor), r.Bold, r.Italic, r.Underline));
+      words.push_back(
+          std::make_shared<TextSegment>(r.Offset, r.Length, r.Type, ToColor(r.TextColor),
+                                        ToColor(r.BackgroundColor), r.Bold, r.Italic, r.Underline));
     }
   }
 }

@@ -27,7 +27,7 @@ public:
   static constexpr int64_t ScreenLinesDoneMessage = 2;
 
   // Characters coloured per step before the main loop gets a turn to check its clock.
-  static constexpr int64_t kStepCharacters = 16 * 1024;
+  static constexpr int64_t kStepCharacters = 8 * 1024;
   // How far a direct colouring of one line may carry a changed context on its own; the rest is
   // queued for the thread.
   static constexpr int64_t kDirectCallCharacters = 64 * 1024;
