@@ -7,6 +7,8 @@
 //                                                $HTTP_BENCH_ROOT) and loads it from a child
 //   HTTP_BENCH_PORT=n http_bench --benchmark_filter=Client
 //                                                only the load, against any server on 127.0.0.1:n
+//   HTTP_BENCH_LOAD_CMD='wrk ... http://127.0.0.1:$HTTP_BENCH_PORT$HTTP_BENCH_PATH'
+//                                                Serve with another load program
 // $HTTP_BENCH_SECONDS sets the measured time per run (default 3).
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -232,20 +234,29 @@ void Serve(benchmark::State &state) {
     ::close(fds[1]);
     std::string self = "/proc/self/exe";
     std::string filter = "--benchmark_filter=^Client/" + std::to_string(state.range(0)) + "/";
-    std::string out = "--benchmark_out=/dev/null";
     std::vector<std::string> env = {"HTTP_BENCH_PORT=" + std::to_string(server.BoundPort()),
+                                    "HTTP_BENCH_PATH=" + std::string(PathFor(state.range(0))),
                                     "HTTP_BENCH_RESULT_FD=" + std::to_string(childEnd),
                                     "HTTP_BENCH_SECONDS=" + std::to_string(Seconds())};
+    if (const char *path = std::getenv("PATH"))
+      env.push_back(std::string("PATH=") + path);
     std::vector<char *> envp;
     for (auto &e : env)
       envp.push_back(e.data());
     envp.push_back(nullptr);
-    char *argv[] = {self.data(), filter.data(), nullptr};
+    // Another load program (wrk, ab...) may take the built-in client's place; it prints its own
+    // figures and the run ends when it exits.
+    const char *external = std::getenv("HTTP_BENCH_LOAD_CMD");
+    std::string shell = "/bin/sh", dashC = "-c", command = external ? external : "";
+    char *ownArgv[] = {self.data(), filter.data(), nullptr};
+    char *externalArgv[] = {shell.data(), dashC.data(), command.data(), nullptr};
+    char **argv = external ? externalArgv : ownArgv;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (!external)
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
+    const int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(childEnd);
     if (rc != 0) {

@@ -86,3 +86,17 @@ for round in $(seq "$rounds"); do
     echo "$line cpu_us_per_req=$cpu"
   done
 done
+
+if command -v wrk >/dev/null; then
+  # A second opinion from another client: wrk, 16 connections, a new one per request.
+  wrk_cmd='wrk -t2 -c16 -d'"$secs"'s -H "Connection: close" --latency "http://127.0.0.1:$HTTP_BENCH_PORT$HTTP_BENCH_PATH" | grep -E "Requests/sec|99%"'
+  for round in $(seq "$rounds"); do
+    echo "== wrk round $round: Zentavo development server (/ then /assets/app-scripts.js) =="
+    HTTP_BENCH_LOAD_CMD="$wrk_cmd" HTTP_BENCH_ROOT="$work/htdocs" HTTP_BENCH_SECONDS=$secs \
+      "$bench" --benchmark_filter='^Serve/' 2>/dev/null | grep -E 'Requests|99%'
+    echo "== wrk round $round: nginx (/ then /assets/app-scripts.js) =="
+    for path in / /assets/app-scripts.js; do
+      HTTP_BENCH_PORT=$port HTTP_BENCH_PATH=$path sh -c "$wrk_cmd"
+    done
+  done
+fi
