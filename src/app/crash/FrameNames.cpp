@@ -287,8 +287,15 @@ std::string FrameNameFromSymbol(const std::string &symbolLine) {
   }
 
   std::string name = DottedName(head);
+  // The entry frames of this program and of its runtime take the names the cleaner leaves out.
   if (name == "platform.Runtime.Run")
     return "platform.Runtime._RuntimeRun";
+  if (name == "Startup.Main")
+    return "_Main";
+  if (name == "Startup.NewAppInstance")
+    return "_NewAppInstance";
+  if (name == "Startup.ProcessEntry")
+    return "% main";
   if (StartsWith(name, "std.") || StartsWith(name, "__gnu_cxx.") || StartsWith(name, "__cxxabi"))
     return {}; // the standard library's own plumbing
   if (IsWhereExceptionWasMade(name))
