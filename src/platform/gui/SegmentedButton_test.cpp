@@ -103,3 +103,17 @@ TEST_F(SegmentedButtonTest, CaptionChangesAreDrawn) {
   button->SegmentAt(0)->SetCaption("WWWWW");
   EXPECT_TRUE(platform::testing::WaitForPixels(*button, IsDark, before + 30));
 }
+
+TEST_F(SegmentedButtonTest, IconSegmentsShowTheirPicture) {
+  auto button = Add<SegmentedButton>(10, 10, 200, 28);
+  auto pictured = std::make_shared<Segment>();
+  pictured->SetIcon(platform::testing::SolidPicture(12, 12, Color(0, 0, 255)));
+  button->AddSegment(pictured);
+  button->AddSegment(std::make_shared<Segment>("text"));
+  ShowWindow();
+  auto blue = platform::testing::Near(Color(0, 0, 255));
+  EXPECT_TRUE(platform::testing::WaitForPixels(*button, blue, 100));
+  pictured->SetIcon(nullptr);
+  ASSERT_TRUE(::testing::RunLoopUntil(
+      [&] { return CountPixels(*platform::testing::RenderControl(*button), blue) == 0; }));
+}
