@@ -45,6 +45,21 @@ std::string KeywordTree(std::vector<std::string> words) {
   return out;
 }
 
+// "\1", "\g", "\k" or "(?P=": a reference to a group by number or name.
+bool HasBackReference(std::string_view p) {
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    if (p[i] == '\\') {
+      const char n = p[i + 1];
+      if ((n >= '1' && n <= '9') || n == 'g' || n == 'k')
+        return true;
+      ++i;
+    } else if (p.compare(i, 4, "(?P=") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool PlainWords(const std::vector<std::string> &words) {
   for (const auto &w : words) {
     if (w.empty())
@@ -164,27 +179,41 @@ void HighlightDefinition::PrepareSeparateSearches() {
     return;
   // Searching each context on its own finds what the joined alternation finds (the leftmost
   // match, the earlier context at equal starts), but lets the engine skip ahead to each
-  // context's possible starts instead of trying every context at every character. It needs
-  // patterns that cannot match empty text; otherwise the joined search, which steps over empty
-  // matches, is used.
+  // context's possible starts instead of trying every context at every character. A pattern
+  // list is split the same way, its patterns in list order. It needs patterns that cannot match
+  // empty text and that hold no back-reference (whose group number the joining shifts);
+  // otherwise the joined search, which steps over empty matches, is used.
   platform::RegExOptions options = mContextRegex.Options();
-  std::vector<std::unique_ptr<platform::RegEx>> made;
+  std::vector<SeparateSearch> made;
+  auto add = [&](const std::string &pattern, int context) {
+    if (HasBackReference(pattern))
+      return false;
+    auto re = std::make_unique<platform::RegEx>(pattern, options);
+    if (re->MinLength() == 0)
+      return false;
+    made.push_back({std::move(re), context});
+    return true;
+  };
   try {
     for (const auto &[group, index] : contextWraps_) {
       (void)group;
       const HighlightContext &c = *subContexts[static_cast<size_t>(index)];
       if (c.IsPlainWhitespace()) {
-        made.push_back(nullptr);
+        made.push_back({nullptr, index});
         continue;
       }
-      std::string pattern = subContexts[static_cast<size_t>(index)]->ContextSearchPattern();
-      if (c.StartRegEx().empty() && c.EntryRegEx().empty() && !c.Keywords().empty() &&
-          PlainWords(c.Keywords()))
-        pattern = "\\b(" + KeywordTree(c.Keywords()) + ")\\b";
-      auto re = std::make_unique<platform::RegEx>(pattern, options);
-      if (re->MinLength() == 0)
+      const bool fromLists = c.StartRegEx().empty() && c.EntryRegEx().empty();
+      if (fromLists && !c.Keywords().empty() && PlainWords(c.Keywords())) {
+        if (!add("\\b(" + KeywordTree(c.Keywords()) + ")\\b", index))
+          return;
+      } else if (fromLists && c.Keywords().empty() && !c.RegExes().empty()) {
+        for (const auto &pattern : c.RegExes()) {
+          if (!add(pattern, index))
+            return;
+        }
+      } else if (!add(subContexts[static_cast<size_t>(index)]->ContextSearchPattern(), index)) {
         return;
-      made.push_back(std::move(re));
+      }
     }
   } catch (const platform::RegExException &) {
     return; // the joined search raises it where a search is made
@@ -253,14 +282,14 @@ HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
         Next &n = next[i];
         if (!n.searched || (n.found && n.start < p)) {
           n.searched = true;
-          if (!separate_[i]) {
+          if (!separate_[i].re) {
             // The built-in whitespace context, found without the engine.
             size_t length = 0;
             n.start = HighlightContext::FindWhitespace(text, p, length);
             n.end = n.start + length;
             n.found = length != 0;
           } else {
-            platform::RegEx &re = *separate_[i];
+            platform::RegEx &re = *separate_[i].re;
             n.found = re.Search(text, p, state.Valid());
             if (n.found) {
               n.start = re.MatchStart();
@@ -280,7 +309,7 @@ HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
         break;
       const Next &m = next[static_cast<size_t>(best)];
       const std::shared_ptr<HighlightContext> &context =
-          subContexts[static_cast<size_t>(contextWraps_[static_cast<size_t>(best)].second)];
+          subContexts[static_cast<size_t>(separate_[static_cast<size_t>(best)].context)];
       if (m.start > p)
         defaultRun(p, m.start);
       HighlightContext &c = *context;

@@ -164,7 +164,11 @@ private:
   std::vector<std::pair<int, int>> contextWraps_;
   // One expression per enabled context, searched separately (see PrepareSeparateSearches);
   // empty when the joined search is used.
-  std::vector<std::unique_ptr<platform::RegEx>> separate_;
+  struct SeparateSearch {
+    std::unique_ptr<platform::RegEx> re; // none: the plain whitespace context
+    int context;
+  };
+  std::vector<SeparateSearch> separate_;
   bool separateChecked_ = false;
   bool forceJoined_ = false;
   // Group of the symbol pattern -> rule index.

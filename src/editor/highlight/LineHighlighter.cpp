@@ -195,6 +195,9 @@ void LineHighlighter::BeginVisiblePass() {
   const int64_t n = std::max(maxVisible, shown);
   visibleNext_ = std::max<int64_t>(first, 0);
   visibleLast_ = first + n + 1;
+  // Indices past the last line name no line; queued ones are taken by the queue pass.
+  if (auto lines = mLines.lock())
+    visibleLast_ = std::min(visibleLast_, lines->Count());
 }
 
 bool LineHighlighter::VisibleSlice(int64_t budget, int64_t &used) {

@@ -127,8 +127,12 @@ struct ThreadMatchState {
 };
 
 ThreadMatchState &MatchState() {
-  thread_local ThreadMatchState state;
-  return state;
+  // A plain pointer keeps the per-search access to one load (no initialisation guard); the state
+  // lives as long as its thread and is never torn down, so no late search can find it gone.
+  thread_local ThreadMatchState *state = nullptr;
+  if (!state)
+    state = new ThreadMatchState;
+  return *state;
 }
 
 bool ValidUtf8(std::string_view s) {
