@@ -97,6 +97,8 @@ TEST(CrashProcessTest, CancelKeepsTheStudioWorking) {
                       "Build Date 2023-03-16 16:42:46\n\nCall Stack:\n"),
             std::string::npos)
       << dump;
+  // The failing timer callback heads the stack, named from the program's own symbols.
+  EXPECT_NE(dump.find("\nCall Stack:\nSub main.lambda()\n"), std::string::npos) << dump;
 }
 
 TEST(CrashProcessTest, QuitEndsTheStudio) {

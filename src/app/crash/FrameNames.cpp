@@ -2,9 +2,15 @@
 // cleaner reads. The C++ symbol is demangled and its parameter types are coded the way the
 // cleaner knows them; C++ keeps no return type for ordinary functions, so those read as "Sub".
 #include <cxxabi.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 
 #include "app/crash/StackCleaner.h"
@@ -212,6 +218,69 @@ std::string Demangle(const std::string &symbol) {
   return (status == 0 && out) ? std::string(out.get()) : std::string();
 }
 
+// Functions that the dynamic symbol table leaves out (lambdas, anonymous namespaces, the
+// compiler's ".cold" parts) are still named in the file's own symbol table, as long as the file
+// was not stripped. offset is the address relative to where the file was loaded.
+struct FileSymbol {
+  uint64_t start, size;
+  std::string name;
+};
+
+std::vector<FileSymbol> ReadSymbols(const std::string &path) {
+  std::vector<FileSymbol> out;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return out;
+  auto readAt = [fd](void *buf, size_t n, uint64_t at) {
+    return ::pread(fd, buf, n, off_t(at)) == ssize_t(n);
+  };
+  Elf64_Ehdr eh;
+  if (readAt(&eh, sizeof eh, 0) && std::memcmp(eh.e_ident, ELFMAG, SELFMAG) == 0 &&
+      eh.e_ident[EI_CLASS] == ELFCLASS64 && eh.e_shentsize == sizeof(Elf64_Shdr) &&
+      eh.e_shnum > 0 && eh.e_shnum < 4096) {
+    std::vector<Elf64_Shdr> sections(eh.e_shnum);
+    if (readAt(sections.data(), sections.size() * sizeof(Elf64_Shdr), eh.e_shoff)) {
+      for (const auto &sec : sections) {
+        if (sec.sh_type != SHT_SYMTAB || sec.sh_link >= sections.size() ||
+            sec.sh_entsize != sizeof(Elf64_Sym) || sec.sh_size > (uint64_t(256) << 20))
+          continue;
+        const Elf64_Shdr &strSec = sections[sec.sh_link];
+        if (strSec.sh_size > (uint64_t(256) << 20))
+          continue;
+        std::vector<Elf64_Sym> syms(sec.sh_size / sizeof(Elf64_Sym));
+        std::string strings(strSec.sh_size, '\0');
+        if (!readAt(syms.data(), syms.size() * sizeof(Elf64_Sym), sec.sh_offset) ||
+            !readAt(strings.data(), strings.size(), strSec.sh_offset))
+          continue;
+        for (const auto &sym : syms) {
+          if (ELF64_ST_TYPE(sym.st_info) != STT_FUNC || sym.st_value == 0 ||
+              sym.st_name >= strings.size())
+            continue;
+          out.push_back({sym.st_value, sym.st_size, std::string(strings.c_str() + sym.st_name)});
+        }
+      }
+    }
+  }
+  ::close(fd);
+  std::sort(out.begin(), out.end(),
+            [](const FileSymbol &a, const FileSymbol &b) { return a.start < b.start; });
+  return out;
+}
+
+std::string SymbolInFile(const std::string &path, uint64_t offset) {
+  static std::map<std::string, std::vector<FileSymbol>> cache;
+  auto it = cache.find(path);
+  if (it == cache.end())
+    it = cache.emplace(path, ReadSymbols(path)).first;
+  const auto &syms = it->second;
+  auto after = std::upper_bound(syms.begin(), syms.end(), offset,
+                                [](uint64_t off, const FileSymbol &s) { return off < s.start; });
+  if (after == syms.begin())
+    return {};
+  const FileSymbol &s = *(after - 1);
+  return offset < s.start + std::max<uint64_t>(s.size, 1) ? s.name : std::string();
+}
+
 } // namespace
 
 std::string FrameNameFromSymbol(const std::string &symbolLine) {
@@ -223,8 +292,16 @@ std::string FrameNameFromSymbol(const std::string &symbolLine) {
     return {};
   std::string symbol = symbolLine.substr(open + 1, close - open - 1);
   size_t plus = symbol.rfind('+');
-  if (plus != std::string::npos)
-    symbol.resize(plus);
+  if (plus != std::string::npos) {
+    if (plus == 0) {
+      // "file(+0x1234)": no exported name; the file may still know one.
+      std::string file = symbolLine.substr(0, open);
+      uint64_t offset = std::strtoull(symbol.c_str() + 1, nullptr, 16);
+      symbol = file.empty() ? std::string() : SymbolInFile(file, offset - 1);
+    } else {
+      symbol.resize(plus);
+    }
+  }
   if (symbol.empty())
     return {};
 
@@ -286,6 +363,17 @@ std::string FrameNameFromSymbol(const std::string &symbolLine) {
     }
   }
 
+  // A function object called through std::function is named by the object's own type: the
+  // handler is plumbing, the lambda inside is the program's code.
+  if (StartsWith(head, "std::_Function_handler<") && EndsWith(head, ">::_M_invoke")) {
+    std::string args = head.substr(std::strlen("std::_Function_handler<"));
+    args.resize(args.size() - std::strlen(">::_M_invoke"));
+    auto parts = SplitTopLevel(args);
+    if (parts.size() == 2) {
+      head = parts[1];
+      params.clear(); // the handler's own parameters say nothing about the call
+    }
+  }
   std::string name = DottedName(head);
   // The entry frames of this program and of its runtime take the names the cleaner leaves out.
   if (name == "platform.Runtime.Run")

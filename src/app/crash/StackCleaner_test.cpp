@@ -115,7 +115,9 @@ const SymbolCase kSymbols[] = {
      "Widget.Draw%%A1f8o<winDebug>sf4"},
     {"/b/x(_ZN12_GLOBAL__N_15ProbeEl+0x3) [0x3]", "anonymous.Probe%%i8"},
     {"/b/x(_ZN8platform7Runtime3RunEv+0x9) [0x4]", "platform.Runtime._RuntimeRun"},
-    {"/b/x(_ZNSt17_Function_handlerIFvvEZ4mainEUlvE_E9_M_invokeERKSt9_Any_data+0x9) [0x5]", ""},
+    {"/b/x(_ZNSt17_Function_handlerIFvvEZ4mainEUlvE_E9_M_invokeERKSt9_Any_data+0x9) [0x5]",
+     "main.lambda%%"},
+    {"/b/x(_ZNSt14_Function_baseD2Ev+0x9) [0x5]", ""},
     {"/b/"
      "x(_ZN8platform18NilObjectExceptionC2ENSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEi+"
      "0x4) [0x6]",
@@ -141,14 +143,11 @@ TEST(StackCleanerTest, ARealExceptionReadsAsDeclarations) {
     FAIL() << "no exception";
   } catch (const platform::NilObjectException &e) {
     auto lines = StackCleaner::CleanStack(e);
-    // Innermost first, the exception's own construction left out. The throwing block may sit in
-    // an unexported ".cold" part of FailInner, which no backtrace can name.
-    auto outer = std::find(lines.begin(), lines.end(), "Sub FailOuter()");
-    ASSERT_NE(outer, lines.end());
-    ASSERT_LE(outer - lines.begin(), 1);
-    if (outer != lines.begin()) {
-      EXPECT_EQ(lines[0], "Sub FailInner( int32 )");
-    }
+    // Innermost first, the exception's own construction left out; the throwing block sits in an
+    // unexported ".cold" part of FailInner, which the file's own symbol table still names.
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Sub FailInner( int32 )");
+    EXPECT_EQ(lines[1], "Sub FailOuter()");
     for (const auto &line : lines)
       EXPECT_EQ(line.find("Exception.RuntimeException"), std::string::npos) << line;
   }
