@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "app/App.h"
 #include "localization/KQLocalization.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/GuiTestSupport.h"
@@ -141,6 +144,13 @@ TEST_F(WinDebugTest, WithoutSettingsItSaysReportingIsNotSetUp) {
 }
 
 TEST_F(WinDebugTest, SubmitSendsTheReportAndThenCloses) {
+  // The studio's version data, as start-up sets it.
+  auto app = std::make_shared<class App>();
+  app->SetMajorVersion(1);
+  app->SetMinorVersion(4);
+  app->SetBugVersion(3);
+  app->SetNonReleaseVersion(0);
+  DesktopApplication::Register(app);
   testing::SMTPTestSink sink("bugs@example.test", "pw");
   WriteSettings(sink.Port(), "pw");
   auto w = winDebug::Instance();
@@ -167,10 +177,13 @@ TEST_F(WinDebugTest, SubmitSendsTheReportAndThenCloses) {
   EXPECT_EQ(mails[0].authPassword, "pw");
   std::string body = mails[0].DecodedBody();
   const std::string sep(50, '-');
-  ASSERT_EQ(body.rfind("It broke.\n" + sep + "\rDate: ", 0), 0u) << body;
-  EXPECT_EQ(body.substr(body.size() - 52), "\r\r" + sep);
-  EXPECT_NE(body.find("\rSystem Information:\rOperating System Linux\rVersion "),
-            std::string::npos);
+  const std::string head = "It broke.\n" + sep + "\rDate: ";
+  ASSERT_EQ(body.rfind(head, 0), 0u) << body;
+  auto sent = platform::Date::FromSQLDateTime(body.substr(head.size(), 19));
+  ASSERT_TRUE(sent.has_value()) << body;
+  EXPECT_EQ(body, "It broke.\n" + sep + "\rDate: " + body.substr(head.size(), 19) +
+                      "\rSystem Information:\rOperating System Linux\rVersion 1.4.0\r\r" + sep);
+  EXPECT_LE(std::abs(sent->SecondsFrom1970() - platform::Date().SecondsFrom1970()), 120);
 
   ASSERT_TRUE(testing::RunLoopUntil([&] { return !w->IsOpen(); }, 20000));
   EXPECT_EQ(winDebug::Existing(), nullptr);
