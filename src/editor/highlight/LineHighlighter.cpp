@@ -1,6 +1,7 @@
 #include "editor/highlight/LineHighlighter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "editor/highlight/HighlightDefinition.h"
 #include "editor/text/EditFieldServices.h"
@@ -77,29 +78,30 @@ void LineHighlighter::RepairFolding(LineManager &lines, int64_t n) {
   auto line = lines.getLine(n);
   if (!line || !(line->isBlockStart() || line->folded()))
     return;
+  if (line->folded() && !line->isBlockStart()) {
+    // The line no longer starts a block, so the table would refuse to toggle it. Unfold it
+    // directly, so that nothing stays hidden without a fold marker: every fold is opened and the
+    // others are closed again, which leaves the table's own counts and caches right. This is
+    // rare (a folded line lost its block start), so the whole-table pass is affordable.
+    std::vector<int64_t> others;
+    for (int64_t i = 0; i < lines.Count(); ++i) {
+      if (i != n && lines.IsLineFolded(i))
+        others.push_back(i);
+    }
+    lines.unfoldAll();
+    for (int64_t i : others) {
+      if (!lines.IsLineFolded(i))
+        lines.toggleLineFolding(i);
+    }
+    return;
+  }
   const int64_t end = lines.nextBlockEndLine(n, true);
   auto endLine = end >= 0 ? lines.getLine(end) : nullptr;
   if (!endLine)
     return;
-  if (line->folded() == endLine->visible()) {
+  // Folded while the end line is shown, or unfolded while it is hidden.
+  if (line->folded() == endLine->visible())
     lines.toggleLineFolding(n);
-  } else if (line->folded() && !line->isBlockStart()) {
-    // The line no longer starts a block, so the table would refuse to toggle it: unfold it here,
-    // keeping the lines of folded blocks inside hidden, so that nothing stays hidden without a
-    // fold marker.
-    line->Setfolded(false);
-    for (int64_t i = n + 1; i <= end; ++i) {
-      auto inner = lines.getLine(i);
-      if (!inner)
-        break;
-      inner->Setvisible(true);
-      if (inner->folded() && inner->isBlockStart()) {
-        const int64_t innerEnd = lines.nextBlockEndLine(i, false);
-        if (innerEnd > i)
-          i = std::min(innerEnd, end);
-      }
-    }
-  }
 }
 
 int64_t LineHighlighter::HighlightLineWithin(int64_t n, int64_t budget) {

@@ -288,7 +288,7 @@ protected:
 };
 
 TEST_F(FoldRepairTest, FoldsFollowTheBlocks) {
-  SetText("if (x) {\r  y;\r}\rz");
+  SetText("if (x) {\r  y;\r}\rz\rwhile (1) {\r  w;\r}");
   Indent();
   ASSERT_TRUE(lines->getLine(0)->isBlockStart());
   ASSERT_EQ(lines->toggleLineFolding(0), 0);
@@ -299,8 +299,12 @@ TEST_F(FoldRepairTest, FoldsFollowTheBlocks) {
   thread->HighlightLine(0);
   EXPECT_FALSE(lines->IsLineFolded(0));
 
-  // A folded line that no longer starts a block is unfolded, its lines shown again.
+  // A folded line that no longer starts a block is unfolded, its lines shown again, while
+  // other folds stay as they were.
   ASSERT_EQ(lines->toggleLineFolding(0), 0);
+  ASSERT_EQ(lines->toggleLineFolding(4), 4);
+  ASSERT_FALSE(lines->IsLineVisible(5));
+  const int64_t hiddenBefore = lines->invisibleLines();
   editor->Replace(7, 1, "");
   Indent();
   ASSERT_FALSE(lines->getLine(0)->isBlockStart());
@@ -308,6 +312,10 @@ TEST_F(FoldRepairTest, FoldsFollowTheBlocks) {
   EXPECT_FALSE(lines->IsLineFolded(0));
   EXPECT_TRUE(lines->IsLineVisible(1));
   EXPECT_TRUE(lines->IsLineVisible(2));
+  EXPECT_TRUE(lines->IsLineFolded(4));
+  EXPECT_FALSE(lines->IsLineVisible(5));
+  // The table's count of hidden lines follows.
+  EXPECT_EQ(lines->invisibleLines(), hiddenBefore - 2);
 }
 
 TEST_F(FoldRepairTest, NothingIsTouchedWithFoldingOff) {
