@@ -254,6 +254,12 @@ TEST_F(ControlWindow, CanvasPaintsAndFollowsTheMouse) {
   platform::testing::MouseWheel(*canvas, 10, 10, 0, 1);
   std::vector<std::string> want{"down 5,6", "drag 15,26", "drag 25,46", "up 25,46", "wheel 0,1"};
   EXPECT_EQ(log, want);
+  log.clear();
+
+  int doubles = 0;
+  canvas->DoublePressed = [&](int x, int y) { doubles += x == 30 && y == 20; };
+  platform::testing::DoubleClick(*canvas, 30, 20);
+  EXPECT_EQ(doubles, 1);
 
   // Without a MouseDown that accepts, there is no drag and no MouseUp.
   log.clear();

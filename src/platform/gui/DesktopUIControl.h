@@ -83,8 +83,10 @@ public:
   // page panelIndex (see AnchorLayout.h); others return nullptr.
   virtual GtkWidget *ChildContainer(int panelIndex);
 
-  // Paints the control as it shows now into pic (at x, y), or into a new picture of its size.
-  // The window must be shown so the control has its size.
+  // Paints the control as it shows now into pic (at x, y), or into a new picture of its size,
+  // through the toolkit's own drawing (never from the screen, which other windows may cover).
+  // The window must be shown so the control has its size. A list's column headers are not
+  // part of this picture (the toolkit paints them only on screen).
   void DrawInto(Picture &pic, int x = 0, int y = 0);
   std::shared_ptr<Picture> Render();
 

@@ -90,11 +90,15 @@ TEST_F(WindowTest, ShowModalReturnsWhenTheWindowCloses) {
   auto dialog = std::make_shared<DesktopWindow>();
   dialog->SetBounds(60, 60, 120, 80);
   dialog->SetType(DesktopWindow::Types::ModalDialog);
+  auto ok = std::make_shared<PushButton>();
+  ok->SetDefault(true);
+  ok->Pressed = [&] { dialog->Close(); };
+  dialog->AddControl(ok);
   ShowWindow();
   bool wasModal = false;
-  Timer::CallLater(50, [&] {
+  platform::testing::WhenShown(*dialog, [&] {
     wasModal = dialog->IsModal() && gtk_window_get_modal(GTK_WINDOW(dialog->NativeWindow()));
-    dialog->Close();
+    platform::testing::PressKeyInWindow(*dialog, "Return");
   });
   dialog->ShowModal(*window);
   EXPECT_TRUE(wasModal);

@@ -2,6 +2,7 @@
 // A multi-column list of text rows, each row with a tag and each cell with a type (normal,
 // check box, editable text).
 #include <any>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/gui/DesktopUIControl.h"
@@ -34,7 +35,16 @@ public:
   // Rows.
   void AddRow(const std::vector<std::string> &cells);
   void AddRow(const std::string &firstCell) { AddRow(std::vector<std::string>{firstCell}); }
+  void AddRow(std::initializer_list<std::string> cells) { AddRow(std::vector<std::string>(cells)); }
+  // AddRow("name", "size", ...): one text per column, as the framework's AddRow takes them.
+  template <class... Rest>
+  void AddRow(const std::string &first, const std::string &second, const Rest &...rest) {
+    AddRow(std::vector<std::string>{first, second, std::string(rest)...});
+  }
   void AddRowAt(int index, const std::vector<std::string> &cells);
+  void AddRowAt(int index, std::initializer_list<std::string> cells) {
+    AddRowAt(index, std::vector<std::string>(cells));
+  }
   void RemoveRowAt(int index);
   void RemoveAllRows();
   int RowCount() const { return static_cast<int>(rows_.size()); }

@@ -36,6 +36,10 @@ TEST_F(ListWindow, RowsCellsAndTags) {
   EXPECT_EQ(list->CellTextAt(2, 1), "twenty");
   list->SetRowTagAt(3, std::string("tag3"));
   list->AddRowAt(0, {"first"});
+  list->AddRow("x", "y", "z");
+  EXPECT_EQ(list->CellTextAt(6, 2), "z");
+  list->AddRow({"p", "q"});
+  EXPECT_EQ(list->CellTextAt(7, 1), "q");
   EXPECT_EQ(list->CellTextAt(0, 0), "first");
   EXPECT_EQ(list->CellTextAt(0, 2), "") << "missing cells are empty";
   EXPECT_EQ(std::any_cast<std::string>(list->RowTagAt(4)), "tag3") << "tags move with rows";

@@ -343,6 +343,22 @@ std::string RealDialogTexts() {
   return Real().texts;
 }
 
+void WhenShown(DesktopWindow &window, std::function<void()> fn, int timeoutMs) {
+  std::weak_ptr<DesktopWindow> weak = window.weak_from_this();
+  DesktopWindow *raw = &window;
+  double deadline = Runtime::MonotonicMs() + timeoutMs;
+  Runtime::TimeoutAdd(20, [weak, raw, fn, deadline, owned = !weak.expired()] {
+    if (owned && weak.expired())
+      return false;
+    if (Runtime::MonotonicMs() > deadline)
+      return false;
+    if (!raw->Visible() || !gtk_widget_get_mapped(raw->NativeWindow()))
+      return true;
+    fn();
+    return false;
+  });
+}
+
 // Fixture helpers --------------------------------------------------------------------------------
 
 std::shared_ptr<Picture> RenderControl(DesktopUIControl &control) {

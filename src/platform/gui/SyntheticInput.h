@@ -22,6 +22,9 @@ std::shared_ptr<Picture> RenderControl(DesktopUIControl &control);
 bool WaitForLayout(DesktopWindow &window, int width, int height, int timeoutMs = 10000);
 // Handles main-loop events until pred() holds or timeoutMs passes.
 bool WaitUntil(const std::function<bool()> &pred, int timeoutMs = 10000);
+// Runs fn from the main loop once window is on screen (for closing or driving a modal window
+// whose ShowModal the test is blocked in). Gives up after timeoutMs.
+void WhenShown(DesktopWindow &window, std::function<void()> fn, int timeoutMs = 20000);
 // Lets pending toolkit events and redraws run (a few main-loop turns).
 void ProcessEvents();
 // A press and release of the left button at x, y of the control's outer widget.
