@@ -45,7 +45,7 @@ TEST_F(ListWindow, RowsCellsAndTags) {
   EXPECT_EQ(std::any_cast<std::string>(list->RowTagAt(4)), "tag3") << "tags move with rows";
   list->RemoveRowAt(0);
   EXPECT_EQ(list->CellTextAt(0, 0), "row0");
-  EXPECT_THROW(list->CellTextAt(5, 0), OutOfBoundsException);
+  EXPECT_THROW(list->CellTextAt(list->RowCount(), 0), OutOfBoundsException);
   EXPECT_THROW(list->CellTextAt(0, 3), OutOfBoundsException);
   EXPECT_THROW(list->RemoveRowAt(-1), OutOfBoundsException);
   EXPECT_EQ(list->HeaderAt(1), "Size");
