@@ -228,7 +228,6 @@ bool HaveXmllint() {
 }
 
 TEST(HighlightXmlWriter, CarriedDefinitionsReadBackTheSame) {
-  testing::TempFolder dir;
   for (auto which : {BuiltinSyntax::XmlExtended, BuiltinSyntax::Xml, BuiltinSyntax::ObjectiveC}) {
     auto def = Builtin(which);
     ASSERT_TRUE(def);
@@ -237,12 +236,24 @@ TEST(HighlightXmlWriter, CarriedDefinitionsReadBackTheSame) {
     ASSERT_TRUE(again) << xml;
     EXPECT_EQ(DescribeDefinition(*again), DescribeDefinition(*def));
     EXPECT_EQ(again->ToXML(), xml);
-    if (HaveXmllint()) {
-      platform::FolderItem file = dir.Child(BuiltinSyntaxFileName(which));
-      ASSERT_TRUE(def->SaveAsXml(&file));
-      EXPECT_TRUE(XmllintAccepts(file.NativePath())) << xml;
-    }
   }
+}
+
+TEST(HighlightXmlWriter, XmllintAcceptsWhatIsWritten) {
+  if (!HaveXmllint())
+    GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+  testing::TempFolder dir;
+  for (auto which : {BuiltinSyntax::XmlExtended, BuiltinSyntax::Xml, BuiltinSyntax::ObjectiveC}) {
+    auto def = Builtin(which);
+    ASSERT_TRUE(def);
+    platform::FolderItem file = dir.Child(BuiltinSyntaxFileName(which));
+    ASSERT_TRUE(def->SaveAsXml(&file));
+    EXPECT_TRUE(XmllintAccepts(file.NativePath())) << def->ToXML();
+  }
+  // And it refuses what is not XML, so the check means something.
+  platform::FolderItem broken = dir.Child("broken.xml");
+  platform::WriteTextFile(broken, "<highlightDefinition><name>x</highlightDefinition>");
+  EXPECT_FALSE(XmllintAccepts(broken.NativePath()));
 }
 
 TEST(HighlightXmlWriter, LayoutAttributesAndEscaping) {
