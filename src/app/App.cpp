@@ -9,6 +9,7 @@
 #include "platform/core/Text.h"
 #include "platform/io/SpecialFolder.h"
 #include "platform/io/TextStream.h"
+#include "platform/sys/Runtime.h"
 #include "platform/sys/Shell.h"
 
 using platform::FolderItem;
@@ -99,7 +100,13 @@ void App::SetFolderProperties(const FolderItem &documents) {
 }
 
 bool App::Event_UnhandledException(std::exception_ptr error) {
-  return StackCleaner::HandleErrors(error);
+  bool handled = StackCleaner::HandleErrors(error);
+  // The crash handler answers false when the user chose Quit, after it asked the runtime to end
+  // the run with exit code 0. That failure has been dealt with: left unhandled, the runtime
+  // would report it once more and end the run with the code of a failure nobody handled.
+  if (!handled && platform::Runtime::QuitRequested())
+    return true;
+  return handled;
 }
 
 void App::Event_Closing() {

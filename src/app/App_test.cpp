@@ -7,8 +7,11 @@
 #include "app/Pictures.h"
 #include "chrome/UniversalAppTray.h"
 #include "platform/core/Exceptions.h"
+#include "platform/gui/ScriptedAnswers.h"
 #include "platform/gui/TrayItem.h"
 #include "platform/io/TextStream.h"
+#include "platform/net/NetworkPresence.h"
+#include "platform/sys/Runtime.h"
 #include "platform/sys/Shell.h"
 #include "testing/TestSupport.h"
 
@@ -97,6 +100,50 @@ TEST(AppAccessor, NeedsARegisteredApp) {
   auto app = std::make_shared<class App>();
   DesktopApplication::Register(app);
   EXPECT_EQ(&App(), app.get());
+  DesktopApplication::Register(nullptr);
+}
+
+// A failure nobody caught, answered in the crash handler's decision dialog, as the runtime meets
+// it: Quit ends the run cleanly with exit code 0, Cancel goes on, anything else is unhandled.
+TEST(AppUnhandledException, TheDecisionSetsTheEndOfTheRun) {
+  testing::InitRuntimeOnce();
+  testing::IsolatedHome home;
+  testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home.Path() + "/Bugs");
+  platform::NetworkPresence::SetOverride(false);
+  auto app = std::make_shared<class App>();
+  DesktopApplication::Register(app);
+  platform::Runtime::SetUnhandledExceptionHandler(
+      [app](std::exception_ptr e) { return app->Event_UnhandledException(e); });
+
+  using B = platform::ScriptedAnswers::Buttons;
+  struct Case {
+    B decision;
+    bool handled, quits;
+    int exitCode;
+  } cases[] = {
+      {B::Action, true, true, 0}, {B::Cancel, true, false, 0}, {B::Alternate, false, true, 1}};
+  for (const auto &c : cases) {
+    platform::ScriptedAnswers::Reset();
+    platform::ScriptedAnswers::SetStrict(true);
+    platform::ScriptedAnswers::QueueButton(B::Action); // "An Error occured."
+    platform::ScriptedAnswers::QueueButton(B::Action); // no network, no report
+    platform::ScriptedAnswers::QueueButton(c.decision);
+    platform::Runtime::SetExitCode(0);
+    bool handled = platform::Runtime::HandleUnhandledException(
+        std::make_exception_ptr(platform::NilObjectException("nothing there")));
+    SCOPED_TRACE(static_cast<int>(c.decision));
+    EXPECT_EQ(handled, c.handled);
+    EXPECT_EQ(platform::Runtime::QuitRequested(), c.quits);
+    EXPECT_EQ(platform::Runtime::ExitCode(), c.exitCode);
+    EXPECT_EQ(platform::ScriptedAnswers::PendingCount(), 0u);
+    // A quit made outside the loop is taken by the next Run, which returns at once.
+    if (platform::Runtime::QuitRequested()) {
+      EXPECT_EQ(platform::Runtime::Run(), c.exitCode);
+    }
+  }
+  platform::Runtime::SetUnhandledExceptionHandler(nullptr);
+  platform::ScriptedAnswers::Reset();
+  platform::NetworkPresence::SetOverride(std::nullopt);
   DesktopApplication::Register(nullptr);
 }
 

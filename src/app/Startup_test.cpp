@@ -142,10 +142,8 @@ void RunWithoutADataFolder(platform::ScriptedAnswers::Buttons decision) {
   int exitCode = Startup::ProcessEntry(1, argv);
   Startup::StepReached = nullptr;
 
-  // Going on ends with our message and exit code 1; quitting is the crash handler's to code.
-  if (decision == platform::ScriptedAnswers::Buttons::Cancel) {
-    EXPECT_EQ(exitCode, 1);
-  }
+  // Going on ends with our message and exit code 1; the user's Quit ends the run cleanly.
+  EXPECT_EQ(exitCode, decision == platform::ScriptedAnswers::Buttons::Cancel ? 1 : 0);
   EXPECT_EQ(steps.back(), "Finalisers");
   EXPECT_EQ(std::find(steps.begin(), steps.end(), "MakeDefaultView"), steps.end());
   EXPECT_EQ(platform::DesktopWindow::WindowCount(), 0u);
