@@ -135,6 +135,14 @@ ThreadMatchState &MatchState() {
   return *state;
 }
 
+// Kept out of the search itself, whose frame then needs no message buffer.
+[[noreturn]] __attribute__((noinline)) void ThrowSearchError(int rc) {
+  PCRE2_UCHAR buf[256];
+  pcre2_get_error_message(rc, buf, sizeof buf);
+  throw RegExException(
+      std::string("Regular expression search failed: ") + reinterpret_cast<const char *>(buf), rc);
+}
+
 bool ValidUtf8(std::string_view s) {
   const unsigned char *p = reinterpret_cast<const unsigned char *>(s.data());
   size_t n = s.size(), i = 0;
@@ -187,6 +195,7 @@ bool ValidUtf8(std::string_view s) {
 
 struct RegEx::MatchData {
   pcre2_match_data *md = nullptr;
+  PCRE2_SIZE *ovector = nullptr;
   uint32_t pairs = 0;
   ~MatchData() {
     if (md)
@@ -201,6 +210,7 @@ struct RegEx::MatchData {
     md = pcre2_match_data_create(pairs, nullptr);
     if (!md)
       throw OutOfMemoryException("No memory for regular expression match data");
+    ovector = pcre2_get_ovector_pointer(md);
   }
 };
 
@@ -340,16 +350,12 @@ bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte
       lastEmpty_ = false;
       return false;
     }
-    PCRE2_UCHAR buf[256];
-    pcre2_get_error_message(rc, buf, sizeof buf);
-    throw RegExException(std::string("Regular expression search failed: ") +
-                             reinterpret_cast<const char *>(buf),
-                         rc);
+    ThrowSearchError(rc);
   }
   // rc == 0 means the vector was too small, which Ensure rules out.
   groupCount_ = rc == 0 ? static_cast<int>(data_->pairs) : rc;
   matched_ = true;
-  PCRE2_SIZE *ov = pcre2_get_ovector_pointer(data_->md);
+  PCRE2_SIZE *ov = data_->ovector;
   ov_ = ov;
   searchPos_ = ov[1];
   lastEmpty_ = ov[0] == ov[1];
