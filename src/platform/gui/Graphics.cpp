@@ -146,8 +146,9 @@ void *Graphics::Layout(const std::string &text, double wrapWidth) {
   pango_font_description_set_family(
       fd, (face.empty() || face == "System" || face == "SmallSystem") ? "Sans" : face.c_str());
   double size = state_.fontSize > 0 ? state_.fontSize : (face == "SmallSystem" ? 9 : 10);
-  // Sizes are taken as pixels per em at 72 dpi, so a text measures the same on any screen.
-  pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
+  // Points, as labels and text areas take them (the font map's fixed 96 dpi, not the screen's,
+  // so a text measures the same everywhere).
+  pango_font_description_set_size(fd, static_cast<int>(size * PANGO_SCALE));
   pango_font_description_set_weight(fd, state_.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(fd, state_.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(layout, fd);
