@@ -175,15 +175,16 @@ bool IsAnchorLayout(GtkWidget *widget) {
 
 void AnchorLayoutSize(GtkWidget *layout, int &w, int &h) {
   LayoutData *d = Data(layout);
-  if (d->allocated) {
-    w = gtk_widget_get_allocated_width(layout);
-    h = gtk_widget_get_allocated_height(layout);
-  } else if (d->owner) {
-    w = d->owner->Width();
-    h = d->owner->Height();
-  } else {
+  if (!d->owner) {
+    // A window's root: the window's own size (see DesktopWindow::Width).
     w = d->designW;
     h = d->designH;
+  } else if (d->allocated) {
+    w = gtk_widget_get_allocated_width(layout);
+    h = gtk_widget_get_allocated_height(layout);
+  } else {
+    w = d->owner->Width();
+    h = d->owner->Height();
   }
 }
 

@@ -29,8 +29,8 @@ Rect AnchoredRect(const Rect &design, int designW, int designH, int w, int h,
 GtkWidget *NewAnchorLayout(DesktopUIControl *owner);
 bool IsAnchorLayout(GtkWidget *widget);
 
-// The layout's current size (its allocation, or its design size before the first allocation)
-// and its origin in window coordinates.
+// The layout's current size (a window's root layout: the window's size; a page: its allocation,
+// or its owner's size before the first allocation) and its origin in window coordinates.
 void AnchorLayoutSize(GtkWidget *layout, int &w, int &h);
 void AnchorLayoutOrigin(GtkWidget *layout, int &x, int &y);
 // The design size used before the layout is allocated (root layouts: the window's size).

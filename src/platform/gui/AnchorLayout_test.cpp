@@ -59,6 +59,9 @@ TEST_F(LayoutWindow, ControlsFollowTheirLocksWhenTheWindowResizes) {
   ShowWindow();
 
   window->SetBounds(40, 40, 400, 260);
+  // Controls follow at once, as the window reports its new size at once.
+  EXPECT_EQ(window->Width(), 400);
+  EXPECT_EQ(stretch->Width(), 200);
   ASSERT_TRUE(platform::testing::WaitForLayout(*window, 400, 260));
   EXPECT_EQ(stretch->Bounds(), (Rect{20, 30, 200, 20}));
   EXPECT_EQ(corner->Bounds(), (Rect{300, 210, 80, 30}));

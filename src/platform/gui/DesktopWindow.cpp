@@ -166,15 +166,12 @@ int DesktopWindow::Top() const {
   return top_;
 }
 
+// The size asked for last, or the one the window got since: a resize the window system has not
+// carried out yet already counts, so code that sets a size and reads it back sees its own.
 int DesktopWindow::Width() const {
-  if (gtk_widget_get_mapped(layout_))
-    return gtk_widget_get_allocated_width(layout_);
   return width_;
 }
-
 int DesktopWindow::Height() const {
-  if (gtk_widget_get_mapped(layout_))
-    return gtk_widget_get_allocated_height(layout_);
   return height_;
 }
 

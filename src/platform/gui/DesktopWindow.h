@@ -39,7 +39,8 @@ public:
 
   const std::string &Title() const { return title_; }
   void SetTitle(std::string title);
-  // Position on the screen and size of the content area (below the menu bar).
+  // Position on the screen and size of the content area (below the menu bar). A size set is
+  // reported at once, before the window system has carried it out.
   int Left() const;
   int Top() const;
   int Width() const;
