@@ -149,20 +149,9 @@ void DesktopWindow::SetTitle(std::string title) {
 }
 
 int DesktopWindow::Left() const {
-  if (gtk_widget_get_mapped(window_)) {
-    int x, y;
-    gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
-    return x;
-  }
   return left_;
 }
-
 int DesktopWindow::Top() const {
-  if (gtk_widget_get_mapped(window_)) {
-    int x, y;
-    gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
-    return y;
-  }
   return top_;
 }
 
@@ -551,7 +540,9 @@ bool DesktopWindow::HandleKeyPress(void *event) {
 }
 
 void DesktopWindow::HandleConfigure() {
-  int x = Left(), y = Top();
+  int x = left_, y = top_;
+  if (gtk_widget_get_mapped(window_))
+    gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
   if (gtk_widget_get_visible(window_) && gtk_widget_get_realized(layout_)) {
     int w = gtk_widget_get_allocated_width(layout_);
     int h = gtk_widget_get_allocated_height(layout_);
@@ -566,15 +557,15 @@ void DesktopWindow::HandleConfigure() {
         Resized();
     }
   }
-  if (x != lastX_ || y != lastY_) {
+  if (gtk_widget_get_mapped(window_) && (x != lastX_ || y != lastY_)) {
+    bool first = !placed_;
+    placed_ = true;
     lastX_ = x;
     lastY_ = y;
-    if (gtk_widget_get_mapped(window_)) {
-      left_ = x;
-      top_ = y;
-      if (Moved)
-        Moved();
-    }
+    left_ = x;
+    top_ = y;
+    if (!first && Moved)
+      Moved();
   }
 }
 

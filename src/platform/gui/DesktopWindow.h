@@ -142,6 +142,7 @@ private:
   std::string title_;
   int left_ = 0, top_ = 0, width_ = 600, height_ = 400;
   bool positioned_ = false;
+  bool placed_ = false; // the window system has told where the window is
   int minWidth_ = 64, minHeight_ = 64, maxWidth_ = 0, maxHeight_ = 0;
   bool resizeable_ = true, visible_ = false, hasBackgroundColor_ = false, hasCloseButton_ = true;
   Color backgroundColor_{255, 255, 255};
