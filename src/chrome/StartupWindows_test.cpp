@@ -83,6 +83,23 @@ TEST_F(StartupWindows, AStoredLanguageGoesStraightToTheSplash) {
   EXPECT_EQ(loads, 1);
 }
 
+TEST_F(StartupWindows, ABlankStoredLanguageStillAsks) {
+  platform::WriteTextFile(localization.Child("default.txt"), " \r\n");
+  auto chooser = winDefaultLanguage();
+  platform::testing::ProcessEvents();
+  EXPECT_TRUE(chooser->Visible());
+  EXPECT_FALSE(chooser->HasChosen());
+  EXPECT_EQ(app->Language(), "en-us");
+  EXPECT_EQ(platform::DesktopWindow::WindowCount(), 1u); // no splash yet
+
+  chooser->lstLanguages->SetSelectedRowIndex(3);
+  platform::testing::ClickButton(*chooser->cmdOK);
+  EXPECT_TRUE(testing::RunLoopUntil([&] { return !chooser->Visible(); }));
+  EXPECT_EQ(app->Language(), "es-es");
+  EXPECT_EQ(platform::ReadTextFile(localization.Child("default.txt")), "es-es");
+  EXPECT_TRUE(winSplash()->Visible());
+}
+
 TEST_F(StartupWindows, LanguageListReading) {
   auto parsed =
       winDefaultLanguage::ParseLanguages("English|en-us\r\n\r\nDeutsch|de-de\rbad\nx|y|z");

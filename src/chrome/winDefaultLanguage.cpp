@@ -82,6 +82,9 @@ void winDefaultLanguage::Window_Opening() {
   if (!stored.Exists())
     return;
   std::string code = platform::Trim(LoadFile(stored));
+  // A blank file names no language; the user chooses one as on a first run.
+  if (code.empty())
+    return;
   App().SetLanguage(code);
   chosen_ = true;
   Hide();
