@@ -135,6 +135,9 @@ DesktopUIControl::DesktopUIControl(GtkWidget *widget, GtkWidget *outer)
 }
 
 DesktopUIControl::~DesktopUIControl() {
+  // The toolkit may hold the widgets a moment longer: no callback may reach this object then.
+  g_signal_handlers_disconnect_by_data(widget_, this);
+  g_signal_handlers_disconnect_by_data(outer_, this);
   Detach();
   if (outer_ != widget_)
     g_object_unref(outer_);

@@ -31,6 +31,10 @@ TextArea::TextArea()
   g_signal_connect(Buffer(view_), "changed", G_CALLBACK(OnChanged), this);
 }
 
+TextArea::~TextArea() {
+  g_signal_handlers_disconnect_by_data(Buffer(view_), this);
+}
+
 std::string TextArea::Text() const {
   GtkTextIter s, e;
   gtk_text_buffer_get_bounds(Buffer(view_), &s, &e);

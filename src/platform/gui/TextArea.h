@@ -6,6 +6,7 @@ namespace platform {
 class TextArea : public DesktopUIControl {
 public:
   TextArea();
+  ~TextArea() override;
   std::string ClassName() const override { return "TextArea"; }
 
   std::string Text() const;
