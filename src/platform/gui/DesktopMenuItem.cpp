@@ -84,7 +84,7 @@ public:
       gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item.item_), item.checked_);
       item.syncing_ = false;
     }
-    auto keep = item.shared_from_this();
+    auto keep = item.weak_from_this().lock();
     item.Activate();
   }
   static void Opening(DesktopMenuItem &item) {
@@ -236,9 +236,10 @@ void DesktopMenuItem::Insert(size_t index, const std::shared_ptr<DesktopMenuItem
   if (index > children_.size())
     throw OutOfBoundsException("menu insert at " + std::to_string(index) + " of " +
                                std::to_string(children_.size()));
-  for (auto p = std::static_pointer_cast<const DesktopMenuItem>(shared_from_this()); p;
-       p = p->Parent())
-    if (p.get() == item.get())
+  if (item.get() == this)
+    throw InvalidArgumentException("a menu cannot hold itself");
+  for (auto p = Parent(); p; p = p->Parent())
+    if (p == item)
       throw InvalidArgumentException("a menu cannot hold itself");
   // An item lives in one menu: moving it takes it out of the old one.
   if (auto old = item->Parent())
@@ -294,8 +295,7 @@ std::shared_ptr<DesktopMenuItem> DesktopMenuItem::FindItem(const std::string &na
 bool DesktopMenuItem::Activate() {
   if (!enabled_)
     return false;
-  auto self = shared_from_this();
-  DesktopMenuItemAccess::LastChosen() = self;
+  DesktopMenuItemAccess::LastChosen() = weak_from_this();
   if (MenuItemSelected)
     MenuItemSelected();
   return true;
