@@ -80,6 +80,7 @@ void LayoutRemove(GtkContainer *container, GtkWidget *widget) {
   gtk_widget_unparent(widget);
   if (wasVisible)
     gtk_widget_queue_resize(GTK_WIDGET(container));
+  AnchorLayoutUpdateFocusOrder(GTK_WIDGET(container));
 }
 
 void LayoutForall(GtkContainer *container, gboolean, GtkCallback callback, gpointer data) {
@@ -220,7 +221,29 @@ void AnchorLayoutAdd(GtkWidget *layout, DesktopUIControl *control) {
   Data(layout)->children.push_back({outer, control});
   gtk_widget_set_parent(outer, layout);
   gtk_widget_queue_resize(layout);
+  AnchorLayoutUpdateFocusOrder(layout);
 }
+
+// The toolkit's focus chain is the one way to give a container its own Tab order; it is
+// deprecated in GTK 3 only in favour of GTK 4's different model.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+void AnchorLayoutUpdateFocusOrder(GtkWidget *layout) {
+  std::vector<Child> kids = Data(layout)->children;
+  std::stable_sort(kids.begin(), kids.end(), [](const Child &a, const Child &b) {
+    int ta = a.control ? a.control->TabIndex() : 0, tb = b.control ? b.control->TabIndex() : 0;
+    return ta < tb;
+  });
+  GList *chain = nullptr;
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    chain = g_list_prepend(chain, it->widget);
+  if (chain)
+    gtk_container_set_focus_chain(GTK_CONTAINER(layout), chain);
+  else
+    gtk_container_unset_focus_chain(GTK_CONTAINER(layout));
+  g_list_free(chain);
+}
+#pragma GCC diagnostic pop
 
 void AnchorLayoutRemove(GtkWidget *layout, DesktopUIControl *control) {
   GtkWidget *outer = control->OuterWidget();

@@ -39,5 +39,7 @@ void SetAnchorLayoutDesignSize(GtkWidget *layout, int w, int h);
 // Adds or removes a control's outer widget; stacking is the order of adding (later on top).
 void AnchorLayoutAdd(GtkWidget *layout, DesktopUIControl *control);
 void AnchorLayoutRemove(GtkWidget *layout, DesktopUIControl *control);
+// Orders the Tab key's visits by the children's TabIndex (ties: the order of adding).
+void AnchorLayoutUpdateFocusOrder(GtkWidget *layout);
 
 } // namespace platform

@@ -97,6 +97,21 @@ TEST_F(LayoutWindow, MovingAControlWhileResizedKeepsItsNewDistances) {
   EXPECT_EQ(b->Left(), 150);
 }
 
+TEST_F(LayoutWindow, TabVisitsControlsByTabIndex) {
+  auto a = Add<platform::TextField>(10, 10, 100, 20);
+  auto b = Add<platform::TextField>(10, 40, 100, 20);
+  auto c = Add<platform::TextField>(10, 70, 100, 20);
+  a->SetTabIndex(2);
+  b->SetTabIndex(0);
+  c->SetTabIndex(1);
+  ShowWindow();
+  b->SetFocus();
+  platform::testing::PressKeyInWindow(*window, "Tab");
+  EXPECT_TRUE(c->HasFocus());
+  platform::testing::PressKeyInWindow(*window, "Tab");
+  EXPECT_TRUE(a->HasFocus()) << "the order is TabIndex, not position";
+}
+
 TEST_F(LayoutWindow, CompactStyleKeepsTheSizesAsked) {
   auto field = Add<platform::TextField>(10, 10, 120, 20);
   auto button = Add<platform::PushButton>(10, 40, 60, 20);

@@ -318,6 +318,12 @@ void DesktopUIControl::SetTooltip(std::string text) {
   gtk_widget_set_tooltip_text(outer_, tooltip_.empty() ? nullptr : tooltip_.c_str());
 }
 
+void DesktopUIControl::SetTabIndex(int index) {
+  tabIndex_ = index;
+  if (container_)
+    AnchorLayoutUpdateFocusOrder(container_);
+}
+
 void DesktopUIControl::SetTabStop(bool stop) {
   tabStop_ = stop;
   gtk_widget_set_can_focus(FocusWidget(), stop);

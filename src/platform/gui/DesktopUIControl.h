@@ -59,7 +59,7 @@ public:
   const std::string &Tooltip() const { return tooltip_; }
   void SetTooltip(std::string text);
   int TabIndex() const { return tabIndex_; }
-  void SetTabIndex(int index) { tabIndex_ = index; }
+  void SetTabIndex(int index); // the Tab key visits a parent's controls in this order
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool stop);
 
