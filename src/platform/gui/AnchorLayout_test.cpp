@@ -101,15 +101,15 @@ TEST_F(LayoutWindow, TabVisitsControlsByTabIndex) {
   auto a = Add<platform::TextField>(10, 10, 100, 20);
   auto b = Add<platform::TextField>(10, 40, 100, 20);
   auto c = Add<platform::TextField>(10, 70, 100, 20);
-  a->SetTabIndex(2);
   b->SetTabIndex(0);
-  c->SetTabIndex(1);
+  a->SetTabIndex(1);
+  c->SetTabIndex(2);
   ShowWindow();
   b->SetFocus();
   platform::testing::PressKeyInWindow(*window, "Tab");
-  EXPECT_TRUE(c->HasFocus());
-  platform::testing::PressKeyInWindow(*window, "Tab");
   EXPECT_TRUE(a->HasFocus()) << "the order is TabIndex, not position";
+  platform::testing::PressKeyInWindow(*window, "Tab");
+  EXPECT_TRUE(c->HasFocus());
 }
 
 TEST_F(LayoutWindow, CompactStyleKeepsTheSizesAsked) {
