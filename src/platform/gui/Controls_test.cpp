@@ -39,6 +39,17 @@ TEST_F(ControlWindow, LabelShowsItsTextInItsColour) {
   auto pic = label->Render();
   int red = CountPixels(*pic, IsReddish);
   EXPECT_GT(red, 20) << "the text is not drawn in red";
+  int downX = -1, downY = -1, ups = 0;
+  label->MouseDown = [&](int x, int y) {
+    downX = x;
+    downY = y;
+    return true;
+  };
+  label->MouseUp = [&](int, int) { ++ups; };
+  platform::testing::Click(*label, 7, 9);
+  EXPECT_EQ(downX, 7) << "a label takes presses in its own coordinates";
+  EXPECT_EQ(downY, 9);
+  EXPECT_EQ(ups, 1);
   label->SetText("");
   platform::testing::ProcessEvents();
   EXPECT_EQ(CountPixels(*label->Render(), IsReddish), 0);
