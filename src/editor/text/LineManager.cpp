@@ -687,6 +687,11 @@ void LineManager::replaceImpl(int64_t offset, int64_t length, const char32_t *te
         !(offset > 0 && cell(offset - 1) == U'\r' && cell(offset) == U'\n');
     if (quickInsert || quickDelete) {
       int64_t delta = quickInsert ? 1 : -1;
+      // Deleting a line end keeps the line object, which now ends where the joined line ended:
+      // it takes that line's open context, so that the highlighter compares its new context
+      // with the one the lines below were coloured from.
+      if (last > ln && (carried || objectAt(ln)))
+        materialize(ln).Context = carried;
       RemoveLineSymbols(ln, ln);
       setLength(ln, LineLength(ln) + delta);
       shiftAfter(ln, delta);

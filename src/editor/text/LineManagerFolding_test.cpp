@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "editor/text/EditorTestDouble.h"
 #include "editor/text/TextModelTestSupport.h"
 
@@ -184,6 +186,56 @@ TEST_F(Folding, PendingIndentationRange) {
   editor->Replace(lines().LineOffset(2), 0, "x");
   EXPECT_EQ(lines().FirstLineForIndentation(), 2);
   EXPECT_EQ(lines().LastLineForIndentation(), 2);
+}
+
+// Random folds and edits: after every edit the count of hidden lines and both row conversions
+// agree with a fresh look at the lines' visibility, whatever the caches held before.
+TEST_F(Folding, RowsStayRightThroughRandomEditsAroundFolds) {
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::vector<std::string> rows;
+    for (int i = 0; i < 40; ++i)
+      rows.push_back(i % 5 == 0 ? "b {" : i % 5 == 3 ? "}" : "x");
+    Load(rows);
+    std::mt19937 rng(seed);
+    for (int step = 0; step < 200; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      MarkBlocks(lines(), syntax);
+      lines().toggleLineFolding(
+          std::uniform_int_distribution<int64_t>(0, lines().Count() - 1)(rng));
+      for (int64_t r = 0; r < lines().Count(); ++r) { // fill both caches
+        lines().getNumberOfLinesNeededToView(r);
+        lines().getNumberOfVisibleLinesUpToLine(r);
+      }
+      int64_t length = editor->Buffer->Length();
+      int64_t at = std::uniform_int_distribution<int64_t>(0, length)(rng);
+      switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+      case 0:
+        editor->Replace(at, 0, "\n");
+        break;
+      case 1:
+        editor->Replace(at, 0, "q");
+        break;
+      case 2:
+        editor->Replace(at, at < length ? 1 : 0, "");
+        break;
+      default:
+        editor->Replace(at, std::min<int64_t>(length - at, 5), "a\nb {\n}");
+      }
+      std::vector<int64_t> shown;
+      for (int64_t i = 0; i < lines().Count(); ++i)
+        if (lines().IsLineVisible(i))
+          shown.push_back(i);
+      ASSERT_EQ(lines().invisibleLines(), lines().Count() - int64_t(shown.size()));
+      for (int64_t r = 0; r < int64_t(shown.size()); ++r)
+        ASSERT_EQ(lines().getNumberOfLinesNeededToView(r), shown[size_t(r)]) << "row " << r;
+      int64_t row = -1;
+      for (int64_t i = 0; i < lines().Count(); ++i) {
+        row += lines().IsLineVisible(i) ? 1 : 0;
+        ASSERT_EQ(lines().getNumberOfVisibleLinesUpToLine(i), row) << "line " << i;
+      }
+    }
+  }
 }
 
 } // namespace

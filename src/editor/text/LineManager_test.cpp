@@ -239,6 +239,25 @@ TEST_F(LineTable, RemadeLinesCarryTheOldEndContext) {
   EXPECT_EQ(lines().getLine(0)->Context, nullptr);
 }
 
+// Deleting one line end keeps the first line's object; it now ends where the second line ended
+// and takes that line's context, whether or not it had one of its own.
+TEST_F(LineTable, AJoinByOneDeletedLineEndTakesTheJoinedLinesContext) {
+  auto open = FakeContext(), own = FakeContext();
+  struct Case {
+    std::shared_ptr<HighlightContext> first, second;
+  } cases[] = {{nullptr, open}, {own, nullptr}, {own, open}};
+  for (const auto &c : cases) {
+    Load("// c\n/* d\ne");
+    auto first = lines().getLine(0);
+    first->Context = c.first;
+    lines().getLine(1)->Context = c.second;
+    editor->Replace(4, 1, ""); // the line feed of line 0
+    ASSERT_EQ(lines().Count(), 2);
+    EXPECT_EQ(lines().getLine(0), first); // the quick path: the same object
+    EXPECT_EQ(first->Context, c.second);
+  }
+}
+
 TEST_F(LineTable, AttributesTravelWithUndo) {
   Load("one\ntwo\nthree");
   auto attributes = lines().getAttributesOfLinesInRange(2, 5); // lines 0 and 1

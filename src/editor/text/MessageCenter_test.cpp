@@ -120,6 +120,10 @@ TEST_F(Bus, QueuedMessagesArriveOnTheMainLoopInOrderOncePerFiring) {
   MessageCenter::registerForMessage(a, sender);
   for (int kind = 1; kind <= 3; ++kind)
     MessageCenter::queueMessage(Make(sender, kind));
+  // Another event of the main loop, posted after the three: with one message per firing it
+  // runs after the first delivery and before the second.
+  size_t receivedAtOtherEvent = 99;
+  platform::Runtime::Post([&] { receivedAtOtherEvent = a->received.size(); });
   EXPECT_TRUE(a->received.empty()); // not before the current event is done
   EXPECT_TRUE(MessageCenter::isMessageInQueue(sender.get(), 1, 2));
   ASSERT_TRUE(testing::RunLoopUntil([&] { return a->received.size() == 3; }));
@@ -129,6 +133,7 @@ TEST_F(Bus, QueuedMessagesArriveOnTheMainLoopInOrderOncePerFiring) {
     EXPECT_EQ(a->received[size_t(i)]->Info(1).AsInteger(), i + 1);
   // One message per firing: each delivery still saw the later ones waiting.
   EXPECT_EQ(a->queuedAtDelivery, (std::vector<size_t>{2, 1, 0}));
+  EXPECT_EQ(receivedAtOtherEvent, 1u);
 }
 
 TEST_F(Bus, AMessageIsInTheQueueOnlyWhileItWaits) {
