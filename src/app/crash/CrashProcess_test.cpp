@@ -104,11 +104,11 @@ TEST(CrashProcessTest, CancelKeepsTheStudioWorking) {
 TEST(CrashProcessTest, QuitEndsTheStudio) {
   testing::TempFolder root;
   ProbeRun run = RunProbe(root, "action,action,action");
-  // Quit was asked for and the failure was left unhandled: the runtime ends the run with its own
-  // code for an unhandled failure, and no later timer runs.
-  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  // The user's Quit ends the run with exit code 0, and no later timer runs; the failure is not
+  // reported once more as one nobody handled.
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_FALSE(root.Item().Child("alive").Exists());
-  EXPECT_NE(run.errors.find("NilObjectException: the probe failed on purpose"), std::string::npos);
+  EXPECT_EQ(run.errors.find("Unhandled exception"), std::string::npos) << run.errors;
   EXPECT_NE(OnlyDump(root).find("the probe failed on purpose"), std::string::npos);
 }
 

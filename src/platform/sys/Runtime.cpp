@@ -202,7 +202,9 @@ bool Runtime::HandleUnhandledException(std::exception_ptr e) {
     }
   }
   PrintUnhandled(e);
-  Quit(1);
+  // A quit asked for before the failure went unhandled (a crash handler's "Quit") keeps its exit
+  // code; the code of an unhandled failure only stands in when nobody chose how the run ends.
+  Quit(s.quitRequested ? s.exitCode : 1);
   return false;
 }
 

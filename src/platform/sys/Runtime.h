@@ -33,7 +33,8 @@ public:
   static void DoEvents(int milliseconds = 0);
 
   // The handler returns true when it dealt with the exception. Without a handler, or when it
-  // returns false or throws, the exception is printed to stderr and the runtime quits with 1.
+  // returns false or throws, the exception is printed to stderr and the runtime quits with 1,
+  // unless a Quit was already requested: its exit code stands.
   static void SetUnhandledExceptionHandler(std::function<bool(std::exception_ptr)> handler);
   static bool HandleUnhandledException(std::exception_ptr e);
 

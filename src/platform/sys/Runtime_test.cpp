@@ -90,6 +90,32 @@ TEST(Runtime, HandlerThatDeclinesOrThrowsQuitsWithOne) {
   Runtime::SetExitCode(0);
 }
 
+TEST(Runtime, AQuitAskedForBeforeAnUnhandledFailureKeepsItsExitCode) {
+  testing::InitRuntimeOnce();
+  struct Case {
+    bool handlerQuits;     // a handler that asks to quit with 0 and still declines the failure
+    int quitBeforeFailure; // -1: the failing callback asks for no quit
+    int exitCode;
+  } cases[] = {{true, -1, 0}, {false, 5, 5}, {false, -1, 1}};
+  for (const auto &c : cases) {
+    std::function<bool(std::exception_ptr)> handler;
+    if (c.handlerQuits)
+      handler = [](std::exception_ptr) {
+        Runtime::Quit(0);
+        return false;
+      };
+    HandlerScope scope(std::move(handler));
+    Runtime::SetExitCode(9);
+    Runtime::Post([quit = c.quitBeforeFailure] {
+      if (quit >= 0)
+        Runtime::Quit(quit);
+      throw NilObjectException("nil");
+    });
+    EXPECT_EQ(Runtime::Run(), c.exitCode) << c.handlerQuits << " " << c.quitBeforeFailure;
+  }
+  Runtime::SetExitCode(0);
+}
+
 TEST(Runtime, CallGuardedReturnsFallbackOnThrow) {
   HandlerScope scope([](std::exception_ptr) { return true; });
   EXPECT_EQ(Runtime::CallGuarded<int>([] { return 5; }, -1), 5);
