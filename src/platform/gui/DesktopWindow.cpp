@@ -308,8 +308,25 @@ void DesktopWindow::RaiseOpeningOnce() {
 }
 
 void DesktopWindow::Show() {
-  RaiseOpeningOnce();
   closed_ = false;
+  if (!openedOnce_) {
+    // The Opening handlers may decide the window is not to be seen after all.
+    hiddenWhileOpening_ = false;
+    openingNow_ = true;
+    RaiseOpeningOnce();
+    openingNow_ = false;
+    if (closed_)
+      return;
+    if (hiddenWhileOpening_) {
+      open_ = true;
+      if (auto self = weak_from_this().lock()) {
+        auto &list = OpenWindows();
+        list.erase(std::remove(list.begin(), list.end(), self), list.end());
+        list.insert(list.begin(), self);
+      }
+      return;
+    }
+  }
   if (positioned_ && !gtk_widget_get_realized(window_))
     gtk_window_move(GTK_WINDOW(window_), left_, top_);
   gtk_widget_show(window_);
@@ -356,6 +373,8 @@ void DesktopWindow::ShowModal(DesktopWindow &parent) {
 }
 
 void DesktopWindow::Hide() {
+  if (openingNow_)
+    hiddenWhileOpening_ = true;
   gtk_widget_hide(window_);
   visible_ = false;
 }

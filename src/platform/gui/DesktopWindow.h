@@ -71,7 +71,8 @@ public:
   bool HasCloseButton() const { return hasCloseButton_; }
   void SetHasCloseButton(bool v);
 
-  // Shows the window (the first time raises the controls' Opening, then the window's).
+  // Shows the window (the first time raises the controls' Opening, then the window's; when an
+  // Opening handler hides or closes the window, it is not shown).
   void Show();
   // Shows it modal over the other windows and returns when it is hidden or closed.
   void ShowModal();
@@ -148,6 +149,7 @@ private:
   Color backgroundColor_{255, 255, 255};
   Types type_ = Types::Document;
   bool open_ = false, openedOnce_ = false, closing_ = false, closed_ = false;
+  bool openingNow_ = false, hiddenWhileOpening_ = false;
   int modalDepth_ = 0;
   int lastX_ = 0, lastY_ = 0, lastW_ = 0, lastH_ = 0;
   std::vector<std::shared_ptr<DesktopUIControl>> controls_;

@@ -33,6 +33,24 @@ TEST_F(WindowTest, OpeningRunsForControlsFirstThenTheWindow) {
   EXPECT_EQ(log, want) << "a control added to an open window opens at once";
 }
 
+TEST_F(WindowTest, AWindowHiddenOrClosedWhileOpeningIsNotShown) {
+  window->Opening = [&] { window->Hide(); };
+  window->Show();
+  platform::testing::ProcessEvents();
+  EXPECT_FALSE(gtk_widget_get_mapped(window->NativeWindow()));
+  EXPECT_FALSE(window->Visible());
+  EXPECT_TRUE(window->IsOpen()) << "hidden, not closed: it stays in the window list";
+  EXPECT_EQ(DesktopWindow::Windows().front(), window);
+  window->Show(); // shown later on purpose
+  EXPECT_TRUE(platform::testing::WaitForLayout(*window, 240, 160));
+
+  auto other = std::make_shared<DesktopWindow>();
+  other->Opening = [&] { other->Close(); };
+  other->ShowModal(); // returns at once: there is nothing to wait for
+  EXPECT_FALSE(other->IsOpen());
+  EXPECT_FALSE(gtk_widget_get_visible(other->NativeWindow()));
+}
+
 TEST_F(WindowTest, ClosingCanBeCancelled) {
   int closed = 0;
   bool allow = false;
