@@ -37,8 +37,9 @@ std::string &OpeningFailure() {
 }
 
 // The framework's own initialisation: it raises the application's opening event and, once its
-// set-up is done, calls the late start-up step. An error in either goes to the handling of
-// unhandled errors.
+// set-up is done, calls the late start-up step. An error in the opening event goes to the
+// handling of unhandled errors, and the late step then ends the run with the reason; an error in
+// the late step escapes to the start-up driver, which ends the sequence there.
 void FrameworkInitialize(const std::function<void()> &lateStartup) {
   Reached("Opening");
   try {
@@ -49,7 +50,7 @@ void FrameworkInitialize(const std::function<void()> &lateStartup) {
   }
   if (Runtime::QuitRequested())
     return;
-  Runtime::CallGuarded([&] { lateStartup(); });
+  lateStartup();
 }
 
 } // namespace
@@ -67,6 +68,7 @@ int ProcessEntry(int argc, char **argv) {
 }
 
 void Main() {
+  bool loopReached = false;
   try {
     // 1. The exception hook: whatever a callback lets escape reaches the application object.
     Runtime::SetUnhandledExceptionHandler([](std::exception_ptr error) {
@@ -82,13 +84,18 @@ void Main() {
     // 4.
     FrameworkInitialize(LateStartup);
     // 5.
+    loopReached = true;
     Reached("EventLoop");
     Runtime::Run();
     Reached("Closing");
     App().Event_Closing();
   } catch (...) {
-    // 6.
+    // 6. The sequence ends at the failed step: without its first window the studio has nothing
+    // to run, so a start that broke off ends with 1 even when the user chose to go on (a Quit
+    // chosen in the crash handler keeps its own code).
     Runtime::HandleUnhandledException(std::current_exception());
+    if (!loopReached && !Runtime::QuitRequested())
+      Runtime::SetExitCode(1);
   }
 }
 

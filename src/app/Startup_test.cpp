@@ -17,6 +17,7 @@
 #include "chrome/UniversalAppTray.h"
 #include "chrome/winDefaultLanguage.h"
 #include "chrome/winSplash.h"
+#include "platform/core/Exceptions.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/ListBox.h"
@@ -172,6 +173,87 @@ TEST(StartupSequence, ADataFolderThatCannotBeMadeEndsTheRunWhenTheUserGoesOn) {
     GTEST_SKIP() << "needs a display";
   RunWithoutADataFolder(platform::ScriptedAnswers::Buttons::Cancel);
 }
+
+// A failure at one step of the start ends the sequence there: the later steps and the event loop
+// do not run, and the run ends with the code the crash handler's answer gives.
+struct BrokenStart {
+  const char *failingStep;
+  platform::ScriptedAnswers::Buttons decision;
+  int exitCode;
+  std::vector<std::string> steps;
+  bool crashHandlerAsked; // false: no application object yet, the runtime's own handling
+};
+
+void PrintTo(const BrokenStart &c, std::ostream *out) {
+  *out << c.failingStep
+       << (c.decision == platform::ScriptedAnswers::Buttons::Cancel ? "/Cancel" : "/Quit");
+}
+
+class StartupFailure : public ::testing::TestWithParam<BrokenStart> {};
+
+TEST_P(StartupFailure, EndsTheSequenceAtTheFailedStep) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  const BrokenStart &c = GetParam();
+  testing::IsolatedHome home;
+  testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home.Path() + "/Bugs");
+  platform::NetworkPresence::SetOverride(false);
+  platform::ScriptedAnswers::Reset();
+  platform::ScriptedAnswers::SetResponder([&c](const platform::AskedQuestion &q) {
+    platform::ScriptedAnswers::Answer a;
+    a.Kind = platform::ScriptedAnswers::Answer::Kinds::Button;
+    a.Button = q.Kind == platform::AskedQuestion::Kinds::MessageDialog
+                   ? c.decision
+                   : platform::ScriptedAnswers::Buttons::Action;
+    return a;
+  });
+  std::vector<std::string> steps;
+  Startup::StepReached = [&](std::string_view step) {
+    steps.emplace_back(step);
+    if (step == c.failingStep)
+      throw platform::RuntimeException(std::string("broken at ") + c.failingStep);
+  };
+  // Should the loop run after all, it must not run for ever.
+  Runtime::TimeoutAdd(20000, [] {
+    Runtime::Quit(98);
+    return false;
+  });
+  static char name[] = "zentavo-studio";
+  char *argv[] = {name, nullptr};
+  int exitCode = Startup::ProcessEntry(1, argv);
+  Startup::StepReached = nullptr;
+
+  EXPECT_EQ(exitCode, c.exitCode);
+  EXPECT_EQ(steps, c.steps);
+  EXPECT_EQ(platform::DesktopWindow::WindowCount(), 0u);
+  EXPECT_EQ(home.Item().Child("Bugs").Exists(), c.crashHandlerAsked);
+  EXPECT_EQ(!platform::ScriptedAnswers::Asked().empty(), c.crashHandlerAsked);
+  platform::ScriptedAnswers::Reset();
+  platform::NetworkPresence::SetOverride(std::nullopt);
+}
+
+using B = platform::ScriptedAnswers::Buttons;
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StartupFailure,
+    ::testing::Values(
+        BrokenStart{
+            "InitFileTypes", B::Cancel, 1, {"EarlyStartup", "InitFileTypes", "Finalisers"}, false},
+        BrokenStart{"MakeDefaultView",
+                    B::Cancel,
+                    1,
+                    {"EarlyStartup", "InitFileTypes", "NewAppInstance", "Opening", "LateStartup",
+                     "MakeDefaultView", "Finalisers"},
+                    true},
+        BrokenStart{"MakeDefaultView",
+                    B::Action,
+                    0,
+                    {"EarlyStartup", "InitFileTypes", "NewAppInstance", "Opening", "LateStartup",
+                     "MakeDefaultView", "Finalisers"},
+                    true}),
+    [](const ::testing::TestParamInfo<BrokenStart> &info) {
+      return std::string(info.param.failingStep) +
+             (info.param.decision == B::Cancel ? "ThenCancel" : "ThenQuit");
+    });
 
 // --- the real executable ---------------------------------------------------------------------
 
