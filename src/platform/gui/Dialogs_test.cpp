@@ -128,12 +128,11 @@ TEST(FileTypeTest, ExtensionsMatchWithoutCaseOrDots) {
 }
 
 // The real toolkit dialogs, answered by pressing their buttons. The file chooser keeps settings
-// and a recent-files list in the user's folders: neither may touch the shared home.
+// in the user's folders: they go to memory (its recent-files list is off in every fixture).
 class RealDialogTest : public DialogTest {
 protected:
   void SetUp() override {
     DialogTest::SetUp();
-    g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
     ScriptedAnswers::SetStrict(false);
     ShowWindow();
   }

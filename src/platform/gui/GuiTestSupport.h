@@ -18,6 +18,7 @@ template <int W, int H> class WindowFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     ::testing::InitRuntimeOnce();
+    PrepareToolkitForTests();
     ScriptedAnswers::Reset();
     ScriptedAnswers::SetStrict(true);
     window = std::make_shared<DesktopWindow>();

@@ -115,6 +115,15 @@ void SendKey(GtkWidget *w, const std::string &key, const std::string &mods) {
 
 } // namespace
 
+void PrepareToolkitForTests() {
+  // The environment's choice wins over the setting, and an outside input method would take the
+  // made-up key presses away from the field.
+  g_setenv("GTK_IM_MODULE", "gtk-im-context-simple", TRUE);
+  if (GtkSettings *s = gtk_settings_get_default())
+    g_object_set(s, "gtk-im-module", "gtk-im-context-simple", "gtk-enable-animations", FALSE,
+                 "gtk-recent-files-enabled", FALSE, nullptr);
+}
+
 void ProcessEvents() {
   for (int i = 0; i < 3; ++i) {
     for (int n = 0; n < 1000 && g_main_context_pending(nullptr); ++n)
