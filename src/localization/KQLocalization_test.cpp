@@ -8,12 +8,14 @@
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/ComboBox.h"
+#include "platform/gui/DesktopColorPicker.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/GroupBox.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/PixelChecks.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/ScriptedAnswers.h"
@@ -43,6 +45,7 @@ struct EveryKind {
   std::shared_ptr<TextField> name;
   std::shared_ptr<ListBox> libraries, plain;
   std::shared_ptr<TextArea> notes;
+  std::shared_ptr<DesktopColorPicker> picker;
   std::shared_ptr<DesktopMenuItem> fileMenu, quitItem;
 
   template <class C> std::shared_ptr<C> Add(const std::string &controlName, int top) {
@@ -91,6 +94,9 @@ struct EveryKind {
     plain->SetHeaderAt(0, "Hidden heading");
     notes = Add<TextArea>("txtNotes", 360);
     notes->SetTooltip("Notes");
+    picker = Add<DesktopColorPicker>("cpTheme", 390);
+    picker->SetTooltip("Color Picker");
+    picker->SetSelectedColor(Color(0, 128, 255));
     inner = std::make_shared<Label>();
     inner->SetName("lblInner");
     inner->SetBounds(20, 210, 100, 20);
@@ -126,6 +132,7 @@ const char *const kEveryKindControls =
     "Localize(\"lstLibraries(0)\", \" \")\n"
     "Localize(\"lstLibraries(1)\", \"Version\")\n"
     "Tooltip(\"txtNotes\", \"Notes\")\n"
+    "Tooltip(\"cpTheme\", \"Color Picker\")\n"
     "Localize(\"lblInner\", \"Inner\")";
 
 std::string ReadAll(const FolderItem &file) {
@@ -166,9 +173,20 @@ protected:
 } // namespace
 
 TEST_F(KQLocalizationTest, FirstOpeningWritesEveryKindAndTheSecondAppliesEditedFiles) {
+  // What the close button shows, as ink on its picture.
+  auto closeInk = [](EveryKind &w) {
+    w.window->Show();
+    EXPECT_TRUE(platform::testing::WaitForLayout(*w.window, 600, 500));
+    platform::testing::ProcessEvents();
+    return platform::testing::CountPixels(*platform::testing::RenderControl(*w.close),
+                                          platform::testing::IsDark);
+  };
+  int englishInk = 0;
   {
     EveryKind first;
     KQLocalization loc(first.window, folder.Item(), "fixture", "de");
+    englishInk = closeInk(first);
+    first.window->Close();
     EXPECT_EQ(Read("de", "fixture.controls.loc"), kEveryKindControls);
     EXPECT_TRUE(File("de", "fixture.strings.loc").Exists());
     EXPECT_EQ(Read("de", "fixture.strings.loc"), "");
@@ -193,6 +211,8 @@ TEST_F(KQLocalizationTest, FirstOpeningWritesEveryKindAndTheSecondAppliesEditedF
         "Localize(\"txtName\", \"Ihr Name\")\r\n"
         "Localize(\"lstLibraries(1)\", \"Fassung\")\r\n"
         "Tooltip(\"txtNotes\", \"Notizen\")\r\n"
+        "Tooltip(\"cpTheme\", \"Farbw\xC3\xA4hler\")\r\n"
+        "Localize(\"cpTheme\", \"ignored: a picker has no text\")\r\n"
         "Localize(\"lblInner\", \"Innen\")");
   Write("de", "fixture.strings.loc", "Greeting=\"Guten Tag\"");
   Write("de", "fixture.menu.loc", "FileMenu=>&Datei\nFileQuit=>&Beenden");
@@ -217,6 +237,11 @@ TEST_F(KQLocalizationTest, FirstOpeningWritesEveryKindAndTheSecondAppliesEditedF
   EXPECT_EQ(second.libraries->HeaderAt(1), "Fassung");
   EXPECT_EQ(second.notes->Tooltip(), "Notizen");
   EXPECT_EQ(second.inner->Text(), "Innen");
+  EXPECT_EQ(second.picker->Tooltip(), "Farbw\xC3\xA4hler");
+  EXPECT_EQ(second.picker->SelectedColor(), Color(0, 128, 255));
+  // The longer German caption is what the button draws.
+  EXPECT_GT(closeInk(second), englishInk + 20);
+  second.window->Close();
   EXPECT_EQ(second.fileMenu->Text(), "&Datei");
   EXPECT_EQ(second.quitItem->Text(), "&Beenden");
   EXPECT_EQ(loc.LocalizeString("GREETING", "Good day"), "Guten Tag");
