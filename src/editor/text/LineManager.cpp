@@ -647,6 +647,10 @@ inline bool IsLineEndCell(char32_t c) {
 void LineManager::replaceImpl(int64_t offset, int64_t length, const char32_t *text, int64_t count,
                               bool userEdit) {
   MessageBatch batch(*this);
+  // The text store drops a length that runs past the end of the text only up to the end; the
+  // lines (still at their old offsets) tell where that end was.
+  if (int64_t n = Count(); n > 0 && length > 0)
+    length = std::min(length, std::max<int64_t>(endOf(n - 1) - offset, 0));
   int64_t ln = getLineNumberForOffset(offset, length);
   if (userEdit)
     LineNeedsIndentation(ln);

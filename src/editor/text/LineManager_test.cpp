@@ -143,6 +143,28 @@ TEST_F(LineTable, DeletingALineEndJoinsTheLines) {
   EXPECT_EQ(editor->LineTableKinds().back(), kCount);
 }
 
+// The text store drops a length that runs past the end only up to the end; handed the same
+// length, the table must follow it and still cover the text.
+TEST_F(LineTable, ARemovalPastTheEndDropsOnlyToTheEnd) {
+  struct Case {
+    const char *text;
+    int64_t offset;
+    std::vector<LineTuple> lines;
+  } cases[] = {
+      {"0123456789", 0, {{0, 0, 0}}},
+      {"ab\ncd", 1, {{0, 1, 0}}},
+      {"ab\ncd\n", 3, {{0, 3, 1}, {3, 0, 0}}},
+      {"ab\r\ncd\nef", 5, {{0, 4, 2}, {4, 1, 0}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    Load(c.text);
+    ASSERT_TRUE(editor->Buffer->remove(c.offset, 1000));
+    lines().remove(c.offset, 1000);
+    EXPECT_EQ(LinesOf(lines()), c.lines);
+  }
+}
+
 TEST_F(LineTable, LongestLine) {
   Load("abc\nxyz\nq");
   EXPECT_EQ(lines().LongestLineIdx(), 0); // equal lengths: the lower index

@@ -160,6 +160,12 @@ TEST_F(Line, HighlightDropsTheRunOfTheAddedCarriageReturn) {
     EXPECT_TRUE(line.highlighted);
     // One run per character of the line; the added CR's run is gone.
     EXPECT_EQ(int64_t(line.words.size()), line.Length());
+    // The symbols come from the line's own text, line end included, without the added CR.
+    EXPECT_EQ(syntax.scanned, text);
+    EXPECT_EQ(line.LineSymbols, syntax.symbols);
+    // A colouring without a definition drops them.
+    line.Highlight(nullptr, buffer, nullptr, kRed);
+    EXPECT_EQ(line.LineSymbols, nullptr);
   }
 }
 

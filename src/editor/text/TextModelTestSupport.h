@@ -47,7 +47,14 @@ public:
     }
     return ctx;
   }
-  std::shared_ptr<LineSymbolDictionary> ScanSymbols(std::string_view) override { return nullptr; }
+  // Symbols: one empty dictionary per scan, with the text it was given.
+  std::string scanned;
+  std::shared_ptr<LineSymbolDictionary> symbols;
+  std::shared_ptr<LineSymbolDictionary> ScanSymbols(std::string_view text) override {
+    scanned = std::string(text);
+    symbols = std::make_shared<LineSymbolDictionary>();
+    return symbols;
+  }
   int64_t IsBlockStart(std::string_view text, std::string_view state, std::string &newState,
                        std::shared_ptr<void> &rule) const override {
     newState = std::string(state);
