@@ -21,7 +21,6 @@ public:
 
 private:
   std::string caption_;
-  bool syncing_ = false;
 };
 
 } // namespace platform
