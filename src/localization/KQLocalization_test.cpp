@@ -9,6 +9,7 @@
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/DesktopColorPicker.h"
+#include "platform/gui/DesktopContainer.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/GroupBox.h"
@@ -16,7 +17,10 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/PixelChecks.h"
+#include "platform/gui/PagePanel.h"
 #include "platform/gui/PopupMenu.h"
+#include "platform/gui/RadioGroup.h"
+#include "platform/gui/SearchField.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/gui/SegmentedButton.h"
@@ -46,6 +50,11 @@ struct EveryKind {
   std::shared_ptr<ListBox> libraries, plain;
   std::shared_ptr<TextArea> notes;
   std::shared_ptr<DesktopColorPicker> picker;
+  // Kinds whose texts are not carried: they give no lines and take none.
+  std::shared_ptr<RadioGroup> target;
+  std::shared_ptr<PagePanel> pages;
+  std::shared_ptr<SearchField> search;
+  std::shared_ptr<DesktopContainer> box;
   std::shared_ptr<DesktopMenuItem> fileMenu, quitItem;
 
   template <class C> std::shared_ptr<C> Add(const std::string &controlName, int top) {
@@ -97,6 +106,15 @@ struct EveryKind {
     picker = Add<DesktopColorPicker>("cpTheme", 390);
     picker->SetTooltip("Color Picker");
     picker->SetSelectedColor(Color(0, 128, 255));
+    target = Add<RadioGroup>("rgTarget", 420);
+    target->AddItem("PWA");
+    target->AddItem("Hybrid");
+    pages = Add<PagePanel>("ppPages", 450);
+    pages->SetPanelCount(2);
+    search = Add<SearchField>("srchLibraries", 450);
+    search->SetHint("Search");
+    search->SetText("jquery");
+    box = Add<DesktopContainer>("ccBox", 470);
     inner = std::make_shared<Label>();
     inner->SetName("lblInner");
     inner->SetBounds(20, 210, 100, 20);
@@ -213,6 +231,9 @@ TEST_F(KQLocalizationTest, FirstOpeningWritesEveryKindAndTheSecondAppliesEditedF
         "Tooltip(\"txtNotes\", \"Notizen\")\r\n"
         "Tooltip(\"cpTheme\", \"Farbw\xC3\xA4hler\")\r\n"
         "Localize(\"cpTheme\", \"ignored: a picker has no text\")\r\n"
+        "Localize(\"rgTarget\", \"ignored\")\r\n"
+        "Localize(\"ppPages(1)\", \"ignored\")\r\n"
+        "Localize(\"srchLibraries\", \"ignored\")\r\n"
         "Localize(\"lblInner\", \"Innen\")");
   Write("de", "fixture.strings.loc", "Greeting=\"Guten Tag\"");
   Write("de", "fixture.menu.loc", "FileMenu=>&Datei\nFileQuit=>&Beenden");
@@ -239,6 +260,9 @@ TEST_F(KQLocalizationTest, FirstOpeningWritesEveryKindAndTheSecondAppliesEditedF
   EXPECT_EQ(second.inner->Text(), "Innen");
   EXPECT_EQ(second.picker->Tooltip(), "Farbw\xC3\xA4hler");
   EXPECT_EQ(second.picker->SelectedColor(), Color(0, 128, 255));
+  EXPECT_EQ(second.target->ItemCaptionAt(1), "Hybrid");
+  EXPECT_EQ(second.search->Hint(), "Search");
+  EXPECT_EQ(second.search->Text(), "jquery");
   // The longer German caption is what the button draws.
   EXPECT_GT(closeInk(second), englishInk + 20);
   second.window->Close();
