@@ -69,7 +69,9 @@ TEST_F(StartupWindows, ChooserOffersTheTwelveLanguagesAndWritesTheChoice) {
 TEST_F(StartupWindows, AStoredLanguageGoesStraightToTheSplash) {
   platform::WriteTextFile(localization.Child("default.txt"), "  fr-fr \n");
   auto chooser = winDefaultLanguage();
-  EXPECT_TRUE(testing::RunLoopUntil([&] { return !chooser->Visible(); }));
+  EXPECT_FALSE(chooser->Visible());
+  platform::testing::ProcessEvents();
+  EXPECT_FALSE(chooser->Visible());
   EXPECT_EQ(app->Language(), "fr-fr");
   auto splash = winSplash();
   EXPECT_TRUE(splash->Visible());

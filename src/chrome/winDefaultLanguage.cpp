@@ -115,10 +115,9 @@ std::shared_ptr<class winDefaultLanguage> winDefaultLanguage() {
   static std::shared_ptr<class winDefaultLanguage> instance;
   if (!instance) {
     instance = std::make_shared<class winDefaultLanguage>();
+    // A language taken from "default.txt" during the opening hides the chooser there, and the
+    // window then stays hidden.
     instance->Show();
-    // A language taken from "default.txt" during the opening leaves the chooser hidden.
-    if (instance->HasChosen())
-      instance->Hide();
   }
   return instance;
 }
