@@ -193,7 +193,6 @@ TEST_F(LineTable, ClearingReportsSymbolsQueuedOnlyForLongRanges) {
   lines().clear();
   EXPECT_TRUE(editor->LineTableKinds().empty());
   EXPECT_EQ(MessageCenter::QueuedCount(), 1u);
-  auto set = std::make_shared<LineManager::LineSet>();
   EXPECT_TRUE(MessageCenter::isMessageInQueue(&lines(), 1, kSymbols));
 
   MessageCenter::ResetForTesting();
