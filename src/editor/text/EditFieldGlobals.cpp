@@ -7,8 +7,13 @@
 #include "platform/core/Text.h"
 
 namespace {
+// Channels are clamped to 0..255 and truncated: a negative shade amount moves the other way
+// and still stops at the ends.
+uint8_t Channel(double v) {
+  return uint8_t(std::clamp(v, 0.0, 255.0));
+}
 platform::Color Opaque(double r, double g, double b) {
-  return platform::Color(uint8_t(r), uint8_t(g), uint8_t(b), 0);
+  return platform::Color(Channel(r), Channel(g), Channel(b), 0);
 }
 std::mutex &AppearanceLock() {
   static std::mutex lock;

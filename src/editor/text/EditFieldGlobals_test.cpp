@@ -21,8 +21,22 @@ TEST_F(Colors, InvertAndShade) {
   EXPECT_EQ(EditFieldGlobals::DarkerColor(Color(10, 20, 30, 0), 20, false), Color(0, 0, 10, 0));
   EXPECT_EQ(EditFieldGlobals::LighterColor(Color(250, 240, 0, 0), 10, false),
             Color(255, 250, 10, 0));
-  EXPECT_EQ(EditFieldGlobals::DarkerColor(Color(10, 20, 30, 0), -20, false),
-            Color(30, 40, 50, 0)); // a negative amount lightens
+  // A negative amount shades the other way, still clamped at both ends.
+  struct Case {
+    bool darker;
+    Color in;
+    int64_t amount;
+    Color out;
+  } negative[] = {
+      {true, Color(10, 20, 30, 0), -20, Color(30, 40, 50, 0)},
+      {true, Color(250, 0, 240, 0), -20, Color(255, 20, 255, 0)},
+      {false, Color(5, 200, 30, 0x80), -20, Color(0, 180, 10, 0)},
+  };
+  for (const auto &c : negative)
+    EXPECT_EQ(c.darker ? EditFieldGlobals::DarkerColor(c.in, c.amount, false)
+                       : EditFieldGlobals::LighterColor(c.in, c.amount, false),
+              c.out)
+        << c.in.ToHex();
   Dark(true);
   EXPECT_EQ(EditFieldGlobals::DarkerColor(Color(250, 0, 0, 0), 10, true), Color(255, 10, 10, 0));
   EXPECT_EQ(EditFieldGlobals::LighterColor(Color(250, 0, 0, 0), 10, true), Color(240, 0, 0, 0));
