@@ -86,6 +86,12 @@ std::shared_ptr<platform::DesktopWindow> KQLocalization::Window() const {
 FolderItem KQLocalization::LanguageFolder() const {
   if (MainPath.IsEmpty())
     throw platform::NilObjectException("No localisation folder.");
+  // The code comes from a settings file; one that is no single folder name (empty, "..", a path)
+  // names no language folder, so nothing is ever read or written outside the localisation folder.
+  if (mLanguageCode.empty() || mLanguageCode == "." || mLanguageCode == ".." ||
+      mLanguageCode.find_first_of("/\\") != std::string::npos ||
+      mLanguageCode.find('\0') != std::string::npos)
+    throw platform::NilObjectException("No language folder for \"" + mLanguageCode + "\".");
   return MainPath.Child(mLanguageCode);
 }
 

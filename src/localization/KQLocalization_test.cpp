@@ -16,13 +16,13 @@
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
-#include "platform/gui/PixelChecks.h"
 #include "platform/gui/PagePanel.h"
+#include "platform/gui/PixelChecks.h"
 #include "platform/gui/PopupMenu.h"
-#include "platform/gui/RadioGroup.h"
-#include "platform/gui/SearchField.h"
 #include "platform/gui/PushButton.h"
+#include "platform/gui/RadioGroup.h"
 #include "platform/gui/ScriptedAnswers.h"
+#include "platform/gui/SearchField.h"
 #include "platform/gui/SegmentedButton.h"
 #include "platform/gui/TabPanel.h"
 #include "platform/gui/TextArea.h"
@@ -575,6 +575,17 @@ TEST_F(KQLocalizationTest, MissingLanguageFolderIsMadeAndUnwritableOnesAreReport
     EXPECT_EQ(ReadAll(folder.Item().Child("not-yet/sv/made.controls.loc")),
               "Localize(\"lblA\", \"A\")");
   }
+
+  // A code that is no single folder name reads and writes nothing, inside the folder or out.
+  for (const char *code : {"", "..", "../escaped", "de/../../x", "a\\b"}) {
+    SCOPED_TRACE(code);
+    KQLocalization loc(window, folder.Item().Child("confined"), "made", code);
+    EXPECT_EQ(loc.LocalizeString("Key", "Default"), "Default");
+    EXPECT_FALSE(folder.Item().Child("confined").Exists());
+    EXPECT_FALSE(folder.Item().Child("escaped").Exists());
+    EXPECT_FALSE(folder.Item().Child("x").Exists());
+  }
+  EXPECT_TRUE(ScriptedAnswers::Asked().empty());
 
   // A file where the language folder should be: every write fails and says so, nothing throws.
   WriteAll(folder.Item().Child("ja"), "not a folder");
