@@ -113,6 +113,13 @@ Canvas::Canvas() : DesktopUIControl(gtk_drawing_area_new()) {
   g_signal_connect(w, "scroll-event", G_CALLBACK(OnScroll), this);
 }
 
+// A canvas that takes the focus takes it with a press, as fields do (before MouseDown, which
+// may keep the press from going further).
+void Canvas::BeforeMouseDown() {
+  if (allowFocus_ && !gtk_widget_has_focus(NativeWidget()))
+    gtk_widget_grab_focus(NativeWidget());
+}
+
 void Canvas::SetBackdrop(std::shared_ptr<Picture> pic) {
   backdrop_ = std::move(pic);
   Invalidate();

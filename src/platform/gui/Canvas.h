@@ -35,6 +35,9 @@ public:
   // Internal: one paint pass into a cairo context.
   void PaintInto(cairo_t *cr, int width, int height, const std::vector<Rect> &areas);
 
+protected:
+  void BeforeMouseDown() override;
+
 private:
   std::shared_ptr<Picture> backdrop_;
   bool allowFocus_ = false;

@@ -295,8 +295,9 @@ TEST_F(ControlWindow, CanvasBackdropAndKeys) {
   auto shown = canvas->Render();
   EXPECT_EQ(shown->PixelAt(5, 5), Color(255, 0, 0));
   EXPECT_EQ(shown->PixelAt(30, 30).Alpha, 255) << "outside the backdrop nothing is drawn";
-  canvas->SetFocus();
-  EXPECT_TRUE(canvas->HasFocus());
+  canvas->MouseDown = [](int, int) { return true; };
+  platform::testing::Click(*canvas, 3, 3);
+  EXPECT_TRUE(canvas->HasFocus()) << "a press gives a focusable canvas the focus";
   platform::testing::PressKeyInWindow(*window, "q");
   platform::testing::PressKeyInWindow(*window, "Left");
   platform::testing::PressKeyInWindow(*window, "Return");

@@ -162,6 +162,7 @@ void DesktopUIControl::ConnectKeyEvents(GtkWidget *target) {
 }
 
 bool DesktopUIControl::HandleMouseDown(int x, int y) {
+  BeforeMouseDown();
   if (!MouseDown)
     return false;
   bool handled = MouseDown(x, y);

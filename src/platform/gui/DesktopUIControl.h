@@ -131,6 +131,8 @@ protected:
   void ConnectKeyEvents(GtkWidget *target);
   // The widget whose focus tells HasFocus and which SetFocus focuses.
   virtual GtkWidget *FocusWidget() const { return widget_; }
+  // Runs on every left press before MouseDown.
+  virtual void BeforeMouseDown() {}
   // A press that MouseDown accepted and whose release has not come yet.
   bool MouseCaptured() const { return mouseCaptured_; }
   void SetMouseCaptured(bool v) { mouseCaptured_ = v; }
