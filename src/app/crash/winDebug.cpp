@@ -5,6 +5,7 @@
 #include "localization/KQLocalization.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/GuiTypes.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PushButton.h"
@@ -101,6 +102,16 @@ void winDebug::_CreateControls0() {
   place(*txtDebug_, "txtDebug", 20, 149, 590, 292, true, true, true, true, 1);
   txtDebug_->SetMultiline(true);
   txtDebug_->SetFontName("System");
+  // Tab leaves the report for the buttons (Shift+Tab backwards) and never types a tab into it.
+  txtDebug_->KeyDown = [this](const std::string &key) {
+    if (key != platform::Keys::Tab)
+      return false;
+    if (platform::Keyboard::ShiftKey() && cmdSubmit_->Enabled())
+      cmdSubmit_->SetFocus();
+    else
+      cmdClose_->SetFocus();
+    return true;
+  };
   AddControl(txtDebug_);
 
   Label1_ = std::make_shared<platform::Label>();

@@ -118,7 +118,8 @@ TEST_F(WinDebugTest, TextsAreWrittenOnceUnderItsKeyAndAppliedOnLaterOpenings) {
   EXPECT_EQ(controls.Name().rfind("debug", 0), 0u) << controls.Name();
   ASSERT_TRUE(controls.Exists());
   std::string text = platform::ReadTextFile(controls);
-  EXPECT_NE(text.find("Please enter bug report or feature request below."), std::string::npos);
+  EXPECT_NE(text.find("Please enter bug report or feature request below."), std::string::npos)
+      << text;
   // The status is the window's own word on the settings, never a text to translate.
   EXPECT_EQ(text.find(winDebug::NotSetUpText()), std::string::npos);
   w->Close();
@@ -236,6 +237,25 @@ TEST_F(WinDebugTest, EscapePressesCloseAndReturnPressesNothing) {
   platform::testing::PressKeyInWindow(*w, "Escape");
   ASSERT_TRUE(testing::RunLoopUntil([&] { return !w->IsOpen(); }));
   EXPECT_EQ(winDebug::Existing(), nullptr);
+}
+
+TEST_F(WinDebugTest, TabMovesTheFocusOutOfTheReportInsteadOfTypingATab) {
+  WriteSettings(25, "pw"); // a Submit button that can take the focus
+  auto w = winDebug::Instance();
+  w->txtDebug()->SetText("note");
+  struct Case {
+    const char *modifiers;
+    platform::PushButton *focused;
+  } cases[] = {{"", w->cmdClose().get()}, {"shift", w->cmdSubmit().get()}};
+  for (const auto &c : cases) {
+    w->txtDebug()->SetFocus();
+    ASSERT_TRUE(w->txtDebug()->HasFocus());
+    platform::testing::PressKeyInWindow(*w, "Tab", c.modifiers);
+    platform::testing::ProcessEvents();
+    EXPECT_EQ(w->txtDebug()->Text(), "note") << c.modifiers;
+    EXPECT_FALSE(w->txtDebug()->HasFocus()) << c.modifiers;
+    EXPECT_TRUE(c.focused->HasFocus()) << c.modifiers;
+  }
 }
 
 } // namespace
