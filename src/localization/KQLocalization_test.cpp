@@ -272,6 +272,45 @@ TEST_F(KQLocalizationTest, FirstOpeningWritesEveryKindAndTheSecondAppliesEditedF
   EXPECT_TRUE(ScriptedAnswers::Asked().empty());
 }
 
+namespace {
+
+// Every text that the controls file carries, as the window shows it now.
+std::vector<std::string> Texts(const EveryKind &w) {
+  std::vector<std::string> texts{
+      w.title->Text(),        w.close->Caption(),         w.close->Tooltip(),  w.run->Caption(),
+      w.cast->InitialValue(), w.platform->InitialValue(), w.worker->Caption(), w.options->Caption(),
+      w.name->Hint(),         w.notes->Tooltip(),         w.picker->Tooltip(), w.inner->Text()};
+  for (int i = 0; i < w.tabs->PanelCount(); ++i)
+    texts.push_back(w.tabs->CaptionAt(i));
+  for (int i = 0; i < w.code->SegmentCount(); ++i)
+    texts.push_back(w.code->SegmentAt(i)->Caption());
+  for (int i = 0; i < w.libraries->ColumnCount(); ++i)
+    texts.push_back(w.libraries->HeaderAt(i));
+  return texts;
+}
+
+} // namespace
+
+TEST_F(KQLocalizationTest, ReplayingTheWrittenFileLeavesEveryTextAsItWas) {
+  EveryKind designed;
+  designed.title->SetText("Hello\nWorld\tTab"); // the platform's line end, which replays as is
+  const std::vector<std::string> before = Texts(designed);
+  KQLocalization written(designed.window, folder.Item(), "replay", "en-us");
+
+  EveryKind replayed;
+  replayed.title->SetText("Hello\nWorld\tTab");
+  // Changed before the file runs, so that only the replay can bring the designed texts back.
+  replayed.close->SetCaption("x");
+  replayed.close->SetTooltip("x");
+  replayed.cast->SetInitialValue("x");
+  replayed.tabs->SetCaptionAt(2, "x");
+  replayed.code->SegmentAt(0)->SetCaption("x");
+  replayed.libraries->SetHeaderAt(1, "x");
+  KQLocalization applied(replayed.window, folder.Item(), "replay", "en-us");
+  EXPECT_EQ(Texts(replayed), before);
+  EXPECT_TRUE(ScriptedAnswers::Asked().empty());
+}
+
 TEST_F(KQLocalizationTest, EmptyWindowWritesEmptyFiles) {
   auto window = std::make_shared<DesktopWindow>();
   auto canvasLike = std::make_shared<TextArea>(); // no tool tip: nothing to gather
