@@ -83,7 +83,7 @@ TEST_F(HandleErrorsTest, WithoutNetworkDumpsThenAsksInOrderAndCancelGoesOn) {
                                   "will lose any unsaved changes!");
   EXPECT_EQ(asked[2].Buttons, (std::vector<std::string>{"Quit", "Cancel"}));
 
-  // The dump was there before the first box: one file, named after the moment of line 1.
+  // One dump file, named after the moment of line 1.
   auto dumps = Dumps(bugs);
   ASSERT_EQ(dumps.size(), 1u);
   std::string bytes = platform::ReadTextFile(dumps[0]);
@@ -102,6 +102,40 @@ TEST_F(HandleErrorsTest, WithoutNetworkDumpsThenAsksInOrderAndCancelGoesOn) {
   EXPECT_NE(text.find("\nCall Stack:\n"), std::string::npos);
   EXPECT_NE(text.find("Sub "), std::string::npos) << text; // the stack reads as declarations
   EXPECT_EQ(text.back(), '\n');
+}
+
+TEST_F(HandleErrorsTest, TheDecisionQuitsWithZeroOrGoesOn) {
+  platform::NetworkPresence::SetOverride(false);
+  using B = ScriptedAnswers::Buttons;
+  struct Case {
+    const char *folder;
+    B decision;
+    bool handled, quits;
+  } cases[] = {{"quit", B::Action, false, true}, {"cancel", B::Cancel, true, false}};
+  for (const auto &c : cases) {
+    platform::FolderItem folder = home.Item().Child(c.folder);
+    std::vector<size_t> dumpsWhenAsked;
+    ScriptedAnswers::SetResponder([&](const AskedQuestion &q) {
+      dumpsWhenAsked.push_back(Dumps(folder).size());
+      ScriptedAnswers::Answer a;
+      a.Kind = ScriptedAnswers::Answer::Kinds::Button;
+      a.Button = q.Kind == AskedQuestion::Kinds::MessageDialog ? c.decision : B::Action;
+      return a;
+    });
+    platform::Runtime::SetExitCode(9);
+    EXPECT_EQ(StackCleaner::HandleErrors(Failure("x"), folder), c.handled) << c.folder;
+    // The dump is on disk before the first box asks anything.
+    EXPECT_EQ(dumpsWhenAsked, (std::vector<size_t>{1, 1, 1})) << c.folder;
+    EXPECT_EQ(platform::Runtime::QuitRequested(), c.quits) << c.folder;
+    if (c.quits) {
+      EXPECT_EQ(platform::Runtime::ExitCode(), 0);
+      EXPECT_EQ(platform::Runtime::Run(), 0); // the pending quit ends the run at once
+    } else {
+      EXPECT_EQ(platform::Runtime::ExitCode(), 9) << c.folder;
+    }
+    ScriptedAnswers::Reset();
+  }
+  platform::Runtime::SetExitCode(0);
 }
 
 TEST_F(HandleErrorsTest, WithNetworkTheReportWindowHoldsTheDumpAsUtf8) {
