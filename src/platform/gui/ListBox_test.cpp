@@ -150,8 +150,7 @@ TEST_F(ListWindow, ScrollBarShowsOnlyWhenRowsOverflow) {
     list->AddRow({"more" + std::to_string(i)});
   ASSERT_TRUE(WaitUntil([&] { return list->VerticalScrollbarShown(); }));
   list->SetScrollPosition(30);
-  ASSERT_TRUE(WaitUntil([&] { return list->ScrollPosition() == 30; }, 2000))
-      << list->ScrollPosition();
+  ASSERT_TRUE(WaitUntil([&] { return list->ScrollPosition() == 30; })) << list->ScrollPosition();
   list->SetHasVerticalScrollbar(false);
   EXPECT_TRUE(WaitUntil([&] { return !list->VerticalScrollbarShown(); }));
 }
