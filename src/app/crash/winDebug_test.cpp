@@ -78,14 +78,15 @@ TEST_F(WinDebugTest, OpensWithItsLayoutAndTexts) {
     const char *name;
     platform::Rect bounds;
     bool l, t, r, b;
+    int tabIndex;
   } rows[] = {
-      {w->cBG().get(), "cBG", {0, 117, 630, 333}, true, false, true, true},
-      {w->txtDebug().get(), "txtDebug", {20, 149, 590, 292}, true, true, true, true},
-      {w->Label1().get(), "Label1", {20, 125, 476, 20}, true, true, false, false},
-      {w->Canvas1().get(), "Canvas1", {0, 0, 630, 116}, true, true, true, true},
-      {w->Label2().get(), "Label2", {6, 20, 443, 88}, true, true, true, true},
-      {w->cmdClose().get(), "cmdClose", {538, 18, 80, 30}, false, true, true, false},
-      {w->cmdSubmit().get(), "cmdSubmit", {451, 18, 80, 30}, false, true, true, false},
+      {w->cBG().get(), "cBG", {0, 117, 630, 333}, true, false, true, true, 2},
+      {w->txtDebug().get(), "txtDebug", {20, 149, 590, 292}, true, true, true, true, 1},
+      {w->Label1().get(), "Label1", {20, 125, 476, 20}, true, true, false, false, 2},
+      {w->Canvas1().get(), "Canvas1", {0, 0, 630, 116}, true, true, true, true, 3},
+      {w->Label2().get(), "Label2", {6, 20, 443, 88}, true, true, true, true, 2},
+      {w->cmdClose().get(), "cmdClose", {538, 18, 80, 30}, false, true, true, false, 3},
+      {w->cmdSubmit().get(), "cmdSubmit", {451, 18, 80, 30}, false, true, true, false, 4},
   };
   for (const auto &row : rows) {
     ASSERT_NE(row.control, nullptr) << row.name;
@@ -95,7 +96,17 @@ TEST_F(WinDebugTest, OpensWithItsLayoutAndTexts) {
     EXPECT_EQ(row.control->LockTop(), row.t) << row.name;
     EXPECT_EQ(row.control->LockRight(), row.r) << row.name;
     EXPECT_EQ(row.control->LockBottom(), row.b) << row.name;
+    EXPECT_EQ(row.control->TabIndex(), row.tabIndex) << row.name;
   }
+  EXPECT_FALSE(w->cBG()->AllowFocus());
+  EXPECT_FALSE(w->Canvas1()->AllowFocus());
+  EXPECT_FALSE(w->Label1()->Multiline());
+  EXPECT_EQ(w->Label1()->TextAlignment(), platform::TextAlignments::Left);
+  EXPECT_EQ(w->Label2()->TextAlignment(), platform::TextAlignments::Center);
+  EXPECT_EQ(w->Label1()->FontName(), "System");
+  EXPECT_EQ(w->Label2()->FontName(), "System");
+  EXPECT_EQ(w->txtDebug()->FontName(), "System");
+  EXPECT_TRUE(w->txtDebug()->Multiline());
   EXPECT_EQ(w->Label1()->Text(), "Please enter bug report or feature request below.");
   EXPECT_EQ(w->Label2()->Text().rfind("If this dialog was invoked due to an error, ", 0), 0u);
   EXPECT_TRUE(w->Label2()->Multiline());
@@ -194,7 +205,7 @@ TEST_F(WinDebugTest, SubmitSendsTheReportAndThenCloses) {
 }
 
 TEST_F(WinDebugTest, AFailedDeliveryShowsTheErrorAndKeepsTheText) {
-  testing::SMTPTestSink sink("bugs@example.test", "right");
+  testing::SMTPTestSink sink("bugs@example.test", "Right-Pw-7");
   auto [refusingFd, refusingPort] = testing::SMTPTestSink::RefusingPort();
   struct Case {
     const char *what;
@@ -202,8 +213,8 @@ TEST_F(WinDebugTest, AFailedDeliveryShowsTheErrorAndKeepsTheText) {
     const char *password;
     const char *code;
   } cases[] = {
-      {"refused login", sink.Port(), "wrong", "#67 error"},
-      {"unreachable host", refusingPort, "right", "#7 error"},
+      {"refused login", sink.Port(), "Wrong-Pw-3", "#67 error"},
+      {"unreachable host", refusingPort, "Right-Pw-7", "#7 error"},
   };
   for (const auto &c : cases) {
     WriteSettings(c.port, c.password);
@@ -219,6 +230,8 @@ TEST_F(WinDebugTest, AFailedDeliveryShowsTheErrorAndKeepsTheText) {
     EXPECT_TRUE(w->IsOpen()) << c.what;
     EXPECT_EQ(w->txtDebug()->Text(), std::string("typed for ") + c.what);
     EXPECT_TRUE(w->cmdSubmit()->Enabled()) << c.what; // may be tried again
+    for (const std::string &shown : {Status(*w), w->lblStatus()->Tooltip()})
+      EXPECT_EQ(shown.find(c.password), std::string::npos) << shown; // the password never shows
     platform::testing::ProcessEvents();
     EXPECT_GT(InkIn(*w->lblStatus()), 20) << c.what; // the error is on screen
     w->Close();
