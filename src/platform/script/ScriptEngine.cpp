@@ -3,6 +3,8 @@
 #include "platform/core/Exceptions.h"
 
 #include <cctype>
+#include <new>
+#include <stdexcept>
 
 namespace platform {
 
@@ -180,6 +182,14 @@ void ScriptEngine::Run() {
   } catch (const RuntimeException &error) {
     if (RuntimeError)
       RuntimeError(error);
+  } catch (const std::bad_alloc &) {
+    if (RuntimeError)
+      RuntimeError(OutOfMemoryException("Out of memory."));
+  } catch (const std::exception &error) {
+    // A failure from below the program's own types ends the run the same way, so a broken line
+    // never stops the window that runs the script from opening.
+    if (RuntimeError)
+      RuntimeError(RuntimeException(error.what()));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace {
 
 struct Recorder : platform::ScriptContext {
   std::vector<std::string> log;
-  int failOnCall = -1; // index of the call that raises
+  int failOnCall = -1;          // index of the call that raises
+  bool standardFailure = false; // raises a standard library failure instead of the program's
   void Localize(const std::string &reference, const std::string &text) override {
     Record("L", reference, text);
   }
@@ -23,8 +25,11 @@ struct Recorder : platform::ScriptContext {
     Record("T", reference, text);
   }
   void Record(const char *kind, const std::string &reference, const std::string &text) {
-    if (static_cast<int>(log.size()) == failOnCall)
+    if (static_cast<int>(log.size()) == failOnCall) {
+      if (standardFailure)
+        throw std::out_of_range("vector index");
       throw platform::OutOfBoundsException("index out of range");
+    }
     log.push_back(std::string(kind) + "|" + reference + "|" + text);
   }
 };
@@ -193,6 +198,14 @@ TEST(ScriptEngineRun, RuntimeErrorEndsTheRunAndKeepsEarlierCalls) {
   engine.Run();
   EXPECT_EQ(context.log, (std::vector<std::string>{"L|a|1"}));
   EXPECT_EQ(errors, (std::vector<std::string>{"OutOfBoundsException:index out of range"}));
+
+  // A standard library failure is reported the same way and never leaves the run.
+  context.log.clear();
+  context.standardFailure = true;
+  EXPECT_NO_THROW(engine.Run());
+  EXPECT_EQ(context.log, (std::vector<std::string>{"L|a|1"}));
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[1], "RuntimeException:vector index");
 }
 
 TEST(ScriptEngineRun, WithoutContextReportsNilObjectAndWithoutHandlersIsSilent) {
