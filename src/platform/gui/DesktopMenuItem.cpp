@@ -6,6 +6,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/GtkInternal.h"
+#include "platform/gui/Picture.h"
 #include "platform/gui/ScriptedAnswers.h"
 
 namespace platform {
@@ -161,7 +162,63 @@ void DesktopMenuItem::BuildItemWidget() {
     g_signal_handlers_disconnect_by_data(old, this);
     g_object_unref(old);
   }
+  ApplyIcon();
   UpdateItemWidget();
+}
+
+GtkWidget *DesktopMenuItem::LabelWidget() const {
+  GtkWidget *child = gtk_bin_get_child(GTK_BIN(item_));
+  if (child && GTK_IS_BOX(child))
+    return static_cast<GtkWidget *>(g_object_get_data(G_OBJECT(child), "zs-label"));
+  return child;
+}
+
+void DesktopMenuItem::SetIcon(std::shared_ptr<Picture> icon) {
+  icon_ = std::move(icon);
+  ApplyIcon();
+  UpdateItemWidget();
+}
+
+// An item with a picture holds a box of the picture and its label; one without, just the label.
+void DesktopMenuItem::ApplyIcon() {
+  if (IsSeparator())
+    return;
+  GtkWidget *child = gtk_bin_get_child(GTK_BIN(item_));
+  bool boxed = child && GTK_IS_BOX(child);
+  if (!icon_ && !boxed)
+    return;
+  if (child)
+    gtk_container_remove(GTK_CONTAINER(item_), child);
+  GtkWidget *label = gtk_accel_label_new("");
+  gtk_label_set_use_underline(GTK_LABEL(label), TRUE);
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  gtk_accel_label_set_accel_widget(GTK_ACCEL_LABEL(label), item_);
+  gtk_widget_show(label);
+  if (!icon_) {
+    gtk_container_add(GTK_CONTAINER(item_), label);
+    return;
+  }
+  GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  auto img = icon_->BestImageForScale(1);
+  cairo_surface_t *surf = img->Surface();
+  cairo_surface_flush(surf);
+  int pw = cairo_image_surface_get_width(surf), ph = cairo_image_surface_get_height(surf);
+  GdkPixbuf *pb = gdk_pixbuf_get_from_surface(surf, 0, 0, pw, ph);
+  GtkWidget *image;
+  if (pb) {
+    int h = 16, w = std::max(1, pw * 16 / std::max(1, ph));
+    GdkPixbuf *scaled = gdk_pixbuf_scale_simple(pb, w, h, GDK_INTERP_BILINEAR);
+    image = gtk_image_new_from_pixbuf(scaled);
+    g_object_unref(scaled);
+    g_object_unref(pb);
+  } else {
+    image = gtk_image_new();
+  }
+  gtk_box_pack_start(GTK_BOX(box), image, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
+  g_object_set_data(G_OBJECT(box), "zs-label", label);
+  gtk_widget_show_all(box);
+  gtk_container_add(GTK_CONTAINER(item_), box);
 }
 
 void DesktopMenuItem::UpdateItemWidget() {
@@ -169,14 +226,20 @@ void DesktopMenuItem::UpdateItemWidget() {
   gtk_widget_set_sensitive(item_, enabled_);
   if (IsSeparator())
     return;
-  gtk_menu_item_set_use_underline(GTK_MENU_ITEM(item_), TRUE);
-  gtk_menu_item_set_label(GTK_MENU_ITEM(item_), gui_internal::MnemonicText(text_).c_str());
+  GtkWidget *child = gtk_bin_get_child(GTK_BIN(item_));
+  if (child && GTK_IS_BOX(child)) {
+    gtk_label_set_text_with_mnemonic(GTK_LABEL(LabelWidget()),
+                                     gui_internal::MnemonicText(text_).c_str());
+  } else {
+    gtk_menu_item_set_use_underline(GTK_MENU_ITEM(item_), TRUE);
+    gtk_menu_item_set_label(GTK_MENU_ITEM(item_), gui_internal::MnemonicText(text_).c_str());
+  }
   if (GTK_IS_CHECK_MENU_ITEM(item_)) {
     syncing_ = true;
     gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item_), checked_);
     syncing_ = false;
   }
-  GtkWidget *label = gtk_bin_get_child(GTK_BIN(item_));
+  GtkWidget *label = LabelWidget();
   if (label && GTK_IS_ACCEL_LABEL(label)) {
     guint key;
     GdkModifierType mods;

@@ -13,6 +13,7 @@
 namespace platform {
 
 class DesktopWindow;
+class Picture;
 
 class DesktopMenuItem : public std::enable_shared_from_this<DesktopMenuItem> {
 public:
@@ -35,6 +36,13 @@ public:
   // framework's menu shortcuts are command-key based). Empty: none.
   const std::string &Shortcut() const { return shortcut_; }
   void SetShortcut(std::string shortcut);
+  // When true the framework enables the item as its menu opens while it has a handler; the
+  // program reads the flag (nothing here changes Enabled by it).
+  bool AutoEnabled() const { return autoEnabled_; }
+  void SetAutoEnabled(bool v) { autoEnabled_ = v; }
+  // A picture shown at the start of the item, at 16 points high.
+  std::shared_ptr<Picture> Icon() const { return icon_; }
+  void SetIcon(std::shared_ptr<Picture> icon);
   const std::any &Tag() const { return tag_; }
   void SetTag(std::any tag) { tag_ = std::move(tag); }
   bool IsSeparator() const { return text_ == "-"; }
@@ -83,11 +91,14 @@ protected:
 private:
   void BuildItemWidget();
   void UpdateItemWidget();
+  void ApplyIcon();
+  GtkWidget *LabelWidget() const;
   void AttachChildWidget(size_t index);
   void DetachChildWidget(DesktopMenuItem &child);
   std::string name_, text_, shortcut_;
   std::any tag_;
-  bool enabled_ = true, checked_ = false, visible_ = true;
+  bool enabled_ = true, checked_ = false, visible_ = true, autoEnabled_ = true;
+  std::shared_ptr<Picture> icon_;
   std::weak_ptr<DesktopMenuItem> parent_;
   GtkWidget *item_ = nullptr;
   GtkWidget *submenu_ = nullptr;

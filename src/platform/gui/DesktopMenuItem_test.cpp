@@ -92,6 +92,32 @@ TEST_F(MenuTest, CheckMarksAndEnablingAreTheProgramsToSet) {
   EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(copy->ItemWidget())), "_Duplicate");
 }
 
+TEST_F(MenuTest, AnIconStandsBeforeTheText) {
+  EXPECT_TRUE(copy->AutoEnabled());
+  copy->SetAutoEnabled(false);
+  EXPECT_FALSE(copy->AutoEnabled());
+  auto pic = std::make_shared<Picture>(32, 32);
+  copy->SetShortcut("Ctrl+C");
+  copy->SetIcon(pic);
+  EXPECT_EQ(copy->Icon(), pic);
+  GtkWidget *box = gtk_bin_get_child(GTK_BIN(copy->ItemWidget()));
+  ASSERT_TRUE(GTK_IS_BOX(box));
+  GList *kids = gtk_container_get_children(GTK_CONTAINER(box));
+  ASSERT_EQ(g_list_length(kids), 2u);
+  GtkWidget *image = GTK_WIDGET(kids->data), *label = GTK_WIDGET(kids->next->data);
+  g_list_free(kids);
+  ASSERT_TRUE(GTK_IS_IMAGE(image));
+  EXPECT_EQ(gdk_pixbuf_get_height(gtk_image_get_pixbuf(GTK_IMAGE(image))), 16);
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "Copy");
+  copy->SetText("C&opy all");
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "Copy all") << "the text goes to the label";
+  copy->SetChecked(true); // a new toolkit item keeps the picture
+  EXPECT_TRUE(GTK_IS_BOX(gtk_bin_get_child(GTK_BIN(copy->ItemWidget()))));
+  copy->SetIcon(nullptr);
+  EXPECT_TRUE(GTK_IS_LABEL(gtk_bin_get_child(GTK_BIN(copy->ItemWidget()))));
+  EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(copy->ItemWidget())), "C_opy all");
+}
+
 TEST_F(MenuTest, ShortcutsAreMatchedByKeyAndModifiers) {
   struct Case {
     const char *shortcut;
