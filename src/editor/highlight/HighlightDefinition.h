@@ -14,6 +14,7 @@
 #include "editor/highlight/HighlightRun.h"
 #include "editor/highlight/SymbolsDefinition.h"
 #include "editor/text/LineSyntax.h"
+#include "editor/text/TextLine.h"
 #include "platform/core/Text.h"
 #include "platform/data/RegEx.h"
 
@@ -42,6 +43,7 @@ using BlockMarkerTable = std::vector<std::pair<std::string, std::vector<BlockMar
 using SymbolDictionary = LineSymbolDictionary;
 
 class HighlightDefinition : public LineSyntax,
+                            public CompactLineSyntax,
                             public std::enable_shared_from_this<HighlightDefinition> {
 public:
   HighlightDefinition();
@@ -74,6 +76,11 @@ public:
   Highlight(std::string_view text, std::vector<std::shared_ptr<TextSegment>> &words,
             std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
             const std::shared_ptr<HighlightContext> &openContext) override;
+  // The same as compact runs: what a line of the text model keeps.
+  std::shared_ptr<HighlightContext>
+  HighlightCompact(std::string_view text, std::vector<TextRun> &runs,
+                   std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
+                   const std::shared_ptr<HighlightContext> &openContext) override;
 
   // Block and continuation rules.
   int64_t IsBlockStart(std::string_view lineText, std::string_view state, std::string &newState,

@@ -26,7 +26,47 @@ void AppendSegments(const HighlightRuns &runs, std::vector<std::shared_ptr<TextS
   }
 }
 
+void AppendRuns(const HighlightRuns &from, std::vector<TextRun> &runs,
+                std::vector<std::shared_ptr<TextPlaceholder>> &placeholders) {
+  for (const HighlightRun &r : from.Segments) {
+    TextRun run;
+    run.Offset = r.Offset;
+    run.Length = r.Length;
+    run.Type = static_cast<uint8_t>(r.Type);
+    run.TextColor = r.TextColor;
+    run.Bold = r.Bold;
+    run.Italic = r.Italic;
+    run.Underline = r.Underline;
+    if (r.Type == kRunPlaceholder) {
+      run.Object = static_cast<int32_t>(placeholders.size());
+      placeholders.push_back(std::make_shared<TextPlaceholder>(
+          r.Offset, r.Length, r.LabelOffset, r.LabelLength, ToColor(r.TextColor),
+          ToColor(r.PlaceholderBackgroundColor), r.Bold, r.Italic, r.Underline));
+    } else {
+      run.BackgroundColor = r.BackgroundColor;
+    }
+    runs.push_back(run);
+  }
+}
+
 } // namespace
+
+std::shared_ptr<HighlightContext>
+HighlightDefinition::HighlightCompact(std::string_view text, std::vector<TextRun> &runs,
+                                      std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
+                                      const std::shared_ptr<HighlightContext> &openContext) {
+  thread_local HighlightRuns scratch;
+  scratch.Clear();
+  std::shared_ptr<HighlightContext> open;
+  try {
+    open = Highlight(text, scratch, openContext);
+  } catch (...) {
+    AppendRuns(scratch, runs, placeholders);
+    throw;
+  }
+  AppendRuns(scratch, runs, placeholders);
+  return open;
+}
 
 std::shared_ptr<HighlightContext>
 HighlightDefinition::Highlight(std::string_view text,

@@ -121,8 +121,10 @@ void TextLine::Setindent(int64_t value) {
 
 void TextLine::SetTabWidth(int64_t n) {
   TABCHAR = n > 0 ? std::string(size_t(n), ' ') : std::string();
-  for (auto &w : words)
-    w->Width = -1;
+  // Compact runs carry no width; only segments made as objects were measured.
+  if (words.HasObjects())
+    for (auto &w : words)
+      w->Width = -1;
 }
 
 // ---- Adopting
@@ -143,11 +145,6 @@ void TextLine::AdoptLine(const TextLine &old) {
 
 // ---- Segments
 
-void TextLine::addWord(std::shared_ptr<TextSegment> segment) {
-  if (segment->Length() != 0)
-    words.push_back(std::move(segment));
-}
-
 namespace {
 // The line's cells, read into a buffer that each thread reuses.
 const std::u32string &LineCells(const GapBuffer &buffer, int64_t offset, int64_t length) {
@@ -164,11 +161,19 @@ const std::u32string &LineCells(const GapBuffer &buffer, int64_t offset, int64_t
 } // namespace
 
 void TextLine::ParseLine(const GapBuffer &buffer, platform::Color color) {
-  words.clear();
   const std::u32string &cells = LineCells(buffer, Offset(), Length());
-  const platform::Color none;
+  thread_local std::vector<TextRun> runs;
+  runs.clear();
+  const uint32_t textColor = color.ToInteger();
   auto add = [&](int64_t offset, int64_t length, int64_t type) {
-    addWord(std::make_shared<TextSegment>(offset, length, type, color, none, false, false, false));
+    if (length == 0)
+      return;
+    TextRun r;
+    r.Offset = offset;
+    r.Length = length;
+    r.Type = static_cast<uint8_t>(type);
+    r.TextColor = textColor;
+    runs.push_back(r);
   };
   // One pass: each space, tab, line feed, carriage return or CR LF is a run of its own, and the
   // characters between them are words.
@@ -196,6 +201,7 @@ void TextLine::ParseLine(const GapBuffer &buffer, platform::Color color) {
   }
   if (last < n)
     add(last, n - last, kSegmentText);
+  words.AssignRuns(runs, {});
 }
 
 std::shared_ptr<HighlightContext>
@@ -217,10 +223,32 @@ TextLine::Highlight(LineSyntax *definition, const GapBuffer &buffer,
   const std::u32string &cells = LineCells(buffer, Offset(), Length());
   utf8cells::Append(text, cells.data(), int64_t(cells.size()));
   text.push_back('\r');
-  Context = definition->Highlight(text, words, placeholders, openContext);
-  // The definition made a run of its own for the added carriage return.
-  if (!words.empty())
-    words.pop_back();
+  if (auto *compact = dynamic_cast<CompactLineSyntax *>(definition)) {
+    thread_local std::vector<TextRun> runs;
+    runs.clear();
+    try {
+      Context = compact->HighlightCompact(text, runs, placeholders, openContext);
+    } catch (...) {
+      // The runs made before the failure stay with the line.
+      words.AssignRuns(runs, {placeholders.begin(), placeholders.end()});
+      throw;
+    }
+    // The definition made a run of its own for the added carriage return.
+    if (!runs.empty())
+      runs.pop_back();
+    words.AssignRuns(runs, {placeholders.begin(), placeholders.end()});
+  } else {
+    TextSegmentList::Objects made;
+    try {
+      Context = definition->Highlight(text, made, placeholders, openContext);
+    } catch (...) {
+      words = std::move(made);
+      throw;
+    }
+    if (!made.empty())
+      made.pop_back();
+    words = std::move(made);
+  }
   text.pop_back();
   LineSymbols = definition->ScanSymbols(text);
   highlighted = true;
@@ -230,6 +258,18 @@ TextLine::Highlight(LineSyntax *definition, const GapBuffer &buffer,
 void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>> &list,
                                       int64_t lineNumber) const {
   int64_t base = Offset();
+  if (const auto *runs = words.Runs()) {
+    for (const TextRun &r : *runs) {
+      if (r.BackgroundColor != 0)
+        list.push_back(std::make_shared<CharSelection>(
+            base + r.Offset, r.Length, lineNumber, lineNumber,
+            platform::Color(static_cast<uint8_t>(r.BackgroundColor >> 16),
+                            static_cast<uint8_t>(r.BackgroundColor >> 8),
+                            static_cast<uint8_t>(r.BackgroundColor),
+                            static_cast<uint8_t>(r.BackgroundColor >> 24))));
+    }
+    return;
+  }
   for (const auto &w : words) {
     if (w->HasBackgroundColor)
       list.push_back(std::make_shared<CharSelection>(base + w->Offset(), w->Length(), lineNumber,

@@ -12,6 +12,19 @@ class GapBuffer;
 class LineManager;
 class CharSelection;
 
+// A syntax definition that hands a line its runs as plain values, so that colouring a line makes
+// no object per run. A line coloured by a LineSyntax that also is one of these takes this way.
+class CompactLineSyntax {
+public:
+  virtual ~CompactLineSyntax() = default;
+  // As LineSyntax::Highlight, with the runs appended to runs; each placeholder is appended to
+  // placeholders as an object as well, and its run's Object is its index there.
+  virtual std::shared_ptr<HighlightContext>
+  HighlightCompact(std::string_view text, std::vector<TextRun> &runs,
+                   std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
+                   const std::shared_ptr<HighlightContext> &openContext) = 0;
+};
+
 // One line of the editor's text: a range over the text store (its Length includes its line-end
 // characters) with what the editor derives from those characters.
 //
@@ -59,8 +72,8 @@ public:
   // The document symbols of the last colouring; nullptr when not coloured.
   std::shared_ptr<LineSymbolDictionary> LineSymbols;
 
-  // Read by painting and measuring.
-  std::vector<std::shared_ptr<TextSegment>> words;
+  // Read by painting and measuring. Kept compactly until asked for as objects.
+  TextSegmentList words;
   std::vector<std::shared_ptr<TextPlaceholder>> placeholders;
   std::string TABCHAR;
   bool highlighted = false;
@@ -116,7 +129,6 @@ protected:
 
 private:
   friend class LineManager;
-  void addWord(std::shared_ptr<TextSegment> segment);
 
   // Held here only while the line is in no table.
   int64_t mDelimiterLength = 0;

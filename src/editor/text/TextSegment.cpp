@@ -59,3 +59,70 @@ std::shared_ptr<TextSegment> TextPlaceholder::Clone() const {
   c->placeholderBackgroundColor = placeholderBackgroundColor;
   return c;
 }
+
+// ---- TextSegmentList
+
+namespace {
+platform::Color FromInteger(uint32_t v) {
+  return platform::Color(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+                         static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 24));
+}
+} // namespace
+
+TextSegmentList &
+TextSegmentList::operator=(std::initializer_list<std::shared_ptr<TextSegment>> segments) {
+  return *this = Objects(segments);
+}
+
+TextSegmentList &TextSegmentList::operator=(Objects segments) {
+  mRuns.clear();
+  mObjects = std::move(segments);
+  mCompact = false;
+  return *this;
+}
+
+void TextSegmentList::clear() {
+  mRuns.clear();
+  mObjects.clear();
+  mCompact = false;
+}
+
+void TextSegmentList::pop_back() {
+  if (!mCompact) {
+    mObjects.pop_back();
+    return;
+  }
+  // A placeholder's object stays in the kept list; no run points at it any more.
+  mRuns.pop_back();
+}
+
+void TextSegmentList::AssignRuns(const std::vector<TextRun> &runs, Objects objects) {
+  // Exactly sized: a line keeps its runs for as long as it lives.
+  mRuns.clear();
+  mRuns.shrink_to_fit();
+  mRuns.reserve(runs.size());
+  mRuns.assign(runs.begin(), runs.end());
+  mObjects = std::move(objects);
+  mCompact = true;
+}
+
+TextSegmentList::Objects &TextSegmentList::Materialised() const {
+  if (!mCompact)
+    return mObjects;
+  Objects made;
+  made.reserve(mRuns.size());
+  for (const TextRun &r : mRuns) {
+    if (r.Object >= 0 && size_t(r.Object) < mObjects.size()) {
+      made.push_back(mObjects[size_t(r.Object)]);
+      continue;
+    }
+    made.push_back(std::make_shared<TextSegment>(
+        r.Offset, r.Length, r.Type, FromInteger(r.TextColor), FromInteger(r.BackgroundColor),
+        r.Bold, r.Italic, r.Underline));
+  }
+  mObjects = std::move(made);
+  mRuns.clear();
+  mRuns.shrink_to_fit();
+  mCompact = false;
+  return mObjects;
+}

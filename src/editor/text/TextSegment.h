@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/text/DataRange.h"
 #include "platform/core/Color.h"
@@ -66,6 +68,73 @@ public:
 
   // The fill used when none is given: light blue E9EFFA.
   static constexpr platform::Color DefaultBackground{0xE9, 0xEF, 0xFA, 0};
+};
+
+// A styled run as a line keeps it: plain values, no object of its own. A TextSegment is made from
+// it only when someone asks for the line's segments as objects.
+struct TextRun {
+  int64_t Offset = 0;
+  int64_t Length = 0;
+  uint32_t TextColor = 0;
+  // 0: no background.
+  uint32_t BackgroundColor = 0;
+  uint8_t Type = kSegmentText;
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  // A placeholder's object (the one in the line's placeholder list), as an index into the list's
+  // kept objects; -1 for a plain run.
+  int32_t Object = -1;
+};
+
+// A line's segments. Colouring fills it with compact runs; the first access to the segments as
+// objects (indexing, iterating, adding one) makes one TextSegment per run, and from then on the
+// list holds those objects, until it is cleared or filled with runs again. So a line that is
+// coloured but never painted or inspected costs a few words per run, not an object per run.
+class TextSegmentList {
+public:
+  using Objects = std::vector<std::shared_ptr<TextSegment>>;
+  using iterator = Objects::iterator;
+  using const_iterator = Objects::const_iterator;
+
+  TextSegmentList() = default;
+  TextSegmentList(std::initializer_list<std::shared_ptr<TextSegment>> segments)
+      : mObjects(segments), mCompact(false) {}
+  TextSegmentList &operator=(std::initializer_list<std::shared_ptr<TextSegment>> segments);
+  TextSegmentList &operator=(Objects segments);
+
+  size_t size() const { return mCompact ? mRuns.size() : mObjects.size(); }
+  bool empty() const { return size() == 0; }
+  void clear();
+
+  // Object access (materialises the runs once).
+  std::shared_ptr<TextSegment> &operator[](size_t i) { return Materialised()[i]; }
+  const std::shared_ptr<TextSegment> &operator[](size_t i) const { return Materialised()[i]; }
+  std::shared_ptr<TextSegment> &back() { return Materialised().back(); }
+  iterator begin() { return Materialised().begin(); }
+  iterator end() { return Materialised().end(); }
+  const_iterator begin() const { return Materialised().begin(); }
+  const_iterator end() const { return Materialised().end(); }
+  void push_back(std::shared_ptr<TextSegment> segment) {
+    Materialised().push_back(std::move(segment));
+  }
+  void pop_back();
+
+  // Compact filling: replaces the content with runs; objects are the placeholders' objects that
+  // the runs' Object fields index.
+  void AssignRuns(const std::vector<TextRun> &runs, Objects objects);
+  // The runs while the list holds them compactly; nullptr once it holds objects.
+  const std::vector<TextRun> *Runs() const { return mCompact ? &mRuns : nullptr; }
+  // Whether the segments exist as objects (only their widths can be stale then).
+  bool HasObjects() const { return !mCompact; }
+
+private:
+  Objects &Materialised() const;
+
+  mutable std::vector<TextRun> mRuns;
+  // Placeholder objects while compact; every segment once materialised.
+  mutable Objects mObjects;
+  mutable bool mCompact = false;
 };
 
 // Per-line attributes that undo carries by reference: the gutter icon.

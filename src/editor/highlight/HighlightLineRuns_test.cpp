@@ -1,0 +1,97 @@
+// A line coloured by a definition keeps its runs compactly and makes segment objects only when
+// asked: the objects must say exactly what the runs said, placeholders must stay the very objects
+// in the line's placeholder list, and highlighted ranges must not depend on which form is held.
+#include <gtest/gtest.h>
+
+#include "editor/highlight/HighlightTestSupport.h"
+#include "editor/text/CharSelection.h"
+#include "editor/text/GapBuffer.h"
+#include "editor/text/TextLine.h"
+
+namespace {
+
+struct Range {
+  int64_t offset, length;
+  uint32_t color;
+  bool operator==(const Range &) const = default;
+};
+
+std::vector<Range> Highlighted(const TextLine &line) {
+  std::vector<std::shared_ptr<CharSelection>> list;
+  line.AppendHighlightedWords(list, 0);
+  std::vector<Range> out;
+  for (const auto &s : list)
+    out.push_back({s->Offset(), s->Length(), s->SelectionColor.ToInteger()});
+  return out;
+}
+
+TEST(HighlightLineRuns, ObjectsMadeOnDemandMatchTheRuns) {
+  auto def = hltest::Builtin(BuiltinSyntax::Xml);
+  ASSERT_TRUE(def);
+  const std::string text = "<a>é {#name#} <!-- TODO x --></a>\n";
+  GapBuffer buffer;
+  buffer.setText(text);
+  TextLine line(0, buffer.Length(), 1, 4, 0, -1);
+  line.Highlight(def.get(), buffer, nullptr, platform::Color());
+
+  // What the definition makes for the same line, less the run of the added carriage return.
+  HighlightRuns expected;
+  def->Highlight(text + "\r", expected, nullptr);
+  expected.Segments.pop_back();
+
+  ASSERT_NE(line.words.Runs(), nullptr) << "a coloured line holds its runs compactly";
+  ASSERT_EQ(line.words.size(), expected.Segments.size());
+  ASSERT_EQ(line.placeholders.size(), 1u);
+  const auto compactRanges = Highlighted(line);
+  ASSERT_FALSE(compactRanges.empty()) << "TODO has a background";
+
+  for (size_t i = 0; i < expected.Segments.size(); ++i) {
+    const HighlightRun &r = expected.Segments[i];
+    const TextSegment &w = *line.words[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(w.Offset(), r.Offset);
+    EXPECT_EQ(w.Length(), r.Length);
+    EXPECT_EQ(w.Type, r.Type);
+    EXPECT_EQ(w.TextColor.ToInteger(), r.TextColor);
+    EXPECT_EQ(w.BackgroundColor.ToInteger(), r.BackgroundColor);
+    EXPECT_EQ(w.HasBackgroundColor, r.BackgroundColor != 0);
+    EXPECT_EQ(w.Bold, r.Bold);
+    EXPECT_EQ(w.Italic, r.Italic);
+    EXPECT_EQ(w.Width, -1);
+    if (r.Type == kRunPlaceholder) {
+      EXPECT_EQ(line.words[i].get(), line.placeholders[0].get());
+    }
+  }
+  EXPECT_EQ(line.words.Runs(), nullptr);
+  EXPECT_EQ(Highlighted(line), compactRanges);
+
+  // Objects once made are kept (a measured width stays) until the line is coloured again.
+  line.words[0]->Width = 7;
+  EXPECT_EQ(line.words[0]->Width, 7);
+  line.SetTabWidth(2);
+  EXPECT_EQ(line.words[0]->Width, -1);
+  line.Highlight(def.get(), buffer, nullptr, platform::Color());
+  EXPECT_NE(line.words.Runs(), nullptr);
+  EXPECT_EQ(line.words.size(), expected.Segments.size());
+}
+
+TEST(HighlightLineRuns, PlainSplitIsCompactToo) {
+  GapBuffer buffer;
+  buffer.setText("a\tbc  d\r\n");
+  TextLine line(0, buffer.Length(), 2, 4, 0, -1);
+  line.Highlight(nullptr, buffer, nullptr, platform::Color(1, 2, 3));
+  ASSERT_NE(line.words.Runs(), nullptr);
+  std::string shape;
+  for (const auto &w : line.words)
+    shape += std::to_string(w->Type) + ":" + std::to_string(w->Offset()) + "+" +
+             std::to_string(w->Length()) + " ";
+  EXPECT_EQ(shape, "0:0+1 2:1+1 0:2+2 1:4+1 1:5+1 0:6+1 3:7+2 ");
+  EXPECT_EQ(line.words[0]->TextColor, platform::Color(1, 2, 3));
+  // Adding a segment by hand turns the list into objects and keeps what was there.
+  line.words.push_back(std::make_shared<TextSegment>(9, 1));
+  EXPECT_EQ(line.words.size(), 8u);
+  line.words.pop_back();
+  EXPECT_EQ(line.words.back()->Type, kSegmentLineEnd);
+}
+
+} // namespace
