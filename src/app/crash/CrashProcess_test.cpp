@@ -23,7 +23,8 @@ struct ProbeRun {
 };
 
 // Starts the probe with a private home, a private dump folder and no network, and waits for it.
-ProbeRun RunProbe(const testing::TempFolder &root, const std::string &answers) {
+ProbeRun RunProbe(const testing::TempFolder &root, const std::string &answers,
+                  bool network = false) {
   std::vector<std::string> env;
   for (char **e = environ; *e; ++e) {
     std::string var = *e;
@@ -38,7 +39,7 @@ ProbeRun RunProbe(const testing::TempFolder &root, const std::string &answers) {
   env.push_back("XDG_CACHE_HOME=" + root.Path() + "/home/.cache");
   env.push_back("XDG_RUNTIME_DIR=" + root.Path() + "/runtime");
   env.push_back("ZENTAVO_BUGS_FOLDER=" + root.Path() + "/Bugs");
-  env.push_back("ZENTAVO_NETWORK=down");
+  env.push_back(std::string("ZENTAVO_NETWORK=") + (network ? "up" : "down"));
   env.push_back("ZENTAVO_PROBE_ANSWERS=" + answers);
   env.push_back("ZENTAVO_PROBE_OUT=" + root.Path());
   root.Item().Child("home").CreateFolder();
@@ -99,6 +100,20 @@ TEST(CrashProcessTest, CancelKeepsTheStudioWorking) {
       << dump;
   // The failing timer callback heads the stack, named from the program's own symbols.
   EXPECT_NE(dump.find("\nCall Stack:\nSub main.lambda()\n"), std::string::npos) << dump;
+}
+
+TEST(CrashProcessTest, WithANetworkTheReportWindowShowsTheDump) {
+  testing::TempFolder root;
+  // The first box, then the report window (closed by the probe), then the decision.
+  ProbeRun run = RunProbe(root, "action,cancel", true);
+  EXPECT_EQ(run.exitCode, 7) << run.errors;
+  std::string dump = OnlyDump(root);
+  ASSERT_NE(dump.find("\nError NilObjectException occured.\nthe probe failed on purpose\n"),
+            std::string::npos)
+      << dump;
+  auto report = root.Item().Child("report");
+  ASSERT_TRUE(report.Exists()) << run.errors;
+  EXPECT_EQ(platform::ReadTextFile(report), CrashDump::FromWindows1252(dump));
 }
 
 TEST(CrashProcessTest, QuitEndsTheStudio) {

@@ -4,15 +4,20 @@
 //   ZENTAVO_PROBE_ANSWERS  buttons for the questions in order: "action", "cancel" or "alternate",
 //                          separated by ","
 //   ZENTAVO_PROBE_OUT      a folder; "alive" is written there when the program goes on working
-//                          after the failure, and then it quits with exit code 7
+//                          after the failure, and then it quits with exit code 7; when the
+//                          bug-report window shows, what it holds is written there as "report"
+//                          and the window is closed as the user would
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/App.h"
+#include "app/crash/winDebug.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/gui/PushButton.h"
 #include "platform/gui/ScriptedAnswers.h"
+#include "platform/gui/TextArea.h"
 #include "platform/io/TextStream.h"
 #include "platform/sys/Runtime.h"
 #include "platform/sys/Timer.h"
@@ -69,6 +74,18 @@ int main(int argc, char **argv) {
       platform::WriteTextFile(platform::FolderItem(out).Child("alive"), "alive");
     platform::Runtime::Quit(7);
   };
+
+  // The bug-report window runs modal: read it and close it from the loop it runs.
+  platform::Runtime::TimeoutAdd(20, [] {
+    auto w = winDebug::Existing();
+    if (!w || !w->IsModal())
+      return true;
+    std::string out = Env("ZENTAVO_PROBE_OUT");
+    if (!out.empty())
+      platform::WriteTextFile(platform::FolderItem(out).Child("report"), w->txtDebug()->Text());
+    w->cmdClose()->Pressed();
+    return false;
+  });
 
   return platform::Runtime::Run();
 }
