@@ -1,5 +1,9 @@
 #include "chrome/MainMenuBar.h"
 
+#include <string_view>
+
+#include "app/Pictures.h"
+
 void MainMenuBar::Constructor() {
   Untitled0();
   Untitled1();
@@ -10,6 +14,7 @@ void MainMenuBar::Constructor() {
 void MainMenuBar::Build(const Entry &menu, std::initializer_list<Entry> entries) {
   auto top = std::make_shared<platform::DesktopMenuItem>();
   top->SetName(menu.Name);
+  top->SetAutoEnabled(true);
   top->SetText(menu.Text);
   top->SetVisible(true);
   top->SetShortcut("");
@@ -17,10 +22,13 @@ void MainMenuBar::Build(const Entry &menu, std::initializer_list<Entry> entries)
   for (const Entry &e : entries) {
     auto item = std::make_shared<platform::DesktopMenuItem>();
     item->SetName(e.Name);
+    item->SetAutoEnabled(true);
     item->SetText(e.Text);
     item->SetVisible(true);
     if (!item->IsSeparator())
       item->SetShortcut(e.Shortcut);
+    if (std::string_view(e.Name) == "mnuLanguage")
+      item->SetIcon(mnuLanguageIcon());
     Child(menu.Name)->AddMenu(item);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Pictures.h"
 #include "testing/TestSupport.h"
 
 namespace {
@@ -54,12 +55,14 @@ TEST(MainMenuBar, OneBarWithTheNamedEntriesInOrder) {
         {"UntitledSeparator0", "-", ""},
         {"AboutMenu", "About", ""}}},
   };
+  ASSERT_TRUE(mnuLanguageIcon());
   ASSERT_EQ(bar->Count(), 4u);
   int separators = 0;
   for (size_t m = 0; m < 4; ++m) {
     auto menu = bar->ItemAt(m);
     EXPECT_EQ(menu->Name(), menus[m].name);
     EXPECT_EQ(menu->Text(), menus[m].text);
+    EXPECT_FALSE(menu->Icon());
     ASSERT_EQ(menu->Count(), menus[m].entries.size()) << menus[m].name;
     for (size_t i = 0; i < menu->Count(); ++i) {
       auto item = menu->ItemAt(i);
@@ -69,6 +72,8 @@ TEST(MainMenuBar, OneBarWithTheNamedEntriesInOrder) {
       EXPECT_EQ(item->Shortcut(), e[2]) << e[0];
       EXPECT_TRUE(item->Visible());
       EXPECT_TRUE(item->Enabled());
+      // Only the Language entry carries a picture: the very one its accessor keeps.
+      EXPECT_EQ(item->Icon(), e[0] == "mnuLanguage" ? mnuLanguageIcon() : nullptr) << e[0];
       separators += item->IsSeparator();
     }
   }
