@@ -6,6 +6,7 @@
 #include "app/crash/StackCleaner.h"
 #include "platform/core/Exceptions.h"
 #include "platform/net/NetworkPresence.h"
+#include "platform/net/SMTPSocket.h"
 #include "platform/sys/Runtime.h"
 
 namespace StackCleaner {
@@ -19,6 +20,9 @@ struct OpenHandler {
   platform::FolderItem file; // empty when no dump could be written
 };
 OpenHandler *gOpen = nullptr;
+
+// How long a Quit waits for a report still being delivered.
+constexpr int kDeliveryWaitMs = 20000;
 
 struct Failure {
   std::string className, message;
@@ -103,6 +107,9 @@ bool HandleErrors(std::exception_ptr error, const platform::FolderItem &bugsFold
   }
   switch (CrashHost::AskQuitOrCancel()) {
   case CrashHost::Decision::Quit:
+    // A report the user sent and closed the window on is still travelling; ending the process
+    // now would cut it off.
+    platform::SMTPSocket::WaitForDeliveries(kDeliveryWaitMs);
     platform::Runtime::Quit(0);
     return false;
   case CrashHost::Decision::Cancel:

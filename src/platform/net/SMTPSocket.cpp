@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -169,6 +171,17 @@ Outcome Deliver(const Settings &s, const EmailMessage &message) {
   return out;
 }
 
+// The deliveries whose worker threads are still running.
+struct Running {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int count = 0;
+};
+Running &Deliveries() {
+  static Running *r = new Running; // outlives static destruction: workers may still end then
+  return *r;
+}
+
 // Runs fn on the main loop; g_idle_add may be called from any thread.
 void OnMainLoop(std::function<void()> fn) {
   auto *boxed = new std::function<void()>(std::move(fn));
@@ -252,6 +265,10 @@ void SMTPSocket::SendMail() {
   batch.swap(messages_);
   shared_->sending = true;
   auto shared = shared_;
+  {
+    std::lock_guard<std::mutex> lock(Deliveries().mutex);
+    ++Deliveries().count;
+  }
   std::thread([shared, settings = std::move(settings), batch = std::move(batch)] {
     bool allSent = true;
     for (size_t k = 0; k < batch.size(); ++k) {
@@ -279,7 +296,16 @@ void SMTPSocket::SendMail() {
           still->MailSent();
       });
     }
+    std::lock_guard<std::mutex> lock(Deliveries().mutex);
+    --Deliveries().count;
+    Deliveries().ended.notify_all();
   }).detach();
+}
+
+bool SMTPSocket::WaitForDeliveries(int milliseconds) {
+  std::unique_lock<std::mutex> lock(Deliveries().mutex);
+  return Deliveries().ended.wait_for(lock, std::chrono::milliseconds(std::max(milliseconds, 0)),
+                                     [] { return Deliveries().count == 0; });
 }
 
 } // namespace platform

@@ -78,6 +78,10 @@ public:
   // main loop.
   void SendMail();
   bool IsSending() const;
+  // Waits until every delivery under way in this process (of any socket, also of one already
+  // destroyed) has ended, or until milliseconds have passed; true when none is left. For a
+  // program about to end, so that a report it has just started is not cut off.
+  static bool WaitForDeliveries(int milliseconds);
   // 0 while nothing went wrong; the code of the last failure otherwise.
   int LastErrorCode() const { return lastErrorCode_; }
   const std::string &LastErrorText() const { return lastErrorText_; }

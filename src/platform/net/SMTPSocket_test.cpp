@@ -158,6 +158,25 @@ TEST(SMTPSocketTest, DeliveryOutlivesTheSocket) {
   testing::RunLoopFor(100); // the pending completion finds no socket and does nothing
 }
 
+TEST(SMTPSocketTest, AProgramAboutToEndCanWaitForDeliveriesUnderWay) {
+  EXPECT_TRUE(SMTPSocket::WaitForDeliveries(0)); // nothing under way
+  testing::SMTPTestSink sink;
+  sink.Hold();
+  {
+    SMTPSocket socket;
+    Configure(socket, sink.Port(), "pw");
+    socket.AppendMessage(Report("last words"));
+    socket.SendMail();
+  }
+  EXPECT_FALSE(SMTPSocket::WaitForDeliveries(50)); // the server has not even greeted yet
+  sink.Release();
+  // Without running the main loop: the wait is for the exchange itself.
+  ASSERT_TRUE(SMTPSocket::WaitForDeliveries(60000));
+  ASSERT_EQ(sink.Mails().size(), 1u);
+  EXPECT_EQ(sink.Mails()[0].DecodedBody(), "last words");
+  testing::RunLoopFor(50); // the completion finds no socket
+}
+
 TEST(EmailMessageTest, HeaderValuesStayOnOneLine) {
   EmailMessage m;
   m.SetFromAddress("a@b.test");
