@@ -72,6 +72,9 @@ TEST_F(WinDebugTest, OpensWithItsLayoutAndTexts) {
   EXPECT_EQ(w->Height(), 450);
   EXPECT_FALSE(w->Resizeable());
   EXPECT_EQ(w->Type(), platform::DesktopWindow::Types::Sheet);
+  EXPECT_TRUE(w->Visible()); // shown from its creation on
+  EXPECT_TRUE(w->HasCloseButton());
+  EXPECT_FALSE(w->HasBackgroundColor());
 
   struct Row {
     platform::DesktopUIControl *control;
@@ -108,7 +111,10 @@ TEST_F(WinDebugTest, OpensWithItsLayoutAndTexts) {
   EXPECT_EQ(w->txtDebug()->FontName(), "System");
   EXPECT_TRUE(w->txtDebug()->Multiline());
   EXPECT_EQ(w->Label1()->Text(), "Please enter bug report or feature request below.");
-  EXPECT_EQ(w->Label2()->Text().rfind("If this dialog was invoked due to an error, ", 0), 0u);
+  EXPECT_EQ(w->Label2()->Text(),
+            "If this dialog was invoked due to an error, you may choose to cancel the next "
+            "warning message and continue using the application. Otherwise, any unsaved changes "
+            "will be lost. Thank you for submitting this report.");
   EXPECT_TRUE(w->Label2()->Multiline());
   EXPECT_EQ(w->Label2()->FontSize(), 12);
   EXPECT_EQ(w->cmdClose()->Caption(), "Close");
