@@ -1,5 +1,7 @@
 #include "editor/highlight/HighlightDefinition.h"
 
+#include <bitset>
+
 #include <algorithm>
 #include <cmath>
 
@@ -191,7 +193,8 @@ void HighlightDefinition::PrepareSeparateSearches() {
     auto re = std::make_unique<platform::RegEx>(pattern, options);
     if (re->MinLength() == 0)
       return false;
-    made.push_back({std::move(re), context});
+    platform::RegEx::ByteHint hint = re->Hint();
+    made.push_back({std::move(re), context, hint});
     return true;
   };
   try {
@@ -199,7 +202,7 @@ void HighlightDefinition::PrepareSeparateSearches() {
       (void)group;
       const HighlightContext &c = *subContexts[static_cast<size_t>(index)];
       if (c.IsPlainWhitespace()) {
-        made.push_back({nullptr, index});
+        made.push_back({nullptr, index, {}});
         continue;
       }
       const bool fromLists = c.StartRegEx().empty() && c.EntryRegEx().empty();
@@ -275,12 +278,29 @@ HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
     };
     thread_local std::vector<Next> next;
     next.assign(separate_.size(), Next{});
-    while (p < text.size()) {
+    // Only contexts that may still match later in the line are looked at: one that found
+    // nothing is dropped for the rest of the line, and so is one whose bytes the line does not
+    // hold, without running the engine. The list keeps context order, which breaks ties.
+    std::bitset<256> present;
+    for (size_t i = p; i < text.size(); ++i)
+      present.set(static_cast<unsigned char>(text[i]));
+    thread_local std::vector<uint32_t> live;
+    live.clear();
+    for (size_t i = 0; i < separate_.size(); ++i) {
+      const platform::RegEx::ByteHint &h = separate_[i].hint;
+      if (separate_[i].re &&
+          ((h.First & present).none() || (h.Required.any() && (h.Required & present).none())))
+        continue;
+      live.push_back(static_cast<uint32_t>(i));
+    }
+    while (p < text.size() && !live.empty()) {
       int best = -1;
       size_t bestStart = platform::RegEx::npos;
-      for (size_t i = 0; i < separate_.size(); ++i) {
+      size_t kept = 0;
+      for (size_t k = 0; k < live.size(); ++k) {
+        const uint32_t i = live[k];
         Next &n = next[i];
-        if (!n.searched || (n.found && n.start < p)) {
+        if (!n.searched || n.start < p) {
           n.searched = true;
           if (!separate_[i].re) {
             // The built-in whitespace context, found without the engine.
@@ -299,12 +319,16 @@ HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
               n.labelEnd = re.GroupEnd(label);
             }
           }
+          if (!n.found)
+            continue;
         }
-        if (n.found && n.start < bestStart) {
+        live[kept++] = i;
+        if (n.start < bestStart) {
           bestStart = n.start;
           best = static_cast<int>(i);
         }
       }
+      live.resize(kept);
       if (best < 0)
         break;
       const Next &m = next[static_cast<size_t>(best)];

@@ -174,6 +174,8 @@ private:
   struct SeparateSearch {
     std::unique_ptr<platform::RegEx> re; // none: the plain whitespace context
     int context;
+    // Bytes a match needs; a line without them is not searched.
+    platform::RegEx::ByteHint hint;
   };
   std::vector<SeparateSearch> separate_;
   bool separateChecked_ = false;

@@ -158,6 +158,27 @@ const std::u32string &LineCells(const GapBuffer &buffer, int64_t offset, int64_t
                         [&](const char32_t *p, int64_t n) { cells.append(p, size_t(n)); });
   return cells;
 }
+// Appends the line's cells to out as UTF-8, straight from the text store's pieces: ASCII (most
+// code) is written a byte per cell into room made once.
+void AppendLineUtf8(std::string &out, const GapBuffer &buffer, int64_t offset, int64_t length) {
+  int64_t available = buffer.Length() - offset;
+  if (length > available)
+    length = available;
+  if (length <= 0 || offset < 0)
+    return;
+  buffer.forEachPiece(offset, length, [&](const char32_t *p, int64_t n) {
+    size_t at = out.size();
+    out.resize(at + size_t(n));
+    char *w = out.data() + at;
+    int64_t i = 0;
+    for (; i < n && p[i] < 0x80; ++i)
+      w[i] = char(p[i]);
+    if (i < n) {
+      out.resize(at + size_t(i));
+      utf8cells::Append(out, p + i, n - i);
+    }
+  });
+}
 } // namespace
 
 void TextLine::ParseLine(const GapBuffer &buffer, platform::Color color) {
@@ -220,8 +241,7 @@ TextLine::Highlight(LineSyntax *definition, const GapBuffer &buffer,
   }
   thread_local std::string text;
   text.clear();
-  const std::u32string &cells = LineCells(buffer, Offset(), Length());
-  utf8cells::Append(text, cells.data(), int64_t(cells.size()));
+  AppendLineUtf8(text, buffer, Offset(), Length());
   text.push_back('\r');
   if (auto *compact = dynamic_cast<CompactLineSyntax *>(definition)) {
     thread_local std::vector<TextRun> runs;

@@ -268,6 +268,52 @@ int RegEx::MinLength() const {
   return static_cast<int>(length);
 }
 
+namespace {
+// A code unit as a set of bytes. The engine reports a caseless letter as written; its other case,
+// and in UTF mode characters that fold to it (such as the Kelvin sign for k), may stand there too.
+void AddUnit(std::bitset<256> &set, uint32_t unit) {
+  if (unit > 0xFF) {
+    set.set();
+    return;
+  }
+  set.set(unit);
+  const bool letter = (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z');
+  if (letter || unit >= 0x80) {
+    set.set(unit ^ 0x20u);
+    for (int b = 0x80; b < 0x100; ++b)
+      set.set(size_t(b));
+  }
+}
+} // namespace
+
+RegEx::ByteHint RegEx::Hint() const {
+  ByteHint hint;
+  pcre2_code *code = CodeSlot()->code;
+  uint32_t type = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &type);
+  const uint8_t *bitmap = nullptr;
+  if (type == 1) {
+    uint32_t unit = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &unit);
+    AddUnit(hint.First, unit);
+  } else if (type == 0 && pcre2_pattern_info(code, PCRE2_INFO_FIRSTBITMAP, &bitmap) == 0 &&
+             bitmap) {
+    for (size_t b = 0; b < 256; ++b)
+      if (bitmap[b / 8] & (1u << (b % 8)))
+        hint.First.set(b);
+  } else {
+    hint.First.set();
+  }
+  uint32_t hasLast = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_LASTCODETYPE, &hasLast);
+  if (hasLast == 1) {
+    uint32_t unit = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_LASTCODEUNIT, &unit);
+    AddUnit(hint.Required, unit);
+  }
+  return hint;
+}
+
 bool RegEx::Search(std::string_view target) {
   return Search(target, 0);
 }

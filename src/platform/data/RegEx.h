@@ -6,6 +6,7 @@
 // Defaults follow the framework's engine: case-insensitive, greedy, "^" and "$" at every line, and
 // any of CR, LF and CRLF ends a line. Every search runs under a match limit, so a pathological
 // pattern or line gives "no match" (with LastSearchHitLimit set) instead of hanging the caller.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -61,6 +62,15 @@ public:
   int CaptureCount() const;
   // The shortest text the pattern can match, as the engine works it out.
   int MinLength() const;
+  // What the engine knows of the bytes of any match: First holds every byte a match can start
+  // with (all 256 when it knows nothing), Required the bytes of which every match holds at least
+  // one (none set when it knows of no such byte). A target that holds none of First, or none of a
+  // non-empty Required, cannot match: callers test that cheaply before searching.
+  struct ByteHint {
+    std::bitset<256> First;
+    std::bitset<256> Required;
+  };
+  ByteHint Hint() const;
 
   // Byte offset where a continued search starts; each successful search leaves it just after the
   // match it returns.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
+
 #include "platform/core/Exceptions.h"
 
 using platform::RegEx;
@@ -178,6 +180,52 @@ TEST(RegEx, SearchWithAnotherPatternKeepsOwnPatternAndOptions) {
 
 TEST(RegEx, CaptureCountComesFromTheEngine) {
   EXPECT_EQ(RegEx("(a)(?:b)(?<n>c)(?=d)").CaptureCount(), 2);
+}
+
+// The byte hint lets callers skip a search; it must never rule out a target that matches, and it
+// must rule out at least the obvious misses, or it is of no use.
+TEST(RegEx, ByteHintNeverRulesOutAMatch) {
+  struct Case {
+    const char *pattern;
+    bool caseSensitive;
+    std::vector<std::string> targets;
+  };
+  const std::vector<Case> cases = {
+      {"#", true, {"a # b", "x"}},
+      {"//", true, {"x // c", "/ /"}},
+      {"@?\"", true, {"\"s\"", "@\"s\"", "x"}},
+      {"\\bwhile\\b", false, {"WHILE x", "While", "whil"}},
+      // Caseless k also matches the Kelvin sign, s the long s.
+      {"k", false, {"\xE2\x84\xAA", "K", "x"}},
+      {"s+", false, {"\xC5\xBF", "S", "x"}},
+      {"(?<=[^\\w\\d]|^)[0-9]+(?=[^\\w\\d]|$)", true, {"x = 42;", "a1", "x"}},
+      {"\\s*([A-Za-z0-9_]+:)", true, {"  key: 1", "key 1"}},
+      {"[^:]\\([^)]*\\)[\\s]*([A-Za-z0-9_]+)[\\s]*[{;]", true, {"- (void) run;", "run;"}},
+      {"\xC3\xA9t\xC3\xA9", false, {"\xC3\x89T\xC3\x89", "ete"}},
+      {"^\\s*\\}", true, {"  }", "{"}},
+  };
+  for (const Case &c : cases) {
+    RegExOptions options;
+    options.CaseSensitive = c.caseSensitive;
+    RegEx re(c.pattern, options);
+    const RegEx::ByteHint hint = re.Hint();
+    for (const std::string &t : c.targets) {
+      std::bitset<256> present;
+      for (unsigned char b : t)
+        present.set(b);
+      const bool allowed =
+          (hint.First & present).any() && (hint.Required.none() || (hint.Required & present).any());
+      if (re.Search(t)) {
+        EXPECT_TRUE(allowed) << c.pattern << " on " << t;
+      }
+    }
+  }
+  const RegEx::ByteHint hash = RegEx("#").Hint();
+  EXPECT_TRUE(hash.First.test('#'));
+  EXPECT_FALSE(hash.First.test('a'));
+  const RegEx::ByteHint label = RegEx("\\s*([A-Za-z0-9_]+:)").Hint();
+  EXPECT_TRUE(label.Required.test(':'));
+  EXPECT_FALSE(label.Required.test('a'));
 }
 
 } // namespace
