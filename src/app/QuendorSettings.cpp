@@ -22,39 +22,6 @@ namespace {
 
 constexpr std::string_view kMarker = "\\~";
 
-// The leading number of a text, as the framework's Val reads it: blanks, a sign, digits, a
-// fraction and an exponent; 0 when the text does not begin with a number.
-double LeadingNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-    ++i;
-  size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    ++i;
-  size_t digits = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-    ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-      ++i, ++digits;
-  }
-  if (digits == 0)
-    return 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-      ++j;
-    size_t expDigits = 0;
-    while (j < text.size() && text[j] >= '0' && text[j] <= '9')
-      ++j, ++expDigits;
-    if (expDigits > 0)
-      i = j;
-  }
-  std::string number(text.substr(start, i - start));
-  return std::strtod(number.c_str(), nullptr);
-}
-
 // Section and key names live on one line of the file, so a line end inside one is a blank.
 std::string OneLine(std::string_view text) {
   std::string out(text);
@@ -287,7 +254,7 @@ Color QuendorSettings::Get(std::string_view section, std::string_view key, Color
 
 int64_t QuendorSettings::Get(std::string_view section, std::string_view key, int64_t defaultValue) {
   std::string v = Get(section, key, std::string_view(std::to_string(defaultValue)));
-  double d = std::trunc(LeadingNumber(v));
+  double d = std::trunc(platform::Val(v));
   if (std::isnan(d))
     return 0;
   if (d >= 9223372036854775807.0)
@@ -299,7 +266,7 @@ int64_t QuendorSettings::Get(std::string_view section, std::string_view key, int
 
 float QuendorSettings::Get(std::string_view section, std::string_view key, float defaultValue) {
   std::string v = Get(section, key, std::string_view(FloatText(defaultValue)));
-  return static_cast<float>(LeadingNumber(v));
+  return static_cast<float>(platform::Val(v));
 }
 
 void QuendorSettings::Put(std::string_view section, std::string_view key, bool value) {

@@ -1,5 +1,7 @@
 #include "localization/LocalizationFiles.h"
 
+#include "platform/core/Text.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -111,40 +113,6 @@ std::string LocalizationFiles::IndexedReference(const std::string &name, int ind
   return name + "(" + std::to_string(index) + ")";
 }
 
-double LocalizationFiles::LeadingNumber(const std::string &text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-    ++i;
-  size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    ++i;
-  size_t digits = 0;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-    ++i;
-    ++digits;
-  }
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-      ++i;
-      ++digits;
-    }
-  }
-  if (digits == 0)
-    return 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    size_t e = i + 1;
-    if (e < text.size() && (text[e] == '+' || text[e] == '-'))
-      ++e;
-    if (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) {
-      while (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e])))
-        ++e;
-      i = e;
-    }
-  }
-  return std::strtod(text.substr(start, i - start).c_str(), nullptr);
-}
-
 void LocalizationFiles::ParseReference(const std::string &reference, std::string &name,
                                        bool &hasIndex, int &index) {
   size_t open = reference.find('(');
@@ -159,7 +127,7 @@ void LocalizationFiles::ParseReference(const std::string &reference, std::string
   size_t end = reference.find_first_of("()", open + 1);
   std::string indexText = Trim(
       reference.substr(open + 1, end == std::string::npos ? std::string::npos : end - open - 1));
-  double value = std::trunc(LeadingNumber(indexText));
+  double value = std::trunc(platform::Val(indexText));
   if (!(value > std::numeric_limits<int>::min()))
     value = std::numeric_limits<int>::min();
   if (!(value < std::numeric_limits<int>::max()))

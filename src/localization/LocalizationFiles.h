@@ -41,8 +41,6 @@ struct LocalizationFiles {
   // zero, or 0 when it starts with none.
   static void ParseReference(const std::string &reference, std::string &name, bool &hasIndex,
                              int &index);
-  // The number at the start of a text, as the framework's Val reads it; 0 without one.
-  static double LeadingNumber(const std::string &text);
 
   // True when the text is empty once trimmed.
   static bool IsBlank(const std::string &text);

@@ -1,4 +1,5 @@
 #include "platform/core/Text.h"
+#include <charconv>
 
 #include <algorithm>
 #include <limits>
@@ -546,6 +547,41 @@ int HexDigitValue(char c) {
   if (c >= 'A' && c <= 'F')
     return c - 'A' + 10;
   return -1;
+}
+
+double Val(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    ++i;
+  size_t start = i;
+  if (i < text.size() && text[i] == '+')
+    start = ++i; // from_chars takes no plus sign
+  else if (i < text.size() && text[i] == '-')
+    ++i;
+  auto isDigit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  size_t digits = 0;
+  while (isDigit(i))
+    ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (isDigit(i))
+      ++i, ++digits;
+  }
+  if (digits == 0)
+    return 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+      ++j;
+    if (isDigit(j)) {
+      while (isDigit(j))
+        ++j;
+      i = j;
+    }
+  }
+  double value = 0;
+  std::from_chars(text.data() + start, text.data() + i, value);
+  return value;
 }
 
 uint64_t ParseHex(std::string_view s, bool *ok) {

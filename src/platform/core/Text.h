@@ -81,6 +81,9 @@ int HexDigitValue(char c);
 // Reads hexadecimal digits after an optional "&h", "0x" or "#" prefix, stopping at the first
 // other character. *ok (when given) is false when there were no digits or the value overflowed.
 uint64_t ParseHex(std::string_view s, bool *ok = nullptr);
+// The number a text begins with, as the framework's Val reads it: blanks, a sign, digits, a
+// fraction and an exponent; 0 when the text does not begin with a number. Never locale-dependent.
+double Val(std::string_view text);
 
 // Decoding replaces each byte of an invalid sequence with U+FFFD.
 std::u32string ToUtf32(std::string_view s);

@@ -144,6 +144,19 @@ TEST(Text, Hex) {
   }
 }
 
+TEST(Text, ValReadsTheLeadingNumberOnly) {
+  struct Case {
+    const char *text;
+    double value;
+  } cases[] = {
+      {"42", 42}, {"  -3.5px", -3.5}, {"+7", 7},       {"1e3", 1000}, {"2E-2x", 0.02}, {"5e", 5},
+      {"5e+", 5}, {".5", 0.5},        {"-.25", -0.25}, {"+-5", 0},    {"abc", 0},      {"", 0},
+      {"-", 0},   {"\t12 34", 12},    {"3.", 3},
+  };
+  for (const auto &c : cases)
+    EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+}
+
 TEST(Text, FrameworkFieldsInStrAndLineEndings) {
   EXPECT_EQ(ReplaceLineEndings("a\r\nb\rc\nd\r"), "a\nb\nc\nd\n");
   EXPECT_EQ(ReplaceLineEndings("a\n\r\nb", "\r\n"), "a\r\n\r\nb");
