@@ -2,6 +2,8 @@
 // A small SMTP server for tests: it listens on 127.0.0.1 on a port the system picks, takes
 // AUTH PLAIN, records what each client sent, and never relays anything. One connection at a time,
 // on its own thread.
+#include "platform/core/Encoding.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -19,35 +21,9 @@
 
 namespace testing {
 
+// Undecodable base64 gives "", so a test comparing the decoded text fails visibly.
 inline std::string DecodeBase64(const std::string &text) {
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z')
-      return c - 'A';
-    if (c >= 'a' && c <= 'z')
-      return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-      return c - '0' + 52;
-    if (c == '+')
-      return 62;
-    if (c == '/')
-      return 63;
-    return -1;
-  };
-  std::string out;
-  unsigned bits = 0;
-  int count = 0;
-  for (char c : text) {
-    int v = value(c);
-    if (v < 0)
-      continue;
-    bits = (bits << 6) | unsigned(v);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out += char((bits >> count) & 0xFF);
-    }
-  }
-  return out;
+  return platform::DecodeBase64(text).value_or(std::string());
 }
 
 struct ReceivedMail {
