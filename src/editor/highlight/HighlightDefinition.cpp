@@ -1,6 +1,9 @@
 #include "editor/highlight/HighlightDefinition.h"
 
 #include <bitset>
+#include <climits>
+#include <cstdint>
+#include <unordered_set>
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +77,14 @@ bool PlainWords(const std::vector<std::string> &words) {
     }
   }
   return true;
+}
+
+bool IsAsciiWordByte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 int64_t WholeIndent(double indent) {
@@ -174,6 +185,47 @@ std::vector<std::string> HighlightDefinition::Keywords() const {
   return list;
 }
 
+struct HighlightDefinition::KeywordSet {
+  std::vector<std::string> words;
+  std::unordered_set<std::string_view> set;
+  bool caseless = false;
+  size_t shortest = SIZE_MAX, longest = 0;
+
+  // The first word at or after `from` that is a keyword, as "\b(k1|k2|...)\b" finds it on an
+  // ASCII line: a whole word of word characters, which does not start inside a word that began
+  // before `from`.
+  bool Find(std::string_view text, size_t from, size_t &start, size_t &end) const {
+    const size_t n = text.size();
+    size_t i = from;
+    if (i > 0 && IsAsciiWordByte(static_cast<unsigned char>(text[i - 1])))
+      while (i < n && IsAsciiWordByte(static_cast<unsigned char>(text[i])))
+        ++i;
+    char lowered[64];
+    while (i < n) {
+      while (i < n && !IsAsciiWordByte(static_cast<unsigned char>(text[i])))
+        ++i;
+      const size_t b = i;
+      while (i < n && IsAsciiWordByte(static_cast<unsigned char>(text[i])))
+        ++i;
+      const size_t length = i - b;
+      if (length == 0 || length < shortest || length > longest)
+        continue;
+      std::string_view word = text.substr(b, length);
+      if (caseless) {
+        for (size_t k = 0; k < length; ++k)
+          lowered[k] = AsciiLower(word[k]);
+        word = std::string_view(lowered, length);
+      }
+      if (set.count(word)) {
+        start = b;
+        end = i;
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
 void HighlightDefinition::PrepareSeparateSearches() {
   separateChecked_ = true;
   separate_.clear();
@@ -194,7 +246,7 @@ void HighlightDefinition::PrepareSeparateSearches() {
     if (re->MinLength() == 0)
       return false;
     platform::RegEx::ByteHint hint = re->Hint();
-    made.push_back({std::move(re), context, hint});
+    made.push_back({std::move(re), context, hint, nullptr});
     return true;
   };
   try {
@@ -202,13 +254,28 @@ void HighlightDefinition::PrepareSeparateSearches() {
       (void)group;
       const HighlightContext &c = *subContexts[static_cast<size_t>(index)];
       if (c.IsPlainWhitespace()) {
-        made.push_back({nullptr, index, {}});
+        made.push_back({nullptr, index, {}, nullptr});
         continue;
       }
       const bool fromLists = c.StartRegEx().empty() && c.EntryRegEx().empty();
       if (fromLists && !c.Keywords().empty() && PlainWords(c.Keywords())) {
         if (!add("\\b(" + KeywordTree(c.Keywords()) + ")\\b", index))
           return;
+        auto set = std::make_shared<KeywordSet>();
+        set->caseless = !options.CaseSensitive;
+        for (std::string w : c.Keywords()) {
+          if (set->caseless)
+            for (char &ch : w)
+              ch = AsciiLower(ch);
+          set->shortest = std::min(set->shortest, w.size());
+          set->longest = std::max(set->longest, w.size());
+          set->words.push_back(std::move(w));
+        }
+        if (set->longest <= 64) {
+          for (const auto &w : set->words)
+            set->set.insert(std::string_view(w));
+          made.back().keywords = std::move(set);
+        }
       } else if (fromLists && c.Keywords().empty() && !c.RegExes().empty()) {
         for (const auto &pattern : c.RegExes()) {
           if (!add(pattern, index))
@@ -308,6 +375,10 @@ HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
             n.start = HighlightContext::FindWhitespace(text, p, length);
             n.end = n.start + length;
             n.found = length != 0;
+          } else if (separate_[i].keywords && state.Ascii()) {
+            n.found = separate_[i].keywords->Find(text, p, n.start, n.end);
+            n.labelStart = n.start;
+            n.labelEnd = n.end;
           } else {
             platform::RegEx &re = *separate_[i].re;
             n.found = re.Search(text, p, state.Valid());

@@ -171,11 +171,15 @@ private:
   std::vector<std::pair<int, int>> contextWraps_;
   // One expression per enabled context, searched separately (see PrepareSeparateSearches);
   // empty when the joined search is used.
+  struct KeywordSet;
   struct SeparateSearch {
     std::unique_ptr<platform::RegEx> re; // none: the plain whitespace context
     int context;
     // Bytes a match needs; a line without them is not searched.
     platform::RegEx::ByteHint hint;
+    // A list of plain words, found on ASCII lines by looking each word of the line up instead
+    // of running the engine (its pattern is "\b(k1|k2|...)\b"). Lower case when caseless.
+    std::shared_ptr<const KeywordSet> keywords;
   };
   std::vector<SeparateSearch> separate_;
   bool separateChecked_ = false;

@@ -197,7 +197,21 @@ TEST(HighlightDefinition, SearchingContextsSeparatelyGivesTheJoinedSearchsRuns) 
       "é = \"ü\"; if(x){y();} else do { z--; } while (0);",
       "'a' '\\'' x",
       "/*\" doc \"*/ double doubled do done",
+      "x\"a\"while\"b\"return if2 _if x_if IFdo do_ 9do id(self)super\tnew;alloc",
       ""};
+  // A caseless definition whose keywords are looked up word by word on ASCII lines.
+  const std::string caselessXml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><highlightDefinition><contexts>"
+      "<highlightContext name=\"S\" highlightColor=\"#FF\"><startRegEx>\"</startRegEx>"
+      "<endRegEx>\"</endRegEx></highlightContext>"
+      "<highlightContext name=\"E\" highlightColor=\"#FF00\"><entryRegEx>end ab</entryRegEx>"
+      "</highlightContext>"
+      "<highlightContext name=\"K\" highlightColor=\"#FF0000\"><keywords><string>Begin</string>"
+      "<string>end</string><string>x2</string></keywords></highlightContext>"
+      "</contexts></highlightDefinition>";
+  const std::vector<std::string> words = {"BEGIN begin bEgIn Ends end_ xend \"s\"end x2 2x2 X2",
+                                          "\u00e9 end BEGIN\u00e9 begin", "end",
+                                          "end abend end abBegin", ""};
   const std::vector<std::string> markup = {
       "<!DOCTYPE html><html lang=\"en\"><!-- TODO: fix {#x#} -->",
       "<div class=\"a b\" id='main' data-x=\"1\">&amp; &lt;é&gt; {#name#}</div>",
@@ -206,13 +220,14 @@ TEST(HighlightDefinition, SearchingContextsSeparatelyGivesTheJoinedSearchsRuns) 
   struct Case {
     BuiltinSyntax which;
     const std::vector<std::string> *lines;
+    bool ownDefinition = false;
   };
   for (const Case &c :
        {Case{BuiltinSyntax::ObjectiveC, &script}, Case{BuiltinSyntax::Xml, &markup},
         Case{BuiltinSyntax::XmlExtended, &markup}, Case{BuiltinSyntax::ObjectiveC, &markup},
-        Case{BuiltinSyntax::Xml, &script}}) {
-    auto separate = Builtin(c.which);
-    auto joined = Builtin(c.which);
+        Case{BuiltinSyntax::Xml, &script}, Case{BuiltinSyntax::Xml, &words, true}}) {
+    auto separate = c.ownDefinition ? Load(caselessXml) : Builtin(c.which);
+    auto joined = c.ownDefinition ? Load(caselessXml) : Builtin(c.which);
     ASSERT_TRUE(separate && joined);
     joined->UseJoinedSearch(true);
     std::shared_ptr<HighlightContext> openA, openB;

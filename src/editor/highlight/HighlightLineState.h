@@ -18,6 +18,8 @@ public:
   }
   // Whether the line is valid UTF-8, so searches of it and its parts need not check again.
   bool Valid() const { return valid_; }
+  // Whether every byte is ASCII (so byte and character offsets agree).
+  bool Ascii() const { return ascii_; }
 
   std::string_view Line() const { return line_; }
   HighlightRuns &Runs() { return runs_; }
