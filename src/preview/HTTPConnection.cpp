@@ -1,5 +1,6 @@
 #include "preview/HTTPConnection.h"
 
+#include <charconv>
 #include <memory>
 
 #include "platform/core/Text.h"
@@ -49,6 +50,21 @@ void HTTPConnection::Event_DataAvailable() {
   std::string data = ReadAll();
   if (answered_)
     return; // whatever follows the request is read and ignored
+  if (head_.empty()) {
+    // Usually the whole head comes in one piece: answer it from there, without keeping it.
+    const size_t end = HeadEnd(data, 0);
+    if (end != std::string::npos && end <= MaximumHeadLength) {
+      ProcessHeaders(std::string_view(data).substr(0, end));
+      return;
+    }
+    if (data.size() <= MaximumHeadLength) {
+      head_ = std::move(data);
+      return;
+    }
+    answered_ = true;
+    Answer(kHeadTooLarge);
+    return;
+  }
   // A line end split between two arrivals must still be found.
   const size_t from = head_.size() >= 3 ? head_.size() - 3 : 0;
   head_ += data;
@@ -92,66 +108,88 @@ void HTTPConnection::ProcessHeaders(std::string_view request) {
     Answer(kMethodNotAllowed);
     return;
   }
-  platform::FolderItem item;
-  std::shared_ptr<platform::OutgoingFile> file = OpenHTTPFile(path, &item);
+  // Kept from answer to answer: the common path allocates nothing for them.
+  thread_local std::string relative;
+  thread_local std::string head;
+  size_t nameAt = 0;
+  std::shared_ptr<platform::OutgoingFile> file = OpenHTTPFile(path, &relative, &nameAt);
   if (!file) {
     Answer(kNotFound);
     return;
   }
-  std::string head = "HTTP/1.1 200 OK\r\nContent-Type: ";
-  head += modMimeTypes::GetMime(item.Name());
+  char length[24];
+  const auto digits = std::to_chars(length, length + sizeof length, file->Length());
+  head.assign("HTTP/1.1 200 OK\r\nContent-Type: ");
+  head += modMimeTypes::GetMime(std::string_view(relative).substr(nameAt));
   head += "\r\nContent-Length: ";
-  head += std::to_string(file->Length());
+  head.append(length, digits.ptr);
   head += "\r\nConnection: close\r\n\r\n";
   // The file goes out in chunks as the browser takes them, never whole in memory.
   Write(head, std::move(file));
 }
 
+const platform::FolderItem &HTTPConnection::RootDir() const {
+  static const platform::FolderItem none;
+  return root_ ? root_->item : none;
+}
+
+void HTTPConnection::SetRootDir(platform::FolderItem root) {
+  root_ = root.IsEmpty() ? nullptr : std::make_shared<Root>(std::move(root));
+}
+
 platform::FolderItem HTTPConnection::GetHTTPFileFromPath(std::string_view path) const {
-  platform::FolderItem item;
-  return OpenHTTPFile(path, &item) ? item : platform::FolderItem();
+  std::string relative;
+  size_t nameAt = 0;
+  return OpenHTTPFile(path, &relative, &nameAt) ? root_->item.Child(relative)
+                                                : platform::FolderItem();
 }
 
 std::shared_ptr<platform::OutgoingFile>
-HTTPConnection::OpenHTTPFile(std::string_view path, platform::FolderItem *item) const {
-  if (rootDir_.IsEmpty())
+HTTPConnection::OpenHTTPFile(std::string_view path, std::string *relative, size_t *nameAt) const {
+  constexpr size_t npos = std::string_view::npos;
+  relative->clear();
+  if (!root_)
     return nullptr;
-  const std::vector<std::string> fields = platform::Split(path, "/");
-  if (fields.size() < 2)
+  size_t slash = path.find('/');
+  if (slash == npos)
     return nullptr; // the root folder itself
-  std::vector<std::string> names;
-  for (size_t i = 1; i < fields.size(); ++i) {
-    std::string field = fields[i];
-    const bool last = i + 1 == fields.size();
+  std::string decodedName;
+  // The names after the first "/" build the path below the root; a ".." takes one back.
+  while (slash != npos) {
+    const size_t start = slash + 1;
+    slash = path.find('/', start);
+    const bool last = slash == npos;
+    std::string_view field = path.substr(start, last ? npos : slash - start);
     if (field == "..") {
-      if (names.empty())
+      if (relative->empty())
         return nullptr; // above the root
-      names.pop_back();
+      const size_t cut = relative->rfind('/');
+      relative->resize(cut == std::string::npos ? 0 : cut);
       continue;
     }
     // The address of a folder, or only a query ("/?platform=android"), means its index page.
     if (last && field.substr(0, field.find('?')).empty())
       field = "index.html";
     bool ok = true;
-    std::string name = ConvertURLString(field, &ok);
-    if (!ok || name.empty() || name == ".." || name.find('/') != std::string::npos ||
-        name.find('\0') != std::string::npos)
+    std::string_view name = field;
+    if (field.find('%') != npos) {
+      decodedName = ConvertURLString(field, &ok);
+      name = decodedName;
+    }
+    if (!ok || name.empty() || name == ".." || name.find('/') != npos || name.find('\0') != npos)
       return nullptr;
     if (name == ".")
       continue;
-    names.push_back(std::move(name));
+    if (!relative->empty())
+      relative->push_back('/');
+    relative->append(name);
   }
-  if (names.empty())
+  if (relative->empty())
     return nullptr;
-  const std::string relative = platform::Join(names, "/");
+  const size_t cut = relative->rfind('/');
+  *nameAt = cut == std::string::npos ? 0 : cut + 1;
   // Only regular files are answered, and only those that links leave inside the root.
-  std::shared_ptr<platform::OutgoingFile> file =
-      platform::OutgoingFile::OpenBeneath(rootDir_, relative);
-  if (!file)
-    return nullptr;
-  platform::FolderItem candidate = rootDir_.Child(relative);
-  *item = std::move(candidate);
-  return file;
+  return platform::OutgoingFile::OpenBeneath(root_->handle, *relative);
 }
 
 std::string HTTPConnection::ConvertURLString(std::string_view text, bool *ok) {

@@ -17,8 +17,18 @@ public:
 
   HTTPConnection() = default;
 
-  const platform::FolderItem &RootDir() const { return rootDir_; }
-  void SetRootDir(platform::FolderItem root) { rootDir_ = std::move(root); }
+  // The served folder, and the open handle that its files are looked up through.
+  struct Root {
+    explicit Root(platform::FolderItem folder)
+        : item(std::move(folder)), handle(item.NativePath()) {}
+    platform::FolderItem item;
+    platform::OpenFolder handle;
+  };
+
+  const platform::FolderItem &RootDir() const;
+  void SetRootDir(platform::FolderItem root);
+  // The server's root, shared by all the connections it makes.
+  void SetRootDir(std::shared_ptr<Root> root) { root_ = std::move(root); }
   // Milliseconds a peer has from connecting to completing its request head.
   int RequestTimeout() const { return requestTimeout_; }
   void SetRequestTimeout(int ms) { requestTimeout_ = ms; }
@@ -44,12 +54,13 @@ public:
   static std::string ConvertURLString(std::string_view text, bool *ok = nullptr);
 
 private:
-  // GetHTTPFileFromPath with the file left open for the answer.
-  std::shared_ptr<platform::OutgoingFile> OpenHTTPFile(std::string_view path,
-                                                       platform::FolderItem *item) const;
+  // GetHTTPFileFromPath with the file left open for the answer; *relative becomes its path
+  // under the root, *nameAt the offset of its name in there.
+  std::shared_ptr<platform::OutgoingFile> OpenHTTPFile(std::string_view path, std::string *relative,
+                                                       size_t *nameAt) const;
   void Answer(std::string_view text);
 
-  platform::FolderItem rootDir_;
+  std::shared_ptr<Root> root_;
   int requestTimeout_ = 10000;
   std::string head_;
   bool answered_ = false;

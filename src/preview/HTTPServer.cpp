@@ -17,6 +17,12 @@ HTTPServer::~HTTPServer() {
   platform::Runtime::RemoveSource(sweepTimer_);
 }
 
+void HTTPServer::SetrootDir(platform::FolderItem root) {
+  rootDir_ = std::move(root);
+  // Connections made from now on share one open handle of the new folder.
+  root_ = std::make_shared<HTTPConnection::Root>(rootDir_);
+}
+
 std::shared_ptr<platform::TCPSocket> HTTPServer::Event_AddSocket() {
   // The pool asks for sockets while it listens: that is when overdue heads must be looked for.
   // One coarse timer for all connections costs less than one per connection.
@@ -29,7 +35,8 @@ std::shared_ptr<platform::TCPSocket> HTTPServer::Event_AddSocket() {
       return false;
     });
   auto connection = std::make_shared<HTTPConnection>();
-  connection->SetRootDir(rootDir_);
+  if (root_)
+    connection->SetRootDir(root_);
   connection->SetRequestTimeout(requestTimeout_);
   return connection;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/io/FolderItem.h"
 #include "platform/net/ServerSocket.h"
+#include "preview/HTTPConnection.h"
 
 class HTTPServer : public platform::ServerSocket {
 public:
@@ -14,7 +15,7 @@ public:
   ~HTTPServer() override;
 
   const platform::FolderItem &rootDir() const { return rootDir_; }
-  void SetrootDir(platform::FolderItem root) { rootDir_ = std::move(root); }
+  void SetrootDir(platform::FolderItem root);
   // Milliseconds a client has to send its request head; given to connections made afterwards.
   int RequestTimeout() const { return requestTimeout_; }
   void SetRequestTimeout(int ms) { requestTimeout_ = ms; }
@@ -28,6 +29,7 @@ public:
 private:
   void Sweep();
   platform::FolderItem rootDir_;
+  std::shared_ptr<HTTPConnection::Root> root_;
   unsigned sweepTimer_ = 0;
   int requestTimeout_ = 10000;
 };

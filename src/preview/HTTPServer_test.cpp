@@ -178,6 +178,31 @@ TEST_F(ServedFolder, MethodIsComparedWithoutCaseAndOthersAreRefused) {
   EXPECT_EQ(Fetch("GETX / HTTP/1.1\r\n\r\n"), refused);
 }
 
+TEST_F(ServedFolder, OneAnswerPerConnectionWhateverFollowsTheHead) {
+  // A second request behind the first, in the same arrival or a later one, gets nothing.
+  EXPECT_EQ(Fetch("GET /A.txt HTTP/1.1\r\n\r\nGET /index.html HTTP/1.1\r\n\r\n"),
+            ExpectedAnswer("text/plain", "letter A"));
+  RawTestClient c(port);
+  c.Send("GET /missing.bin HTTP/1.1\r\n\r\n");
+  c.Send("GET /index.html HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(c.WaitClosed());
+  EXPECT_EQ(c.Received(), kNotFound);
+}
+
+TEST_F(ServedFolder, FolderReplacedUnderTheSameNameIsServedFromTheNewOne) {
+  EXPECT_EQ(Get("/A.txt"), ExpectedAnswer("text/plain", "letter A"));
+  // The generator empties and re-creates the folder; an old one may live on elsewhere (trash).
+  ASSERT_EQ(::rename(root.NativePath().c_str(), tmp.Child("old").NativePath().c_str()), 0);
+  root.CreateFolder();
+  Put(root.Child("A.txt"), "rebuilt");
+  EXPECT_EQ(Get("/A.txt"), ExpectedAnswer("text/plain", "rebuilt"));
+  EXPECT_EQ(Get("/index.html"), kNotFound);
+  tmp.Child("old").RemoveRecursive();
+  root.RemoveRecursive();
+  EXPECT_EQ(Get("/A.txt"), kNotFound); // no folder at all: nothing, and no failure
+  EXPECT_TRUE(server->IsListening());
+}
+
 TEST_F(ServedFolder, ServesOverIPv6Loopback) {
   RawTestClient probe(port, true);
   if (!probe.Connected())
@@ -333,6 +358,13 @@ TEST(HTTPConnection, ConvertURLStringDecodesEachEscapeOnce) {
 
 TEST(HTTPConnection, RootIsFixedWhenTheConnectionIsMade) {
   testing::TempFolder a, b;
+  {
+    HTTPServer fresh; // as the main window makes it: not listening, the layout's settings
+    EXPECT_FALSE(fresh.IsListening());
+    EXPECT_EQ(fresh.Port(), 8090);
+    EXPECT_EQ(fresh.MaximumSocketsConnected(), 30);
+    EXPECT_EQ(fresh.MinimumSocketsAvailable(), 2);
+  }
   Put(a.Child("index.html"), "a");
   Put(b.Child("index.html"), "b");
   HTTPServer server;

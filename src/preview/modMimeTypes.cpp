@@ -111,16 +111,23 @@ void LoadMimeTypes() {
   Loaded() = true;
 }
 
-std::string GetMime(std::string_view fileName) {
+const std::string &GetMime(std::string_view fileName) {
   // The window loads the table on opening; loading here as well keeps an early caller from
   // finding no table at all.
   if (!Loaded())
     LoadMimeTypes();
   size_t dot = fileName.rfind('.');
   std::string_view ext = dot == std::string_view::npos ? fileName : fileName.substr(dot + 1);
+  static const std::string plain = "text/plain";
   const MimeTable &table = Table();
-  auto it = table.find(platform::Lowercase(ext));
-  return it == table.end() ? std::string("text/plain") : it->second;
+  // The keys are ASCII: folding ASCII letters is enough, and a short extension stays in the
+  // string's own buffer.
+  std::string key(ext);
+  for (char &c : key)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  auto it = table.find(key);
+  return it == table.end() ? plain : it->second;
 }
 
 } // namespace modMimeTypes

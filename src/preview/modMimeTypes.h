@@ -17,6 +17,6 @@ const MimeTable &Mimes();
 void LoadMimeTypes();
 
 // The media type for a file name; "text/plain" for an extension the table lacks.
-std::string GetMime(std::string_view fileName);
+const std::string &GetMime(std::string_view fileName);
 
 } // namespace modMimeTypes

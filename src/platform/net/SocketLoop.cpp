@@ -100,6 +100,12 @@ void SocketLoop::KeepAliveForNow(std::shared_ptr<void> object) {
 
 void SocketLoop::Dispatch() {
   epoll_event events[64];
+  ++turn_;
+  dispatching_ = true;
+  struct EndTurn {
+    bool &flag;
+    ~EndTurn() { flag = false; }
+  } endTurn{dispatching_};
   // Events that arrive while a batch is handled are taken in the same turn, up to a few batches
   // and a couple of milliseconds, so that a busy server costs one main-loop wake-up per batch
   // rather than per event, and the window still gets its turn.

@@ -34,12 +34,17 @@ public:
 
   bool HasDeferred() const { return !deferred_.empty() || !keepAlive_.empty(); }
   void Dispatch(); // called by the source
+  // A number for the turn being dispatched, different for every turn; 0 outside a turn. Work
+  // that nothing else on the main thread can change during a turn may be reused within it.
+  uint64_t Turn() const { return dispatching_ ? turn_ : 0; }
 
 private:
   SocketLoop();
   void RunDeferred();
   int epfd_ = -1;
   uint64_t nextId_ = 1;
+  uint64_t turn_ = 0;
+  bool dispatching_ = false;
   std::unordered_map<uint64_t, SocketWatcher *> watchers_;
   std::vector<std::function<void()>> deferred_;
   std::vector<std::shared_ptr<void>> keepAlive_;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/io/FolderItem.h"
 #include "platform/net/ServerSocket.h"
@@ -38,7 +39,7 @@ std::shared_ptr<OutgoingFile> OutgoingFile::Open(const FolderItem &item) {
     ::close(fd);
     return nullptr;
   }
-  return std::shared_ptr<OutgoingFile>(new OutgoingFile(fd, st.st_size));
+  return std::make_shared<OutgoingFile>(Key{}, fd, st.st_size);
 }
 
 std::string OutgoingFile::RealPath() const {
@@ -52,11 +53,53 @@ std::string OutgoingFile::RealPath() const {
   return std::string(buf, static_cast<size_t>(n));
 }
 
+OpenFolder::~OpenFolder() {
+  if (fd_ >= 0)
+    ::close(fd_);
+}
+
+int OpenFolder::Descriptor() {
+  const uint64_t turn = SocketLoop::Instance().Turn();
+  if (fd_ >= 0 && turn != 0 && turn == checkedTurn_)
+    return fd_;
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = -1;
+    return -1;
+  }
+  if (fd_ < 0 || st.st_dev != dev_ || st.st_ino != ino_) {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat opened {};
+    if (fd_ >= 0 && ::fstat(fd_, &opened) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (fd_ < 0)
+      return -1;
+    dev_ = opened.st_dev;
+    ino_ = opened.st_ino;
+  }
+  checkedTurn_ = turn;
+  return fd_;
+}
+
 std::shared_ptr<OutgoingFile> OutgoingFile::OpenBeneath(const FolderItem &root,
                                                         const std::string &relativePath) {
-  if (root.IsEmpty() || relativePath.empty() || relativePath[0] == '/')
+  if (root.IsEmpty())
     return nullptr;
-  const int dir = ::open(root.NativePath().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  OpenFolder folder(root.NativePath());
+  return OpenBeneath(folder, relativePath);
+}
+
+std::shared_ptr<OutgoingFile> OutgoingFile::OpenBeneath(OpenFolder &root,
+                                                        const std::string &relativePath) {
+  if (relativePath.empty() || relativePath[0] == '/')
+    return nullptr;
+  const int dir = root.Descriptor();
   if (dir < 0)
     return nullptr;
   // The kernel keeps the lookup below the root, links included, in one call.
@@ -65,25 +108,23 @@ std::shared_ptr<OutgoingFile> OutgoingFile::OpenBeneath(const FolderItem &root,
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
   int fd = static_cast<int>(::syscall(SYS_openat2, dir, relativePath.c_str(), &how, sizeof how));
   const int err = fd < 0 ? errno : 0;
-  ::close(dir);
   if (fd < 0 && err != EXDEV && err != ENOSYS && err != EPERM)
     return nullptr;
-  std::shared_ptr<OutgoingFile> file;
   if (fd >= 0) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
       return nullptr;
     }
-    return std::shared_ptr<OutgoingFile>(new OutgoingFile(fd, st.st_size));
+    return std::make_shared<OutgoingFile>(Key{}, fd, st.st_size);
   }
   // An absolute link (or an older kernel): open by name, then look where the file really is.
-  file = Open(root.Child(relativePath));
+  std::shared_ptr<OutgoingFile> file = Open(FolderItem(root.Path()).Child(relativePath));
   if (!file)
     return nullptr;
   const std::string real = file->RealPath();
   char rootBuf[PATH_MAX];
-  if (real.empty() || !::realpath(root.NativePath().c_str(), rootBuf))
+  if (real.empty() || !::realpath(root.Path().c_str(), rootBuf))
     return nullptr;
   const std::string base = rootBuf;
   const bool inside = real.size() > base.size() && real.compare(0, base.size(), base) == 0 &&
@@ -192,21 +233,48 @@ void TCPSocket::Write(std::string_view head, std::shared_ptr<OutgoingFile> file)
   if (fd_ < 0)
     return;
   wroteSinceComplete_ = true;
-  Segment first;
-  first.bytes.assign(head);
-  // A small file rides in the same buffer as its head: one copy is cheaper than a splice.
-  if (file && file->Length() > 0 && file->Length() <= static_cast<int64_t>(kInlineFile)) {
-    const size_t at = first.bytes.size();
-    first.bytes.resize(at + static_cast<size_t>(file->Length()));
-    const ssize_t n = ::pread(file->fd_, first.bytes.data() + at, file->Length(), 0);
-    if (n == file->Length())
+  const int64_t length = file ? file->Length() : 0;
+  // A small file rides in the same send as its head, read into a buffer kept for the purpose:
+  // with nothing queued before it, an answer usually leaves in one call and is never queued.
+  if (length > 0 && length <= static_cast<int64_t>(kInlineFile) && head.size() <= kReadChunk) {
+    thread_local std::unique_ptr<char[]> scratch(new char[kReadChunk + kInlineFile]);
+    char *buf = scratch.get();
+    std::memcpy(buf, head.data(), head.size());
+    const ssize_t n = ::pread(file->fd_, buf + head.size(), static_cast<size_t>(length), 0);
+    if (n == length) {
       file.reset();
-    else
-      first.bytes.resize(at); // fall back to sending it from the file
+      const size_t total = head.size() + static_cast<size_t>(n);
+      size_t sent = 0;
+      if (output_.empty()) {
+        for (;;) {
+          const ssize_t k = ::send(fd_, buf, total, MSG_NOSIGNAL);
+          if (k >= 0) {
+            sent = static_cast<size_t>(k);
+            break;
+          }
+          if (errno == EINTR)
+            continue;
+          if (errno == EAGAIN || errno == EWOULDBLOCK)
+            break;
+          Fail(errno);
+          return;
+        }
+      }
+      if (sent < total) {
+        Segment rest;
+        rest.bytes.assign(buf + sent, total - sent);
+        output_.push_back(std::move(rest));
+      }
+      Flush();
+      return;
+    }
   }
-  if (!first.bytes.empty())
+  if (!head.empty()) {
+    Segment first;
+    first.bytes.assign(head);
     output_.push_back(std::move(first));
-  if (file && file->Length() > 0) {
+  }
+  if (length > 0) {
     Segment s;
     s.file = std::move(file);
     output_.push_back(std::move(s));
@@ -308,7 +376,7 @@ void TCPSocket::Flush() {
       }
       s.offset += static_cast<size_t>(n);
       if (s.offset == s.bytes.size())
-        output_.pop_front();
+        output_.erase(output_.begin());
     } else {
       const int64_t left = s.file->Length() - s.fileOffset;
       off_t offset = s.fileOffset;
@@ -329,7 +397,7 @@ void TCPSocket::Flush() {
       }
       s.fileOffset = offset;
       if (s.fileOffset >= s.file->Length())
-        output_.pop_front();
+        output_.erase(output_.begin());
     }
   }
   if (fd_ < 0)

@@ -6,11 +6,11 @@
 // LostConnection.
 #include <cerrno>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/net/SocketLoop.h"
 
@@ -18,6 +18,26 @@ namespace platform {
 
 class FolderItem;
 class ServerSocket;
+
+// A folder that files are opened beneath again and again. It stays open between openings and is
+// looked up by its path again once per turn of the socket loop (every time outside one), so a
+// folder replaced under the same name, as the generator does, is followed from the next turn.
+class OpenFolder {
+public:
+  explicit OpenFolder(std::string path) : path_(std::move(path)) {}
+  ~OpenFolder();
+  OpenFolder(const OpenFolder &) = delete;
+  OpenFolder &operator=(const OpenFolder &) = delete;
+  const std::string &Path() const { return path_; }
+  // An O_PATH descriptor of the folder now at Path(), or -1 when there is none.
+  int Descriptor();
+
+private:
+  std::string path_;
+  int fd_ = -1;
+  uint64_t dev_ = 0, ino_ = 0;
+  uint64_t checkedTurn_ = 0;
+};
 
 // An open regular file whose bytes a socket sends straight from the file, a chunk at a time, so
 // that a large file never sits whole in memory and a slow reader holds only the kernel's buffer.
@@ -29,6 +49,8 @@ public:
   // places outside root. Nullptr as for Open, and for a file outside.
   static std::shared_ptr<OutgoingFile> OpenBeneath(const FolderItem &root,
                                                    const std::string &relativePath);
+  static std::shared_ptr<OutgoingFile> OpenBeneath(OpenFolder &root,
+                                                   const std::string &relativePath);
   ~OutgoingFile();
   OutgoingFile(const OutgoingFile &) = delete;
   OutgoingFile &operator=(const OutgoingFile &) = delete;
@@ -38,7 +60,12 @@ public:
 
 private:
   friend class TCPSocket;
-  OutgoingFile(int fd, int64_t length) : fd_(fd), length_(length) {}
+  struct Key {};
+
+public:
+  OutgoingFile(Key, int fd, int64_t length) : fd_(fd), length_(length) {}
+
+private:
   int fd_;
   int64_t length_;
 };
@@ -106,7 +133,7 @@ private:
   uint32_t interest_ = 0;
   ServerSocket *pool_ = nullptr;
   std::string input_;
-  std::deque<Segment> output_;
+  std::vector<Segment> output_; // rarely more than a head and a file
   bool completionPending_ = false;
   bool wroteSinceComplete_ = false;
   bool peerClosed_ = false;
