@@ -97,10 +97,14 @@ void TextSegmentList::pop_back() {
 }
 
 void TextSegmentList::AssignRuns(const std::vector<TextRun> &runs, Objects objects) {
-  // Exactly sized: a line keeps its runs for as long as it lives.
-  mRuns.clear();
-  mRuns.shrink_to_fit();
-  mRuns.reserve(runs.size());
+  // About exactly sized, since a line keeps its runs for as long as it lives; colouring the line
+  // again (typing in it) reuses the room it has when that is not much more than needed.
+  const size_t need = runs.size();
+  if (mRuns.capacity() < need || mRuns.capacity() > need + need / 4 + 4) {
+    std::vector<TextRun> fitted;
+    fitted.reserve(need);
+    mRuns.swap(fitted);
+  }
   mRuns.assign(runs.begin(), runs.end());
   mObjects = std::move(objects);
   mCompact = true;
