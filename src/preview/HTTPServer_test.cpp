@@ -364,6 +364,7 @@ TEST(HTTPConnection, RootIsFixedWhenTheConnectionIsMade) {
     EXPECT_EQ(fresh.Port(), 8090);
     EXPECT_EQ(fresh.MaximumSocketsConnected(), 30);
     EXPECT_EQ(fresh.MinimumSocketsAvailable(), 2);
+    EXPECT_EQ(fresh.RequestTimeout(), 10000); // ten seconds for a request head
   }
   Put(a.Child("index.html"), "a");
   Put(b.Child("index.html"), "b");
