@@ -1,11 +1,14 @@
 // Controls built in a real window under Xvfb, driven through their toolkit events.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <gtk/gtk.h>
 
 #include "platform/core/Exceptions.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/PixelChecks.h"
 
 using namespace platform;
 using platform::testing::WaitUntil;
@@ -149,6 +152,91 @@ TEST_F(ControlWindow, TextAreaEditsAndSelection) {
   area->SetReadOnly(true);
   platform::testing::TypeText(*area, "x");
   EXPECT_EQ(area->Text(), "line 1\nline two");
+}
+
+TEST_F(ControlWindow, TextAreaTabsTypeOrMoveTheFocus) {
+  auto area = Add<TextArea>(10, 10, 200, 100);
+  ShowWindow();
+  area->SetText("ab");
+  area->SetSelStart(1);
+  platform::testing::PressKey(*area, "Tab");
+  EXPECT_EQ(area->Text(), "a\tb");
+  area->SetAllowTabs(false);
+  platform::testing::PressKey(*area, "Tab");
+  EXPECT_EQ(area->Text(), "a\tb") << "without tabs the key only moves the focus";
+}
+
+// The theme's selection tint (blue, pale while unfocused); text and background are grey.
+bool IsSelectionTint(const Color &c) {
+  return c.Alpha < 128 && c.Blue > c.Red + 25;
+}
+
+void SendFocus(GtkWidget *widget, bool in) {
+  GdkEventFocus ev{};
+  ev.type = GDK_FOCUS_CHANGE;
+  ev.in = in;
+  gtk_widget_send_focus_change(widget, reinterpret_cast<GdkEvent *>(&ev));
+}
+
+TEST_F(ControlWindow, TextAreaHidesTheSelectionWhileItHasNoFocus) {
+  // The X server's focus moves as other tests' windows come and go: the window drops those
+  // changes, so the focus changes sent below are the only ones the area sees.
+  auto ignore = +[](GtkWidget *, GdkEvent *, gpointer) -> gboolean { return TRUE; };
+  g_signal_connect(window->NativeWindow(), "focus-in-event", G_CALLBACK(ignore), nullptr);
+  g_signal_connect(window->NativeWindow(), "focus-out-event", G_CALLBACK(ignore), nullptr);
+  auto area = Add<TextArea>(10, 10, 200, 60);
+  area->SetText("WWWWWWWWWWWW");
+  ShowWindow();
+  area->SelectAll();
+  SendFocus(area->NativeWidget(), false);
+  ASSERT_TRUE(platform::testing::WaitForPixels(*area, IsSelectionTint, 100))
+      << "the selection shows on an area without focus that does not hide it";
+  area->SetHideSelection(true);
+  auto tinted = [&] {
+    return CountPixels(*platform::testing::RenderControl(*area), IsSelectionTint);
+  };
+  EXPECT_TRUE(WaitUntil([&] { return tinted() < 10; })) << tinted();
+  EXPECT_EQ(area->SelectedText(), "WWWWWWWWWWWW") << "hidden, not dropped";
+  SendFocus(area->NativeWidget(), true);
+  EXPECT_TRUE(platform::testing::WaitForPixels(*area, IsSelectionTint, 100)) << "focused: shown";
+  SendFocus(area->NativeWidget(), false);
+  EXPECT_TRUE(WaitUntil([&] { return tinted() < 10; })) << "the focus left: hidden again";
+}
+
+TEST_F(ControlWindow, TextAreaColoursBorderAndScrollbars) {
+  auto area = Add<TextArea>(10, 10, 200, 80);
+  std::string lines;
+  for (int i = 0; i < 40; ++i)
+    lines += "line " + std::to_string(i) + "\n";
+  area->SetText(lines);
+  area->SetTextColor(Color(0, 0, 255));
+  area->SetBackgroundColor(Color(255, 255, 0));
+  ShowWindow();
+  auto isYellow = [](const Color &c) {
+    return c.Alpha < 128 && c.Red > 200 && c.Green > 200 && c.Blue < 60;
+  };
+  auto isBlue = [](const Color &c) {
+    return c.Alpha < 128 && c.Blue > 150 && c.Red < 90 && c.Green < 90;
+  };
+  EXPECT_TRUE(platform::testing::WaitForPixels(*area, isYellow, 4000));
+  EXPECT_TRUE(platform::testing::WaitForPixels(*area, isBlue, 30));
+
+  auto *sw = GTK_SCROLLED_WINDOW(area->OuterWidget());
+  GtkWidget *vbar = gtk_scrolled_window_get_vscrollbar(sw);
+  EXPECT_TRUE(WaitUntil([&] { return gtk_widget_get_child_visible(vbar); }))
+      << "text taller than the area shows the vertical bar";
+  area->SetHasVerticalScrollbar(false);
+  EXPECT_TRUE(WaitUntil([&] { return !gtk_widget_get_child_visible(vbar); }));
+  area->SetMultiline(false); // no wrapping: the long line needs the horizontal bar
+  area->SetText(std::string(200, 'x'));
+  GtkWidget *hbar = gtk_scrolled_window_get_hscrollbar(sw);
+  EXPECT_TRUE(WaitUntil([&] { return gtk_widget_get_child_visible(hbar); }));
+  area->SetHasHorizontalScrollbar(false);
+  EXPECT_TRUE(WaitUntil([&] { return !gtk_widget_get_child_visible(hbar); }));
+
+  EXPECT_EQ(gtk_scrolled_window_get_shadow_type(sw), GTK_SHADOW_IN);
+  area->SetHasBorder(false);
+  EXPECT_EQ(gtk_scrolled_window_get_shadow_type(sw), GTK_SHADOW_NONE);
 }
 
 TEST_F(ControlWindow, CheckBoxStatesAndValueChanged) {

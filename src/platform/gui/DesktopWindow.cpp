@@ -73,6 +73,10 @@ gboolean OnKeyPressAfter(GtkWidget *, GdkEventKey *ev, gpointer self) {
       FALSE);
 }
 
+void OnRealize(GtkWidget *, gpointer self) {
+  Runtime::CallGuarded([&] { Self(self)->ApplyWindowFunctions(); });
+}
+
 void OnActiveChanged(GObject *, GParamSpec *, gpointer self) {
   Runtime::CallGuarded([&] {
     auto *w = Self(self);
@@ -124,6 +128,9 @@ DesktopWindow::DesktopWindow() {
   g_signal_connect_after(window_, "key-press-event", G_CALLBACK(OnKeyPressAfter), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
   g_signal_connect(layout_, "draw", G_CALLBACK(OnLayoutDraw), this);
+  // After the toolkit's own realize, which sets its idea of the functions for a window that
+  // cannot be closed.
+  g_signal_connect_after(window_, "realize", G_CALLBACK(OnRealize), this);
 }
 
 DesktopWindow::~DesktopWindow() {
@@ -241,6 +248,7 @@ void DesktopWindow::ApplyGeometryHints() {
 void DesktopWindow::SetResizeable(bool r) {
   resizeable_ = r;
   gtk_window_set_resizable(GTK_WINDOW(window_), r);
+  ApplyWindowFunctions();
 }
 
 void DesktopWindow::SetVisible(bool v) {
@@ -291,6 +299,70 @@ void DesktopWindow::SetBackgroundColor(const Color &c) {
 void DesktopWindow::SetHasCloseButton(bool v) {
   hasCloseButton_ = v;
   gtk_window_set_deletable(GTK_WINDOW(window_), v);
+  ApplyWindowFunctions();
+}
+
+void DesktopWindow::SetHasMinimizeButton(bool v) {
+  hasMinimizeButton_ = v;
+  ApplyWindowFunctions();
+}
+
+void DesktopWindow::SetHasMaximizeButton(bool v) {
+  hasMaximizeButton_ = v;
+  ApplyWindowFunctions();
+}
+
+void DesktopWindow::ApplyWindowFunctions() {
+  GdkWindow *gw = gtk_widget_get_window(window_);
+  if (!gw)
+    return; // applied on realize
+  // The window manager offers only the functions listed: that is what removes its title-bar
+  // buttons. A fixed size also takes maximising away, as the window could not grow.
+  int f = GDK_FUNC_MOVE;
+  if (resizeable_)
+    f |= GDK_FUNC_RESIZE;
+  if (hasMinimizeButton_)
+    f |= GDK_FUNC_MINIMIZE;
+  if (hasMaximizeButton_ && resizeable_)
+    f |= GDK_FUNC_MAXIMIZE;
+  if (hasCloseButton_)
+    f |= GDK_FUNC_CLOSE;
+  gdk_window_set_functions(gw, static_cast<GdkWMFunction>(f));
+}
+
+void DesktopWindow::PlaceForShow() {
+  if (gtk_widget_get_realized(window_))
+    return; // placed once, when first shown; later the user's position stays
+  if (placement_ == Placements::Default) {
+    if (positioned_)
+      gtk_window_move(GTK_WINDOW(window_), left_, top_);
+    return;
+  }
+  GtkWindow *parent = gtk_window_get_transient_for(GTK_WINDOW(window_));
+  GdkWindow *parentGdk = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
+  int w = width_, h = height_;
+  gtk_window_get_default_size(GTK_WINDOW(window_), &w, &h); // the content plus the menu bar
+  GdkRectangle area{};
+  if (placement_ == Placements::ParentWindow && parentGdk) {
+    gtk_window_get_position(parent, &area.x, &area.y);
+    gtk_window_get_size(parent, &area.width, &area.height);
+  } else {
+    GdkDisplay *display = gtk_widget_get_display(window_);
+    GdkMonitor *monitor = nullptr;
+    if (placement_ != Placements::MainScreen && parentGdk)
+      monitor = gdk_display_get_monitor_at_window(display, parentGdk);
+    if (!monitor)
+      monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor)
+      monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor)
+      return;
+    gdk_monitor_get_workarea(monitor, &area);
+  }
+  left_ = area.x + (area.width - w) / 2;
+  top_ = area.y + (area.height - h) / 2;
+  positioned_ = true;
+  gtk_window_move(GTK_WINDOW(window_), left_, top_);
 }
 
 // Showing and closing -------------------------------------------------------------------------
@@ -327,8 +399,7 @@ void DesktopWindow::Show() {
       return;
     }
   }
-  if (positioned_ && !gtk_widget_get_realized(window_))
-    gtk_window_move(GTK_WINDOW(window_), left_, top_);
+  PlaceForShow();
   gtk_widget_show(window_);
   gtk_window_present(GTK_WINDOW(window_));
   visible_ = true;

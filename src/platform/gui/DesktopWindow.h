@@ -32,6 +32,13 @@ public:
     Modal = ModalDialog,
   };
 
+  // Where Show puts the window the first time. Default: at Left/Top (the window system's choice
+  // while they were never set). ParentWindow: centred over the window it is shown modal over.
+  // MainScreen: centred in the main screen's work area. ParentWindowScreen: centred on the
+  // screen the parent window is on. Either parent placement without a parent window centres
+  // on the main screen.
+  enum class Placements { Default = 0, ParentWindow = 1, MainScreen = 2, ParentWindowScreen = 3 };
+
   DesktopWindow();
   virtual ~DesktopWindow();
   DesktopWindow(const DesktopWindow &) = delete;
@@ -70,6 +77,13 @@ public:
   void SetBackgroundColor(const Color &c);
   bool HasCloseButton() const { return hasCloseButton_; }
   void SetHasCloseButton(bool v);
+  // Title-bar buttons, told to the window manager as the functions it may offer.
+  bool HasMinimizeButton() const { return hasMinimizeButton_; }
+  void SetHasMinimizeButton(bool v);
+  bool HasMaximizeButton() const { return hasMaximizeButton_; }
+  void SetHasMaximizeButton(bool v);
+  Placements Placement() const { return placement_; }
+  void SetPlacement(Placements p) { placement_ = p; }
 
   // Shows the window (the first time raises the controls' Opening, then the window's; when an
   // Opening handler hides or closes the window, it is not shown).
@@ -131,8 +145,10 @@ public:
   void ControlFocusChanged(GtkWidget *newFocus);
   bool HandleKeyPress(void *gdkEventKey);
   void HandleConfigure();
+  void ApplyWindowFunctions();
 
 private:
+  void PlaceForShow();
   void ApplyGeometryHints();
   void RaiseOpeningOnce();
   void Destroyed();
@@ -146,6 +162,8 @@ private:
   bool placed_ = false; // the window system has told where the window is
   int minWidth_ = 64, minHeight_ = 64, maxWidth_ = 0, maxHeight_ = 0;
   bool resizeable_ = true, visible_ = false, hasBackgroundColor_ = false, hasCloseButton_ = true;
+  bool hasMinimizeButton_ = true, hasMaximizeButton_ = true;
+  Placements placement_ = Placements::Default;
   Color backgroundColor_{255, 255, 255};
   Types type_ = Types::Document;
   bool open_ = false, openedOnce_ = false, closing_ = false, closed_ = false;

@@ -209,4 +209,122 @@ TEST_F(WindowTest, SizeLimitsAndMoves) {
   EXPECT_TRUE(WaitUntil([&] { return moves > 0; }));
 }
 
+// Where the X server has the window now (no window manager under the test server, so the
+// origin is the position asked for).
+bool OriginIs(DesktopWindow &w, int x, int y) {
+  return WaitUntil([&] {
+    GdkWindow *gw = gtk_widget_get_window(w.NativeWindow());
+    if (!gw || !gtk_widget_get_mapped(w.NativeWindow()))
+      return false;
+    int ox = -1, oy = -1;
+    gdk_window_get_origin(gw, &ox, &oy);
+    return ox == x && oy == y;
+  });
+}
+
+GdkRectangle MainWorkArea() {
+  GdkDisplay *d = gdk_display_get_default();
+  GdkMonitor *m = gdk_display_get_primary_monitor(d);
+  if (!m)
+    m = gdk_display_get_monitor(d, 0);
+  GdkRectangle r{};
+  gdk_monitor_get_workarea(m, &r);
+  return r;
+}
+
+TEST_F(WindowTest, PlacementPutsTheWindowWhereItSays) {
+  using P = DesktopWindow::Placements;
+  GdkRectangle area = MainWorkArea();
+  int cx = area.x + (area.width - 300) / 2, cy = area.y + (area.height - 200) / 2;
+  struct Case {
+    P placement;
+    int x, y;
+  } cases[] = {
+      {P::Default, 70, 50},
+      {P::MainScreen, cx, cy},
+      {P::ParentWindow, cx, cy}, // no parent: the main screen
+      {P::ParentWindowScreen, cx, cy},
+  };
+  for (const auto &c : cases) {
+    auto w = std::make_shared<DesktopWindow>();
+    w->SetBounds(70, 50, 300, 200);
+    w->SetPlacement(c.placement);
+    w->Show();
+    EXPECT_TRUE(OriginIs(*w, c.x, c.y)) << int(c.placement);
+    EXPECT_EQ(w->Left(), c.x) << int(c.placement);
+    EXPECT_EQ(w->Top(), c.y) << int(c.placement);
+    w->Close();
+  }
+}
+
+TEST_F(WindowTest, ParentWindowPlacementCentresOverTheParent) {
+  window->SetBounds(100, 120, 240, 160);
+  ShowWindow();
+  ASSERT_TRUE(OriginIs(*window, 100, 120));
+  auto child = std::make_shared<DesktopWindow>();
+  child->SetBounds(0, 0, 100, 80);
+  child->SetPlacement(DesktopWindow::Placements::ParentWindow);
+  bool centred = false;
+  platform::testing::WhenShown(*child, [&] {
+    centred = OriginIs(*child, 100 + (240 - 100) / 2, 120 + (160 - 80) / 2);
+    child->Close();
+  });
+  child->ShowModal(*window);
+  EXPECT_TRUE(centred);
+}
+
+// The functions the window manager is told it may offer (the Motif hints GTK writes).
+long WindowFunctions(DesktopWindow &w) {
+  GdkWindow *gw = gtk_widget_get_window(w.NativeWindow());
+  GdkAtom type;
+  int format = 0, length = 0;
+  guchar *data = nullptr;
+  long functions = -1;
+  if (gw &&
+      gdk_property_get(gw, gdk_atom_intern("_MOTIF_WM_HINTS", FALSE), GDK_NONE, 0, 5 * 4, FALSE,
+                       &type, &format, &length, &data) &&
+      data && length >= int(2 * sizeof(long))) {
+    auto *hints = reinterpret_cast<long *>(data);
+    if (hints[0] & 1) // the functions field is set
+      functions = hints[1];
+  }
+  g_free(data);
+  return functions;
+}
+
+TEST_F(WindowTest, TitleBarButtonsAreTheFunctionsTheWindowManagerMayOffer) {
+  constexpr long kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32;
+  struct Case {
+    bool minimize, maximize, close, resizeable;
+    long want;
+  } cases[] = {
+      {true, true, true, true, kResize | kMove | kMinimize | kMaximize | kClose},
+      {false, false, true, false, kMove | kClose}, // the bug-report window's
+      {true, false, false, true, kResize | kMove | kMinimize},
+      {false, true, true, false, kMove | kClose}, // a fixed size cannot be maximised
+  };
+  ShowWindow();
+  for (const auto &c : cases) {
+    // Changed on a shown window...
+    window->SetHasMinimizeButton(c.minimize);
+    window->SetHasMaximizeButton(c.maximize);
+    window->SetHasCloseButton(c.close);
+    window->SetResizeable(c.resizeable);
+    EXPECT_TRUE(WaitUntil([&] { return WindowFunctions(*window) == c.want; }))
+        << c.minimize << c.maximize << c.close << c.resizeable << " got "
+        << WindowFunctions(*window);
+    // ... and set before the window first shows.
+    auto w = std::make_shared<DesktopWindow>();
+    w->SetBounds(10, 10, 120, 80);
+    w->SetHasMinimizeButton(c.minimize);
+    w->SetHasMaximizeButton(c.maximize);
+    w->SetHasCloseButton(c.close);
+    w->SetResizeable(c.resizeable);
+    w->Show();
+    EXPECT_TRUE(WaitUntil([&] { return WindowFunctions(*w) == c.want; }))
+        << "before showing: " << c.minimize << c.maximize << c.close << c.resizeable;
+    w->Close();
+  }
+}
+
 } // namespace

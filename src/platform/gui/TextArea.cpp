@@ -13,6 +13,13 @@ void OnChanged(GtkTextBuffer *, gpointer self) {
   });
 }
 
+gboolean OnFocus(GtkWidget *, GdkEventFocus *ev, gpointer self) {
+  Runtime::CallGuarded([&] { static_cast<TextArea *>(self)->FocusChanged(ev->in != 0); });
+  return FALSE;
+}
+
+constexpr const char *kHiddenSelection = "zs-selection-hidden";
+
 GtkTextBuffer *Buffer(GtkWidget *view) {
   return gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
 }
@@ -29,6 +36,10 @@ TextArea::TextArea()
   gtk_text_view_set_left_margin(GTK_TEXT_VIEW(view_), 2);
   gtk_text_view_set_right_margin(GTK_TEXT_VIEW(view_), 2);
   g_signal_connect(Buffer(view_), "changed", G_CALLBACK(OnChanged), this);
+  g_signal_connect(view_, "focus-in-event", G_CALLBACK(OnFocus), this);
+  g_signal_connect(view_, "focus-out-event", G_CALLBACK(OnFocus), this);
+  // Real bars rather than overlay indicators that come and go.
+  gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(OuterWidget()), FALSE);
 }
 
 TextArea::~TextArea() {
@@ -116,13 +127,74 @@ void TextArea::SetFontSize(double size) {
   UpdateFont();
 }
 
+void TextArea::SetAllowTabs(bool v) {
+  allowTabs_ = v;
+  gtk_text_view_set_accepts_tab(GTK_TEXT_VIEW(view_), v);
+}
+
+void TextArea::SetHideSelection(bool v) {
+  hideSelection_ = v;
+  UpdateFont(); // the style holds the rule for a hidden selection
+  FocusChanged(gtk_widget_has_focus(view_));
+}
+
+void TextArea::FocusChanged(bool in) {
+  GtkStyleContext *ctx = gtk_widget_get_style_context(view_);
+  if (hideSelection_ && !in)
+    gtk_style_context_add_class(ctx, kHiddenSelection);
+  else
+    gtk_style_context_remove_class(ctx, kHiddenSelection);
+}
+
+void TextArea::SetHasBorder(bool v) {
+  hasBorder_ = v;
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(OuterWidget()),
+                                      v ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
+}
+
+void TextArea::SetHasVerticalScrollbar(bool v) {
+  hasVScroll_ = v;
+  UpdateScrollbars();
+}
+
+void TextArea::SetHasHorizontalScrollbar(bool v) {
+  hasHScroll_ = v;
+  UpdateScrollbars();
+}
+
+void TextArea::UpdateScrollbars() {
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(OuterWidget()),
+                                 hasHScroll_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER,
+                                 hasVScroll_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER);
+}
+
+void TextArea::SetTextColor(const Color &c) {
+  textColor_ = c;
+  hasTextColor_ = true;
+  UpdateFont();
+}
+
+void TextArea::SetBackgroundColor(const Color &c) {
+  backgroundColor_ = c;
+  hasBackgroundColor_ = true;
+  UpdateFont();
+}
+
 void TextArea::UpdateFont() {
   // A tag over the whole text would be lost on edits; the view's own style is what lasts.
   PangoFontDescription *fd = pango_font_description_from_string(
       gui_internal::FontDescription(fontName_, fontSize_, false, false).c_str());
-  char *css = g_strdup_printf("textview { font-family: \"%s\"; font-size: %gpt; }",
-                              pango_font_description_get_family(fd),
-                              pango_font_description_get_size(fd) / double(PANGO_SCALE));
+  std::string colours;
+  if (hasTextColor_)
+    colours += "color: " + textColor_.ToHTML() + ";";
+  if (hasBackgroundColor_)
+    colours += "background-color: " + backgroundColor_.ToHTML() + ";";
+  char *css = g_strdup_printf(
+      "textview { font-family: \"%s\"; font-size: %gpt; }"
+      "textview text { %s }"
+      "textview.%s text selection { background-color: transparent; color: inherit; }",
+      pango_font_description_get_family(fd),
+      pango_font_description_get_size(fd) / double(PANGO_SCALE), colours.c_str(), kHiddenSelection);
   pango_font_description_free(fd);
   GtkStyleContext *ctx = gtk_widget_get_style_context(view_);
   auto *old = static_cast<GtkCssProvider *>(g_object_get_data(G_OBJECT(view_), "zs-font"));

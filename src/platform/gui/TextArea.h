@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Color.h"
 #include "platform/gui/DesktopUIControl.h"
 
 namespace platform {
@@ -27,6 +28,34 @@ public:
   void SetFontName(std::string name);
   double FontSize() const { return fontSize_; }
   void SetFontSize(double size);
+  // Tab types a tab (true) or moves the focus on (false).
+  bool AllowTabs() const { return allowTabs_; }
+  void SetAllowTabs(bool v);
+  // The selection shows only while the area has the keyboard focus.
+  bool HideSelection() const { return hideSelection_; }
+  void SetHideSelection(bool v);
+  bool HasBorder() const { return hasBorder_; }
+  void SetHasBorder(bool v);
+  // The bars appear when the text does not fit; without one the text never scrolls that way
+  // by a bar (a multi-line area wraps, so the horizontal one shows only for one-line areas).
+  bool HasVerticalScrollbar() const { return hasVScroll_; }
+  void SetHasVerticalScrollbar(bool v);
+  bool HasHorizontalScrollbar() const { return hasHScroll_; }
+  void SetHasHorizontalScrollbar(bool v);
+  // The theme's colours until set.
+  const Color &TextColor() const { return textColor_; }
+  void SetTextColor(const Color &c);
+  const Color &BackgroundColor() const { return backgroundColor_; }
+  void SetBackgroundColor(const Color &c);
+  // Kept for the window's definition only: the area holds plain text (no styled runs are shown
+  // or kept), and there is no spelling checker on this platform, so nothing is underlined.
+  bool AllowStyledText() const { return allowStyledText_; }
+  void SetAllowStyledText(bool v) { allowStyledText_ = v; }
+  bool AllowSpellChecking() const { return allowSpellChecking_; }
+  void SetAllowSpellChecking(bool v) { allowSpellChecking_ = v; }
+
+  // Internal: the focus came or went.
+  void FocusChanged(bool in);
   // Scrolls so the end of the text shows.
   void ScrollToEnd();
 
@@ -34,8 +63,14 @@ public:
 
 private:
   void UpdateFont();
+  void UpdateScrollbars();
   GtkWidget *view_;
   bool readOnly_ = false, multiline_ = true;
+  bool allowTabs_ = true, hideSelection_ = false, hasBorder_ = true;
+  bool hasVScroll_ = true, hasHScroll_ = true;
+  bool hasTextColor_ = false, hasBackgroundColor_ = false;
+  bool allowStyledText_ = false, allowSpellChecking_ = false;
+  Color textColor_{0, 0, 0}, backgroundColor_{255, 255, 255};
   std::string fontName_ = "System";
   double fontSize_ = 0;
 };
