@@ -269,6 +269,8 @@ void BM_Task(benchmark::State &state) {
     MessageCenter::ResetForTesting();
     auto editor = EditorTestDouble::Make();
     editor->HasSyntaxDefinition = true;
+    // An editor handles the reports; it does not keep a record of each one.
+    editor->RecordMessages = false;
     editor->SetText(text);
     auto lines = editor->lines();
     editor->Ranges->Clear();

@@ -78,9 +78,10 @@ public:
             const std::shared_ptr<HighlightContext> &openContext) override;
   // The same as compact runs: what a line of the text model keeps.
   std::shared_ptr<HighlightContext>
-  HighlightCompact(std::string_view text, std::vector<TextRun> &runs,
+  HighlightCompact(std::string_view text, TextSegmentList &runs,
                    std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
                    const std::shared_ptr<HighlightContext> &openContext) override;
+  CompactLineSyntax *CompactColouring() override { return this; }
 
   // Block and continuation rules.
   int64_t IsBlockStart(std::string_view lineText, std::string_view state, std::string &newState,

@@ -26,33 +26,34 @@ void AppendSegments(const HighlightRuns &runs, std::vector<std::shared_ptr<TextS
   }
 }
 
-void AppendRuns(const HighlightRuns &from, std::vector<TextRun> &runs,
+// Writes the runs straight into the line's own store, in room made once for all of them.
+void AppendRuns(const HighlightRuns &from, TextSegmentList &words,
                 std::vector<std::shared_ptr<TextPlaceholder>> &placeholders) {
+  TextRun *run = words.ResetRuns(from.Segments.size());
   for (const HighlightRun &r : from.Segments) {
-    TextRun run;
-    run.Offset = r.Offset;
-    run.Length = r.Length;
-    run.Type = static_cast<uint8_t>(r.Type);
-    run.TextColor = r.TextColor;
-    run.Bold = r.Bold;
-    run.Italic = r.Italic;
-    run.Underline = r.Underline;
+    run->Offset = r.Offset;
+    run->Length = r.Length;
+    run->Type = static_cast<uint8_t>(r.Type);
+    run->TextColor = r.TextColor;
+    run->Bold = r.Bold;
+    run->Italic = r.Italic;
+    run->Underline = r.Underline;
     if (r.Type == kRunPlaceholder) {
-      run.Object = static_cast<int32_t>(placeholders.size());
+      run->Object = static_cast<int32_t>(placeholders.size());
       placeholders.push_back(std::make_shared<TextPlaceholder>(
           r.Offset, r.Length, r.LabelOffset, r.LabelLength, ToColor(r.TextColor),
           ToColor(r.PlaceholderBackgroundColor), r.Bold, r.Italic, r.Underline));
     } else {
-      run.BackgroundColor = r.BackgroundColor;
+      run->BackgroundColor = r.BackgroundColor;
     }
-    runs.push_back(run);
+    ++run;
   }
 }
 
 } // namespace
 
 std::shared_ptr<HighlightContext>
-HighlightDefinition::HighlightCompact(std::string_view text, std::vector<TextRun> &runs,
+HighlightDefinition::HighlightCompact(std::string_view text, TextSegmentList &runs,
                                       std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
                                       const std::shared_ptr<HighlightContext> &openContext) {
   thread_local HighlightRuns scratch;

@@ -15,6 +15,7 @@ class HighlightContext;
 class DocumentSymbol;
 class TextSegment;
 class TextPlaceholder;
+class CompactLineSyntax;
 
 // A line's document symbols keyed by name.
 using LineSymbolDictionary = platform::CIMap<std::shared_ptr<DocumentSymbol>>;
@@ -22,6 +23,10 @@ using LineSymbolDictionary = platform::CIMap<std::shared_ptr<DocumentSymbol>>;
 class LineSyntax {
 public:
   virtual ~LineSyntax() = default;
+
+  // The same definition's colouring into plain runs (see TextLine.h), or nullptr when it has
+  // none and colours into segment objects only.
+  virtual CompactLineSyntax *CompactColouring() { return nullptr; }
 
   // Colours text (a line's characters with one carriage return added at its end): appends the
   // runs to words in line order and each placeholder both to words and to placeholders; returns

@@ -243,20 +243,19 @@ TextLine::Highlight(LineSyntax *definition, const GapBuffer &buffer,
   text.clear();
   AppendLineUtf8(text, buffer, Offset(), Length());
   text.push_back('\r');
-  if (auto *compact = dynamic_cast<CompactLineSyntax *>(definition)) {
-    thread_local std::vector<TextRun> runs;
-    runs.clear();
+  if (CompactLineSyntax *compact = definition->CompactColouring()) {
     try {
-      Context = compact->HighlightCompact(text, runs, placeholders, openContext);
+      Context = compact->HighlightCompact(text, words, placeholders, openContext);
     } catch (...) {
       // The runs made before the failure stay with the line.
-      words.AssignRuns(runs, {placeholders.begin(), placeholders.end()});
+      if (!placeholders.empty())
+        words.SetRunObjects({placeholders.begin(), placeholders.end()});
       throw;
     }
     // The definition made a run of its own for the added carriage return.
-    if (!runs.empty())
-      runs.pop_back();
-    words.AssignRuns(runs, {placeholders.begin(), placeholders.end()});
+    words.DropLastRun();
+    if (!placeholders.empty())
+      words.SetRunObjects({placeholders.begin(), placeholders.end()});
   } else {
     TextSegmentList::Objects made;
     try {

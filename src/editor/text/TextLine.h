@@ -13,14 +13,16 @@ class LineManager;
 class CharSelection;
 
 // A syntax definition that hands a line its runs as plain values, so that colouring a line makes
-// no object per run. A line coloured by a LineSyntax that also is one of these takes this way.
+// no object per run. A line coloured by a LineSyntax whose CompactColouring is one of these takes
+// this way.
 class CompactLineSyntax {
 public:
   virtual ~CompactLineSyntax() = default;
-  // As LineSyntax::Highlight, with the runs appended to runs; each placeholder is appended to
-  // placeholders as an object as well, and its run's Object is its index there.
+  // As LineSyntax::Highlight, with the runs written into words as compact runs (what it held
+  // before is replaced); each placeholder is appended to placeholders as an object as well, and
+  // its run's Object is its index there. The list's objects are left to the caller to set.
   virtual std::shared_ptr<HighlightContext>
-  HighlightCompact(std::string_view text, std::vector<TextRun> &runs,
+  HighlightCompact(std::string_view text, TextSegmentList &words,
                    std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
                    const std::shared_ptr<HighlightContext> &openContext) = 0;
 };

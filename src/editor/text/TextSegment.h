@@ -123,6 +123,15 @@ public:
   // Compact filling: replaces the content with runs; objects are the placeholders' objects that
   // the runs' Object fields index.
   void AssignRuns(const std::vector<TextRun> &runs, Objects objects);
+  // The same, filled in place: the content becomes count default runs, in room sized for count,
+  // to be written through the returned pointer; the placeholders' objects are set afterwards.
+  TextRun *ResetRuns(size_t count);
+  void SetRunObjects(Objects objects) { mObjects = std::move(objects); }
+  // Drops the last compact run (none: nothing happens).
+  void DropLastRun() {
+    if (mCompact && !mRuns.empty())
+      mRuns.pop_back();
+  }
   // The runs while the list holds them compactly; nullptr once it holds objects.
   const std::vector<TextRun> *Runs() const { return mCompact ? &mRuns : nullptr; }
   // Whether the segments exist as objects (only their widths can be stale then).
