@@ -71,7 +71,11 @@ void winDebug::Layout() {
   SetMaximumHeight(32000);
   SetResizeable(false);
   SetType(Types::Sheet);
+  // Centred over the parent window, or on the main screen without one (both callers).
+  SetPlacement(Placements::ParentWindowScreen);
   SetHasCloseButton(true);
+  SetHasMinimizeButton(false);
+  SetHasMaximizeButton(false);
   SetHasBackgroundColor(false);
 }
 
@@ -102,6 +106,15 @@ void winDebug::_CreateControls0() {
   place(*txtDebug_, "txtDebug", 20, 149, 590, 292, true, true, true, true, 1);
   txtDebug_->SetMultiline(true);
   txtDebug_->SetFontName("System");
+  txtDebug_->SetAllowStyledText(true);
+  txtDebug_->SetAllowSpellChecking(true); // kept only: no spelling checker on this platform
+  txtDebug_->SetAllowTabs(false);
+  txtDebug_->SetHasBorder(true);
+  txtDebug_->SetHasVerticalScrollbar(true);
+  txtDebug_->SetHasHorizontalScrollbar(false);
+  txtDebug_->SetHideSelection(true);
+  txtDebug_->SetTextColor(platform::Color(0, 0, 0));
+  txtDebug_->SetBackgroundColor(platform::Color(255, 255, 255));
   // Tab leaves the report for the buttons (Shift+Tab backwards) and never types a tab into it.
   txtDebug_->KeyDown = [this](const std::string &key) {
     if (key != platform::Keys::Tab)

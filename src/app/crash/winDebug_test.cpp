@@ -74,7 +74,17 @@ TEST_F(WinDebugTest, OpensWithItsLayoutAndTexts) {
   EXPECT_EQ(w->Type(), platform::DesktopWindow::Types::Sheet);
   EXPECT_TRUE(w->Visible()); // shown from its creation on
   EXPECT_TRUE(w->HasCloseButton());
+  EXPECT_FALSE(w->HasMinimizeButton());
+  EXPECT_FALSE(w->HasMaximizeButton());
+  EXPECT_EQ(w->Placement(), platform::DesktopWindow::Placements::ParentWindowScreen);
   EXPECT_FALSE(w->HasBackgroundColor());
+  // No parent window: centred on the main screen, where the window system reports it.
+  auto screen = platform::DesktopWindow::MainScreenArea();
+  int wantX = screen.Left + (screen.Width - 630) / 2,
+      wantY = screen.Top + (screen.Height - 450) / 2;
+  ASSERT_TRUE(platform::testing::WaitForLayout(*w, 630, 450));
+  EXPECT_EQ(w->Left(), wantX);
+  EXPECT_EQ(w->Top(), wantY);
 
   struct Row {
     platform::DesktopUIControl *control;
@@ -125,6 +135,18 @@ TEST_F(WinDebugTest, OpensWithItsLayoutAndTexts) {
   EXPECT_FALSE(w->cmdSubmit()->Cancel());
   EXPECT_EQ(w->txtDebug()->Text(), "");
   EXPECT_FALSE(w->txtDebug()->ReadOnly());
+  auto &area = *w->txtDebug();
+  EXPECT_TRUE(area.AllowStyledText());
+  EXPECT_TRUE(area.AllowSpellChecking());
+  EXPECT_TRUE(area.HideSelection());
+  EXPECT_EQ(area.TextColor(), platform::Color(0, 0, 0));
+  EXPECT_EQ(area.BackgroundColor(), platform::Color(255, 255, 255));
+  area.SetText(std::string(60, 'x') + "\n");
+  EXPECT_GT(InkIn(area), 50) << "black text";
+  auto pic = platform::testing::RenderControl(area);
+  EXPECT_EQ(pic->PixelAt(pic->Width() - 20, pic->Height() - 20), platform::Color(255, 255, 255))
+      << "on white";
+  area.SetText("");
   EXPECT_TRUE(w->KQLocalize != nullptr);
 }
 

@@ -351,13 +351,14 @@ void DesktopWindow::PlaceForShow() {
     GdkMonitor *monitor = nullptr;
     if (placement_ != Placements::MainScreen && parentGdk)
       monitor = gdk_display_get_monitor_at_window(display, parentGdk);
-    if (!monitor)
-      monitor = gdk_display_get_primary_monitor(display);
-    if (!monitor)
-      monitor = gdk_display_get_monitor(display, 0);
-    if (!monitor)
+    if (monitor) {
+      gdk_monitor_get_workarea(monitor, &area);
+    } else {
+      Rect main = MainScreenArea();
+      area = {main.Left, main.Top, main.Width, main.Height};
+    }
+    if (area.width <= 0)
       return;
-    gdk_monitor_get_workarea(monitor, &area);
   }
   left_ = area.x + (area.width - w) / 2;
   top_ = area.y + (area.height - h) / 2;
@@ -480,6 +481,23 @@ bool DesktopWindow::Close() {
 void DesktopWindow::BringToFront() {
   if (visible_)
     gtk_window_present(GTK_WINDOW(window_));
+}
+
+namespace {
+GdkMonitor *MainMonitor(GdkDisplay *display) {
+  GdkMonitor *monitor = gdk_display_get_primary_monitor(display);
+  return monitor ? monitor : gdk_display_get_monitor(display, 0);
+}
+} // namespace
+
+Rect DesktopWindow::MainScreenArea() {
+  GdkDisplay *display = gdk_display_get_default();
+  GdkMonitor *monitor = display ? MainMonitor(display) : nullptr;
+  if (!monitor)
+    return {};
+  GdkRectangle r{};
+  gdk_monitor_get_workarea(monitor, &r);
+  return {r.x, r.y, r.width, r.height};
 }
 
 std::vector<std::shared_ptr<DesktopWindow>> DesktopWindow::Windows() {

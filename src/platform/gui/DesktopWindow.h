@@ -135,6 +135,9 @@ public:
   std::function<void()> Deactivated;
   std::function<bool(const std::string &key)> KeyDown; // keys no control handled
 
+  // The usable part of the main screen (without panels the desktop keeps for itself).
+  static Rect MainScreenArea();
+
   // The windows open now, front to back as the framework lists them (most recently shown first).
   static std::vector<std::shared_ptr<DesktopWindow>> Windows();
   static size_t WindowCount();

@@ -229,6 +229,9 @@ GdkRectangle MainWorkArea() {
     m = gdk_display_get_monitor(d, 0);
   GdkRectangle r{};
   gdk_monitor_get_workarea(m, &r);
+  Rect mine = DesktopWindow::MainScreenArea();
+  EXPECT_EQ(mine, Rect({r.x, r.y, r.width, r.height}));
+  EXPECT_GT(r.width, 300);
   return r;
 }
 
