@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/gui/DesktopWindow.h"
+#include "platform/gui/ScriptedAnswers.h"
 #include "platform/sys/Runtime.h"
 
 namespace platform {
@@ -90,6 +91,24 @@ void DesktopColorPicker::DrawSwatch(cairo_t *cr, int width, int height) {
 
 void DesktopColorPicker::Show(const Color &start, const std::string &title, int left, int top,
                               int width, int height) {
+  if (!dialog_) {
+    AskedQuestion q;
+    q.Kind = AskedQuestion::Kinds::ColorChooser;
+    q.Title = title;
+    q.StartColor = start;
+    q.HasAlpha = hasAlpha_;
+    if (auto answer = ScriptedAnswers::Take(q, false)) {
+      // Answered as the user would have: a choice, then the chooser closing either way.
+      using K = ScriptedAnswers::Answer::Kinds;
+      if (answer->Kind == K::Color)
+        ChooseColor(answer->Chosen);
+      else if (answer->Kind == K::Button && answer->Button == ScriptedAnswers::Buttons::Action)
+        ChooseColor(start);
+      if (Closed)
+        Closed();
+      return;
+    }
+  }
   GtkWindow *parent = nullptr;
   if (auto window = ParentWindow())
     parent = GTK_WINDOW(window->NativeWindow());

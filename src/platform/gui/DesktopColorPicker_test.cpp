@@ -132,3 +132,74 @@ TEST_F(DesktopColorPickerTest, ShowFromCodeAndTheOpacityControl) {
   EXPECT_EQ(selected.back(), Color(1, 2, 3));
   EXPECT_EQ(selected.size(), 4u);
 }
+
+TEST_F(DesktopColorPickerTest, ScriptedAnswersChooseOrCancelWithoutARealChooser) {
+  auto picker = Add<DesktopColorPicker>(10, 10, 60, 30);
+  picker->SetSelectedColor(Color(0, 128, 0));
+  picker->SetTitle("Pick");
+  ShowWindow();
+  std::vector<Color> selected;
+  int closed = 0;
+  picker->ColorSelected = [&](const Color &c) { selected.push_back(c); };
+  picker->Closed = [&] { ++closed; };
+
+  struct Case {
+    const char *what;
+    std::function<void()> queue;
+    bool hasAlpha;
+    std::vector<Color> want; // what ColorSelected reports
+    Color shown;             // the picker's colour afterwards
+  } cases[] = {
+      {"a colour",
+       [] { ScriptedAnswers::QueueColor(Color(1, 2, 3)); },
+       false,
+       {Color(1, 2, 3)},
+       Color(1, 2, 3)},
+      {"an opacity dropped without the control",
+       [] { ScriptedAnswers::QueueColor(Color::FromOpacity(4, 5, 6, 0.5)); },
+       false,
+       {Color(4, 5, 6)},
+       Color(4, 5, 6)},
+      {"an opacity kept with it",
+       [] { ScriptedAnswers::QueueColor(Color::FromOpacity(4, 5, 6, 0.5)); },
+       true,
+       {Color::FromOpacity(4, 5, 6, 0.5)},
+       Color::FromOpacity(4, 5, 6, 0.5)},
+      {"cancel",
+       [] { ScriptedAnswers::QueueCancel(); },
+       true,
+       {},
+       Color::FromOpacity(4, 5, 6, 0.5)},
+      {"OK on the start colour",
+       [] { ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action); },
+       true,
+       {Color::FromOpacity(4, 5, 6, 0.5)},
+       Color::FromOpacity(4, 5, 6, 0.5)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    selected.clear();
+    closed = 0;
+    picker->SetHasAlpha(c.hasAlpha);
+    Color start = picker->SelectedColor();
+    c.queue();
+    picker->Press();
+    EXPECT_FALSE(picker->IsChooserOpen()) << "no real chooser while answers are queued";
+    EXPECT_EQ(ScriptedAnswers::PendingCount(), 0u);
+    EXPECT_EQ(selected, c.want);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(picker->SelectedColor(), c.shown);
+    auto asked = ScriptedAnswers::LastAsked();
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->Kind, AskedQuestion::Kinds::ColorChooser);
+    EXPECT_EQ(asked->Title, "Pick");
+    EXPECT_EQ(asked->StartColor, start);
+    EXPECT_EQ(asked->HasAlpha, c.hasAlpha);
+  }
+
+  // Nothing queued, strict as the fixture is: the real chooser opens (it does not block anyone).
+  picker->Press();
+  platform::testing::ProcessEvents();
+  EXPECT_TRUE(picker->IsChooserOpen());
+  picker->Close();
+}

@@ -30,6 +30,8 @@ const char *KindName(AskedQuestion::Kinds k) {
     return "save-file dialog";
   case AskedQuestion::Kinds::SelectFolder:
     return "folder dialog";
+  case AskedQuestion::Kinds::ColorChooser:
+    return "colour chooser";
   case AskedQuestion::Kinds::PopUpMenu:
     return "contextual menu";
   }
@@ -39,6 +41,13 @@ const char *KindName(AskedQuestion::Kinds k) {
 
 void ScriptedAnswers::Queue(const Answer &answer) {
   S().queue.push_back(answer);
+}
+
+void ScriptedAnswers::QueueColor(const Color &color) {
+  Answer a;
+  a.Kind = Answer::Kinds::Color;
+  a.Chosen = color;
+  Queue(a);
 }
 
 void ScriptedAnswers::QueueButton(Buttons button) {
@@ -111,7 +120,7 @@ bool ScriptedAnswers::Strict() {
   return S().strict;
 }
 
-std::optional<ScriptedAnswers::Answer> ScriptedAnswers::Take(const AskedQuestion &q) {
+std::optional<ScriptedAnswers::Answer> ScriptedAnswers::Take(const AskedQuestion &q, bool modal) {
   State &s = S();
   s.asked.push_back(q);
   if (!s.queue.empty()) {
@@ -121,7 +130,7 @@ std::optional<ScriptedAnswers::Answer> ScriptedAnswers::Take(const AskedQuestion
   }
   if (s.responder)
     return s.responder(q);
-  if (s.strict)
+  if (s.strict && modal)
     throw UnsupportedOperationException(std::string("no scripted answer for the ") +
                                         KindName(q.Kind) + " \"" +
                                         (q.Message.empty() ? q.Title : q.Message) + "\"");

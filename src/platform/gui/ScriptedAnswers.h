@@ -7,12 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/io/FolderItem.h"
 
 namespace platform {
 
 struct AskedQuestion {
-  enum class Kinds { MessageBox, MessageDialog, OpenFile, SaveFile, SelectFolder, PopUpMenu };
+  enum class Kinds {
+    MessageBox,
+    MessageDialog,
+    OpenFile,
+    SaveFile,
+    SelectFolder,
+    PopUpMenu,
+    ColorChooser,
+  };
   Kinds Kind = Kinds::MessageBox;
   std::string Title;
   std::string Message;
@@ -24,6 +33,9 @@ struct AskedQuestion {
   std::string SuggestedFileName;
   FolderItem InitialFolder;
   std::string Filter; // type names joined by ";"
+  // Colour choosers: the colour offered at the start and whether opacity can be chosen.
+  Color StartColor;
+  bool HasAlpha = false;
 };
 
 class ScriptedAnswers {
@@ -31,11 +43,12 @@ public:
   enum class Buttons { Action, Cancel, Alternate };
 
   struct Answer {
-    enum class Kinds { Button, ButtonCaption, Files, Cancel, MenuItem };
+    enum class Kinds { Button, ButtonCaption, Files, Cancel, MenuItem, Color };
     Kinds Kind = Kinds::Cancel;
     Buttons Button = Buttons::Action;
     std::string Text; // a button caption or a menu item's Name (or Text)
     std::vector<FolderItem> Files;
+    platform::Color Chosen; // a colour chooser's choice
   };
 
   static void QueueButton(Buttons button);
@@ -44,6 +57,9 @@ public:
   static void QueueFiles(const std::vector<FolderItem> &files);
   static void QueueCancel(); // cancels a dialog or a menu
   static void QueueMenuItem(const std::string &nameOrText);
+  // A colour chooser takes this colour (QueueCancel closes it without a choice; a button answer
+  // Action takes the colour it started with).
+  static void QueueColor(const Color &color);
   static void Queue(const Answer &answer);
 
   static size_t PendingCount();
@@ -59,8 +75,10 @@ public:
   static void SetStrict(bool strict);
   static bool Strict();
 
-  // Internal: records q and gives the answer to use; nullopt: show the real dialog.
-  static std::optional<Answer> Take(const AskedQuestion &q);
+  // Internal: records q and gives the answer to use; nullopt: show the real dialog. A question
+  // that does not wait for its answer (modal false: the colour chooser) shows the real dialog
+  // even in strict mode, as nothing blocks on it.
+  static std::optional<Answer> Take(const AskedQuestion &q, bool modal = true);
 };
 
 } // namespace platform
