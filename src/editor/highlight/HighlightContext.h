@@ -115,13 +115,15 @@ public:
   bool HighlightSpan(HighlightLineState &state, std::string_view subject, size_t subjectBase,
                      size_t matchByte, size_t matchLength, platform::RegEx &scanner, int depth);
 
+  // One run of this context's colours over span (a lone space, tab or line end gets its kind).
+  void AppendSingleRun(HighlightLineState &state, std::string_view span, size_t spanAbs) const;
+
 private:
   void fixSubExpressionCount(std::string_view pattern);
   std::string subContextPattern();
   void SetPlaceholderContextDef(const std::shared_ptr<HighlightContext> &context, int depth);
   void ListKeywords(std::vector<std::string> &list, int depth) const;
   void AppendStyledRun(HighlightLineState &state, size_t fromAbs, size_t toAbs) const;
-  void AppendSingleRun(HighlightLineState &state, std::string_view span, size_t spanAbs) const;
   // The span of a context whose only sub-context is a plain whitespace context.
   void SplitAtWhitespace(HighlightLineState &state, std::string_view span, size_t spanAbs) const;
 

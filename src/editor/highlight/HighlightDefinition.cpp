@@ -363,6 +363,8 @@ HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
     while (p < text.size() && !live.empty()) {
       int best = -1;
       size_t bestStart = platform::RegEx::npos;
+      // The first match of any context but the built-in whitespace one.
+      size_t otherStart = platform::RegEx::npos;
       size_t kept = 0;
       for (size_t k = 0; k < live.size(); ++k) {
         const uint32_t i = live[k];
@@ -394,6 +396,8 @@ HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
             continue;
         }
         live[kept++] = i;
+        if (separate_[i].re && n.start < otherStart)
+          otherStart = n.start;
         if (n.start < bestStart) {
           bestStart = n.start;
           best = static_cast<int>(i);
@@ -408,7 +412,24 @@ HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
       if (m.start > p)
         defaultRun(p, m.start);
       HighlightContext &c = *context;
-      if (!c.isPlaceholder) {
+      if (!separate_[static_cast<size_t>(best)].re && !c.isPlaceholder) {
+        // Whitespace, and plain words between it, up to where another context matches: each
+        // space or line end is a run of the whitespace context (which has no rules of its own,
+        // so it colours just its match), without a round over the other contexts per space.
+        size_t s = m.start, e = m.end;
+        for (;;) {
+          c.AppendSingleRun(state, text.substr(s, e - s), s);
+          p = e;
+          size_t length = 0;
+          const size_t ws = HighlightContext::FindWhitespace(text, p, length);
+          if (length == 0 || ws >= otherStart)
+            break;
+          if (ws > p)
+            defaultRun(p, ws);
+          s = ws;
+          e = ws + length;
+        }
+      } else if (!c.isPlaceholder) {
         // The context gets the definition's expression as its scanner, positioned after the
         // match, just as the joined search leaves it.
         mContextRegex.SetTarget(text, state.Valid());

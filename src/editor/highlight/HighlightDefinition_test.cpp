@@ -190,15 +190,14 @@ TEST(HighlightDefinition, SearchingContextsSeparatelyGivesTheJoinedSearchsRuns) 
   const std::vector<std::string> script = {
       "function f(a, b) { return a.call(b, 'c', \"d\\\"e\"); } // x",
       "  /* open comment with if and 0x1F",
-      "     still open */ var n = 1.5e3f + .5 + 017 + 0xFFul; obj.msg: x",
-      "#define X 12 /* c */",
+      "     still open */ var n = 1.5e3f + .5 + 017 + 0xFFul; obj.msg: x", "#define X 12 /* c */",
       "@interface Foo : NSObject { id delegate; } @end",
       "[self release]; [obj retain]; x = nil ? YES : NO; \"unterminated",
-      "é = \"ü\"; if(x){y();} else do { z--; } while (0);",
-      "'a' '\\'' x",
+      "é = \"ü\"; if(x){y();} else do { z--; } while (0);", "'a' '\\'' x",
       "/*\" doc \"*/ double doubled do done",
       "x\"a\"while\"b\"return if2 _if x_if IFdo do_ 9do id(self)super\tnew;alloc",
-      ""};
+      // Runs of spaces, tabs and line ends next to words and to other contexts' matches.
+      "  \t x  y\t\t= 1;\r\n// after a line end\r\n\n  'q'  \r", ""};
   // A caseless definition whose keywords are looked up word by word on ASCII lines.
   const std::string caselessXml =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><highlightDefinition><contexts>"
