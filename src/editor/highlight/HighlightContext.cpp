@@ -257,10 +257,14 @@ void HighlightContext::AppendSingleRun(HighlightLineState &state, std::string_vi
   HighlightRun run;
   run.TextColor = mForeColor;
   run.BackgroundColor = mBackgroundcolor;
-  if (span == " " || span == "\t" || span == "\n" || span == "\r" || span == "\r\n") {
+  const char first = span[0];
+  const bool whitespace = span.size() == 1
+                              ? first == ' ' || first == '\t' || first == '\n' || first == '\r'
+                              : span.size() == 2 && first == '\r' && span[1] == '\n';
+  if (whitespace) {
     run.Offset = state.CharAt(spanAbs);
     run.Length = static_cast<int64_t>(span.size());
-    run.Type = span == " " ? kRunSpace : span == "\t" ? kRunTab : kRunLineEnd;
+    run.Type = first == ' ' ? kRunSpace : first == '\t' ? kRunTab : kRunLineEnd;
   } else {
     run.Offset = state.CharAt(spanAbs);
     run.Length = state.CharAt(spanAbs + span.size()) - run.Offset;

@@ -79,8 +79,19 @@ bool PlainWords(const std::vector<std::string> &words) {
   return true;
 }
 
+// Looked up rather than compared: the keyword lookup asks this of nearly every byte of a line.
+struct AsciiWordBytes {
+  bool is[256] = {};
+  constexpr AsciiWordBytes() {
+    for (int c = 0; c < 256; ++c)
+      is[c] =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+};
+constexpr AsciiWordBytes kAsciiWordBytes;
+
 bool IsAsciiWordByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return kAsciiWordBytes.is[c];
 }
 
 char AsciiLower(char c) {
@@ -348,9 +359,16 @@ HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
     // Only contexts that may still match later in the line are looked at: one that found
     // nothing is dropped for the rest of the line, and so is one whose bytes the line does not
     // hold, without running the engine. The list keeps context order, which breaks ties.
+    uint64_t seen[4] = {0, 0, 0, 0};
+    for (size_t i = p; i < text.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      seen[c >> 6] |= uint64_t(1) << (c & 63);
+    }
     std::bitset<256> present;
-    for (size_t i = p; i < text.size(); ++i)
-      present.set(static_cast<unsigned char>(text[i]));
+    for (int w = 3; w >= 0; --w) {
+      present <<= 64;
+      present |= std::bitset<256>(seen[w]);
+    }
     thread_local std::vector<uint32_t> live;
     live.clear();
     for (size_t i = 0; i < separate_.size(); ++i) {
