@@ -113,6 +113,7 @@ void winDebug::_CreateControls0() {
   txtDebug_->SetHasVerticalScrollbar(true);
   txtDebug_->SetHasHorizontalScrollbar(false);
   txtDebug_->SetHideSelection(true);
+  txtDebug_->SetMaximumCharactersAllowed(0); // a whole crash dump fits
   txtDebug_->SetTextColor(platform::Color(0, 0, 0));
   txtDebug_->SetBackgroundColor(platform::Color(255, 255, 255));
   // Tab leaves the report for the buttons (Shift+Tab backwards) and never types a tab into it.

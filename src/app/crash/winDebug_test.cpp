@@ -139,6 +139,7 @@ TEST_F(WinDebugTest, OpensWithItsLayoutAndTexts) {
   EXPECT_TRUE(area.AllowStyledText());
   EXPECT_TRUE(area.AllowSpellChecking());
   EXPECT_TRUE(area.HideSelection());
+  EXPECT_EQ(area.MaximumCharactersAllowed(), 0);
   EXPECT_EQ(area.TextColor(), platform::Color(0, 0, 0));
   EXPECT_EQ(area.BackgroundColor(), platform::Color(255, 255, 255));
   area.SetText(std::string(60, 'x') + "\n");

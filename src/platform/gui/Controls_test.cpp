@@ -154,6 +154,30 @@ TEST_F(ControlWindow, TextAreaEditsAndSelection) {
   EXPECT_EQ(area->Text(), "line 1\nline two");
 }
 
+TEST_F(ControlWindow, TextAreaMaximumCharactersCutsTypingAndPastingOnly) {
+  auto area = Add<TextArea>(10, 10, 200, 100);
+  ShowWindow();
+  area->SetMaximumCharactersAllowed(5);
+  platform::testing::TypeText(*area, "abcdefg");
+  EXPECT_EQ(area->Text(), "abcde");
+  area->SetText("ab");
+  area->SetSelStart(1);
+  // A paste arrives as one insertion at the cursor: only what fits goes in, where it was put.
+  g_signal_emit_by_name(area->NativeWidget(), "insert-at-cursor",
+                        "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
+  EXPECT_EQ(area->Text(), "a\xc3\xa9\xc3\xa9\xc3\xa9"
+                          "b")
+      << "cut on a character, not a byte";
+  area->SetText("longer than five"); // from code: kept whole
+  EXPECT_EQ(area->Text(), "longer than five");
+  area->AddText("!");
+  EXPECT_EQ(area->Text(), "longer than five!");
+  area->SetMaximumCharactersAllowed(0);
+  area->SetSelStart(0);
+  platform::testing::TypeText(*area, "x");
+  EXPECT_EQ(area->Text(), "xlonger than five!") << "no limit";
+}
+
 TEST_F(ControlWindow, TextAreaTabsTypeOrMoveTheFocus) {
   auto area = Add<TextArea>(10, 10, 200, 100);
   ShowWindow();

@@ -13,6 +13,30 @@ void OnChanged(GtkTextBuffer *, gpointer self) {
   });
 }
 
+void OnInsert(GtkTextBuffer *buffer, GtkTextIter *where, gchar *text, gint length, gpointer self);
+
+void OnInsert(GtkTextBuffer *buffer, GtkTextIter *where, gchar *text, gint length, gpointer self) {
+  Runtime::CallGuarded([&] {
+    auto *a = static_cast<TextArea *>(self);
+    int max = a->MaximumCharactersAllowed();
+    if (max <= 0 || a->InsertingFromCode())
+      return;
+    long have = gtk_text_buffer_get_char_count(buffer);
+    long adding = g_utf8_strlen(text, length);
+    if (have + adding <= max)
+      return;
+    // Only what still fits goes in; the toolkit's own insertion is stopped.
+    g_signal_stop_emission_by_name(buffer, "insert-text");
+    long room = max - have;
+    if (room <= 0)
+      return;
+    const char *end = g_utf8_offset_to_pointer(text, room);
+    g_signal_handlers_block_by_func(buffer, reinterpret_cast<gpointer>(OnInsert), self);
+    gtk_text_buffer_insert(buffer, where, text, static_cast<int>(end - text));
+    g_signal_handlers_unblock_by_func(buffer, reinterpret_cast<gpointer>(OnInsert), self);
+  });
+}
+
 gboolean OnFocus(GtkWidget *, GdkEventFocus *ev, gpointer self) {
   Runtime::CallGuarded([&] { static_cast<TextArea *>(self)->FocusChanged(ev->in != 0); });
   return FALSE;
@@ -36,6 +60,7 @@ TextArea::TextArea()
   gtk_text_view_set_left_margin(GTK_TEXT_VIEW(view_), 2);
   gtk_text_view_set_right_margin(GTK_TEXT_VIEW(view_), 2);
   g_signal_connect(Buffer(view_), "changed", G_CALLBACK(OnChanged), this);
+  g_signal_connect(Buffer(view_), "insert-text", G_CALLBACK(OnInsert), this);
   g_signal_connect(view_, "focus-in-event", G_CALLBACK(OnFocus), this);
   g_signal_connect(view_, "focus-out-event", G_CALLBACK(OnFocus), this);
   // Real bars rather than overlay indicators that come and go.
@@ -56,10 +81,20 @@ std::string TextArea::Text() const {
 }
 
 void TextArea::SetText(const std::string &text) {
+  fromCode_ = true;
+  struct Reset {
+    bool &flag;
+    ~Reset() { flag = false; }
+  } reset{fromCode_};
   gtk_text_buffer_set_text(Buffer(view_), text.c_str(), static_cast<int>(text.size()));
 }
 
 void TextArea::AddText(const std::string &text) {
+  fromCode_ = true;
+  struct Reset {
+    bool &flag;
+    ~Reset() { flag = false; }
+  } reset{fromCode_};
   GtkTextIter end;
   gtk_text_buffer_get_end_iter(Buffer(view_), &end);
   gtk_text_buffer_insert(Buffer(view_), &end, text.c_str(), static_cast<int>(text.size()));

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+
 #include "platform/core/Color.h"
 #include "platform/gui/DesktopUIControl.h"
 
@@ -28,6 +30,13 @@ public:
   void SetFontName(std::string name);
   double FontSize() const { return fontSize_; }
   void SetFontSize(double size);
+  // The most characters typing or pasting may leave in the area (0: no limit). Text set from
+  // code is not cut.
+  int MaximumCharactersAllowed() const { return maxChars_; }
+  void SetMaximumCharactersAllowed(int n) { maxChars_ = std::max(0, n); }
+  // Internal: inserting from code, past the limit.
+  bool InsertingFromCode() const { return fromCode_; }
+
   // Tab types a tab (true) or moves the focus on (false).
   bool AllowTabs() const { return allowTabs_; }
   void SetAllowTabs(bool v);
@@ -70,6 +79,8 @@ private:
   bool hasVScroll_ = true, hasHScroll_ = true;
   bool hasTextColor_ = false, hasBackgroundColor_ = false;
   bool allowStyledText_ = false, allowSpellChecking_ = false;
+  int maxChars_ = 0;
+  bool fromCode_ = false;
   Color textColor_{0, 0, 0}, backgroundColor_{255, 255, 255};
   std::string fontName_ = "System";
   double fontSize_ = 0;
