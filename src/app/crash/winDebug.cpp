@@ -76,6 +76,8 @@ void winDebug::Layout() {
   SetHasCloseButton(true);
   SetHasMinimizeButton(false);
   SetHasMaximizeButton(false);
+  SetHasFullScreenButton(false);
+  SetFullScreen(false);
   SetHasBackgroundColor(false);
 }
 

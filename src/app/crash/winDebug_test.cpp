@@ -76,6 +76,8 @@ TEST_F(WinDebugTest, OpensWithItsLayoutAndTexts) {
   EXPECT_TRUE(w->HasCloseButton());
   EXPECT_FALSE(w->HasMinimizeButton());
   EXPECT_FALSE(w->HasMaximizeButton());
+  EXPECT_FALSE(w->HasFullScreenButton());
+  EXPECT_FALSE(w->FullScreen());
   EXPECT_EQ(w->Placement(), platform::DesktopWindow::Placements::ParentWindowScreen);
   EXPECT_FALSE(w->HasBackgroundColor());
   // No parent window: centred on the main screen, where the window system reports it.

@@ -312,6 +312,15 @@ void DesktopWindow::SetHasMaximizeButton(bool v) {
   ApplyWindowFunctions();
 }
 
+void DesktopWindow::SetFullScreen(bool v) {
+  fullScreen_ = v;
+  // Before the window shows, the toolkit keeps this as the state it maps with.
+  if (v)
+    gtk_window_fullscreen(GTK_WINDOW(window_));
+  else
+    gtk_window_unfullscreen(GTK_WINDOW(window_));
+}
+
 void DesktopWindow::ApplyWindowFunctions() {
   GdkWindow *gw = gtk_widget_get_window(window_);
   if (!gw)

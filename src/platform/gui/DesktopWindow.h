@@ -82,6 +82,12 @@ public:
   void SetHasMinimizeButton(bool v);
   bool HasMaximizeButton() const { return hasMaximizeButton_; }
   void SetHasMaximizeButton(bool v);
+  // Kept only: window managers here have no full-screen button (FullScreen does the work).
+  bool HasFullScreenButton() const { return hasFullScreenButton_; }
+  void SetHasFullScreenButton(bool v) { hasFullScreenButton_ = v; }
+  // Covers the whole screen without decorations (asked of the window manager).
+  bool FullScreen() const { return fullScreen_; }
+  void SetFullScreen(bool v);
   Placements Placement() const { return placement_; }
   void SetPlacement(Placements p) { placement_ = p; }
 
@@ -166,6 +172,7 @@ private:
   int minWidth_ = 64, minHeight_ = 64, maxWidth_ = 0, maxHeight_ = 0;
   bool resizeable_ = true, visible_ = false, hasBackgroundColor_ = false, hasCloseButton_ = true;
   bool hasMinimizeButton_ = true, hasMaximizeButton_ = true;
+  bool hasFullScreenButton_ = false, fullScreen_ = false;
   Placements placement_ = Placements::Default;
   Color backgroundColor_{255, 255, 255};
   Types type_ = Types::Document;

@@ -330,4 +330,40 @@ TEST_F(WindowTest, TitleBarButtonsAreTheFunctionsTheWindowManagerMayOffer) {
   }
 }
 
+// The states the window asked the window manager for when it was mapped.
+bool MapsWithState(DesktopWindow &w, const char *state) {
+  GdkWindow *gw = gtk_widget_get_window(w.NativeWindow());
+  GdkAtom type;
+  int format = 0, length = 0;
+  guchar *data = nullptr;
+  bool found = false;
+  if (gw &&
+      gdk_property_get(gw, gdk_atom_intern("_NET_WM_STATE", FALSE), GDK_NONE, 0, 64 * 4, FALSE,
+                       &type, &format, &length, &data) &&
+      data) {
+    auto *atoms = reinterpret_cast<GdkAtom *>(data);
+    for (size_t i = 0; i < length / sizeof(GdkAtom); ++i)
+      found = found || atoms[i] == gdk_atom_intern(state, FALSE);
+  }
+  g_free(data);
+  return found;
+}
+
+TEST_F(WindowTest, FullScreenIsAskedOfTheWindowManager) {
+  struct Case {
+    bool fullScreen;
+  } cases[] = {{true}, {false}};
+  for (const auto &c : cases) {
+    auto w = std::make_shared<DesktopWindow>();
+    w->SetBounds(10, 10, 120, 80);
+    w->SetFullScreen(true);
+    w->SetFullScreen(c.fullScreen); // the last word counts
+    w->Show();
+    ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(w->NativeWindow()); }));
+    EXPECT_EQ(MapsWithState(*w, "_NET_WM_STATE_FULLSCREEN"), c.fullScreen);
+    EXPECT_EQ(w->FullScreen(), c.fullScreen);
+    w->Close();
+  }
+}
+
 } // namespace
