@@ -247,7 +247,7 @@ void HighlightContext::AppendStyledRun(HighlightLineState &state, size_t fromAbs
   run.Bold = mBold;
   run.Italic = mItalic;
   run.Underline = mUnderline;
-  state.Runs().Segments.push_back(run);
+  state.Add(run);
 }
 
 void HighlightContext::AppendSingleRun(HighlightLineState &state, std::string_view span,
@@ -273,7 +273,7 @@ void HighlightContext::AppendSingleRun(HighlightLineState &state, std::string_vi
     run.Italic = mItalic;
     run.Underline = mUnderline;
   }
-  state.Runs().Segments.push_back(run);
+  state.Add(run);
 }
 
 void HighlightContext::SplitAtWhitespace(HighlightLineState &state, std::string_view span,
@@ -356,8 +356,7 @@ bool HighlightContext::HighlightSpan(HighlightLineState &state, std::string_view
       run.Underline = sub.Underline();
       run.LabelOffset = state.CharAt(spanAbs + mScanner.GroupStart(label));
       run.LabelLength = state.CharAt(spanAbs + mScanner.GroupEnd(label)) - run.LabelOffset;
-      state.Runs().Segments.push_back(run);
-      state.Runs().Placeholders.push_back(run);
+      state.AddPlaceholder(run);
     } else if (sub.HighlightSpan(state, span, spanAbs, s, e - s, mScanner, depth + 1)) {
       // A sub-context whose end lies beyond this span covers the rest of it.
       p = span.size();

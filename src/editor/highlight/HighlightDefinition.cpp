@@ -306,6 +306,13 @@ std::shared_ptr<HighlightContext>
 HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
                                const std::shared_ptr<HighlightContext> &openContext) {
   HighlightLineState state(text, runs);
+  return Highlight(state, openContext);
+}
+
+std::shared_ptr<HighlightContext>
+HighlightDefinition::Highlight(HighlightLineState &state,
+                               const std::shared_ptr<HighlightContext> &openContext) {
+  const std::string_view text = state.Line();
   std::shared_ptr<HighlightContext> result;
   size_t p = 0;
 
@@ -314,7 +321,7 @@ HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
     run.Offset = state.CharAt(from);
     run.Length = state.CharAt(to) - run.Offset;
     run.TextColor = _defaultColor;
-    runs.Segments.push_back(run);
+    state.Add(run);
   };
   auto placeholderRun = [&](const HighlightContext &c, size_t b, size_t e, size_t labelStart,
                             size_t labelEnd) {
@@ -329,8 +336,7 @@ HighlightDefinition::Highlight(std::string_view text, HighlightRuns &runs,
     run.Underline = c.Underline();
     run.LabelOffset = state.CharAt(labelStart);
     run.LabelLength = state.CharAt(labelEnd) - run.LabelOffset;
-    runs.Segments.push_back(run);
-    runs.Placeholders.push_back(run);
+    state.AddPlaceholder(run);
   };
 
   // A placeholder never stays open; one handed in as open context is taken as none.

@@ -71,6 +71,9 @@ public:
   // Raises platform::RegExException for an unusable pattern.
   std::shared_ptr<HighlightContext> Highlight(std::string_view lineText, HighlightRuns &runs,
                                               const std::shared_ptr<HighlightContext> &openContext);
+  // The same, into wherever the line's state sends its runs.
+  std::shared_ptr<HighlightContext> Highlight(HighlightLineState &state,
+                                              const std::shared_ptr<HighlightContext> &openContext);
   // The same for a line of the text model: the runs become its segments and placeholders.
   std::shared_ptr<HighlightContext>
   Highlight(std::string_view text, std::vector<std::shared_ptr<TextSegment>> &words,

@@ -8,13 +8,55 @@
 #include <string_view>
 
 #include "editor/highlight/HighlightRun.h"
+#include "editor/text/TextSegment.h"
 #include "platform/core/Text.h"
 
 class HighlightLineState {
 public:
-  HighlightLineState(std::string_view line, HighlightRuns &runs) : line_(line), runs_(runs) {
+  HighlightLineState(std::string_view line, HighlightRuns &runs) : line_(line), runs_(&runs) {
     ascii_ = IsAscii(line);
     valid_ = ascii_ || platform::IsValidUtf8(line);
+  }
+  // Runs go straight into the form a line of the text model keeps them in; placeholders are
+  // also appended to placeholders, and a placeholder's run has its index there as Object.
+  HighlightLineState(std::string_view line, std::vector<TextRun> &runs,
+                     std::vector<HighlightRun> &placeholders)
+      : line_(line), compact_(&runs), compactPlaceholders_(&placeholders) {
+    ascii_ = IsAscii(line);
+    valid_ = ascii_ || platform::IsValidUtf8(line);
+  }
+
+  void Add(const HighlightRun &run) {
+    if (runs_) {
+      runs_->Segments.push_back(run);
+      return;
+    }
+    TextRun &r = compact_->emplace_back();
+    r.Offset = run.Offset;
+    r.Length = run.Length;
+    r.Type = static_cast<uint8_t>(run.Type);
+    r.TextColor = run.TextColor;
+    r.BackgroundColor = run.BackgroundColor;
+    r.Bold = run.Bold;
+    r.Italic = run.Italic;
+    r.Underline = run.Underline;
+  }
+  void AddPlaceholder(const HighlightRun &run) {
+    if (runs_) {
+      runs_->Segments.push_back(run);
+      runs_->Placeholders.push_back(run);
+      return;
+    }
+    TextRun &r = compact_->emplace_back();
+    r.Offset = run.Offset;
+    r.Length = run.Length;
+    r.Type = static_cast<uint8_t>(run.Type);
+    r.TextColor = run.TextColor;
+    r.Bold = run.Bold;
+    r.Italic = run.Italic;
+    r.Underline = run.Underline;
+    r.Object = static_cast<int32_t>(compactPlaceholders_->size());
+    compactPlaceholders_->push_back(run);
   }
   // Whether the line is valid UTF-8, so searches of it and its parts need not check again.
   bool Valid() const { return valid_; }
@@ -22,7 +64,6 @@ public:
   bool Ascii() const { return ascii_; }
 
   std::string_view Line() const { return line_; }
-  HighlightRuns &Runs() { return runs_; }
 
   // Character offset of a byte offset into the line.
   int64_t CharAt(size_t byte) {
@@ -61,7 +102,10 @@ public:
 
 private:
   std::string_view line_;
-  HighlightRuns &runs_;
+  // Where runs go: one of these.
+  HighlightRuns *runs_ = nullptr;
+  std::vector<TextRun> *compact_ = nullptr;
+  std::vector<HighlightRun> *compactPlaceholders_ = nullptr;
   bool ascii_ = true;
   bool valid_ = true;
   size_t curByte_ = 0;

@@ -1,5 +1,6 @@
 // The syntax definition as the text model's lines see it.
 #include "editor/highlight/HighlightDefinition.h"
+#include "editor/highlight/HighlightLineState.h"
 #include "editor/text/TextSegment.h"
 
 namespace {
@@ -26,46 +27,40 @@ void AppendSegments(const HighlightRuns &runs, std::vector<std::shared_ptr<TextS
   }
 }
 
-// Writes the runs straight into the line's own store, in room made once for all of them.
-void AppendRuns(const HighlightRuns &from, TextSegmentList &words,
-                std::vector<std::shared_ptr<TextPlaceholder>> &placeholders) {
-  TextRun *run = words.ResetRuns(from.Segments.size());
-  for (const HighlightRun &r : from.Segments) {
-    run->Offset = r.Offset;
-    run->Length = r.Length;
-    run->Type = static_cast<uint8_t>(r.Type);
-    run->TextColor = r.TextColor;
-    run->Bold = r.Bold;
-    run->Italic = r.Italic;
-    run->Underline = r.Underline;
-    if (r.Type == kRunPlaceholder) {
-      run->Object = static_cast<int32_t>(placeholders.size());
-      placeholders.push_back(std::make_shared<TextPlaceholder>(
-          r.Offset, r.Length, r.LabelOffset, r.LabelLength, ToColor(r.TextColor),
-          ToColor(r.PlaceholderBackgroundColor), r.Bold, r.Italic, r.Underline));
-    } else {
-      run->BackgroundColor = r.BackgroundColor;
-    }
-    ++run;
-  }
-}
-
 } // namespace
 
 std::shared_ptr<HighlightContext>
 HighlightDefinition::HighlightCompact(std::string_view text, TextSegmentList &runs,
                                       std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
                                       const std::shared_ptr<HighlightContext> &openContext) {
-  thread_local HighlightRuns scratch;
-  scratch.Clear();
+  // The runs are made in the line's own form, in lists each thread reuses, and then copied
+  // once into the line's store, sized for them.
+  thread_local std::vector<TextRun> made;
+  thread_local std::vector<HighlightRun> marks;
+  made.clear();
+  marks.clear();
+  auto keep = [&] {
+    const size_t base = placeholders.size();
+    for (const HighlightRun &r : marks)
+      placeholders.push_back(std::make_shared<TextPlaceholder>(
+          r.Offset, r.Length, r.LabelOffset, r.LabelLength, ToColor(r.TextColor),
+          ToColor(r.PlaceholderBackgroundColor), r.Bold, r.Italic, r.Underline));
+    if (base != 0 && !marks.empty())
+      for (TextRun &r : made)
+        if (r.Object >= 0)
+          r.Object += static_cast<int32_t>(base);
+    runs.AssignRuns(made, {});
+  };
+  HighlightLineState state(text, made, marks);
   std::shared_ptr<HighlightContext> open;
   try {
-    open = Highlight(text, scratch, openContext);
+    open = Highlight(state, openContext);
   } catch (...) {
-    AppendRuns(scratch, runs, placeholders);
+    // The runs made before the failure stay with the line.
+    keep();
     throw;
   }
-  AppendRuns(scratch, runs, placeholders);
+  keep();
   return open;
 }
 

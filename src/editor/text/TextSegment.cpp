@@ -1,7 +1,5 @@
 #include "editor/text/TextSegment.h"
 
-#include <algorithm>
-
 TextSegment::TextSegment(int64_t offset, int64_t length, int64_t type, platform::Color textColor,
                          platform::Color backgroundColor, bool bold, bool italic, bool underline)
     : DataRange(offset, length), BackgroundColor(backgroundColor), Bold(bold),
@@ -99,24 +97,15 @@ void TextSegmentList::pop_back() {
 }
 
 void TextSegmentList::AssignRuns(const std::vector<TextRun> &runs, Objects objects) {
-  TextRun *to = ResetRuns(runs.size());
-  std::copy(runs.begin(), runs.end(), to);
-  mObjects = std::move(objects);
-}
-
-TextRun *TextSegmentList::ResetRuns(size_t count) {
-  // About exactly sized, since a line keeps its runs for as long as it lives; colouring the line
-  // again (typing in it) reuses the room it has when that is not much more than needed.
-  if (mRuns.capacity() < count || mRuns.capacity() > count + count / 4 + 4) {
+  const size_t need = runs.size();
+  if (mRuns.capacity() < need || mRuns.capacity() > need + need / 4 + 4) {
     std::vector<TextRun> fitted;
-    fitted.reserve(count);
+    fitted.reserve(need);
     mRuns.swap(fitted);
   }
-  mRuns.clear();
-  mRuns.resize(count);
-  mObjects.clear();
+  mRuns.assign(runs.begin(), runs.end());
+  mObjects = std::move(objects);
   mCompact = true;
-  return mRuns.data();
 }
 
 TextSegmentList::Objects &TextSegmentList::Materialised() const {

@@ -123,9 +123,7 @@ public:
   // Compact filling: replaces the content with runs; objects are the placeholders' objects that
   // the runs' Object fields index.
   void AssignRuns(const std::vector<TextRun> &runs, Objects objects);
-  // The same, filled in place: the content becomes count default runs, in room sized for count,
-  // to be written through the returned pointer; the placeholders' objects are set afterwards.
-  TextRun *ResetRuns(size_t count);
+  // The placeholders' objects of the runs held now.
   void SetRunObjects(Objects objects) { mObjects = std::move(objects); }
   // Drops the last compact run (none: nothing happens).
   void DropLastRun() {
