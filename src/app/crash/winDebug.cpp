@@ -135,6 +135,7 @@ void winDebug::_CreateControls0() {
   Label1_->SetText("Please enter bug report or feature request below.");
   Label1_->SetTextAlignment(platform::TextAlignments::Left);
   Label1_->SetTextColor(platform::Color(0, 0, 0));
+  Label1_->SetSelectable(false);
   AddControl(Label1_);
 
   Canvas1_ = std::make_shared<platform::Canvas>();
@@ -151,6 +152,7 @@ void winDebug::_CreateControls0() {
   Label2_->SetTextAlignment(platform::TextAlignments::Center);
   Label2_->SetFontSize(12);
   Label2_->SetTextColor(platform::Color(0, 0, 0));
+  Label2_->SetSelectable(false);
   AddControl(Label2_);
 
   cmdClose_ = std::make_shared<platform::PushButton>();

@@ -116,6 +116,8 @@ TEST_F(WinDebugTest, OpensWithItsLayoutAndTexts) {
   EXPECT_FALSE(w->cBG()->AllowFocus());
   EXPECT_FALSE(w->Canvas1()->AllowFocus());
   EXPECT_FALSE(w->Label1()->Multiline());
+  EXPECT_FALSE(w->Label1()->Selectable());
+  EXPECT_FALSE(w->Label2()->Selectable());
   EXPECT_EQ(w->Label1()->TextAlignment(), platform::TextAlignments::Left);
   EXPECT_EQ(w->Label2()->TextAlignment(), platform::TextAlignments::Center);
   EXPECT_EQ(w->Label1()->FontName(), "System");

@@ -31,6 +31,22 @@ bool IsReddish(const Color &c) {
   return c.Alpha < 128 && c.Red > 150 && c.Green < 100 && c.Blue < 100;
 }
 
+TEST_F(ControlWindow, LabelTextIsSelectableOnlyWhenAllowed) {
+  auto label = Add<Label>(10, 10, 150, 20);
+  label->SetText("copy me");
+  ShowWindow();
+  auto *gl = GTK_LABEL(label->NativeWidget());
+  for (bool selectable : {true, false}) {
+    label->SetSelectable(selectable);
+    gtk_label_select_region(gl, 0, 4);
+    int start = -1, end = -1;
+    EXPECT_EQ(bool(gtk_label_get_selection_bounds(gl, &start, &end)), selectable) << selectable;
+    if (selectable) {
+      EXPECT_EQ(end - start, 4);
+    }
+  }
+}
+
 TEST_F(ControlWindow, LabelShowsItsTextInItsColour) {
   auto label = Add<Label>(10, 10, 200, 24);
   label->SetText("Hello there");

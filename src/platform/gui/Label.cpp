@@ -91,4 +91,9 @@ void Label::UpdateAttributes() {
   pango_attr_list_unref(attrs);
 }
 
+void Label::SetSelectable(bool v) {
+  selectable_ = v;
+  gtk_label_set_selectable(GTK_LABEL(NativeWidget()), v);
+}
+
 } // namespace platform

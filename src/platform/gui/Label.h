@@ -29,6 +29,9 @@ public:
   void SetTextColor(const Color &c);
   bool Multiline() const { return multiline_; }
   void SetMultiline(bool v);
+  // Whether the user may select (and copy) the text.
+  bool Selectable() const { return selectable_; }
+  void SetSelectable(bool v);
 
 private:
   void UpdateAttributes();
@@ -39,7 +42,7 @@ private:
   std::string fontName_ = "System";
   double fontSize_ = 0;
   Color textColor_{0, 0, 0};
-  bool hasTextColor_ = false;
+  bool hasTextColor_ = false, selectable_ = false;
 };
 
 } // namespace platform
