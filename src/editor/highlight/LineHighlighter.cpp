@@ -110,13 +110,18 @@ int64_t LineHighlighter::HighlightLineWithin(int64_t n, int64_t budget) {
   if (!editor || !lines)
     return 0;
   LinesLock lock(editor.get());
-  const bool foldings = editor->EnableLineFoldings();
-  auto line = lines->getLine(n);
+  return HighlightLineHeld(*editor, *lines, n, budget);
+}
+
+int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManager &lines, int64_t n,
+                                           int64_t budget) {
+  const bool foldings = editor.EnableLineFoldings();
+  auto line = lines.getLine(n);
   if (!line)
     return 0;
   std::shared_ptr<HighlightContext> start;
   if (n > 0) {
-    if (auto previous = lines->getLine(n - 1))
+    if (auto previous = lines.getLine(n - 1))
       start = previous->Context;
   }
   const std::shared_ptr<HighlightContext> oldContext = line->Context;
@@ -127,7 +132,7 @@ int64_t LineHighlighter::HighlightLineWithin(int64_t n, int64_t budget) {
   ++linesColoured_;
 
   if (foldings)
-    RepairFolding(*lines, n);
+    RepairFolding(lines, n);
   LineHighlighted(n);
 
   if (newContext) {
@@ -135,7 +140,7 @@ int64_t LineHighlighter::HighlightLineWithin(int64_t n, int64_t budget) {
     // the change reaches no further.
     std::shared_ptr<HighlightContext> carried = newContext;
     for (int64_t i = n + 1;; ++i) {
-      auto next = lines->getLine(i);
+      auto next = lines.getLine(i);
       if (!next)
         break;
       if (next->Context != carried) {
@@ -152,8 +157,8 @@ int64_t LineHighlighter::HighlightLineWithin(int64_t n, int64_t budget) {
         used += 1;
       }
       if (!carried) {
-        if (lines->getLine(i + 1)) {
-          editor->InvalidateLine(i + 1);
+        if (lines.getLine(i + 1)) {
+          editor.InvalidateLine(i + 1);
           changedLines->AddRange(i + 1, 1);
         }
         break;
@@ -163,7 +168,7 @@ int64_t LineHighlighter::HighlightLineWithin(int64_t n, int64_t budget) {
     // The line no longer leaves its context open: the lines that ended in it are coloured again.
     std::shared_ptr<HighlightContext> carried;
     for (int64_t i = n + 1;; ++i) {
-      auto next = lines->getLine(i);
+      auto next = lines.getLine(i);
       if (next && next->Context == oldContext && used < budget) {
         carried = next->Highlight(syntax, *buffer, carried, platform::Color());
         used += next->Length();
@@ -173,7 +178,7 @@ int64_t LineHighlighter::HighlightLineWithin(int64_t n, int64_t budget) {
       }
       if (next) {
         changedLines->AddRange(i, 1);
-        editor->InvalidateLine(i);
+        editor.InvalidateLine(i);
       }
       break;
     }
@@ -207,12 +212,14 @@ bool LineHighlighter::VisibleSlice(int64_t budget, int64_t &used) {
   if (!editor)
     return true;
   LinesLock lock(editor.get());
+  const std::shared_ptr<LineManager> lines = mLines.lock();
   while (visibleNext_ <= visibleLast_) {
     if (used >= budget)
       return false;
     const int64_t i = visibleNext_++;
     if (changedLines->RemoveLine(i)) {
-      used += std::max<int64_t>(1, HighlightLineWithin(i, budget - used));
+      used +=
+          std::max<int64_t>(1, lines ? HighlightLineHeld(*editor, *lines, i, budget - used) : 0);
       visibleColoured_ = true;
     } else {
       used += 1;
@@ -232,7 +239,9 @@ bool LineHighlighter::DirtySlice(int64_t budget, int64_t &used) {
     int64_t line = 0;
     if (!changedLines->RemoveNextLine(line))
       return true;
-    used += std::max<int64_t>(1, HighlightLineWithin(line, budget - used));
+    const std::shared_ptr<LineManager> lines = mLines.lock();
+    used +=
+        std::max<int64_t>(1, lines ? HighlightLineHeld(*editor, *lines, line, budget - used) : 0);
   }
   return false;
 }

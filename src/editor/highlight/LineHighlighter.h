@@ -71,6 +71,9 @@ private:
   // Colours line n and walks on while the open context changes, within `budget` characters;
   // returns the characters coloured.
   int64_t HighlightLineWithin(int64_t n, int64_t budget);
+  // The same, for a caller that holds the editor, its line table and the lines lock.
+  int64_t HighlightLineHeld(EditFieldServices &editor, LineManager &lines, int64_t n,
+                            int64_t budget);
   // One bounded piece of a pass; true when the pass is complete.
   bool VisibleSlice(int64_t budget, int64_t &used);
   bool DirtySlice(int64_t budget, int64_t &used);
