@@ -238,42 +238,29 @@ bool HighlightContext::Highlight(std::string_view lineText, std::string_view mat
 
 void HighlightContext::AppendStyledRun(HighlightLineState &state, size_t fromAbs,
                                        size_t toAbs) const {
-  HighlightRun run;
-  run.Offset = state.CharAt(fromAbs);
-  run.Length = state.CharAt(toAbs) - run.Offset;
-  run.Type = kRunText;
-  run.TextColor = mForeColor;
-  run.BackgroundColor = mBackgroundcolor;
-  run.Bold = mBold;
-  run.Italic = mItalic;
-  run.Underline = mUnderline;
-  state.Add(run);
+  const int64_t offset = state.CharAt(fromAbs);
+  state.Add(offset, state.CharAt(toAbs) - offset, kRunText, mForeColor, mBackgroundcolor, mBold,
+            mItalic, mUnderline);
 }
 
 void HighlightContext::AppendSingleRun(HighlightLineState &state, std::string_view span,
                                        size_t spanAbs) const {
   if (span.empty())
     return;
-  HighlightRun run;
-  run.TextColor = mForeColor;
-  run.BackgroundColor = mBackgroundcolor;
   const char first = span[0];
   const bool whitespace = span.size() == 1
                               ? first == ' ' || first == '\t' || first == '\n' || first == '\r'
                               : span.size() == 2 && first == '\r' && span[1] == '\n';
-  if (whitespace) {
-    run.Offset = state.CharAt(spanAbs);
-    run.Length = static_cast<int64_t>(span.size());
-    run.Type = first == ' ' ? kRunSpace : first == '\t' ? kRunTab : kRunLineEnd;
-  } else {
-    run.Offset = state.CharAt(spanAbs);
-    run.Length = state.CharAt(spanAbs + span.size()) - run.Offset;
-    run.Type = kRunText;
-    run.Bold = mBold;
-    run.Italic = mItalic;
-    run.Underline = mUnderline;
-  }
-  state.Add(run);
+  const int64_t offset = state.CharAt(spanAbs);
+  if (whitespace)
+    state.Add(offset, static_cast<int64_t>(span.size()),
+              first == ' '    ? kRunSpace
+              : first == '\t' ? kRunTab
+                              : kRunLineEnd,
+              mForeColor, mBackgroundcolor, false, false, false);
+  else
+    state.Add(offset, state.CharAt(spanAbs + span.size()) - offset, kRunText, mForeColor,
+              mBackgroundcolor, mBold, mItalic, mUnderline);
 }
 
 void HighlightContext::SplitAtWhitespace(HighlightLineState &state, std::string_view span,

@@ -317,11 +317,8 @@ HighlightDefinition::Highlight(HighlightLineState &state,
   size_t p = 0;
 
   auto defaultRun = [&](size_t from, size_t to) {
-    HighlightRun run;
-    run.Offset = state.CharAt(from);
-    run.Length = state.CharAt(to) - run.Offset;
-    run.TextColor = _defaultColor;
-    state.Add(run);
+    const int64_t offset = state.CharAt(from);
+    state.Add(offset, state.CharAt(to) - offset, kRunText, _defaultColor, 0, false, false, false);
   };
   auto placeholderRun = [&](const HighlightContext &c, size_t b, size_t e, size_t labelStart,
                             size_t labelEnd) {

@@ -26,20 +26,30 @@ public:
     valid_ = ascii_ || platform::IsValidUtf8(line);
   }
 
-  void Add(const HighlightRun &run) {
+  // A plain run (no placeholder), without making a HighlightRun first where none is kept.
+  void Add(int64_t offset, int64_t length, int type, uint32_t textColor, uint32_t backgroundColor,
+           bool bold, bool italic, bool underline) {
     if (runs_) {
-      runs_->Segments.push_back(run);
+      HighlightRun &run = runs_->Segments.emplace_back();
+      run.Offset = offset;
+      run.Length = length;
+      run.Type = type;
+      run.TextColor = textColor;
+      run.BackgroundColor = backgroundColor;
+      run.Bold = bold;
+      run.Italic = italic;
+      run.Underline = underline;
       return;
     }
     TextRun &r = compact_->emplace_back();
-    r.Offset = run.Offset;
-    r.Length = run.Length;
-    r.Type = static_cast<uint8_t>(run.Type);
-    r.TextColor = run.TextColor;
-    r.BackgroundColor = run.BackgroundColor;
-    r.Bold = run.Bold;
-    r.Italic = run.Italic;
-    r.Underline = run.Underline;
+    r.Offset = offset;
+    r.Length = length;
+    r.Type = static_cast<uint8_t>(type);
+    r.TextColor = textColor;
+    r.BackgroundColor = backgroundColor;
+    r.Bold = bold;
+    r.Italic = italic;
+    r.Underline = underline;
   }
   void AddPlaceholder(const HighlightRun &run) {
     if (runs_) {
