@@ -2,12 +2,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
 #include "editor/highlight/HighlightDefinition.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/io/FolderItem.h"
 #include "platform/io/TextStream.h"
 
@@ -49,36 +49,6 @@ uint32_t ParseColor(std::string_view text) {
     value = ((value << 4) | static_cast<uint64_t>(digit)) & 0xFFFFFFFFULL;
   }
   return static_cast<uint32_t>(value);
-}
-
-// The decimal number a value begins with: sign, digits, optional fraction; anything else is 0.
-double ParseNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-    ++i;
-  size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    ++i;
-  size_t digits = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    ++i;
-    ++digits;
-  }
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-      ++i;
-      ++digits;
-    }
-  }
-  if (digits == 0)
-    return 0;
-  std::string number(text.substr(start, i - start));
-  if (number[0] == '+')
-    number.erase(0, 1);
-  double value = 0;
-  std::from_chars(number.data(), number.data() + number.size(), value);
-  return value;
 }
 
 // Style flags: "true" turns the style on, any other value turns it off, absent or empty leaves it.
@@ -192,7 +162,7 @@ bool HighlightDefinition::ReadDocument(std::string_view xmlText) {
   pugi::xml_node root = doc.first_child();
   if (!root || !NameIs(root, "highlightDefinition"))
     return false;
-  if (ParseNumber(AttributeText(root, "version")) > 1.4)
+  if (platform::Val(AttributeText(root, "version")) > 1.4)
     return false;
 
   HighlightRule pending;
@@ -211,7 +181,7 @@ bool HighlightDefinition::ReadDocument(std::string_view xmlText) {
       entry.pattern = std::make_shared<platform::RegEx>(TextOf(child));
       const std::string condition(AttributeText(child, "condition"));
       if (isStart) {
-        entry.indent = ParseNumber(AttributeText(child, "indent"));
+        entry.indent = platform::Val(AttributeText(child, "indent"));
         pending = entry.pattern;
         AddBlockStartMarker(condition, std::move(entry));
       } else {
@@ -221,7 +191,7 @@ bool HighlightDefinition::ReadDocument(std::string_view xmlText) {
       }
     } else if (NameIs(child, "lineContinuationMarker")) {
       AddLineContinuationMarker(std::make_shared<platform::RegEx>(TextOf(child)),
-                                ParseNumber(AttributeText(child, "indent")));
+                                platform::Val(AttributeText(child, "indent")));
     } else if (NameIs(child, "symbols")) {
       for (pugi::xml_node s : child.children()) {
         if (!NameIs(s, "symbol"))
