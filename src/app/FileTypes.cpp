@@ -154,26 +154,26 @@ bool FileTypeRegistry::Accepts(std::string_view filterText, std::string_view fil
 std::vector<FileFilterSpec> FileTypeRegistry::Filters(std::string_view filterText) {
   std::vector<FileFilterSpec> filters;
   for (const std::string &name : FilterNames(filterText)) {
-    FileFilterSpec spec{name, {}};
+    FileFilterSpec filter{name, {}};
     if (platform::EqualsCI(name, "special/any")) {
-      spec.Name = "All files";
-      spec.Patterns.push_back("*");
+      filter.Name = "All files";
+      filter.Patterns.push_back("*");
     } else {
       for (const auto &type : TypesNamed(name))
         for (const std::string &ext : type->ExtensionList()) {
           std::string pattern = CaseBlindPattern(ext);
           bool seen = false;
-          for (const auto &p : spec.Patterns)
+          for (const auto &p : filter.Patterns)
             seen = seen || p == pattern;
           if (!seen)
-            spec.Patterns.push_back(pattern);
+            filter.Patterns.push_back(pattern);
         }
     }
     bool duplicate = false;
     for (const auto &f : filters)
-      duplicate = duplicate || f.Name == spec.Name;
-    if (!spec.Patterns.empty() && !duplicate)
-      filters.push_back(spec);
+      duplicate = duplicate || f.Name == filter.Name;
+    if (!filter.Patterns.empty() && !duplicate)
+      filters.push_back(filter);
   }
   return filters;
 }

@@ -305,14 +305,14 @@ void ListBox::ApplyColumnWidths() {
     total -= gtk_widget_get_allocated_width(
         gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(OuterWidget())));
   total = std::max(1, total);
-  std::vector<std::string> specs =
+  std::vector<std::string> widthTexts =
       columnWidths_.empty() ? std::vector<std::string>{} : Split(columnWidths_, ",");
   std::vector<int> widths(columnCount_, -1);
   std::vector<double> stars(columnCount_, 0);
   int used = 0;
   double starSum = 0;
   for (int i = 0; i < columnCount_; ++i) {
-    std::string s = i < static_cast<int>(specs.size()) ? Trim(specs[i]) : "*";
+    std::string s = i < static_cast<int>(widthTexts.size()) ? Trim(widthTexts[i]) : "*";
     if (s.empty())
       s = "*";
     if (s.back() == '*') {
