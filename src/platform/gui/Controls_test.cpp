@@ -224,9 +224,13 @@ TEST_F(ControlWindow, TextAreaHidesTheSelectionWhileItHasNoFocus) {
   auto ignore = +[](GtkWidget *, GdkEvent *, gpointer) -> gboolean { return TRUE; };
   g_signal_connect(window->NativeWindow(), "focus-in-event", G_CALLBACK(ignore), nullptr);
   g_signal_connect(window->NativeWindow(), "focus-out-event", G_CALLBACK(ignore), nullptr);
+  // Losing the X focus also turns the whole window to its backdrop look, which pales the
+  // selection whatever the area does: keep the window out of it.
+  g_signal_connect(window->NativeWindow(), "window-state-event", G_CALLBACK(ignore), nullptr);
   auto area = Add<TextArea>(10, 10, 200, 60);
   area->SetText("WWWWWWWWWWWW");
   ShowWindow();
+  gtk_widget_unset_state_flags(window->NativeWindow(), GTK_STATE_FLAG_BACKDROP);
   area->SelectAll();
   SendFocus(area->NativeWidget(), false);
   ASSERT_TRUE(platform::testing::WaitForPixels(*area, IsSelectionTint, 100))
