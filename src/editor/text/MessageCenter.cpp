@@ -117,9 +117,13 @@ std::string Message::ToString() const {
 // for the same exclusion. Receivers are called without it.
 
 namespace {
+using ReceiverList = std::vector<std::shared_ptr<MessageReceiver>>;
+
+// The list is never changed in place: a registration change builds a new one, so a delivery
+// holds the list it started with without copying it (one message per line while colouring).
 struct RegistryEntry {
   std::shared_ptr<void> key;
-  std::vector<std::shared_ptr<MessageReceiver>> receivers;
+  std::shared_ptr<const ReceiverList> receivers = std::make_shared<const ReceiverList>();
 };
 
 std::recursive_mutex &BusLock() {
@@ -205,8 +209,12 @@ void MessageCenter::registerForMessage(const std::shared_ptr<MessageReceiver> &r
   RegistryEntry &entry = bus.messages[key.get()];
   if (!entry.key)
     entry.key = key;
-  if (std::find(entry.receivers.begin(), entry.receivers.end(), receiver) == entry.receivers.end())
-    entry.receivers.push_back(receiver);
+  const ReceiverList &list = *entry.receivers;
+  if (std::find(list.begin(), list.end(), receiver) == list.end()) {
+    auto grown = std::make_shared<ReceiverList>(list);
+    grown->push_back(receiver);
+    entry.receivers = std::move(grown);
+  }
 }
 
 void MessageCenter::unregisterForMessage(const std::shared_ptr<MessageReceiver> &receiver,
@@ -216,13 +224,17 @@ void MessageCenter::unregisterForMessage(const std::shared_ptr<MessageReceiver> 
   auto found = bus.messages.find(key);
   if (found == bus.messages.end())
     return;
-  auto &list = found->second.receivers;
+  const ReceiverList &list = *found->second.receivers;
   auto at = std::find(list.begin(), list.end(), receiver);
   if (at == list.end())
     return;
-  list.erase(at);
-  if (list.empty())
+  if (list.size() == 1) {
     bus.messages.erase(found);
+    return;
+  }
+  auto shrunk = std::make_shared<ReceiverList>(list);
+  shrunk->erase(shrunk->begin() + (at - list.begin()));
+  found->second.receivers = std::move(shrunk);
 }
 
 void MessageCenter::unregisterReceiver(const std::shared_ptr<MessageReceiver> &receiver) {
@@ -230,12 +242,17 @@ void MessageCenter::unregisterReceiver(const std::shared_ptr<MessageReceiver> &r
   BusState &bus = Bus();
   std::vector<const void *> emptied;
   for (auto &[key, entry] : bus.messages) {
-    auto at = std::find(entry.receivers.begin(), entry.receivers.end(), receiver);
-    if (at != entry.receivers.end()) {
-      entry.receivers.erase(at);
-      if (entry.receivers.empty())
-        emptied.push_back(key);
+    const ReceiverList &list = *entry.receivers;
+    auto at = std::find(list.begin(), list.end(), receiver);
+    if (at == list.end())
+      continue;
+    if (list.size() == 1) {
+      emptied.push_back(key);
+      continue;
     }
+    auto shrunk = std::make_shared<ReceiverList>(list);
+    shrunk->erase(shrunk->begin() + (at - list.begin()));
+    entry.receivers = std::move(shrunk);
   }
   // Keys go only after the walk, so that no entry is skipped.
   for (const void *key : emptied)
@@ -245,7 +262,7 @@ void MessageCenter::unregisterReceiver(const std::shared_ptr<MessageReceiver> &r
 void MessageCenter::sendMessage(const std::shared_ptr<Message> &message) {
   if (!message)
     return;
-  std::vector<std::shared_ptr<MessageReceiver>> receivers;
+  std::shared_ptr<const ReceiverList> receivers;
   {
     std::lock_guard<std::recursive_mutex> guard(BusLock());
     BusState &bus = Bus();
@@ -254,7 +271,7 @@ void MessageCenter::sendMessage(const std::shared_ptr<Message> &message) {
       return;
     receivers = found->second.receivers; // registrations during delivery change nothing here
   }
-  for (const auto &receiver : receivers)
+  for (const auto &receiver : *receivers)
     receiver->receiveMessage(message);
 }
 
@@ -311,7 +328,7 @@ size_t MessageCenter::ReceiverCount(const void *key) {
   std::lock_guard<std::recursive_mutex> guard(BusLock());
   BusState &bus = Bus();
   auto found = bus.messages.find(key);
-  return found == bus.messages.end() ? 0 : found->second.receivers.size();
+  return found == bus.messages.end() ? 0 : found->second.receivers->size();
 }
 
 void MessageCenter::ResetForTesting() {

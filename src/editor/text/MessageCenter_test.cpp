@@ -96,6 +96,27 @@ TEST_F(Bus, DeliveryUsesTheReceiversRegisteredWhenItStarted) {
   EXPECT_FALSE(MessageCenter::HasReceivers(sender.get()));
 }
 
+TEST_F(Bus, ChangesDuringDeliveryApplyFromTheNextMessage) {
+  auto c = std::make_shared<Recorder>();
+  MessageCenter::registerForMessage(a, sender);
+  MessageCenter::registerForMessage(b, sender);
+  a->onReceive = [&](const std::shared_ptr<Message> &) {
+    if (a->received.size() == 1) {
+      MessageCenter::unregisterForMessage(b, sender.get());
+      MessageCenter::registerForMessage(c, sender);
+    }
+  };
+  MessageCenter::sendMessage(Make(sender, 1));
+  EXPECT_EQ(b->received.size(), 1u);
+  EXPECT_TRUE(c->received.empty());
+  MessageCenter::sendMessage(Make(sender, 2));
+  EXPECT_EQ(a->received.size(), 2u);
+  EXPECT_EQ(b->received.size(), 1u);
+  ASSERT_EQ(c->received.size(), 1u);
+  EXPECT_EQ(c->received[0]->Info(1).AsInteger(), 2);
+  EXPECT_EQ(MessageCenter::ReceiverCount(sender.get()), 2u);
+}
+
 TEST_F(Bus, AReceiverAnswersThroughTheMessage) {
   MessageCenter::registerForMessage(a, sender);
   a->onReceive = [](const std::shared_ptr<Message> &m) { m->AddInfo(3, "options"); };
