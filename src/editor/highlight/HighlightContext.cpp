@@ -243,26 +243,6 @@ void HighlightContext::AppendStyledRun(HighlightLineState &state, size_t fromAbs
             mItalic, mUnderline);
 }
 
-void HighlightContext::AppendSingleRun(HighlightLineState &state, std::string_view span,
-                                       size_t spanAbs) const {
-  if (span.empty())
-    return;
-  const char first = span[0];
-  const bool whitespace = span.size() == 1
-                              ? first == ' ' || first == '\t' || first == '\n' || first == '\r'
-                              : span.size() == 2 && first == '\r' && span[1] == '\n';
-  const int64_t offset = state.CharAt(spanAbs);
-  if (whitespace)
-    state.Add(offset, static_cast<int64_t>(span.size()),
-              first == ' '    ? kRunSpace
-              : first == '\t' ? kRunTab
-                              : kRunLineEnd,
-              mForeColor, mBackgroundcolor, false, false, false);
-  else
-    state.Add(offset, state.CharAt(spanAbs + span.size()) - offset, kRunText, mForeColor,
-              mBackgroundcolor, mBold, mItalic, mUnderline);
-}
-
 void HighlightContext::SplitAtWhitespace(HighlightLineState &state, std::string_view span,
                                          size_t spanAbs) const {
   // What searching the span for the whitespace pattern gives, found by hand: the most common

@@ -116,7 +116,9 @@ public:
                      size_t matchByte, size_t matchLength, platform::RegEx &scanner, int depth);
 
   // One run of this context's colours over span (a lone space, tab or line end gets its kind).
-  void AppendSingleRun(HighlightLineState &state, std::string_view span, size_t spanAbs) const;
+  // Inline: it runs once per token and per space, and the call itself cost as much as its work.
+  inline void AppendSingleRun(HighlightLineState &state, std::string_view span,
+                              size_t spanAbs) const;
 
 private:
   void fixSubExpressionCount(std::string_view pattern);
@@ -154,3 +156,25 @@ private:
   // sub-context that matched.
   std::vector<int> wrapGroups_;
 };
+
+#include "editor/highlight/HighlightLineState.h"
+
+inline void HighlightContext::AppendSingleRun(HighlightLineState &state, std::string_view span,
+                                              size_t spanAbs) const {
+  if (span.empty())
+    return;
+  const char first = span[0];
+  const bool whitespace = span.size() == 1
+                              ? first == ' ' || first == '\t' || first == '\n' || first == '\r'
+                              : span.size() == 2 && first == '\r' && span[1] == '\n';
+  const int64_t offset = state.CharAt(spanAbs);
+  if (whitespace)
+    state.Add(offset, static_cast<int64_t>(span.size()),
+              first == ' '    ? kRunSpace
+              : first == '\t' ? kRunTab
+                              : kRunLineEnd,
+              mForeColor, mBackgroundcolor, false, false, false);
+  else
+    state.Add(offset, state.CharAt(spanAbs + span.size()) - offset, kRunText, mForeColor,
+              mBackgroundcolor, mBold, mItalic, mUnderline);
+}
