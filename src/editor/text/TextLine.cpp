@@ -12,7 +12,6 @@ TextLine::TextLine(int64_t offset, int64_t length, int64_t delimiterLength, int6
     : TextSegment(offset, length) {
   mVisible = true;
   mFolded = false;
-  mLineAttributes = std::make_shared<TextLineAttributes>();
   mDelimiterLength = delimiterLength;
   SetTabWidth(tabWidth);
   Setindent(indent);
@@ -103,13 +102,13 @@ void TextLine::SetNeedsIndentation(bool value) {
 // ---- Properties
 
 std::shared_ptr<platform::Picture> TextLine::icon() const {
-  if (!mLineAttributes)
+  if (!Attributes())
     throw platform::NilObjectException("The line has no attributes.");
   return mLineAttributes->Icon;
 }
 
 void TextLine::Seticon(std::shared_ptr<platform::Picture> value) {
-  if (!mLineAttributes)
+  if (!Attributes())
     throw platform::NilObjectException("The line has no attributes.");
   mLineAttributes->Icon = std::move(value);
 }
@@ -130,7 +129,8 @@ void TextLine::SetTabWidth(int64_t n) {
 // ---- Adopting
 
 void TextLine::AdoptLine(const TextLine &old) {
-  mLineAttributes = old.mLineAttributes;
+  mLineAttributes = old.Attributes();
+  mAttributesMade = true;
   mIndentationStateIn = old.mIndentationStateIn;
   mIndentationStateOut = old.mIndentationStateOut;
   mChangedIndentState = old.mChangedIndentState;

@@ -99,9 +99,10 @@ public:
   const std::shared_ptr<void> &BlockEndRule() const { return mBlockEndRule; }
   const std::shared_ptr<void> &BlockStartRule() const { return mBlockStartRule; }
   bool ChangedIndentStateAndReset();
-  std::shared_ptr<TextLineAttributes> getAttributes() const { return mLineAttributes; }
+  std::shared_ptr<TextLineAttributes> getAttributes() const { return Attributes(); }
   void setAttributes(std::shared_ptr<TextLineAttributes> attributes) {
     mLineAttributes = std::move(attributes);
+    mAttributesMade = true;
   }
   bool HasPlaceholders() const { return !placeholders.empty(); }
   // Colours the line (plainly, in defaultColor, without a definition) and returns the context
@@ -152,5 +153,16 @@ private:
   std::string mIndentationStateOut;
   bool mIsBlkEnd = false;
   bool mIsBlkStart = false;
-  std::shared_ptr<TextLineAttributes> mLineAttributes;
+  // Made on first use: most lines (every one coloured while scrolled past) never need theirs,
+  // and an allocation per line object showed in colouring a whole file. Once made or set, the
+  // line keeps that object (which may be none).
+  const std::shared_ptr<TextLineAttributes> &Attributes() const {
+    if (!mAttributesMade) {
+      mLineAttributes = std::make_shared<TextLineAttributes>();
+      mAttributesMade = true;
+    }
+    return mLineAttributes;
+  }
+  mutable std::shared_ptr<TextLineAttributes> mLineAttributes;
+  mutable bool mAttributesMade = false;
 };
