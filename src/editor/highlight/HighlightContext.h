@@ -95,19 +95,24 @@ public:
   }
   // The next space, tab or line end at or after `from`: its start, and its length (0: none).
   static size_t FindWhitespace(std::string_view text, size_t from, size_t &length) {
-    for (size_t i = from; i < text.size(); ++i) {
-      const char c = text[i];
+    const size_t n = text.size();
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text.data());
+    for (size_t i = from; i < n; ++i) {
+      // Most bytes are above the space: one test passes them.
+      if (p[i] > ' ')
+        continue;
+      const char c = static_cast<char>(p[i]);
       if (c == ' ' || c == '\t' || c == '\n') {
         length = 1;
         return i;
       }
       if (c == '\r') {
-        length = i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+        length = i + 1 < n && p[i + 1] == '\n' ? 2 : 1;
         return i;
       }
     }
     length = 0;
-    return text.size();
+    return n;
   }
 
   // The hot path: colours the span of a match found by `scanner` in `subject`, whose first byte
