@@ -170,10 +170,17 @@ void AppendLineUtf8(std::string &out, const GapBuffer &buffer, int64_t offset, i
     size_t at = out.size();
     out.resize(at + size_t(n));
     char *w = out.data() + at;
-    int64_t i = 0;
-    for (; i < n && p[i] < 0x80; ++i)
-      w[i] = char(p[i]);
-    if (i < n) {
+    // One pass without an early exit (so the compiler can do it many cells at a time), then
+    // the rare line with other characters is written again from its first one.
+    char32_t seen = 0;
+    for (int64_t k = 0; k < n; ++k) {
+      w[k] = char(p[k]);
+      seen |= p[k];
+    }
+    if (seen >= 0x80) {
+      int64_t i = 0;
+      while (p[i] < 0x80)
+        ++i;
       out.resize(at + size_t(i));
       utf8cells::Append(out, p + i, n - i);
     }

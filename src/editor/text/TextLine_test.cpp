@@ -169,6 +169,28 @@ TEST_F(Line, HighlightDropsTheRunOfTheAddedCarriageReturn) {
   }
 }
 
+TEST_F(Line, HighlightGivesTheDefinitionTheLinesUtf8) {
+  BraceSyntax syntax;
+  // Other characters before, between and after ASCII ones, with the store's gap inside the line
+  // (after the inserted "Z"), so the line's text comes from two pieces.
+  struct Case {
+    std::string text, expected;
+  } cases[] = {
+      {"ab\xC3\xA9 cd\n", "abZ\xC3\xA9 cd\n"},
+      {"\xF0\x9F\x98\x80xy\n", "\xF0\x9F\x98\x80xZy\n"},
+      {"xy z\xC3\xA9\n", "xyZ z\xC3\xA9\n"},
+      {"abc d\n", "abZc d\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.expected);
+    buffer.setText(c.text);
+    buffer.insert(int64_t(2), std::string_view("Z"));
+    TextLine line(0, buffer.Length(), 1, 4, 0, -1);
+    line.Highlight(&syntax, buffer, nullptr, kRed);
+    EXPECT_EQ(syntax.scanned, c.expected);
+  }
+}
+
 TEST_F(Line, IndentationStateAndBlocks) {
   BraceSyntax syntax;
   TextLine line = Make("if {\n");
