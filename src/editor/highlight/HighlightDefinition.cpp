@@ -357,8 +357,11 @@ HighlightDefinition::Highlight(HighlightLineState &state,
       bool found = false;
       size_t start = 0, end = 0, labelStart = 0, labelEnd = 0;
     };
+    // Only the entries of live contexts are read, and those are reset as the list is made: no
+    // refill of the whole list per line (short lines made that show).
     thread_local std::vector<Next> next;
-    next.assign(separate_.size(), Next{});
+    if (next.size() < separate_.size())
+      next.resize(separate_.size());
     // Only contexts that may still match later in the line are looked at: one that found
     // nothing is dropped for the rest of the line, and so is one whose bytes the line does not
     // hold, without running the engine. The list keeps context order, which breaks ties.
@@ -380,6 +383,7 @@ HighlightDefinition::Highlight(HighlightLineState &state,
           ((h.First & present).none() || (h.Required.any() && (h.Required & present).none())))
         continue;
       live.push_back(static_cast<uint32_t>(i));
+      next[i].searched = false;
     }
     while (p < text.size() && !live.empty()) {
       int best = -1;
