@@ -79,7 +79,11 @@ inline void Widen16(const unsigned char *p, char32_t *o) {
 
 } // namespace
 
-int64_t CountValid(std::string_view text) {
+namespace {
+
+// Code points in a text. An invalid sequence gives -1, or when lenient counts as one character
+// per byte, as decoding it leniently makes one replacement character per byte.
+inline int64_t CountCodePoints(std::string_view text, bool lenient) {
   auto p = reinterpret_cast<const unsigned char *>(text.data());
   auto end = p + text.size();
   int64_t count = 0;
@@ -91,30 +95,22 @@ int64_t CountValid(std::string_view text) {
     }
     char32_t v;
     int n = SequenceLength(p, end, &v);
-    if (n == 0)
+    if (n == 0 && !lenient)
       return -1;
-    p += n;
+    p += n ? n : 1;
     ++count;
   }
   return count;
 }
 
+} // namespace
+
+int64_t CountValid(std::string_view text) {
+  return CountCodePoints(text, false);
+}
+
 int64_t CountLenient(std::string_view text) {
-  auto p = reinterpret_cast<const unsigned char *>(text.data());
-  auto end = p + text.size();
-  int64_t count = 0;
-  while (p < end) {
-    if (end - p >= 16 && Ascii16(p)) {
-      p += 16;
-      count += 16;
-      continue;
-    }
-    char32_t v;
-    int n = SequenceLength(p, end, &v);
-    p += n ? n : 1;
-    ++count;
-  }
-  return count;
+  return CountCodePoints(text, true);
 }
 
 int64_t DecodeLenient(std::string_view text, char32_t *out) {
