@@ -28,7 +28,7 @@ std::vector<Range> Highlighted(const TextLine &line) {
 TEST(HighlightLineRuns, ObjectsMadeOnDemandMatchTheRuns) {
   auto def = hltest::Builtin(BuiltinSyntax::Xml);
   ASSERT_TRUE(def);
-  const std::string text = "<a>é {#name#} <!-- TODO x --></a>\n";
+  const std::string text = "<a>é {#name#} <!-- TODO x --> {#other#}</a>\n";
   GapBuffer buffer;
   buffer.setText(text);
   TextLine line(0, buffer.Length(), 1, 4, 0, -1);
@@ -41,10 +41,11 @@ TEST(HighlightLineRuns, ObjectsMadeOnDemandMatchTheRuns) {
 
   ASSERT_NE(line.words.Runs(), nullptr) << "a coloured line holds its runs compactly";
   ASSERT_EQ(line.words.size(), expected.Segments.size());
-  ASSERT_EQ(line.placeholders.size(), 1u);
+  ASSERT_EQ(line.placeholders.size(), 2u);
   const auto compactRanges = Highlighted(line);
   ASSERT_FALSE(compactRanges.empty()) << "TODO has a background";
 
+  size_t placeholder = 0;
   for (size_t i = 0; i < expected.Segments.size(); ++i) {
     const HighlightRun &r = expected.Segments[i];
     const TextSegment &w = *line.words[i];
@@ -59,7 +60,8 @@ TEST(HighlightLineRuns, ObjectsMadeOnDemandMatchTheRuns) {
     EXPECT_EQ(w.Italic, r.Italic);
     EXPECT_EQ(w.Width, -1);
     if (r.Type == kRunPlaceholder) {
-      EXPECT_EQ(line.words[i].get(), line.placeholders[0].get());
+      ASSERT_LT(placeholder, line.placeholders.size());
+      EXPECT_EQ(line.words[i].get(), line.placeholders[placeholder++].get());
     }
   }
   EXPECT_EQ(line.words.Runs(), nullptr);

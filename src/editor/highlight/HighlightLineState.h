@@ -27,29 +27,32 @@ public:
   }
 
   // A plain run (no placeholder), without making a HighlightRun first where none is kept.
-  void Add(int64_t offset, int64_t length, int type, uint32_t textColor, uint32_t backgroundColor,
-           bool bold, bool italic, bool underline) {
-    if (runs_) {
-      HighlightRun &run = runs_->Segments.emplace_back();
-      run.Offset = offset;
-      run.Length = length;
-      run.Type = type;
-      run.TextColor = textColor;
-      run.BackgroundColor = backgroundColor;
-      run.Bold = bold;
-      run.Italic = italic;
-      run.Underline = underline;
+  // Forced inline: it runs once per word and per space, and a call with eight arguments cost
+  // more than the work.
+  [[gnu::always_inline]] void Add(int64_t offset, int64_t length, int type, uint32_t textColor,
+                                  uint32_t backgroundColor, bool bold, bool italic,
+                                  bool underline) {
+    if (compact_) [[likely]] {
+      TextRun &r = compact_->emplace_back();
+      r.Offset = static_cast<uint32_t>(offset);
+      r.Length = static_cast<uint32_t>(length);
+      r.Type = static_cast<uint8_t>(type);
+      r.TextColor = textColor;
+      r.BackgroundColor = backgroundColor;
+      r.Bold = bold;
+      r.Italic = italic;
+      r.Underline = underline;
       return;
     }
-    TextRun &r = compact_->emplace_back();
-    r.Offset = offset;
-    r.Length = length;
-    r.Type = static_cast<uint8_t>(type);
-    r.TextColor = textColor;
-    r.BackgroundColor = backgroundColor;
-    r.Bold = bold;
-    r.Italic = italic;
-    r.Underline = underline;
+    HighlightRun &run = runs_->Segments.emplace_back();
+    run.Offset = offset;
+    run.Length = length;
+    run.Type = type;
+    run.TextColor = textColor;
+    run.BackgroundColor = backgroundColor;
+    run.Bold = bold;
+    run.Italic = italic;
+    run.Underline = underline;
   }
   void AddPlaceholder(const HighlightRun &run) {
     if (runs_) {
@@ -58,14 +61,14 @@ public:
       return;
     }
     TextRun &r = compact_->emplace_back();
-    r.Offset = run.Offset;
-    r.Length = run.Length;
+    r.Offset = static_cast<uint32_t>(run.Offset);
+    r.Length = static_cast<uint32_t>(run.Length);
     r.Type = static_cast<uint8_t>(run.Type);
     r.TextColor = run.TextColor;
     r.Bold = run.Bold;
     r.Italic = run.Italic;
     r.Underline = run.Underline;
-    r.Object = static_cast<int32_t>(compactPlaceholders_->size());
+    r.SetObject(static_cast<int32_t>(compactPlaceholders_->size()));
     compactPlaceholders_->push_back(run);
   }
   // Whether the line is valid UTF-8, so searches of it and its parts need not check again.

@@ -47,8 +47,8 @@ HighlightDefinition::HighlightCompact(std::string_view text, TextSegmentList &ru
           ToColor(r.PlaceholderBackgroundColor), r.Bold, r.Italic, r.Underline));
     if (base != 0 && !marks.empty())
       for (TextRun &r : made)
-        if (r.Object >= 0)
-          r.Object += static_cast<int32_t>(base);
+        if (r.Object() >= 0)
+          r.SetObject(r.Object() + static_cast<int32_t>(base));
     runs.AssignRuns(made, {});
   };
   HighlightLineState state(text, made, marks);

@@ -197,8 +197,8 @@ void TextLine::ParseLine(const GapBuffer &buffer, platform::Color color) {
     if (length == 0)
       return;
     TextRun r;
-    r.Offset = offset;
-    r.Length = length;
+    r.Offset = static_cast<uint32_t>(offset);
+    r.Length = static_cast<uint32_t>(length);
     r.Type = static_cast<uint8_t>(type);
     r.TextColor = textColor;
     runs.push_back(r);
@@ -250,7 +250,11 @@ TextLine::Highlight(LineSyntax *definition, const GapBuffer &buffer,
   text.clear();
   AppendLineUtf8(text, buffer, Offset(), Length());
   text.push_back('\r');
-  if (CompactLineSyntax *compact = definition->CompactColouring()) {
+  CompactLineSyntax *compact = definition->CompactColouring();
+  // Runs count characters in 32 bits.
+  if (Length() >= int64_t(UINT32_MAX))
+    compact = nullptr;
+  if (compact) {
     try {
       Context = compact->HighlightCompact(text, words, placeholders, openContext);
     } catch (...) {
@@ -286,13 +290,11 @@ void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>
   int64_t base = Offset();
   if (const auto *runs = words.Runs()) {
     for (const TextRun &r : *runs) {
-      if (r.BackgroundColor != 0)
+      if (const uint32_t bg = r.Background())
         list.push_back(std::make_shared<CharSelection>(
             base + r.Offset, r.Length, lineNumber, lineNumber,
-            platform::Color(static_cast<uint8_t>(r.BackgroundColor >> 16),
-                            static_cast<uint8_t>(r.BackgroundColor >> 8),
-                            static_cast<uint8_t>(r.BackgroundColor),
-                            static_cast<uint8_t>(r.BackgroundColor >> 24))));
+            platform::Color(static_cast<uint8_t>(bg >> 16), static_cast<uint8_t>(bg >> 8),
+                            static_cast<uint8_t>(bg), static_cast<uint8_t>(bg >> 24))));
     }
     return;
   }

@@ -114,12 +114,12 @@ TextSegmentList::Objects &TextSegmentList::Materialised() const {
   Objects made;
   made.reserve(mRuns.size());
   for (const TextRun &r : mRuns) {
-    if (r.Object >= 0 && size_t(r.Object) < mObjects.size()) {
-      made.push_back(mObjects[size_t(r.Object)]);
+    if (r.Object() >= 0 && size_t(r.Object()) < mObjects.size()) {
+      made.push_back(mObjects[size_t(r.Object())]);
       continue;
     }
     made.push_back(std::make_shared<TextSegment>(
-        r.Offset, r.Length, r.Type, FromInteger(r.TextColor), FromInteger(r.BackgroundColor),
+        r.Offset, r.Length, r.Type, FromInteger(r.TextColor), FromInteger(r.Background()),
         r.Bold, r.Italic, r.Underline));
   }
   mObjects = std::move(made);

@@ -73,18 +73,27 @@ public:
 // A styled run as a line keeps it: plain values, no object of its own. A TextSegment is made from
 // it only when someone asks for the line's segments as objects.
 struct TextRun {
-  int64_t Offset = 0;
-  int64_t Length = 0;
+  // Characters from the start of the line: a line held as runs is shorter than 2^32 characters
+  // (longer ones are coloured into objects). Narrow fields keep a big file's runs, one per word
+  // and per space, at 20 bytes each.
+  uint32_t Offset = 0;
+  uint32_t Length = 0;
   uint32_t TextColor = 0;
-  // 0: no background.
+  // 0: no background. A placeholder's run keeps its object's index here instead (see Object).
   uint32_t BackgroundColor = 0;
   uint8_t Type = kSegmentText;
   bool Bold = false;
   bool Italic = false;
   bool Underline = false;
+
   // A placeholder's object (the one in the line's placeholder list), as an index into the list's
   // kept objects; -1 for a plain run.
-  int32_t Object = -1;
+  int32_t Object() const {
+    return Type == kSegmentPlaceholder ? static_cast<int32_t>(BackgroundColor) : -1;
+  }
+  void SetObject(int32_t index) { BackgroundColor = static_cast<uint32_t>(index); }
+  // The background a plain run is drawn with (0: none); placeholders draw their own.
+  uint32_t Background() const { return Type == kSegmentPlaceholder ? 0 : BackgroundColor; }
 };
 
 // A line's segments. Colouring fills it with compact runs; the first access to the segments as
