@@ -249,6 +249,28 @@ void HighlightContext::SplitAtWhitespace(HighlightLineState &state, std::string_
   // span by far, and not worth a call into the engine per word.
   const HighlightContext &ws = *subContexts[0];
   size_t p = 0;
+  if (state.AsciiCompact()) {
+    // Offsets are bytes here, and each run is a copy of one of two made up front.
+    const TextRun word{0, 0, mForeColor, mBackgroundcolor, kRunText, mBold, mItalic, mUnderline};
+    const TextRun space{0, 0, ws.mForeColor, ws.mBackgroundcolor, kRunSpace, false, false, false};
+    const uint32_t base = static_cast<uint32_t>(spanAbs);
+    for (;;) {
+      size_t length = 0;
+      const size_t s = FindWhitespace(span, p, length);
+      if (s > p) {
+        TextRun &r = state.Push(word);
+        r.Offset = base + static_cast<uint32_t>(p);
+        r.Length = static_cast<uint32_t>(s - p);
+      }
+      if (length == 0)
+        return;
+      TextRun &r = state.Push(space);
+      r.Offset = base + static_cast<uint32_t>(s);
+      r.Length = static_cast<uint32_t>(length);
+      r.Type = WhitespaceRunType(span[s]);
+      p = s + length;
+    }
+  }
   while (p < span.size()) {
     size_t length = 0;
     const size_t s = FindWhitespace(span, p, length);

@@ -115,6 +115,11 @@ public:
     return n;
   }
 
+  // The kind of run of a white space that FindWhitespace found, by its first byte.
+  static uint8_t WhitespaceRunType(char first) {
+    return first == ' ' ? kRunSpace : first == '\t' ? kRunTab : kRunLineEnd;
+  }
+
   // The hot path: colours the span of a match found by `scanner` in `subject`, whose first byte
   // lies at `subjectBase` bytes into the line held by `state`.
   bool HighlightSpan(HighlightLineState &state, std::string_view subject, size_t subjectBase,

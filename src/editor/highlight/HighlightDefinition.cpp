@@ -3,7 +3,7 @@
 #include <bitset>
 #include <climits>
 #include <cstdint>
-#include <unordered_set>
+#include <cstring>
 
 #include <algorithm>
 #include <cmath>
@@ -198,9 +198,45 @@ std::vector<std::string> HighlightDefinition::Keywords() const {
 
 struct HighlightDefinition::KeywordSet {
   std::vector<std::string> words;
-  std::unordered_set<std::string_view> set;
   bool caseless = false;
   size_t shortest = SIZE_MAX, longest = 0;
+  // For each byte, the lengths (bit n: n bytes) of the words that start with it, and of those
+  // that end with it. Nearly every word of a line that is no keyword fails one of the two tests,
+  // without being hashed or compared.
+  uint64_t lengthsByFirst[256] = {};
+  uint64_t lengthsByLast[256] = {};
+  // The words by first byte: [firstIndex[c], firstIndex[c + 1]) of `sorted`.
+  std::vector<std::string_view> sorted;
+  uint32_t firstIndex[257] = {};
+
+  // Call once the words are in (lower case when caseless; at most 63 bytes each).
+  void Index() {
+    sorted.assign(words.begin(), words.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (std::string_view w : sorted) {
+      const auto first = static_cast<unsigned char>(w.front());
+      const auto last = static_cast<unsigned char>(w.back());
+      lengthsByFirst[first] |= uint64_t(1) << w.size();
+      lengthsByLast[last] |= uint64_t(1) << w.size();
+      firstIndex[first + 1] += 1;
+    }
+    for (int c = 0; c < 256; ++c)
+      firstIndex[c + 1] += firstIndex[c];
+  }
+
+  bool Contains(std::string_view word) const {
+    const auto first = static_cast<unsigned char>(word.front());
+    const auto last = static_cast<unsigned char>(word.back());
+    const uint64_t bit = uint64_t(1) << word.size();
+    if (!(lengthsByFirst[first] & lengthsByLast[last] & bit))
+      return false;
+    for (uint32_t k = firstIndex[first]; k < firstIndex[first + 1]; ++k) {
+      if (sorted[k] == word)
+        return true;
+    }
+    return false;
+  }
 
   // The first word at or after `from` that is a keyword, as "\b(k1|k2|...)\b" finds it on an
   // ASCII line: a whole word of word characters, which does not start inside a word that began
@@ -227,7 +263,7 @@ struct HighlightDefinition::KeywordSet {
           lowered[k] = AsciiLower(word[k]);
         word = std::string_view(lowered, length);
       }
-      if (set.count(word)) {
+      if (Contains(word)) {
         start = b;
         end = i;
         return true;
@@ -256,8 +292,16 @@ void HighlightDefinition::PrepareSeparateSearches() {
     auto re = std::make_unique<platform::RegEx>(pattern, options);
     if (re->MinLength() == 0)
       return false;
-    platform::RegEx::ByteHint hint = re->Hint();
-    made.push_back({std::move(re), context, hint, nullptr});
+    const platform::RegEx::ByteHint hint = re->Hint();
+    SeparateSearch search{std::move(re), context, nullptr};
+    for (size_t b = 0; b < 256; ++b) {
+      if (hint.First.test(b))
+        search.first[b / 64] |= uint64_t(1) << (b % 64);
+      if (hint.Required.test(b))
+        search.required[b / 64] |= uint64_t(1) << (b % 64);
+    }
+    search.anyRequired = hint.Required.any();
+    made.push_back(std::move(search));
     return true;
   };
   try {
@@ -265,7 +309,7 @@ void HighlightDefinition::PrepareSeparateSearches() {
       (void)group;
       const HighlightContext &c = *subContexts[static_cast<size_t>(index)];
       if (c.IsPlainWhitespace()) {
-        made.push_back({nullptr, index, {}, nullptr});
+        made.push_back({nullptr, index, nullptr});
         continue;
       }
       const bool fromLists = c.StartRegEx().empty() && c.EntryRegEx().empty();
@@ -282,9 +326,8 @@ void HighlightDefinition::PrepareSeparateSearches() {
           set->longest = std::max(set->longest, w.size());
           set->words.push_back(std::move(w));
         }
-        if (set->longest <= 64) {
-          for (const auto &w : set->words)
-            set->set.insert(std::string_view(w));
+        if (set->longest < 64) {
+          set->Index();
           made.back().keywords = std::move(set);
         }
       } else if (fromLists && c.Keywords().empty() && !c.RegExes().empty()) {
@@ -365,22 +408,28 @@ HighlightDefinition::Highlight(HighlightLineState &state,
     // Only contexts that may still match later in the line are looked at: one that found
     // nothing is dropped for the rest of the line, and so is one whose bytes the line does not
     // hold, without running the engine. The list keeps context order, which breaks ties.
-    uint64_t seen[4] = {0, 0, 0, 0};
-    for (size_t i = p; i < text.size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(text[i]);
-      seen[c >> 6] |= uint64_t(1) << (c & 63);
+    // A flag per byte value first (independent stores, where setting bits of four words made
+    // each byte wait for the one before), then gathered into bits eight at a time.
+    alignas(8) uint8_t flags[256] = {};
+    for (size_t i = p; i < text.size(); ++i)
+      flags[static_cast<unsigned char>(text[i])] = 1;
+    uint64_t present[4] = {0, 0, 0, 0};
+    for (int chunk = 0; chunk < 32; ++chunk) {
+      uint64_t eight;
+      std::memcpy(&eight, flags + 8 * chunk, 8);
+      // Each byte is 0 or 1: the product gathers them, first byte lowest, in its top byte.
+      const uint64_t bits = (eight * 0x0102040810204080ULL) >> 56;
+      present[chunk / 8] |= bits << (8 * (chunk % 8));
     }
-    std::bitset<256> present;
-    for (int w = 3; w >= 0; --w) {
-      present <<= 64;
-      present |= std::bitset<256>(seen[w]);
-    }
+    auto meets = [&present](const uint64_t(&set)[4]) {
+      return ((set[0] & present[0]) | (set[1] & present[1]) | (set[2] & present[2]) |
+              (set[3] & present[3])) != 0;
+    };
     thread_local std::vector<uint32_t> live;
     live.clear();
     for (size_t i = 0; i < separate_.size(); ++i) {
-      const platform::RegEx::ByteHint &h = separate_[i].hint;
-      if (separate_[i].re &&
-          ((h.First & present).none() || (h.Required.any() && (h.Required & present).none())))
+      const SeparateSearch &search = separate_[i];
+      if (search.re && (!meets(search.first) || (search.anyRequired && !meets(search.required))))
         continue;
       live.push_back(static_cast<uint32_t>(i));
       next[i].searched = false;
@@ -442,6 +491,31 @@ HighlightDefinition::Highlight(HighlightLineState &state,
         // space or line end is a run of the whitespace context (which has no rules of its own,
         // so it colours just its match), without a round over the other contexts per space.
         size_t s = m.start, e = m.end;
+        if (state.AsciiCompact()) {
+          // Offsets are bytes here, and each run is a copy of one of two made up front.
+          const TextRun space{0,     0,     c.HighlightColor(), c.BackgroundColor(), kRunSpace,
+                              false, false, false};
+          const TextRun word{0, 0, _defaultColor, 0, kRunText, false, false, false};
+          for (;;) {
+            TextRun &r = state.Push(space);
+            r.Offset = static_cast<uint32_t>(s);
+            r.Length = static_cast<uint32_t>(e - s);
+            r.Type = HighlightContext::WhitespaceRunType(text[s]);
+            p = e;
+            size_t length = 0;
+            const size_t ws = HighlightContext::FindWhitespace(text, p, length);
+            if (length == 0 || ws >= otherStart)
+              break;
+            if (ws > p) {
+              TextRun &w = state.Push(word);
+              w.Offset = static_cast<uint32_t>(p);
+              w.Length = static_cast<uint32_t>(ws - p);
+            }
+            s = ws;
+            e = ws + length;
+          }
+          continue;
+        }
         for (;;) {
           c.AppendSingleRun(state, text.substr(s, e - s), s);
           p = e;

@@ -179,11 +179,14 @@ private:
   struct SeparateSearch {
     std::unique_ptr<platform::RegEx> re; // none: the plain whitespace context
     int context;
-    // Bytes a match needs; a line without them is not searched.
-    platform::RegEx::ByteHint hint;
     // A list of plain words, found on ASCII lines by looking each word of the line up instead
     // of running the engine (its pattern is "\b(k1|k2|...)\b"). Lower case when caseless.
     std::shared_ptr<const KeywordSet> keywords;
+    // Bytes a match needs, as bit sets over the 256 byte values (see RegEx::ByteHint): a line
+    // that holds none of `first`, or none of a non-empty `required`, is not searched.
+    uint64_t first[4] = {};
+    uint64_t required[4] = {};
+    bool anyRequired = false;
   };
   std::vector<SeparateSearch> separate_;
   bool separateChecked_ = false;

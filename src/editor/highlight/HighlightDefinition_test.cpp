@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "editor/highlight/HighlightLineState.h"
 #include "editor/highlight/HighlightTestSupport.h"
 #include "platform/core/Exceptions.h"
 
@@ -229,7 +232,9 @@ TEST(HighlightDefinition, SearchingContextsSeparatelyGivesTheJoinedSearchsRuns) 
     auto joined = c.ownDefinition ? Load(caselessXml) : Builtin(c.which);
     ASSERT_TRUE(separate && joined);
     joined->UseJoinedSearch(true);
-    std::shared_ptr<HighlightContext> openA, openB;
+    std::shared_ptr<HighlightContext> openA, openB, openC;
+    // The line model's compact runs, written over storage left from earlier lines.
+    std::vector<TextRun> compact(3, TextRun{9, 9, 9, 9, kRunTab, true, true, true});
     for (const auto &l : *c.lines) {
       const std::string line = l + "\r";
       HighlightRuns a, b;
@@ -238,6 +243,25 @@ TEST(HighlightDefinition, SearchingContextsSeparatelyGivesTheJoinedSearchsRuns) 
       EXPECT_EQ(Describe(a.Segments, line), Describe(b.Segments, line)) << line;
       EXPECT_EQ(a.Placeholders, b.Placeholders) << line;
       EXPECT_EQ(openA ? openA->Name() : "", openB ? openB->Name() : "") << line;
+
+      std::vector<HighlightRun> marks;
+      HighlightLineState state(line, compact, marks);
+      openC = separate->Highlight(state, openC);
+      EXPECT_EQ(openA, openC) << line;
+      EXPECT_EQ(marks, a.Placeholders) << line;
+      ASSERT_EQ(state.CompactCount(), a.Segments.size()) << line;
+      for (size_t i = 0; i < a.Segments.size(); ++i) {
+        const HighlightRun &r = a.Segments[i];
+        const TextRun &t = compact[i];
+        SCOPED_TRACE(line + " run " + std::to_string(i));
+        EXPECT_EQ(int64_t(t.Offset), r.Offset);
+        EXPECT_EQ(int64_t(t.Length), r.Length);
+        EXPECT_EQ(int(t.Type), r.Type);
+        EXPECT_EQ(t.TextColor, r.TextColor);
+        EXPECT_EQ(t.Background(), r.Type == kRunPlaceholder ? 0u : r.BackgroundColor);
+        EXPECT_EQ(std::tuple(t.Bold, t.Italic, t.Underline),
+                  std::tuple(r.Bold, r.Italic, r.Underline));
+      }
     }
   }
 }

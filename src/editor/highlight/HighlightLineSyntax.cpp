@@ -33,25 +33,26 @@ std::shared_ptr<HighlightContext>
 HighlightDefinition::HighlightCompact(std::string_view text, TextSegmentList &runs,
                                       std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
                                       const std::shared_ptr<HighlightContext> &openContext) {
-  // The runs are made in the line's own form, in lists each thread reuses, and then copied
-  // once into the line's store, sized for them.
+  // The runs are made in the line's own form, in lists each thread reuses (and never shrinks,
+  // so they serve as storage for every line), and then copied once into the line's store, sized
+  // for them.
   thread_local std::vector<TextRun> made;
   thread_local std::vector<HighlightRun> marks;
-  made.clear();
   marks.clear();
+  HighlightLineState state(text, made, marks);
   auto keep = [&] {
+    const size_t count = state.CompactCount();
     const size_t base = placeholders.size();
     for (const HighlightRun &r : marks)
       placeholders.push_back(std::make_shared<TextPlaceholder>(
           r.Offset, r.Length, r.LabelOffset, r.LabelLength, ToColor(r.TextColor),
           ToColor(r.PlaceholderBackgroundColor), r.Bold, r.Italic, r.Underline));
     if (base != 0 && !marks.empty())
-      for (TextRun &r : made)
-        if (r.Object() >= 0)
-          r.SetObject(r.Object() + static_cast<int32_t>(base));
-    runs.AssignRuns(made, {});
+      for (size_t i = 0; i < count; ++i)
+        if (made[i].Object() >= 0)
+          made[i].SetObject(made[i].Object() + static_cast<int32_t>(base));
+    runs.AssignRuns(made.data(), count, {});
   };
-  HighlightLineState state(text, made, marks);
   std::shared_ptr<HighlightContext> open;
   try {
     open = Highlight(state, openContext);

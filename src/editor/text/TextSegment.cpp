@@ -96,14 +96,14 @@ void TextSegmentList::pop_back() {
   mRuns.pop_back();
 }
 
-void TextSegmentList::AssignRuns(const std::vector<TextRun> &runs, Objects objects) {
-  const size_t need = runs.size();
+void TextSegmentList::AssignRuns(const TextRun *runs, size_t count, Objects objects) {
+  const size_t need = count;
   if (mRuns.capacity() < need || mRuns.capacity() > need + need / 4 + 4) {
     std::vector<TextRun> fitted;
     fitted.reserve(need);
     mRuns.swap(fitted);
   }
-  mRuns.assign(runs.begin(), runs.end());
+  mRuns.assign(runs, runs + count);
   mObjects = std::move(objects);
   mCompact = true;
 }

@@ -131,7 +131,10 @@ public:
 
   // Compact filling: replaces the content with runs; objects are the placeholders' objects that
   // the runs' Object fields index.
-  void AssignRuns(const std::vector<TextRun> &runs, Objects objects);
+  void AssignRuns(const std::vector<TextRun> &runs, Objects objects) {
+    AssignRuns(runs.data(), runs.size(), std::move(objects));
+  }
+  void AssignRuns(const TextRun *runs, size_t count, Objects objects);
   // The placeholders' objects of the runs held now.
   void SetRunObjects(Objects objects) { mObjects = std::move(objects); }
   // Drops the last compact run (none: nothing happens).
