@@ -229,4 +229,37 @@ TEST(HighlightContext, BackgroundColourAndVisibleSubContexts) {
   EXPECT_EQ(words, (std::vector<std::string>{"k1", "k2"}));
 }
 
+// The whitespace context's matches found by hand: they must be what its pattern
+// ("[ ]|\t|\x0A|\x0D\x0A?") matches, from any start, with control characters and bytes from
+// 0x80 up inside words.
+TEST(HighlightContext, FindWhitespaceFindsWhatTheWhitespacePatternFinds) {
+  const std::string alphabet = std::string("ab \t\n\r\x01\x1f!~") + "\xc3\xa9";
+  uint64_t seed = 12345;
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const size_t length = round % 40;
+    for (size_t k = 0; k < length; ++k) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      // Mostly word bytes, so that spaces fall at every distance from each other.
+      const size_t pick = (seed >> 33) % (alphabet.size() * 3);
+      text += pick < alphabet.size() ? alphabet[pick] : char('a' + pick % 26);
+    }
+    for (size_t from = 0; from <= text.size(); ++from) {
+      size_t length = 99;
+      const size_t at = HighlightContext::FindWhitespace(text, from, length);
+      size_t expectAt = text.size(), expectLength = 0;
+      for (size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+          expectAt = i;
+          expectLength = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+          break;
+        }
+      }
+      ASSERT_EQ(at, expectAt) << "from " << from << " in " << ::testing::PrintToString(text);
+      ASSERT_EQ(length, expectLength) << "from " << from << " in " << ::testing::PrintToString(text);
+    }
+  }
+}
+
 } // namespace

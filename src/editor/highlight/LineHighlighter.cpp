@@ -143,15 +143,20 @@ int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManage
       auto next = lines.getLine(i);
       if (!next)
         break;
+      if (used >= budget) {
+        // Long walks go on from the queue, so no single call runs for long; a line passed over
+        // counts too, since a context can stay open for many thousand lines.
+        changedLines->AddRange(i, 1);
+        break;
+      }
       if (next->Context != carried) {
-        if (used >= budget) {
-          // Long walks go on from the queue, so no single call runs for long.
-          changedLines->AddRange(i, 1);
-          break;
-        }
         carried = next->Highlight(syntax, *buffer, carried, platform::Color());
         used += next->Length();
         ++linesColoured_;
+        // Coloured with the context it starts in, so it leaves the queue: taken from there
+        // again, it would only repeat this and walk the rest of the open context once more,
+        // once for every line of it.
+        changedLines->RemoveLine(i);
         LineHighlighted(i);
       } else {
         used += 1;
@@ -173,6 +178,7 @@ int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManage
         carried = next->Highlight(syntax, *buffer, carried, platform::Color());
         used += next->Length();
         ++linesColoured_;
+        changedLines->RemoveLine(i);
         LineHighlighted(i);
         continue;
       }

@@ -185,6 +185,32 @@ TEST_F(LineHighlighterTest, OpeningACommentColoursOnUntilItCloses) {
   ExpectMatchesFreshHighlight();
 }
 
+// A context open over many lines (a comment the length of a file): each line is coloured once,
+// and no step passes over more lines than its share, however far the open context reaches.
+TEST_F(LineHighlighterTest, ALongOpenContextIsColouredOnceInBoundedSteps) {
+  std::string text = "/* start\r";
+  const int inside = 30000;
+  for (int i = 0; i < inside; ++i)
+    text += "x\r";
+  text += "end */ y\rz";
+  SetText(text);
+  thread->Start();
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; }, 120000));
+  ExpectMatchesFreshHighlight();
+  EXPECT_EQ(thread->LinesColoured(), uint64_t(lines->Count()));
+  EXPECT_LE(thread->LongestStepCharacters(), LineHighlighter::kStepCharacters + 10);
+
+  // Typing inside the comment walks the rest of it in steps too.
+  editor->Replace(lines->getLine(100)->Offset(), 0, "q");
+  editor->Ranges->AddRange(100, 1);
+  thread->Start();
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; }, 120000));
+  ExpectMatchesFreshHighlight();
+  EXPECT_LE(thread->LongestStepCharacters(), LineHighlighter::kStepCharacters + 10);
+}
+
 TEST_F(LineHighlighterTest, VisibleLinesGoFirst) {
   std::string text;
   for (int i = 0; i < 100; ++i)
