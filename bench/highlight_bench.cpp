@@ -3,8 +3,11 @@
 // whole task (line table, highlighting thread on the main loop, line objects and their runs),
 // for JavaScript, CSS and HTML of 0.3 MB and 3 MB with the carried definitions.
 //
-// The texts are generated, realistic and deterministic, so every machine measures the same
-// input. Set ZS_BENCH_JS to a JavaScript file to measure that file as well.
+// JavaScript is measured twice: a real library (Debian's jQuery, 0.29 MB, and ten copies of it
+// for 2.9 MB) and generated code. The generated texts are deterministic, so every machine
+// measures the same input; their nesting stays as shallow as real code's, since indentation is
+// the cheapest text to colour and a deep random walk of blocks would flatter the figures. Set
+// ZS_BENCH_JS to a JavaScript file to measure that file as well.
 // Run under a display (xvfb-run), since the task runs on the toolkit's main loop.
 #include <benchmark/benchmark.h>
 
@@ -48,6 +51,9 @@ std::string Ident(Rng &r) {
   return s;
 }
 
+// Blocks nest about as deep as in real code.
+constexpr int kMaxDepth = 4;
+
 std::string MakeJavaScript(size_t bytes) {
   Rng r;
   std::string out;
@@ -66,6 +72,11 @@ std::string MakeJavaScript(size_t bytes) {
       line(" */");
       break;
     case 1:
+      if (depth >= kMaxDepth) {
+        --depth;
+        line("}");
+        break;
+      }
       line("function " + Ident(r) + "(" + Ident(r) + ", " + Ident(r) + ") {");
       ++depth;
       break;
@@ -73,6 +84,11 @@ std::string MakeJavaScript(size_t bytes) {
       line("var " + Ident(r) + " = \"" + Ident(r) + " \\\"quoted\\\" text\"; // " + Ident(r));
       break;
     case 3:
+      if (depth >= kMaxDepth) {
+        --depth;
+        line("}");
+        break;
+      }
       line("if (" + Ident(r) + " > " + std::to_string(r.Below(1000)) + " && " + Ident(r) +
            ".length !== 0) {");
       ++depth;
@@ -82,6 +98,11 @@ std::string MakeJavaScript(size_t bytes) {
            std::to_string(r.Below(100)) + "." + std::to_string(r.Below(100)) + ");");
       break;
     case 5:
+      if (depth >= kMaxDepth) {
+        --depth;
+        line("}");
+        break;
+      }
       line("for (var i = 0; i < " + Ident(r) + ".length; i++) {");
       ++depth;
       break;
@@ -167,26 +188,42 @@ std::string MakeHtml(size_t bytes) {
   return out + "</body>\n</html>\n";
 }
 
-enum Kind { kJs, kCss, kHtml, kFile };
+enum Kind { kJs, kCss, kHtml, kRealJs, kFile };
+
+constexpr const char *kRealJsFile = "/usr/share/javascript/jquery/jquery.js";
+
+std::string ReadFile(const char *path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
 const std::string &Text(int kind, size_t bytes) {
-  static std::string cache[4][2];
+  static std::string cache[5][2];
   std::string &slot = cache[kind][bytes > 1000000 ? 1 : 0];
   if (slot.empty()) {
-    if (kind == kJs)
+    if (kind == kRealJs) {
+      // Whole copies, as many as make up about the size asked for.
+      const std::string one = ReadFile(kRealJsFile);
+      for (size_t copies = 0; !one.empty() && slot.size() + one.size() / 2 < bytes; ++copies)
+        slot += one;
+    } else if (kind == kJs)
       slot = MakeJavaScript(bytes);
     else if (kind == kCss)
       slot = MakeCss(bytes);
     else if (kind == kHtml)
       slot = MakeHtml(bytes);
-    else if (const char *path = std::getenv("ZS_BENCH_JS")) {
-      std::ifstream in(path, std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      slot = ss.str();
-    }
+    else if (const char *path = std::getenv("ZS_BENCH_JS"))
+      slot = ReadFile(path);
   }
   return slot;
+}
+
+const char *KindName(int kind) {
+  static const char *names[] = {"generated JavaScript", "generated CSS", "generated HTML",
+                                "jQuery", "ZS_BENCH_JS"};
+  return names[kind];
 }
 
 std::shared_ptr<HighlightDefinition> DefinitionFor(int kind) {
@@ -220,7 +257,8 @@ void BM_Colour(benchmark::State &state) {
   const std::string &text = Text(kind, static_cast<size_t>(state.range(1)));
   auto def = DefinitionFor(kind);
   if (!def || text.empty()) {
-    state.SkipWithError("no definition or text");
+    state.SkipWithError(kind == kRealJs ? "no definition, or no jQuery (package libjs-jquery)"
+                                        : "no definition or text");
     return;
   }
   // Lines as the line model hands them over: the line with its line end and one CR added.
@@ -245,6 +283,7 @@ void BM_Colour(benchmark::State &state) {
     benchmark::DoNotOptimize(open);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetLabel(KindName(kind));
   state.counters["MB"] = double(text.size()) / 1e6;
   state.counters["runs"] = double(segments);
 }
@@ -258,7 +297,8 @@ void BM_Task(benchmark::State &state) {
   const std::string &text = Text(kind, static_cast<size_t>(state.range(1)));
   auto def = DefinitionFor(kind);
   if (!def || text.empty()) {
-    state.SkipWithError("no definition or text");
+    state.SkipWithError(kind == kRealJs ? "no definition, or no jQuery (package libjs-jquery)"
+                                        : "no definition or text");
     return;
   }
   double longestSlice = 0;
@@ -294,6 +334,7 @@ void BM_Task(benchmark::State &state) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetLabel(KindName(kind));
   state.counters["MB"] = double(text.size()) / 1e6;
   state.counters["longest_slice_ms"] = longestSlice;
   state.counters["slices"] = double(slices);
@@ -302,7 +343,7 @@ void BM_Task(benchmark::State &state) {
 }
 
 void Sizes(benchmark::internal::Benchmark *b) {
-  for (int kind : {kJs, kCss, kHtml})
+  for (int kind : {kRealJs, kJs, kCss, kHtml})
     for (int64_t bytes : {300000, 3000000})
       b->Args({kind, bytes});
   if (std::getenv("ZS_BENCH_JS"))
