@@ -237,45 +237,51 @@ struct HighlightDefinition::KeywordSet {
     }
     return false;
   }
-
-  // The first word at or after `from` that is a keyword, as "\b(k1|k2|...)\b" finds it on an
-  // ASCII line: a whole word of word characters, which does not start inside a word that began
-  // before `from`.
-  bool Find(std::string_view text, size_t from, size_t &start, size_t &end) const {
-    const size_t n = text.size();
-    size_t i = from;
-    if (i > 0 && IsAsciiWordByte(static_cast<unsigned char>(text[i - 1])))
-      while (i < n && IsAsciiWordByte(static_cast<unsigned char>(text[i])))
-        ++i;
-    char lowered[64];
-    while (i < n) {
-      while (i < n && !IsAsciiWordByte(static_cast<unsigned char>(text[i])))
-        ++i;
-      const size_t b = i;
-      while (i < n && IsAsciiWordByte(static_cast<unsigned char>(text[i])))
-        ++i;
-      const size_t length = i - b;
-      if (length == 0 || length < shortest || length > longest)
-        continue;
-      std::string_view word = text.substr(b, length);
-      if (caseless) {
-        for (size_t k = 0; k < length; ++k)
-          lowered[k] = AsciiLower(word[k]);
-        word = std::string_view(lowered, length);
-      }
-      if (Contains(word)) {
-        start = b;
-        end = i;
-        return true;
-      }
-    }
-    return false;
-  }
 };
+
+void HighlightDefinition::ListWords(std::string_view text, std::vector<ListedWord> &out) const {
+  out.clear();
+  const WordLists &lists = *wordLists_;
+  const size_t n = text.size();
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(text.data());
+  char lowered[64];
+  size_t i = 0;
+  while (i < n) {
+    while (i < n && !IsAsciiWordByte(p[i]))
+      ++i;
+    const size_t b = i;
+    while (i < n && IsAsciiWordByte(p[i]))
+      ++i;
+    const size_t length = i - b;
+    if (length == 0 || length > 63)
+      continue;
+    // Words that no list could hold, by their first and last byte and length, end here; a
+    // caseless list is asked in both cases of the two bytes.
+    const uint64_t bit = uint64_t(1) << length;
+    if (!(lists.byFirst[p[b]] & lists.byLast[p[i - 1]] & bit))
+      continue;
+    const std::string_view word = text.substr(b, length);
+    std::string_view lower = word;
+    if (lists.anyCaseless) {
+      for (size_t k = 0; k < length; ++k)
+        lowered[k] = AsciiLower(word[k]);
+      lower = std::string_view(lowered, length);
+    }
+    uint64_t holding = 0;
+    for (const auto &[slot, set] : lists.sets) {
+      if (set->Contains(set->caseless ? lower : word))
+        holding |= uint64_t(1) << slot;
+    }
+    if (holding)
+      out.push_back({static_cast<uint32_t>(b), static_cast<uint32_t>(i), holding});
+  }
+}
 
 void HighlightDefinition::PrepareSeparateSearches() {
   separateChecked_ = true;
   separate_.clear();
+  keywordSets_ = 0;
+  wordLists_.reset();
   if (forceJoined_)
     return;
   // Searching each context on its own finds what the joined alternation finds (the leftmost
@@ -326,9 +332,11 @@ void HighlightDefinition::PrepareSeparateSearches() {
           set->longest = std::max(set->longest, w.size());
           set->words.push_back(std::move(w));
         }
-        if (set->longest < 64) {
+        // Each list has a bit in the words of a line that it holds (see Highlight).
+        if (set->longest < 64 && keywordSets_ < 64) {
           set->Index();
           made.back().keywords = std::move(set);
+          made.back().keywordSlot = keywordSets_++;
         }
       } else if (fromLists && c.Keywords().empty() && !c.RegExes().empty()) {
         for (const auto &pattern : c.RegExes()) {
@@ -343,6 +351,23 @@ void HighlightDefinition::PrepareSeparateSearches() {
     return; // the joined search raises it where a search is made
   }
   separate_ = std::move(made);
+  if (keywordSets_ > 0) {
+    auto lists = std::make_shared<WordLists>();
+    for (const SeparateSearch &search : separate_) {
+      if (search.keywordSlot < 0)
+        continue;
+      const KeywordSet &set = *search.keywords;
+      lists->sets.emplace_back(search.keywordSlot, &set);
+      lists->anyCaseless = lists->anyCaseless || set.caseless;
+      for (int c = 0; c < 256; ++c) {
+        // A caseless list holds lower-case words: either case of a letter may stand in a line.
+        const int folded = set.caseless ? AsciiLower(char(c)) & 0xFF : c;
+        lists->byFirst[c] |= set.lengthsByFirst[folded];
+        lists->byLast[c] |= set.lengthsByLast[folded];
+      }
+    }
+    wordLists_ = std::move(lists);
+  }
 }
 
 std::shared_ptr<HighlightContext>
@@ -425,6 +450,30 @@ HighlightDefinition::Highlight(HighlightLineState &state,
       return ((set[0] & present[0]) | (set[1] & present[1]) | (set[2] & present[2]) |
               (set[3] & present[3])) != 0;
     };
+    // The words of the line that are in keyword lists, found in one pass on the first look-up
+    // and shared by every list: "\b(k1|k2|...)\b" finds a whole word of word characters that
+    // does not start inside a word begun before the search start, so the first listed word
+    // starting at or after it is the match. A cursor per list walks them in line order.
+    thread_local std::vector<ListedWord> listed;
+    thread_local std::vector<uint32_t> listCursor;
+    bool listedMade = false;
+    auto findKeyword = [&](int slot, size_t from, size_t &start, size_t &end) {
+      if (!listedMade) {
+        listedMade = true;
+        ListWords(text, listed);
+        listCursor.assign(static_cast<size_t>(keywordSets_), 0);
+      }
+      uint32_t &k = listCursor[static_cast<size_t>(slot)];
+      const uint64_t bit = uint64_t(1) << slot;
+      for (; k < listed.size(); ++k) {
+        if (listed[k].start >= from && (listed[k].lists & bit)) {
+          start = listed[k].start;
+          end = listed[k].end;
+          return true;
+        }
+      }
+      return false;
+    };
     thread_local std::vector<uint32_t> live;
     live.clear();
     for (size_t i = 0; i < separate_.size(); ++i) {
@@ -452,7 +501,7 @@ HighlightDefinition::Highlight(HighlightLineState &state,
             n.end = n.start + length;
             n.found = length != 0;
           } else if (separate_[i].keywords && state.Ascii()) {
-            n.found = separate_[i].keywords->Find(text, p, n.start, n.end);
+            n.found = findKeyword(separate_[i].keywordSlot, p, n.start, n.end);
             n.labelStart = n.start;
             n.labelEnd = n.end;
           } else {

@@ -182,6 +182,8 @@ private:
     // A list of plain words, found on ASCII lines by looking each word of the line up instead
     // of running the engine (its pattern is "\b(k1|k2|...)\b"). Lower case when caseless.
     std::shared_ptr<const KeywordSet> keywords;
+    // The list's bit in ListedWord::lists; -1 without a list.
+    int keywordSlot = -1;
     // Bytes a match needs, as bit sets over the 256 byte values (see RegEx::ByteHint): a line
     // that holds none of `first`, or none of a non-empty `required`, is not searched.
     uint64_t first[4] = {};
@@ -189,6 +191,23 @@ private:
     bool anyRequired = false;
   };
   std::vector<SeparateSearch> separate_;
+  int keywordSets_ = 0;
+  // A word of a line that keyword lists hold: its bytes, and a bit per list that holds it.
+  struct ListedWord {
+    uint32_t start, end;
+    uint64_t lists;
+  };
+  // The keyword lists together: each with its bit, and the lengths of their words by first
+  // and by last byte, in either case where a list is caseless.
+  struct WordLists {
+    std::vector<std::pair<int, const KeywordSet *>> sets;
+    uint64_t byFirst[256] = {};
+    uint64_t byLast[256] = {};
+    bool anyCaseless = false;
+  };
+  std::shared_ptr<const WordLists> wordLists_;
+  // The words of an ASCII line that some keyword list holds, in line order.
+  void ListWords(std::string_view text, std::vector<ListedWord> &out) const;
   bool separateChecked_ = false;
   bool forceJoined_ = false;
   // Group of the symbol pattern -> rule index.
