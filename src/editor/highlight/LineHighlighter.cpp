@@ -36,9 +36,8 @@ void LineHighlighter::Start() {
 // --- Reports ------------------------------------------------------------------------------------
 
 void LineHighlighter::LineHighlighted(int64_t line) {
-  if (!MessageCenter::HasReceivers(this))
-    return;
-  // One message object serves a whole step unless a receiver kept it.
+  // One message object serves a whole step unless a receiver kept it; with nobody registered
+  // the bus drops it after one look-up.
   if (!lineMessage_ || lineMessage_.use_count() > 1) {
     auto self = Self();
     lineMessage_ = std::make_shared<Message>(self, self);
@@ -237,15 +236,17 @@ bool LineHighlighter::VisibleSlice(int64_t budget, int64_t &used) {
 }
 
 bool LineHighlighter::DirtySlice(int64_t budget, int64_t &used) {
+  // One lock for the step's lines: nothing else runs between two lines of one step, so taking
+  // it per line only cost its price per line.
+  auto editor = mOwner.lock();
+  if (!editor)
+    return true;
+  LinesLock lock(editor.get());
+  const std::shared_ptr<LineManager> lines = mLines.lock();
   while (used < budget) {
-    auto editor = mOwner.lock();
-    if (!editor)
-      return true;
-    LinesLock lock(editor.get());
     int64_t line = 0;
     if (!changedLines->RemoveNextLine(line))
       return true;
-    const std::shared_ptr<LineManager> lines = mLines.lock();
     used +=
         std::max<int64_t>(1, lines ? HighlightLineHeld(*editor, *lines, line, budget - used) : 0);
   }

@@ -66,6 +66,9 @@ std::string MessageValue::ToString() const {
 
 bool operator==(const MessageValue &a, const MessageValue &b) {
   size_t ia = a.mValue.index(), ib = b.mValue.index();
+  // Info keys are whole numbers: the common case first.
+  if (ia == 1 && ib == 1)
+    return *std::get_if<int64_t>(&a.mValue) == *std::get_if<int64_t>(&b.mValue);
   bool numA = ia >= 1 && ia <= 3, numB = ib >= 1 && ib <= 3;
   if (numA && numB) {
     if (ia == 3 || ib == 3)

@@ -158,6 +158,26 @@ const std::u32string &LineCells(const GapBuffer &buffer, int64_t offset, int64_t
                         [&](const char32_t *p, int64_t n) { cells.append(p, size_t(n)); });
   return cells;
 }
+// Each cell to its low byte, and the bits of all cells together. Blocks of a fixed size, with
+// pointers that cannot overlap, are what the compiler turns into wide moves at this
+// optimisation level.
+void NarrowCells(char *__restrict out, const char32_t *__restrict cells, int64_t n,
+                 char32_t &seen) {
+  int64_t k = 0;
+  char32_t all = 0;
+  for (; k + 16 <= n; k += 16) {
+    for (int j = 0; j < 16; ++j) {
+      out[k + j] = char(cells[k + j]);
+      all |= cells[k + j];
+    }
+  }
+  for (; k < n; ++k) {
+    out[k] = char(cells[k]);
+    all |= cells[k];
+  }
+  seen = all;
+}
+
 // Appends the line's cells to out as UTF-8, straight from the text store's pieces: ASCII (most
 // code) is written a byte per cell into room made once.
 void AppendLineUtf8(std::string &out, const GapBuffer &buffer, int64_t offset, int64_t length) {
@@ -173,10 +193,7 @@ void AppendLineUtf8(std::string &out, const GapBuffer &buffer, int64_t offset, i
     // One pass without an early exit (so the compiler can do it many cells at a time), then
     // the rare line with other characters is written again from its first one.
     char32_t seen = 0;
-    for (int64_t k = 0; k < n; ++k) {
-      w[k] = char(p[k]);
-      seen |= p[k];
-    }
+    NarrowCells(w, p, n, seen);
     if (seen >= 0x80) {
       int64_t i = 0;
       while (p[i] < 0x80)
