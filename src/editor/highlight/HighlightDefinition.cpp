@@ -277,6 +277,44 @@ void HighlightDefinition::ListWords(std::string_view text, std::vector<ListedWor
   }
 }
 
+void HighlightDefinition::ClassifyBytes() {
+  // Bytes that every hint treats alike share a class: a byte's class is the set of hints that
+  // hold it. Each hint is then a union of classes, and a line holds one of its bytes exactly
+  // when it holds a byte of one of those classes.
+  std::vector<std::vector<bool>> signature(256);
+  for (const SeparateSearch &search : separate_) {
+    if (!search.re)
+      continue;
+    for (int b = 0; b < 256; ++b) {
+      signature[size_t(b)].push_back((search.first[b / 64] >> (b % 64)) & 1);
+      signature[size_t(b)].push_back((search.required[b / 64] >> (b % 64)) & 1);
+    }
+  }
+  std::vector<std::vector<bool>> classes;
+  byteClassesExact_ = true;
+  for (int b = 0; b < 256; ++b) {
+    auto found = std::find(classes.begin(), classes.end(), signature[size_t(b)]);
+    if (found == classes.end()) {
+      if (classes.size() == 64) {
+        byteClassesExact_ = false; // too many to test this way: every context is searched
+        return;
+      }
+      classes.push_back(signature[size_t(b)]);
+      found = classes.end() - 1;
+    }
+    byteClass_[b] = uint64_t(1) << (found - classes.begin());
+  }
+  for (SeparateSearch &search : separate_) {
+    search.firstClasses = search.requiredClasses = 0;
+    for (int b = 0; b < 256; ++b) {
+      if ((search.first[b / 64] >> (b % 64)) & 1)
+        search.firstClasses |= byteClass_[b];
+      if ((search.required[b / 64] >> (b % 64)) & 1)
+        search.requiredClasses |= byteClass_[b];
+    }
+  }
+}
+
 void HighlightDefinition::PrepareSeparateSearches() {
   separateChecked_ = true;
   separate_.clear();
@@ -351,6 +389,7 @@ void HighlightDefinition::PrepareSeparateSearches() {
     return; // the joined search raises it where a search is made
   }
   separate_ = std::move(made);
+  ClassifyBytes();
   if (keywordSets_ > 0) {
     auto lists = std::make_shared<WordLists>();
     for (const SeparateSearch &search : separate_) {
@@ -433,23 +472,24 @@ HighlightDefinition::Highlight(HighlightLineState &state,
     // Only contexts that may still match later in the line are looked at: one that found
     // nothing is dropped for the rest of the line, and so is one whose bytes the line does not
     // hold, without running the engine. The list keeps context order, which breaks ties.
-    // A flag per byte value first (independent stores, where setting bits of four words made
-    // each byte wait for the one before), then gathered into bits eight at a time.
-    alignas(8) uint8_t flags[256] = {};
-    for (size_t i = p; i < text.size(); ++i)
-      flags[static_cast<unsigned char>(text[i])] = 1;
-    uint64_t present[4] = {0, 0, 0, 0};
-    for (int chunk = 0; chunk < 32; ++chunk) {
-      uint64_t eight;
-      std::memcpy(&eight, flags + 8 * chunk, 8);
-      // Each byte is 0 or 1: the product gathers them, first byte lowest, in its top byte.
-      const uint64_t bits = (eight * 0x0102040810204080ULL) >> 56;
-      present[chunk / 8] |= bits << (8 * (chunk % 8));
+    // Which byte classes the line holds (see byteClass_): one load and one OR per byte, in
+    // four independent chains.
+    uint64_t present = 0;
+    if (byteClassesExact_) {
+      const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text.data());
+      const size_t n = text.size();
+      uint64_t m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+      size_t i = p;
+      for (; i + 4 <= n; i += 4) {
+        m0 |= byteClass_[bytes[i]];
+        m1 |= byteClass_[bytes[i + 1]];
+        m2 |= byteClass_[bytes[i + 2]];
+        m3 |= byteClass_[bytes[i + 3]];
+      }
+      for (; i < n; ++i)
+        m0 |= byteClass_[bytes[i]];
+      present = m0 | m1 | m2 | m3;
     }
-    auto meets = [&present](const uint64_t(&set)[4]) {
-      return ((set[0] & present[0]) | (set[1] & present[1]) | (set[2] & present[2]) |
-              (set[3] & present[3])) != 0;
-    };
     // The words of the line that are in keyword lists, found in one pass on the first look-up
     // and shared by every list: "\b(k1|k2|...)\b" finds a whole word of word characters that
     // does not start inside a word begun before the search start, so the first listed word
@@ -478,7 +518,9 @@ HighlightDefinition::Highlight(HighlightLineState &state,
     live.clear();
     for (size_t i = 0; i < separate_.size(); ++i) {
       const SeparateSearch &search = separate_[i];
-      if (search.re && (!meets(search.first) || (search.anyRequired && !meets(search.required))))
+      if (search.re && byteClassesExact_ &&
+          (!(search.firstClasses & present) ||
+           (search.anyRequired && !(search.requiredClasses & present))))
         continue;
       live.push_back(static_cast<uint32_t>(i));
       next[i].searched = false;

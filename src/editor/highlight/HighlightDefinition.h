@@ -189,9 +189,17 @@ private:
     uint64_t first[4] = {};
     uint64_t required[4] = {};
     bool anyRequired = false;
+    // The same as unions of byte classes (see byteClass_).
+    uint64_t firstClasses = 0;
+    uint64_t requiredClasses = 0;
   };
   std::vector<SeparateSearch> separate_;
   int keywordSets_ = 0;
+  // Each byte value's class, as one bit: bytes in the same hints share it. False when the
+  // hints need more than 64 classes; lines are then searched for every context.
+  uint64_t byteClass_[256] = {};
+  bool byteClassesExact_ = false;
+  void ClassifyBytes();
   // A word of a line that keyword lists hold: its bytes, and a bit per list that holds it.
   struct ListedWord {
     uint32_t start, end;

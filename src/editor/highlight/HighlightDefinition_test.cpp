@@ -266,6 +266,38 @@ TEST(HighlightDefinition, SearchingContextsSeparatelyGivesTheJoinedSearchsRuns) 
   }
 }
 
+// So many contexts, each starting with its own byte (control characters, digits and
+// punctuation, which have no other case), that a line's bytes cannot be told apart by 64
+// classes: every context is then searched, with the same runs as the joined search.
+TEST(HighlightDefinition, ManyContextsWithTheirOwnFirstBytesColourAsTheJoinedSearch) {
+  std::string xml = "<highlightDefinition><contexts caseSensitive=\"yes\">";
+  std::string line;
+  int k = 0;
+  for (int c = 1; c < 127; ++c) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (letter || c == '\t' || c == '\n' || c == '\r' || c == ' ')
+      continue;
+    const char hex[] = {"0123456789ABCDEF"[c >> 4], "0123456789ABCDEF"[c & 15], 0};
+    xml += "<highlightContext name=\"c" + std::to_string(c) + "\" highlightColor=\"#" +
+           std::to_string(100 + c) + "\"><entryRegEx>\\x" + hex +
+           "+</entryRegEx></highlightContext>";
+    line += std::string(size_t(1 + k % 3), char(c)) + (k % 4 ? " " : "");
+    ++k;
+  }
+  ASSERT_GT(k, 64);
+  xml += "</contexts></highlightDefinition>";
+  auto separate = Load(xml), joined = Load(xml);
+  ASSERT_TRUE(separate && joined);
+  ASSERT_EQ(separate->Contexts().size(), size_t(k));
+  joined->UseJoinedSearch(true);
+  for (const std::string &l : {line + "\r", std::string("0 z 9\r"), std::string("zzz\r")}) {
+    HighlightRuns a, b;
+    separate->Highlight(l, a, nullptr);
+    joined->Highlight(l, b, nullptr);
+    EXPECT_EQ(Describe(a.Segments, l), Describe(b.Segments, l)) << l;
+  }
+}
+
 TEST(HighlightDefinition, KeywordsOfAllContextsSorted) {
   auto def = Builtin(BuiltinSyntax::Xml);
   ASSERT_TRUE(def);
