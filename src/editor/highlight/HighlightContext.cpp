@@ -315,7 +315,7 @@ bool HighlightContext::HighlightSpan(HighlightLineState &state, std::string_view
   }
 
   size_t p = 0;
-  bool found = mScanner.Search(span, 0, state.Valid());
+  bool found = mScanner.Search(span, 0, state.Valid(), state.Ascii());
   while (found) {
     const int reported = mScanner.SubExpressionCount();
     int k = 0;

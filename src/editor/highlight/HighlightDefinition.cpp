@@ -447,7 +447,7 @@ HighlightDefinition::Highlight(HighlightLineState &state,
   const bool open = openContext && !openContext->isPlaceholder;
   if (open) {
     // The carried context colours the line from its start before anything is searched.
-    mContextRegex.SetTarget(text, state.Valid());
+    mContextRegex.SetTarget(text, state.Valid(), state.Ascii());
     if (openContext->HighlightSpan(state, text, 0, 0, 0, mContextRegex, 0))
       result = openContext;
     p = std::min(mContextRegex.SearchStartPosition(), text.size());
@@ -548,7 +548,7 @@ HighlightDefinition::Highlight(HighlightLineState &state,
             n.labelEnd = n.end;
           } else {
             platform::RegEx &re = *separate_[i].re;
-            n.found = re.Search(text, p, state.Valid());
+            n.found = re.Search(text, p, state.Valid(), state.Ascii());
             if (n.found) {
               n.start = re.MatchStart();
               n.end = re.MatchEnd();
@@ -622,7 +622,7 @@ HighlightDefinition::Highlight(HighlightLineState &state,
       } else if (!c.isPlaceholder) {
         // The context gets the definition's expression as its scanner, positioned after the
         // match, just as the joined search leaves it.
-        mContextRegex.SetTarget(text, state.Valid());
+        mContextRegex.SetTarget(text, state.Valid(), state.Ascii());
         mContextRegex.SetSearchStartPosition(m.end);
         if (c.HighlightSpan(state, text, 0, m.start, m.end - m.start, mContextRegex, 0))
           result = context;
@@ -633,7 +633,7 @@ HighlightDefinition::Highlight(HighlightLineState &state,
       }
     }
   } else {
-    bool found = open ? mContextRegex.SearchNext() : mContextRegex.Search(text, 0, state.Valid());
+    bool found = open ? mContextRegex.SearchNext() : mContextRegex.Search(text, 0, state.Valid(), state.Ascii());
     while (found) {
       int k = -1;
       for (const auto &[group, index] : contextWraps_) {

@@ -18,9 +18,17 @@ public:
   pcre2_code *code = nullptr;
   uint32_t captureCount = 0;
   bool jit = false;
+  // The same pattern compiled for byte subjects, for targets that are all ASCII: there every
+  // character is one byte and the two find the same matches, but a negated class such as "[^:]"
+  // tests a byte instead of decoding a character. None when the pattern could tell the two
+  // apart (see AsciiAlike).
+  pcre2_code *asciiCode = nullptr;
+  bool asciiJit = false;
   ~RegExCode() {
     if (code)
       pcre2_code_free(code);
+    if (asciiCode)
+      pcre2_code_free(asciiCode);
   }
 };
 
@@ -63,15 +71,44 @@ public:
   }
 
 private:
-  static std::shared_ptr<const RegExCode> Make(std::string_view pattern, uint32_t flags) {
+  // Whether compiling without UTF mode matches an ASCII target exactly as the UTF form does: a
+  // pattern of ASCII bytes without the items whose meaning depends on the mode (Unicode
+  // properties, code points above a byte, extended grapheme clusters, named characters, octal
+  // braces) or that could switch the mode itself (leading verbs).
+  static bool AsciiAlike(std::string_view pattern) {
+    for (size_t i = 0; i < pattern.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(pattern[i]);
+      if (c >= 0x80)
+        return false;
+      if (c == '(' && i + 1 < pattern.size() && pattern[i + 1] == '*')
+        return false;
+      if (c == '\\' && i + 1 < pattern.size()) {
+        const char n = pattern[i + 1];
+        if (n == 'p' || n == 'P' || n == 'X' || n == 'N' || n == 'C')
+          return false;
+        if ((n == 'x' || n == 'o') && i + 2 < pattern.size() && pattern[i + 2] == '{')
+          return false;
+        ++i; // the escaped character is no item of its own
+      }
+    }
+    return true;
+  }
+
+  static pcre2_code *CompileOnly(std::string_view pattern, uint32_t flags, int &err,
+                                 PCRE2_SIZE &errOffset) {
     pcre2_compile_context *cc = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
     pcre2_set_bsr(cc, PCRE2_BSR_ANYCRLF);
-    int err = 0;
-    PCRE2_SIZE errOffset = 0;
     pcre2_code *code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
                                      flags, &err, &errOffset, cc);
     pcre2_compile_context_free(cc);
+    return code;
+  }
+
+  static std::shared_ptr<const RegExCode> Make(std::string_view pattern, uint32_t flags) {
+    int err = 0;
+    PCRE2_SIZE errOffset = 0;
+    pcre2_code *code = CompileOnly(pattern, flags, err, errOffset);
     if (!code) {
       PCRE2_UCHAR buf[256];
       pcre2_get_error_message(err, buf, sizeof buf);
@@ -85,6 +122,20 @@ private:
     result->code = code;
     result->jit = jit;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &result->captureCount);
+    if ((flags & PCRE2_UTF) && AsciiAlike(pattern)) {
+      int asciiErr = 0;
+      PCRE2_SIZE asciiOffset = 0;
+      pcre2_code *ascii = CompileOnly(pattern, flags & ~PCRE2_UTF, asciiErr, asciiOffset);
+      uint32_t captures = 0;
+      if (ascii)
+        pcre2_pattern_info(ascii, PCRE2_INFO_CAPTURECOUNT, &captures);
+      if (ascii && captures == result->captureCount) {
+        result->asciiCode = ascii;
+        result->asciiJit = pcre2_jit_compile(ascii, PCRE2_JIT_COMPLETE) == 0;
+      } else if (ascii) {
+        pcre2_code_free(ascii);
+      }
+    }
     return result;
   }
 
@@ -141,6 +192,21 @@ ThreadMatchState &MatchState() {
   pcre2_get_error_message(rc, buf, sizeof buf);
   throw RegExException(
       std::string("Regular expression search failed: ") + reinterpret_cast<const char *>(buf), rc);
+}
+
+bool AllAscii(std::string_view s) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(s.data());
+  size_t n = s.size(), i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ULL)
+      return false;
+  }
+  for (; i < n; ++i)
+    if (p[i] & 0x80)
+      return false;
+  return true;
 }
 
 bool ValidUtf8(std::string_view s) {
@@ -328,16 +394,35 @@ bool RegEx::Search(std::string_view target, size_t startByte, bool knownValidUtf
   return Run(*CodeSlot(), target, startByte, knownValidUtf8 ? Check::KnownValid : Check::Validate);
 }
 
+bool RegEx::Search(std::string_view target, size_t startByte, bool knownValidUtf8,
+                   bool knownAscii) {
+  lastEmpty_ = false;
+  return Run(*CodeSlot(), target, startByte,
+             knownAscii       ? Check::KnownAscii
+             : knownValidUtf8 ? Check::KnownValid
+                              : Check::Validate);
+}
+
 void RegEx::AdoptTarget(std::string_view target, Check check) {
   if (check == Check::SameTarget && target.data() == target_.data() &&
       target.size() == target_.size())
     return;
   target_ = target;
-  targetValid_ = check == Check::KnownValid || ValidUtf8(target);
+  if (check == Check::KnownAscii) {
+    targetValid_ = targetAscii_ = true;
+  } else if (check == Check::KnownValid) {
+    targetValid_ = true;
+    targetAscii_ = false;
+  } else {
+    targetAscii_ = AllAscii(target);
+    targetValid_ = targetAscii_ || ValidUtf8(target);
+  }
 }
 
-void RegEx::SetTarget(std::string_view target, bool knownValidUtf8) {
-  AdoptTarget(target, knownValidUtf8 ? Check::KnownValid : Check::Validate);
+void RegEx::SetTarget(std::string_view target, bool knownValidUtf8, bool knownAscii) {
+  AdoptTarget(target, knownAscii       ? Check::KnownAscii
+                      : knownValidUtf8 ? Check::KnownValid
+                                       : Check::Validate);
   searchPos_ = 0;
   matched_ = false;
   lastEmpty_ = false;
@@ -380,10 +465,16 @@ bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte
                                       : reinterpret_cast<PCRE2_SPTR>(target.data());
   pcre2_match_context *context = MatchState().For(matchLimit_);
   // The JIT entry skips the interpreter's per-call checks, which cost as much as a short search.
-  int rc =
-      code.jit
-          ? pcre2_jit_match(code.code, subject, target.size(), startByte, flags, data_->md, context)
-          : pcre2_match(code.code, subject, target.size(), startByte, flags, data_->md, context);
+  pcre2_code *compiled = code.code;
+  bool jit = code.jit;
+  if (targetAscii_ && code.asciiCode) {
+    compiled = code.asciiCode;
+    jit = code.asciiJit;
+    flags &= ~PCRE2_NO_UTF_CHECK; // not a UTF mode option
+  }
+  int rc = jit ? pcre2_jit_match(compiled, subject, target.size(), startByte, flags, data_->md,
+                                 context)
+               : pcre2_match(compiled, subject, target.size(), startByte, flags, data_->md, context);
   if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) {
     lastEmpty_ = false;
     return false;

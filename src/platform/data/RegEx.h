@@ -85,9 +85,12 @@ public:
   // For callers that already checked the target: knownValidUtf8 skips the check (a target that
   // is not valid UTF-8 must not be passed so).
   bool Search(std::string_view target, size_t startByte, bool knownValidUtf8);
+  // The same for a target that the caller knows to be all ASCII (then also valid UTF-8), which
+  // is searched by a byte-wise form of the pattern where the pattern allows.
+  bool Search(std::string_view target, size_t startByte, bool knownValidUtf8, bool knownAscii);
   bool SearchNext(); // in the last target, from SearchStartPosition
   // Makes `target` the text of continued searches, from its start, without searching.
-  void SetTarget(std::string_view target, bool knownValidUtf8 = false);
+  void SetTarget(std::string_view target, bool knownValidUtf8 = false, bool knownAscii = false);
   // Searches with another expression's pattern under this expression's options, keeping this
   // expression's own pattern: the search position and match are this expression's.
   bool SearchWithPatternOf(const RegEx &patternSource, std::string_view target, size_t startByte);
@@ -118,7 +121,7 @@ public:
   static constexpr size_t npos = static_cast<size_t>(-1);
 
 private:
-  enum class Check { Validate, KnownValid, SameTarget };
+  enum class Check { Validate, KnownValid, KnownAscii, SameTarget };
   bool Run(const RegExCode &code, std::string_view target, size_t startByte, Check check);
   void AdoptTarget(std::string_view target, Check check);
   const RegExCode &CodeFor(std::string_view pattern) const;
@@ -135,6 +138,7 @@ private:
   std::string_view target_;
   // Whether target_ is valid UTF-8 (checked once per target, not once per search).
   bool targetValid_ = false;
+  bool targetAscii_ = false;
   size_t searchPos_ = 0;
   bool matched_ = false;
   bool lastEmpty_ = false;

@@ -228,4 +228,40 @@ TEST(RegEx, ByteHintNeverRulesOutAMatch) {
   EXPECT_FALSE(label.Required.test('a'));
 }
 
+// An ASCII target is searched by a byte-wise form of the pattern where the pattern allows: every
+// match, group and empty-match step must be what the UTF form finds, for either case option.
+TEST(RegEx, AsciiTargetsFindWhatTheUtfFormFinds) {
+  const char *patterns[] = {
+      "[^:]\\([^)]*\\)[\\s]*([A-Za-z0-9_]+)[\\s]*[{;]",
+      "(?<=[^\\w\\d]|^)([0-9]+\\.[0-9]*|\\.[0-9]+)(?=[^\\w\\d]|$)",
+      "\\b(if|for|while)\\b", "^\\s*\\}|\\s*\\*/", ".", "x*", "[^a-c]+", "(a|b)?c",
+      "K", "s+", "\\W+$", "\\xe9|z", "[^\\xe9]+", "\\x{e9}|z", "\\p{L}+", "(*UTF)a",
+      "\u00e9|q"};
+  const std::string targets[] = {"obj.call(a, b) { x; }\r", "if (n > 1.5 && .25) for(;;)",
+                                 "  } */ kKs\tSSs ABC abc;", "", "zzz q", "\r\n\n"};
+  for (bool caseSensitive : {false, true}) {
+    RegExOptions options;
+    options.CaseSensitive = caseSensitive;
+    for (const char *pattern : patterns) {
+      for (const std::string &target : targets) {
+        RegEx ascii(pattern, options), utf(pattern, options);
+        SCOPED_TRACE(std::string(pattern) + " on " + ::testing::PrintToString(target));
+        size_t pos = 0;
+        for (int k = 0; k < 50; ++k) {
+          const bool a = k == 0 ? ascii.Search(target, pos, true, true) : ascii.SearchNext();
+          const bool u = k == 0 ? utf.Search(target, pos, true, false) : utf.SearchNext();
+          ASSERT_EQ(a, u);
+          if (!a)
+            break;
+          ASSERT_EQ(ascii.SubExpressionCount(), utf.SubExpressionCount());
+          for (int g = 0; g < ascii.SubExpressionCount(); ++g) {
+            EXPECT_EQ(ascii.GroupStart(g), utf.GroupStart(g)) << "group " << g;
+            EXPECT_EQ(ascii.GroupEnd(g), utf.GroupEnd(g)) << "group " << g;
+          }
+        }
+      }
+    }
+  }
+}
+
 } // namespace
