@@ -74,7 +74,7 @@ void LineHighlighter::HighlightLine(int64_t line) {
 }
 
 void LineHighlighter::RepairFolding(LineManager &lines, int64_t n) {
-  auto line = lines.getLine(n);
+  TextLine *line = lines.lineObject(n);
   if (!line || !(line->isBlockStart() || line->folded()))
     return;
   if (line->folded() && !line->isBlockStart()) {
@@ -95,7 +95,7 @@ void LineHighlighter::RepairFolding(LineManager &lines, int64_t n) {
     return;
   }
   const int64_t end = lines.nextBlockEndLine(n, true);
-  auto endLine = end >= 0 ? lines.getLine(end) : nullptr;
+  TextLine *endLine = end >= 0 ? lines.lineObject(end) : nullptr;
   if (!endLine)
     return;
   // Folded while the end line is shown, or unfolded while it is hidden.
@@ -115,12 +115,12 @@ int64_t LineHighlighter::HighlightLineWithin(int64_t n, int64_t budget) {
 int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManager &lines, int64_t n,
                                            int64_t budget) {
   const bool foldings = editor.EnableLineFoldings();
-  auto line = lines.getLine(n);
+  TextLine *line = lines.lineObject(n);
   if (!line)
     return 0;
   std::shared_ptr<HighlightContext> start;
   if (n > 0) {
-    if (auto previous = lines.getLine(n - 1))
+    if (TextLine *previous = lines.lineObject(n - 1))
       start = previous->Context;
   }
   const std::shared_ptr<HighlightContext> oldContext = line->Context;
@@ -139,7 +139,7 @@ int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManage
     // the change reaches no further.
     std::shared_ptr<HighlightContext> carried = newContext;
     for (int64_t i = n + 1;; ++i) {
-      auto next = lines.getLine(i);
+      TextLine *next = lines.lineObject(i);
       if (!next)
         break;
       if (used >= budget) {
@@ -161,7 +161,7 @@ int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManage
         used += 1;
       }
       if (!carried) {
-        if (lines.getLine(i + 1)) {
+        if (i + 1 < lines.Count()) {
           editor.InvalidateLine(i + 1);
           changedLines->AddRange(i + 1, 1);
         }
@@ -172,7 +172,7 @@ int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManage
     // The line no longer leaves its context open: the lines that ended in it are coloured again.
     std::shared_ptr<HighlightContext> carried;
     for (int64_t i = n + 1;; ++i) {
-      auto next = lines.getLine(i);
+      TextLine *next = lines.lineObject(i);
       if (next && next->Context == oldContext && used < budget) {
         carried = next->Highlight(syntax, *buffer, carried, platform::Color());
         used += next->Length();

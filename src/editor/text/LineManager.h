@@ -57,6 +57,11 @@ public:
 
   // The line at index (its object is made on first ask); nullptr outside 0..Count-1.
   virtual std::shared_ptr<TextLine> getLine(int64_t index);
+  // The same line without a reference of its own, for loops over many lines: the table keeps
+  // it while the line stays in the table. nullptr for an index out of range.
+  TextLine *lineObject(int64_t index) {
+    return index < 0 || index >= Count() ? nullptr : &materialize(index);
+  }
   virtual int64_t getLineNumberForOffset(int64_t offset, int64_t adjustment = 0) const;
   virtual std::vector<std::shared_ptr<TextLineAttributes>>
   getAttributesOfLinesInRange(int64_t offset, int64_t length);

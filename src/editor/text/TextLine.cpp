@@ -119,7 +119,7 @@ void TextLine::Setindent(int64_t value) {
 }
 
 void TextLine::SetTabWidth(int64_t n) {
-  TABCHAR = n > 0 ? std::string(size_t(n), ' ') : std::string();
+  TABCHAR.assign(n > 0 ? size_t(n) : 0, ' ');
   // Compact runs carry no width; only segments made as objects were measured.
   if (words.HasObjects())
     for (auto &w : words)
