@@ -322,8 +322,9 @@ void BM_Task(benchmark::State &state) {
     state.ResumeTiming();
 
     thread->Start();
+    // Without waiting: a wait of its own would add up to its length after the last slice.
     while (thread->ThreadState() != platform::Thread::ThreadStates::NotRunning)
-      platform::Runtime::DoEvents(1);
+      platform::Runtime::DoEvents(0);
 
     state.PauseTiming();
     longestSlice = std::max(longestSlice, thread->LongestSliceMs());
