@@ -44,18 +44,11 @@ std::shared_ptr<QuendorSettings> QuendorSettings::Unbound() {
 }
 
 namespace {
-bool IsAscii(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return false;
-  return true;
-}
-
 // Case folding for names; plain ASCII (nearly every INI name) skips the Unicode tables, which the
 // hover help would otherwise pay for on every entry of "Help.ini" at every look-up.
 std::string FoldedName(std::string_view text, bool upper) {
   std::string line = OneLine(text);
-  if (!IsAscii(line))
+  if (!platform::IsAscii(line))
     return platform::Trim(upper ? platform::Uppercase(line) : platform::Lowercase(line));
   for (char &c : line)
     c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))

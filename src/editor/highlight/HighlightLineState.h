@@ -14,7 +14,7 @@
 class HighlightLineState {
 public:
   HighlightLineState(std::string_view line, HighlightRuns &runs) : line_(line), runs_(&runs) {
-    ascii_ = IsAscii(line);
+    ascii_ = platform::IsAscii(line);
     valid_ = ascii_ || platform::IsValidUtf8(line);
   }
   // Runs go straight into the form a line of the text model keeps them in; placeholders are
@@ -24,7 +24,7 @@ public:
   HighlightLineState(std::string_view line, std::vector<TextRun> &runs,
                      std::vector<HighlightRun> &placeholders)
       : line_(line), compact_(&runs), compactPlaceholders_(&placeholders) {
-    ascii_ = IsAscii(line);
+    ascii_ = platform::IsAscii(line);
     valid_ = ascii_ || platform::IsValidUtf8(line);
     data_ = runs.data();
     capacity_ = runs.size();
@@ -112,21 +112,6 @@ public:
         --curChar_;
     }
     return curChar_;
-  }
-
-  static bool IsAscii(std::string_view s) {
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(s.data());
-    size_t n = s.size(), i = 0;
-    for (; i + 8 <= n; i += 8) {
-      uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      if (w & 0x8080808080808080ULL)
-        return false;
-    }
-    for (; i < n; ++i)
-      if (p[i] & 0x80)
-        return false;
-    return true;
   }
 
 private:

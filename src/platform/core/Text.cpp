@@ -1,5 +1,6 @@
 #include "platform/core/Text.h"
 #include <charconv>
+#include <cstring>
 
 #include <algorithm>
 #include <limits>
@@ -625,6 +626,22 @@ std::string FromUtf32(std::u32string_view s) {
   for (char32_t c : s)
     AppendUtf8(out, c);
   return out;
+}
+
+bool IsAscii(std::string_view s) {
+  // Eight bytes at a time: it runs over every line that is coloured or searched.
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(s.data());
+  size_t n = s.size(), i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ULL)
+      return false;
+  }
+  for (; i < n; ++i)
+    if (p[i] & 0x80)
+      return false;
+  return true;
 }
 
 bool IsValidUtf8(std::string_view s) {

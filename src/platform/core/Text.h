@@ -93,5 +93,7 @@ void AppendUtf8(std::string &out, char32_t c);
 // which decodes to U+FFFD).
 char32_t DecodeUtf8At(std::string_view s, size_t i, size_t *length = nullptr);
 bool IsValidUtf8(std::string_view s);
+// Every byte below 0x80 (so bytes and characters agree).
+bool IsAscii(std::string_view s);
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 
 namespace platform {
 
@@ -192,21 +193,6 @@ ThreadMatchState &MatchState() {
   pcre2_get_error_message(rc, buf, sizeof buf);
   throw RegExException(
       std::string("Regular expression search failed: ") + reinterpret_cast<const char *>(buf), rc);
-}
-
-bool AllAscii(std::string_view s) {
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(s.data());
-  size_t n = s.size(), i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    if (w & 0x8080808080808080ULL)
-      return false;
-  }
-  for (; i < n; ++i)
-    if (p[i] & 0x80)
-      return false;
-  return true;
 }
 
 bool ValidUtf8(std::string_view s) {
@@ -414,7 +400,7 @@ void RegEx::AdoptTarget(std::string_view target, Check check) {
     targetValid_ = true;
     targetAscii_ = false;
   } else {
-    targetAscii_ = AllAscii(target);
+    targetAscii_ = IsAscii(target);
     targetValid_ = targetAscii_ || ValidUtf8(target);
   }
 }

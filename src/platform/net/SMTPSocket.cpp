@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/core/Text.h"
 #include "platform/sys/Runtime.h"
 
 namespace platform {
@@ -51,13 +52,9 @@ std::string OneLine(std::string value) {
   return value;
 }
 
-bool IsAscii(const std::string &s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return (unsigned char)c < 0x80; });
-}
-
 std::string HeaderText(const std::string &value) {
   std::string line = OneLine(value);
-  return IsAscii(line) ? line : "=?UTF-8?B?" + Base64(line) + "?=";
+  return platform::IsAscii(line) ? line : "=?UTF-8?B?" + Base64(line) + "?=";
 }
 
 std::string MailDate() {
