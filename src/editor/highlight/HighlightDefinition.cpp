@@ -245,35 +245,53 @@ void HighlightDefinition::ListWords(std::string_view text, std::vector<ListedWor
   const size_t n = text.size();
   const unsigned char *p = reinterpret_cast<const unsigned char *>(text.data());
   char lowered[64];
-  size_t i = 0;
-  while (i < n) {
-    while (i < n && !IsAsciiWordByte(p[i]))
-      ++i;
-    const size_t b = i;
-    while (i < n && IsAsciiWordByte(p[i]))
-      ++i;
-    const size_t length = i - b;
-    if (length == 0 || length > 63)
-      continue;
-    // Words that no list could hold, by their first and last byte and length, end here; a
-    // caseless list is asked in both cases of the two bytes.
-    const uint64_t bit = uint64_t(1) << length;
-    if (!(lists.byFirst[p[b]] & lists.byLast[p[i - 1]] & bit))
-      continue;
-    const std::string_view word = text.substr(b, length);
-    std::string_view lower = word;
-    if (lists.anyCaseless) {
-      for (size_t k = 0; k < length; ++k)
-        lowered[k] = AsciiLower(word[k]);
-      lower = std::string_view(lowered, length);
+  // Words are found 64 bytes at a time from a mask of their bytes, a word per set bit of the
+  // mask's starts: a loop per byte paid a mispredicted branch at each end of each word.
+  bool carried = false; // the block before ended inside a word
+  for (size_t base = 0; base < n; base += 64) {
+    const size_t count = std::min<size_t>(64, n - base);
+    uint64_t word = 0;
+    for (size_t j = 0; j < count; ++j)
+      word |= uint64_t(IsAsciiWordByte(p[base + j])) << j;
+    uint64_t starts = word & ~((word << 1) | uint64_t(carried));
+    carried = count == 64 && (word >> 63) != 0;
+    for (; starts; starts &= starts - 1) {
+      const unsigned offset = static_cast<unsigned>(__builtin_ctzll(starts));
+      const size_t b = base + offset;
+      // Bits past the line's end are clear in `word`, so a word ends in this block unless it
+      // runs to its last byte.
+      const uint64_t after = ~word >> offset;
+      size_t i;
+      if (after) {
+        i = b + static_cast<size_t>(__builtin_ctzll(after));
+      } else {
+        i = base + 64;
+        while (i < n && IsAsciiWordByte(p[i]))
+          ++i;
+      }
+      const size_t length = i - b;
+      if (length > 63)
+        continue;
+      // Words that no list could hold, by their first and last byte and length, end here; a
+      // caseless list is asked in both cases of the two bytes.
+      const uint64_t bit = uint64_t(1) << length;
+      if (!(lists.byFirst[p[b]] & lists.byLast[p[i - 1]] & bit))
+        continue;
+      const std::string_view spelled = text.substr(b, length);
+      std::string_view lower = spelled;
+      if (lists.anyCaseless) {
+        for (size_t k = 0; k < length; ++k)
+          lowered[k] = AsciiLower(spelled[k]);
+        lower = std::string_view(lowered, length);
+      }
+      uint64_t holding = 0;
+      for (const auto &[slot, set] : lists.sets) {
+        if (set->Contains(set->caseless ? lower : spelled))
+          holding |= uint64_t(1) << slot;
+      }
+      if (holding)
+        out.push_back({static_cast<uint32_t>(b), static_cast<uint32_t>(i), holding});
     }
-    uint64_t holding = 0;
-    for (const auto &[slot, set] : lists.sets) {
-      if (set->Contains(set->caseless ? lower : word))
-        holding |= uint64_t(1) << slot;
-    }
-    if (holding)
-      out.push_back({static_cast<uint32_t>(b), static_cast<uint32_t>(i), holding});
   }
 }
 
@@ -584,8 +602,8 @@ HighlightDefinition::Highlight(HighlightLineState &state,
         size_t s = m.start, e = m.end;
         if (state.AsciiCompact()) {
           // Offsets are bytes here, and each run is a copy of one of two made up front.
-          const TextRun space{0,     0,     c.HighlightColor(), c.BackgroundColor(), kRunSpace,
-                              false, false, false};
+          const TextRun space{
+              0, 0, c.HighlightColor(), c.BackgroundColor(), kRunSpace, false, false, false};
           const TextRun word{0, 0, _defaultColor, 0, kRunText, false, false, false};
           for (;;) {
             TextRun &r = state.Push(space);
@@ -633,7 +651,8 @@ HighlightDefinition::Highlight(HighlightLineState &state,
       }
     }
   } else {
-    bool found = open ? mContextRegex.SearchNext() : mContextRegex.Search(text, 0, state.Valid(), state.Ascii());
+    bool found = open ? mContextRegex.SearchNext()
+                      : mContextRegex.Search(text, 0, state.Valid(), state.Ascii());
     while (found) {
       int k = -1;
       for (const auto &[group, index] : contextWraps_) {

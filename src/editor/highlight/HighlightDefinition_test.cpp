@@ -211,9 +211,14 @@ TEST(HighlightDefinition, SearchingContextsSeparatelyGivesTheJoinedSearchsRuns) 
       "<highlightContext name=\"K\" highlightColor=\"#FF0000\"><keywords><string>Begin</string>"
       "<string>end</string><string>x2</string></keywords></highlightContext>"
       "</contexts></highlightDefinition>";
-  const std::vector<std::string> words = {"BEGIN begin bEgIn Ends end_ xend \"s\"end x2 2x2 X2",
-                                          "\u00e9 end BEGIN\u00e9 begin", "end",
-                                          "end abend end abBegin", ""};
+  std::vector<std::string> words = {"BEGIN begin bEgIn Ends end_ xend \"s\"end x2 2x2 X2",
+                                    "\u00e9 end BEGIN\u00e9 begin", "end",
+                                    "end abend end abBegin", ""};
+  // Words on both sides of 64-byte steps, words across them, and a word longer than a step.
+  for (size_t at = 56; at <= 72; ++at) {
+    words.push_back(std::string(at, '.') + "begin end x2.END" + std::string(at, 'q') + "end");
+    words.push_back(std::string(at, 'w') + " end " + std::string(130, 'b') + " Begin");
+  }
   const std::vector<std::string> markup = {
       "<!DOCTYPE html><html lang=\"en\"><!-- TODO: fix {#x#} -->",
       "<div class=\"a b\" id='main' data-x=\"1\">&amp; &lt;é&gt; {#name#}</div>",
