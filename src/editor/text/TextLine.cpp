@@ -257,7 +257,8 @@ TextLine::Highlight(LineSyntax *definition, const GapBuffer &buffer,
   placeholders.clear();
   LineSymbols = nullptr;
   highlighted = false;
-  if (Length() == 0)
+  const int64_t length = Length();
+  if (length == 0)
     return nullptr;
   if (!definition) {
     ParseLine(buffer, defaultColor);
@@ -265,11 +266,11 @@ TextLine::Highlight(LineSyntax *definition, const GapBuffer &buffer,
   }
   thread_local std::string text;
   text.clear();
-  AppendLineUtf8(text, buffer, Offset(), Length());
+  AppendLineUtf8(text, buffer, Offset(), length);
   text.push_back('\r');
   CompactLineSyntax *compact = definition->CompactColouring();
   // Runs count characters in 32 bits.
-  if (Length() >= int64_t(UINT32_MAX))
+  if (length >= int64_t(UINT32_MAX))
     compact = nullptr;
   if (compact) {
     try {
