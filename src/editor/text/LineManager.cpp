@@ -135,23 +135,25 @@ TextLine *LineManager::objectAt(int64_t i) const {
 TextLine &LineManager::materialize(int64_t i) {
   if (TextLine *line = objectAt(i))
     return *line;
+  if (mFreeSlots.empty() && mSlots.size() >= kSlotMask)
+    throw platform::OutOfMemoryException("Too many line objects.");
   auto line =
       std::make_shared<TextLine>(start(i), LineLength(i), LineDelimiterLength(i), mTabwidth, 0, -1);
+  TextLine &made = *line;
+  made.mManager = this;
+  made.mIndex = int64_t(phys(i));
+  // Moved, not copied, into its slot: a copy and the local's end cost two atomic counts a line.
   uint32_t slot;
   if (!mFreeSlots.empty()) {
     slot = mFreeSlots.back();
     mFreeSlots.pop_back();
-    mSlots[slot] = line;
+    mSlots[slot] = std::move(line);
   } else {
-    if (mSlots.size() >= kSlotMask)
-      throw platform::OutOfMemoryException("Too many line objects.");
     slot = uint32_t(mSlots.size());
-    mSlots.push_back(line);
+    mSlots.push_back(std::move(line));
   }
   rec(i).bits = (rec(i).bits & ~kSlotMask) | (slot + 1);
-  line->mManager = this;
-  line->mIndex = int64_t(phys(i));
-  return *line;
+  return made;
 }
 
 void LineManager::detach(int64_t i) {
