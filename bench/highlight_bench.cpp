@@ -252,15 +252,27 @@ void EnsureRuntime() {
 
 // --- Colouring alone ----------------------------------------------------------------------------
 
+// The text and definition a benchmark's arguments name; false (the benchmark skipped) when either
+// is missing.
+bool Input(benchmark::State &state, int &kind, const std::string *&text,
+           std::shared_ptr<HighlightDefinition> &def) {
+  kind = static_cast<int>(state.range(0));
+  text = &Text(kind, static_cast<size_t>(state.range(1)));
+  def = DefinitionFor(kind);
+  if (def && !text->empty())
+    return true;
+  state.SkipWithError(kind == kRealJs ? "no definition, or no jQuery (package libjs-jquery)"
+                                      : "no definition or text");
+  return false;
+}
+
 void BM_Colour(benchmark::State &state) {
-  const int kind = static_cast<int>(state.range(0));
-  const std::string &text = Text(kind, static_cast<size_t>(state.range(1)));
-  auto def = DefinitionFor(kind);
-  if (!def || text.empty()) {
-    state.SkipWithError(kind == kRealJs ? "no definition, or no jQuery (package libjs-jquery)"
-                                        : "no definition or text");
+  int kind = 0;
+  const std::string *input = nullptr;
+  std::shared_ptr<HighlightDefinition> def;
+  if (!Input(state, kind, input, def))
     return;
-  }
+  const std::string &text = *input;
   // Lines as the line model hands them over: the line with its line end and one CR added.
   std::vector<std::string> lines;
   size_t start = 0;
@@ -293,14 +305,12 @@ void BM_Colour(benchmark::State &state) {
 
 void BM_Task(benchmark::State &state) {
   EnsureRuntime();
-  const int kind = static_cast<int>(state.range(0));
-  const std::string &text = Text(kind, static_cast<size_t>(state.range(1)));
-  auto def = DefinitionFor(kind);
-  if (!def || text.empty()) {
-    state.SkipWithError(kind == kRealJs ? "no definition, or no jQuery (package libjs-jquery)"
-                                        : "no definition or text");
+  int kind = 0;
+  const std::string *input = nullptr;
+  std::shared_ptr<HighlightDefinition> def;
+  if (!Input(state, kind, input, def))
     return;
-  }
+  const std::string &text = *input;
   double longestSlice = 0;
   double rssDeltaMb = 0;
   uint64_t slices = 0;
