@@ -3,7 +3,6 @@
 #include <bitset>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,6 @@
 // (offsets arrive nearly in order, so each byte is counted about once per line).
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "editor/highlight/HighlightRun.h"
