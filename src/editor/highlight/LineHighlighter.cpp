@@ -123,7 +123,6 @@ int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManage
     if (TextLine *previous = lines.lineObject(n - 1))
       start = previous->Context;
   }
-  const std::shared_ptr<HighlightContext> oldContext = line->Context;
   LineSyntax *syntax = definition.get();
   const std::shared_ptr<HighlightContext> newContext =
       line->Highlight(syntax, *buffer, start, platform::Color());
@@ -134,59 +133,29 @@ int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManage
     RepairFolding(lines, n);
   LineHighlighted(n);
 
-  if (newContext) {
-    // The line leaves a context open: colour on until a line's stored end context shows that
-    // the change reaches no further.
-    std::shared_ptr<HighlightContext> carried = newContext;
-    for (int64_t i = n + 1;; ++i) {
-      TextLine *next = lines.lineObject(i);
-      if (!next)
-        break;
-      if (used >= budget) {
-        // Long walks go on from the queue, so no single call runs for long; a line passed over
-        // counts too, since a context can stay open for many thousand lines.
-        changedLines->AddRange(i, 1);
-        break;
-      }
-      if (next->Context != carried) {
-        carried = next->Highlight(syntax, *buffer, carried, platform::Color());
-        used += next->Length();
-        ++linesColoured_;
-        // Coloured with the context it starts in, so it leaves the queue: taken from there
-        // again, it would only repeat this and walk the rest of the open context once more,
-        // once for every line of it.
-        changedLines->RemoveLine(i);
-        LineHighlighted(i);
-      } else {
-        used += 1;
-      }
-      if (!carried) {
-        if (i + 1 < lines.Count()) {
-          editor.InvalidateLine(i + 1);
-          changedLines->AddRange(i + 1, 1);
-        }
-        break;
-      }
-    }
-  } else if (oldContext) {
-    // The line no longer leaves its context open: the lines that ended in it are coloured again.
-    std::shared_ptr<HighlightContext> carried;
-    for (int64_t i = n + 1;; ++i) {
-      TextLine *next = lines.lineObject(i);
-      if (next && next->Context == oldContext && used < budget) {
-        carried = next->Highlight(syntax, *buffer, carried, platform::Color());
-        used += next->Length();
-        ++linesColoured_;
-        changedLines->RemoveLine(i);
-        LineHighlighted(i);
-        continue;
-      }
-      if (next) {
-        changedLines->AddRange(i, 1);
-        editor.InvalidateLine(i);
-      }
+  // Colour on while the next line was not coloured from the context this one now leaves open:
+  // a line coloured from it starts as it did, and so does everything after it, as far as this
+  // change goes. A queued line is left to the queue, which colours it from the line above in
+  // its turn (and walks on from there). Telling that a line is up to date needs the context it
+  // was coloured from: comparing only the contexts lines end in missed a line that ends in the
+  // carried context but began in another, and stopped at lines that nobody queued (a queued
+  // line number does not move when lines are inserted above it), so they were never coloured.
+  // Without a definition lines are only split into words and leave nothing open.
+  std::shared_ptr<HighlightContext> carried = newContext;
+  for (int64_t i = n + 1; syntax; ++i) {
+    TextLine *next = lines.lineObject(i);
+    if (!next || (next->highlighted && next->StartContext == carried) ||
+        changedLines->Contains(i))
+      break;
+    if (used >= budget) {
+      // Long walks go on from the queue, so no single call runs for long.
+      changedLines->AddRange(i, 1);
       break;
     }
+    carried = next->Highlight(syntax, *buffer, carried, platform::Color());
+    used += next->Length();
+    ++linesColoured_;
+    LineHighlighted(i);
   }
   return used;
 }

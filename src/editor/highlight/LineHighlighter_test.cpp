@@ -163,25 +163,35 @@ TEST_F(LineHighlighterTest, OpeningACommentColoursOnUntilItCloses) {
   editor->Replace(0, 1, "/*");
   editor->Ranges->Clear();
   thread->HighlightLine(0);
+  // Up to the line after the closing one, which was coloured from no context and still starts
+  // in none: nothing is left for later.
   EXPECT_EQ(ColouredLines(), (std::vector<int64_t>{0, 1, 2}));
   EXPECT_EQ(lines->getLine(1)->Context, lines->getLine(0)->Context);
   EXPECT_EQ(lines->getLine(2)->Context, nullptr);
-  // The line after the closing one is queued and marked for repainting.
-  EXPECT_EQ(editor->Ranges->Ranges(), (std::vector<std::pair<int64_t, int64_t>>{{3, 1}}));
-  EXPECT_EQ(editor->Invalidated, (std::vector<int64_t>{3}));
+  EXPECT_EQ(editor->Ranges->RangeCount(), 0);
+  ExpectMatchesFreshHighlight();
 
-  // Closing it again: the lines that ended inside the comment are coloured back.
+  // Closing it again: the lines that were coloured from inside the comment are coloured back,
+  // the one that closed it too.
   editor->Messages.clear();
-  editor->Invalidated.clear();
   editor->Ranges->Clear();
   editor->Replace(0, 2, "a");
   editor->Ranges->Clear();
   thread->HighlightLine(0);
-  EXPECT_EQ(ColouredLines(), (std::vector<int64_t>{0, 1}));
+  EXPECT_EQ(ColouredLines(), (std::vector<int64_t>{0, 1, 2}));
   EXPECT_EQ(lines->getLine(1)->Context, nullptr);
-  EXPECT_EQ(editor->Ranges->Ranges(), (std::vector<std::pair<int64_t, int64_t>>{{2, 1}}));
-  EXPECT_EQ(editor->Invalidated, (std::vector<int64_t>{2}));
+  EXPECT_EQ(editor->Ranges->RangeCount(), 0);
+  ExpectMatchesFreshHighlight();
+
+  // A line that ends inside a comment it opened itself, below one that now opens a comment too:
+  // its end is the carried context, but it starts differently now and is coloured again.
+  SetText("x\ry /* z\rw");
   thread->ProcessDirtyLines();
+  editor->Messages.clear();
+  editor->Replace(0, 1, "/*");
+  editor->Ranges->Clear();
+  thread->HighlightLine(0);
+  EXPECT_EQ(ColouredLines(), (std::vector<int64_t>{0, 1}));
   ExpectMatchesFreshHighlight();
 }
 
@@ -209,6 +219,48 @@ TEST_F(LineHighlighterTest, ALongOpenContextIsColouredOnceInBoundedSteps) {
       [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; }, 120000));
   ExpectMatchesFreshHighlight();
   EXPECT_LE(thread->LongestStepCharacters(), LineHighlighter::kStepCharacters + 10);
+}
+
+// Random texts full of contexts that open and close over lines, edited at random places while
+// the task runs through them: whatever the order of edits and slices, the lines end up as a
+// fresh colouring of the final text. The edits insert text with and without line ends and cut
+// text inside a line. (Cutting line ends is left out: queued line numbers do not follow lines
+// removed above them, so lines that were waiting there can be skipped.)
+TEST_F(LineHighlighterTest, RandomEditsWhileRunningEndAsAFreshHighlight) {
+  const std::vector<std::string> pieces = {"/*", "*/", "//", "\"", "'", "x", "if", "while",
+                                           " ", "\t", "12", "(a)", "{", "}", "\r", "\r", "\r"};
+  uint64_t seed = 7;
+  auto next = [&](uint64_t n) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (seed >> 33) % n;
+  };
+  auto randomText = [&](size_t count) {
+    std::string text;
+    for (size_t k = 0; k < count; ++k)
+      text += pieces[next(pieces.size())];
+    return text;
+  };
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    SetText(randomText(60000));
+    thread->Start();
+    for (int edit = 0; edit < 25; ++edit) {
+      testing::RunLoopFor(1);
+      const int64_t length = editor->Buffer->Length();
+      const int64_t at = int64_t(next(uint64_t(length) + 1));
+      int64_t cut = next(3) == 0 ? std::min<int64_t>(int64_t(next(40)), length - at) : 0;
+      const std::string removed = editor->Buffer->getText(at, cut);
+      if (removed.find_first_of("\r\n") != std::string::npos)
+        cut = 0;
+      editor->Replace(at, cut, randomText(1 + next(6)));
+      thread->Start(); // as every edit asks for highlighting
+    }
+    ASSERT_TRUE(testing::RunLoopUntil(
+        [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; },
+        120000));
+    EXPECT_EQ(editor->Ranges->RangeCount(), 0);
+    ExpectMatchesFreshHighlight();
+  }
 }
 
 TEST_F(LineHighlighterTest, VisibleLinesGoFirst) {

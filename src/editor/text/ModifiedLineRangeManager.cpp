@@ -74,6 +74,17 @@ void ModifiedLineRangeManager::Clear() {
   mRanges.clear();
 }
 
+bool ModifiedLineRangeManager::Contains(int64_t line) const {
+  std::lock_guard<std::recursive_mutex> guard(mLock);
+  for (const DataRange &r : mRanges) {
+    if (line < r.Offset())
+      return false;
+    if (line < r.EndOffset())
+      return true;
+  }
+  return false;
+}
+
 int64_t ModifiedLineRangeManager::RangeCount() const {
   std::lock_guard<std::recursive_mutex> guard(mLock);
   return int64_t(mRanges.size());

@@ -23,6 +23,8 @@ public:
   // The lowest queued line, taken out; false (line unchanged) when the queue is empty.
   virtual bool RemoveNextLine(int64_t &line);
   int64_t RangeCount() const;
+  // Whether the line waits in the queue (it stays there).
+  bool Contains(int64_t line) const;
 
   // A snapshot as (first line, count) pairs, in order.
   std::vector<std::pair<int64_t, int64_t>> Ranges() const;

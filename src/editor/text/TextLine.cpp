@@ -257,6 +257,7 @@ TextLine::Highlight(LineSyntax *definition, const GapBuffer &buffer,
   placeholders.clear();
   LineSymbols = nullptr;
   highlighted = false;
+  StartContext = definition ? openContext : nullptr;
   const int64_t length = Length();
   if (length == 0)
     return nullptr;

@@ -69,6 +69,9 @@ public:
 
   // The context still open after the last colouring; the next line's colouring starts from it.
   std::shared_ptr<HighlightContext> Context;
+  // The context the last colouring started in (the one open at the end of the line before):
+  // with Context it tells whether the line is coloured as the lines above it now leave it.
+  std::shared_ptr<HighlightContext> StartContext;
   // The line whose statement this one continues; -1: none.
   int64_t isContinuedFromLine = -1;
   // The document symbols of the last colouring; nullptr when not coloured.
