@@ -335,6 +335,7 @@ void HighlightDefinition::ClassifyBytes() {
 void HighlightDefinition::PrepareSeparateSearches() {
   separateChecked_ = true;
   separate_.clear();
+  liveTests_.clear();
   keywordSets_ = 0;
   wordLists_.reset();
   if (forceJoined_)
@@ -407,6 +408,10 @@ void HighlightDefinition::PrepareSeparateSearches() {
   }
   separate_ = std::move(made);
   ClassifyBytes();
+  liveTests_.clear();
+  for (const SeparateSearch &search : separate_)
+    liveTests_.push_back({search.firstClasses, search.requiredClasses, search.re != nullptr,
+                          search.anyRequired});
   if (keywordSets_ > 0) {
     auto lists = std::make_shared<WordLists>();
     for (const SeparateSearch &search : separate_) {
@@ -531,29 +536,33 @@ HighlightDefinition::Highlight(HighlightLineState &state,
       }
       return false;
     };
-    thread_local std::vector<uint32_t> live;
-    live.clear();
-    for (size_t i = 0; i < separate_.size(); ++i) {
-      const SeparateSearch &search = separate_[i];
-      if (search.re && byteClassesExact_ &&
-          (!(search.firstClasses & present) ||
-           (search.anyRequired && !(search.requiredClasses & present))))
+    // The live contexts, in a list sized once for all of them and filled through a pointer.
+    thread_local std::vector<uint32_t> liveStore;
+    if (liveStore.size() < separate_.size())
+      liveStore.resize(separate_.size());
+    uint32_t *live = liveStore.data();
+    size_t liveCount = 0;
+    const size_t searches = separate_.size();
+    for (size_t i = 0; i < searches; ++i) {
+      const LiveTest &t = liveTests_[i];
+      if (t.engine && byteClassesExact_ &&
+          (!(t.firstClasses & present) || (t.anyRequired && !(t.requiredClasses & present))))
         continue;
-      live.push_back(static_cast<uint32_t>(i));
+      live[liveCount++] = static_cast<uint32_t>(i);
       next[i].searched = false;
     }
-    while (p < text.size() && !live.empty()) {
+    while (p < text.size() && liveCount != 0) {
       int best = -1;
       size_t bestStart = platform::RegEx::npos;
       // The first match of any context but the built-in whitespace one.
       size_t otherStart = platform::RegEx::npos;
       size_t kept = 0;
-      for (size_t k = 0; k < live.size(); ++k) {
+      for (size_t k = 0; k < liveCount; ++k) {
         const uint32_t i = live[k];
         Next &n = next[i];
         if (!n.searched || n.start < p) {
           n.searched = true;
-          if (!separate_[i].re) {
+          if (!liveTests_[i].engine) {
             // The built-in whitespace context, found without the engine.
             size_t length = 0;
             n.start = HighlightContext::FindWhitespace(text, p, length);
@@ -578,14 +587,14 @@ HighlightDefinition::Highlight(HighlightLineState &state,
             continue;
         }
         live[kept++] = i;
-        if (separate_[i].re && n.start < otherStart)
+        if (liveTests_[i].engine && n.start < otherStart)
           otherStart = n.start;
         if (n.start < bestStart) {
           bestStart = n.start;
           best = static_cast<int>(i);
         }
       }
-      live.resize(kept);
+      liveCount = kept;
       if (best < 0)
         break;
       const Next &m = next[static_cast<size_t>(best)];

@@ -194,6 +194,14 @@ private:
     uint64_t requiredClasses = 0;
   };
   std::vector<SeparateSearch> separate_;
+  // What deciding a context's liveness for a line reads, one small entry per search, side by
+  // side (the searches themselves are large).
+  struct LiveTest {
+    uint64_t firstClasses, requiredClasses;
+    bool engine; // not the built-in whitespace context
+    bool anyRequired;
+  };
+  std::vector<LiveTest> liveTests_;
   int keywordSets_ = 0;
   // Each byte value's class, as one bit: bytes in the same hints share it. False when the
   // hints need more than 64 classes; lines are then searched for every context.
