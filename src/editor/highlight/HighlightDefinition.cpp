@@ -1,8 +1,12 @@
 #include "editor/highlight/HighlightDefinition.h"
 
 #include <bitset>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +95,43 @@ constexpr AsciiWordBytes kAsciiWordBytes;
 
 bool IsAsciiWordByte(unsigned char c) {
   return kAsciiWordBytes.is[c];
+}
+
+// Bit j set when bytes[j] (j < count <= 64) is an ASCII word byte.
+uint64_t WordByteMask(const unsigned char *bytes, size_t count) {
+#if defined(__SSE2__)
+  {
+    // A short block is read from a copy padded with zeros, which are no word bytes.
+    alignas(16) unsigned char padded[64];
+    if (count < 64) {
+      std::memset(padded, 0, sizeof padded);
+      std::memcpy(padded, bytes, count);
+      bytes = padded;
+    }
+    // Sixteen bytes a compare: letters folded to lower case, then three ranges and "_".
+    uint64_t mask = 0;
+    const __m128i bias = _mm_set1_epi8(char(0x80));
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * k));
+      // Signed compares on bytes moved by 0x80 order them as unsigned bytes.
+      const __m128i lower = _mm_xor_si128(_mm_or_si128(v, _mm_set1_epi8(0x20)), bias);
+      const __m128i raw = _mm_xor_si128(v, bias);
+      auto within = [&](__m128i x, char lo, char hi) {
+        return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(char((lo - 1) ^ 0x80))),
+                             _mm_cmplt_epi8(x, _mm_set1_epi8(char((hi + 1) ^ 0x80))));
+      };
+      const __m128i hit =
+          _mm_or_si128(_mm_or_si128(within(lower, 'a', 'z'), within(raw, '0', '9')),
+                       _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+      mask |= uint64_t(uint16_t(_mm_movemask_epi8(hit))) << (16 * k);
+    }
+    return mask;
+  }
+#endif
+  uint64_t mask = 0;
+  for (size_t j = 0; j < count; ++j)
+    mask |= uint64_t(IsAsciiWordByte(bytes[j])) << j;
+  return mask;
 }
 
 char AsciiLower(char c) {
@@ -249,9 +290,7 @@ void HighlightDefinition::ListWords(std::string_view text, std::vector<ListedWor
   bool carried = false; // the block before ended inside a word
   for (size_t base = 0; base < n; base += 64) {
     const size_t count = std::min<size_t>(64, n - base);
-    uint64_t word = 0;
-    for (size_t j = 0; j < count; ++j)
-      word |= uint64_t(IsAsciiWordByte(p[base + j])) << j;
+    const uint64_t word = WordByteMask(p + base, count);
     uint64_t starts = word & ~((word << 1) | uint64_t(carried));
     carried = count == 64 && (word >> 63) != 0;
     for (; starts; starts &= starts - 1) {

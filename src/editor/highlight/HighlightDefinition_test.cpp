@@ -213,7 +213,10 @@ TEST(HighlightDefinition, SearchingContextsSeparatelyGivesTheJoinedSearchsRuns) 
       "</contexts></highlightDefinition>";
   std::vector<std::string> words = {"BEGIN begin bEgIn Ends end_ xend \"s\"end x2 2x2 X2",
                                     "\u00e9 end BEGIN\u00e9 begin", "end",
-                                    "end abend end abBegin", ""};
+                                    "end abend end abBegin",
+                                    // Bytes next to the letters, digits and "_" in the table.
+                                    "`end` @end [end] {end} end_ _end 0end end9 /end: end~ ^x2",
+                                    ""};
   // Words on both sides of 64-byte steps, words across them, and a word longer than a step.
   for (size_t at = 56; at <= 72; ++at) {
     words.push_back(std::string(at, '.') + "begin end x2.END" + std::string(at, 'q') + "end");
