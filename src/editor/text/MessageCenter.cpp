@@ -138,6 +138,23 @@ struct BusState {
   bool hasRegistry = false;
   std::unordered_map<const void *, RegistryEntry> messages;
   std::shared_ptr<MessageQueue> queue;
+  // The entry last found: a sender sends many messages in a row (one per coloured line), and
+  // the map's look-up cost as much as the rest of a delivery. Entries stay where they are while
+  // others are added; an erase forgets it.
+  const void *lastKey = nullptr;
+  RegistryEntry *lastEntry = nullptr;
+
+  RegistryEntry *Find(const void *key) {
+    if (key == lastKey && lastKey)
+      return lastEntry;
+    auto found = messages.find(key);
+    if (found == messages.end())
+      return nullptr;
+    lastKey = key;
+    lastEntry = &found->second;
+    return lastEntry;
+  }
+  void Forget() { lastKey = nullptr; lastEntry = nullptr; }
 };
 
 BusState &Bus() {
@@ -232,6 +249,7 @@ void MessageCenter::unregisterForMessage(const std::shared_ptr<MessageReceiver> 
   if (at == list.end())
     return;
   if (list.size() == 1) {
+    bus.Forget();
     bus.messages.erase(found);
     return;
   }
@@ -258,6 +276,8 @@ void MessageCenter::unregisterReceiver(const std::shared_ptr<MessageReceiver> &r
     entry.receivers = std::move(shrunk);
   }
   // Keys go only after the walk, so that no entry is skipped.
+  if (!emptied.empty())
+    bus.Forget();
   for (const void *key : emptied)
     bus.messages.erase(key);
 }
@@ -269,10 +289,10 @@ void MessageCenter::sendMessage(const std::shared_ptr<Message> &message) {
   {
     std::lock_guard<std::recursive_mutex> guard(BusLock());
     BusState &bus = Bus();
-    auto found = bus.messages.find(message->MessageType().get());
-    if (found == bus.messages.end())
+    RegistryEntry *entry = bus.Find(message->MessageType().get());
+    if (!entry)
       return;
-    receivers = found->second.receivers; // registrations during delivery change nothing here
+    receivers = entry->receivers; // registrations during delivery change nothing here
   }
   for (const auto &receiver : *receivers)
     receiver->receiveMessage(message);
@@ -337,6 +357,7 @@ size_t MessageCenter::ReceiverCount(const void *key) {
 void MessageCenter::ResetForTesting() {
   std::lock_guard<std::recursive_mutex> guard(BusLock());
   BusState &bus = Bus();
+  bus.Forget();
   bus.messages.clear();
   bus.hasRegistry = false;
   bus.queue.reset();
