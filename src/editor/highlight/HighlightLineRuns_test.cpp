@@ -96,4 +96,32 @@ TEST(HighlightLineRuns, PlainSplitIsCompactToo) {
   EXPECT_EQ(line.words.back()->Type, kSegmentLineEnd);
 }
 
+// A line is handed to the definition as UTF-8 made from the text store's cells, sixteen at a
+// time where it can: other characters anywhere in a block, or past it, give the same runs as
+// colouring the line's own UTF-8.
+TEST(HighlightLineRuns, LinesWithOtherCharactersAnywhereColourAsTheirText) {
+  auto def = hltest::Builtin(BuiltinSyntax::ObjectiveC);
+  ASSERT_TRUE(def);
+  for (const std::string other : {"\u00e9", "\U0001D11E", "\u4e2d"}) {
+    for (size_t at : {0, 1, 15, 16, 17, 31, 32, 40}) {
+      std::string text = "if (x) { return \"abc def\"; } // done and more words here";
+      text.insert(std::min(at, text.size()), other);
+      SCOPED_TRACE(text);
+      GapBuffer buffer;
+      buffer.setText(text + "\n");
+      TextLine line(0, buffer.Length(), 1, 4, 0, -1);
+      line.Highlight(def.get(), buffer, nullptr, platform::Color());
+      HighlightRuns expected;
+      def->Highlight(text + "\n\r", expected, nullptr);
+      expected.Segments.pop_back();
+      ASSERT_EQ(line.words.size(), expected.Segments.size());
+      for (size_t k = 0; k < expected.Segments.size(); ++k) {
+        EXPECT_EQ(line.words[k]->Offset(), expected.Segments[k].Offset) << k;
+        EXPECT_EQ(line.words[k]->Length(), expected.Segments[k].Length) << k;
+        EXPECT_EQ(line.words[k]->TextColor.ToInteger(), expected.Segments[k].TextColor) << k;
+      }
+    }
+  }
+}
+
 } // namespace

@@ -1,5 +1,9 @@
 #include "editor/text/TextLine.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "editor/text/CharSelection.h"
 #include "editor/text/GapBuffer.h"
 #include "editor/text/LineManager.h"
@@ -158,13 +162,28 @@ const std::u32string &LineCells(const GapBuffer &buffer, int64_t offset, int64_t
                         [&](const char32_t *p, int64_t n) { cells.append(p, size_t(n)); });
   return cells;
 }
-// Each cell to its low byte, and the bits of all cells together. Blocks of a fixed size, with
-// pointers that cannot overlap, are what the compiler turns into wide moves at this
-// optimisation level.
+// Each cell to its low byte, and the bits of all cells together (a caller that finds bits from
+// 0x80 up writes the line again from its first other character, so what lands in `out` for such
+// cells does not matter).
 void NarrowCells(char *__restrict out, const char32_t *__restrict cells, int64_t n,
                  char32_t &seen) {
   int64_t k = 0;
   char32_t all = 0;
+#if defined(__SSE2__)
+  // Sixteen cells a step, packed down with saturation, which keeps every ASCII value.
+  __m128i bits = _mm_setzero_si128();
+  for (; k + 16 <= n; k += 16) {
+    const __m128i *from = reinterpret_cast<const __m128i *>(cells + k);
+    const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1),
+                  c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
+    bits = _mm_or_si128(bits, _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + k), bytes);
+  }
+  alignas(16) uint32_t lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i *>(lanes), bits);
+  all = lanes[0] | lanes[1] | lanes[2] | lanes[3];
+#endif
   for (; k + 16 <= n; k += 16) {
     for (int j = 0; j < 16; ++j) {
       out[k + j] = char(cells[k + j]);
