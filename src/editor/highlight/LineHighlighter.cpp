@@ -241,11 +241,34 @@ void LineHighlighter::ProcessDirtyLines() {
   lineMessage_.reset();
 }
 
+bool LineHighlighter::QueueUncolouredLines() {
+  auto lines = mLines.lock();
+  if (!lines || !definition)
+    return true;
+  const int64_t end = std::min(lines->Count(), sweepNext_ + kSweepLines);
+  for (int64_t i = sweepNext_; i < end; ++i) {
+    if (lines->LineLength(i) == 0)
+      continue;
+    if (!lines->HasLineObject(i) || !lines->lineObject(i)->highlighted)
+      changedLines->AddRange(i, 1);
+  }
+  sweepNext_ = end;
+  return end >= lines->Count();
+}
+
 bool LineHighlighter::Step() {
   struct ReleaseMessage {
     std::shared_ptr<Message> &m;
     ~ReleaseMessage() { m.reset(); }
   } release{lineMessage_};
+  if (auto lines = mLines.lock()) {
+    const int64_t count = lines->Count();
+    if (phase_ == Phase::Begin)
+      linesRemoved_ = false;
+    else if (count < lastCount_)
+      linesRemoved_ = true;
+    lastCount_ = count;
+  }
   switch (phase_) {
   case Phase::Begin:
     // The editor is gone: the run ends without a report.
@@ -274,6 +297,15 @@ bool LineHighlighter::Step() {
   case Phase::CycleEnd:
     if (!mOwner.lock())
       return false;
+    if (changedLines->RangeCount() == 0 && linesRemoved_) {
+      // Queued line numbers stay as they were reported, so lines removed during the run can
+      // have moved waiting lines out from under their numbers: any line still uncoloured is
+      // queued now, a bounded part of the table per step.
+      linesRemoved_ = false;
+      sweepNext_ = 0;
+      phase_ = Phase::Sweep;
+      return true;
+    }
     if (changedLines->RangeCount() != 0) {
       phase_ = Phase::VisibleBegin;
       return true;
@@ -281,6 +313,10 @@ bool LineHighlighter::Step() {
     HighlightingDone();
     phase_ = Phase::Begin;
     return false;
+  case Phase::Sweep:
+    if (QueueUncolouredLines())
+      phase_ = Phase::CycleEnd;
+    return true;
   }
   return false;
 }

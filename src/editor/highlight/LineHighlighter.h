@@ -66,7 +66,9 @@ protected:
   bool Step() override;
 
 private:
-  enum class Phase { Begin, VisibleBegin, Visible, Dirty, CycleEnd };
+  enum class Phase { Begin, VisibleBegin, Visible, Dirty, CycleEnd, Sweep };
+  // Lines the sweep for uncoloured lines looks at per step.
+  static constexpr int64_t kSweepLines = 64 * 1024;
 
   // Colours line n and walks on while the open context changes, within `budget` characters;
   // returns the characters coloured.
@@ -79,6 +81,8 @@ private:
   bool DirtySlice(int64_t budget, int64_t &used);
   void BeginVisiblePass();
   void RepairFolding(LineManager &lines, int64_t n);
+  // Queues the uncoloured lines of the next part of the table; true once the table is done.
+  bool QueueUncolouredLines();
   std::shared_ptr<LineHighlighter> Self();
 
   std::weak_ptr<LineManager> mLines;
@@ -90,6 +94,10 @@ private:
   bool visibleColoured_ = false;
   uint64_t linesColoured_ = 0;
   int64_t longestStep_ = 0;
+  // The line count at the last step, and whether it fell during this run.
+  int64_t lastCount_ = 0;
+  bool linesRemoved_ = false;
+  int64_t sweepNext_ = 0;
   // Reused for the per-line report while nobody else holds it.
   std::shared_ptr<Message> lineMessage_;
 };

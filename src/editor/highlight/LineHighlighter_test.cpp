@@ -223,9 +223,8 @@ TEST_F(LineHighlighterTest, ALongOpenContextIsColouredOnceInBoundedSteps) {
 
 // Random texts full of contexts that open and close over lines, edited at random places while
 // the task runs through them: whatever the order of edits and slices, the lines end up as a
-// fresh colouring of the final text. The edits insert text with and without line ends and cut
-// text inside a line. (Cutting line ends is left out: queued line numbers do not follow lines
-// removed above them, so lines that were waiting there can be skipped.)
+// fresh colouring of the final text. The edits insert and cut text, line ends too: queued line
+// numbers do not follow lines inserted or removed above them.
 TEST_F(LineHighlighterTest, RandomEditsWhileRunningEndAsAFreshHighlight) {
   const std::vector<std::string> pieces = {"/*", "*/", "//", "\"", "'", "x", "if", "while",
                                            " ", "\t", "12", "(a)", "{", "}", "\r", "\r", "\r"};
@@ -248,10 +247,7 @@ TEST_F(LineHighlighterTest, RandomEditsWhileRunningEndAsAFreshHighlight) {
       testing::RunLoopFor(1);
       const int64_t length = editor->Buffer->Length();
       const int64_t at = int64_t(next(uint64_t(length) + 1));
-      int64_t cut = next(3) == 0 ? std::min<int64_t>(int64_t(next(40)), length - at) : 0;
-      const std::string removed = editor->Buffer->getText(at, cut);
-      if (removed.find_first_of("\r\n") != std::string::npos)
-        cut = 0;
+      const int64_t cut = next(3) == 0 ? std::min<int64_t>(int64_t(next(40)), length - at) : 0;
       editor->Replace(at, cut, randomText(1 + next(6)));
       thread->Start(); // as every edit asks for highlighting
     }
