@@ -63,6 +63,16 @@ std::string MakeJavaScript(size_t bytes) {
     out += s;
     out += "\n";
   };
+  // Opens a block with the head that `head` makes, or, as deep as real code goes, closes one.
+  auto block = [&](auto head) {
+    if (depth >= kMaxDepth) {
+      --depth;
+      line("}");
+      return;
+    }
+    line(head());
+    ++depth;
+  };
   while (out.size() < bytes) {
     switch (r.Below(12)) {
     case 0:
@@ -72,39 +82,23 @@ std::string MakeJavaScript(size_t bytes) {
       line(" */");
       break;
     case 1:
-      if (depth >= kMaxDepth) {
-        --depth;
-        line("}");
-        break;
-      }
-      line("function " + Ident(r) + "(" + Ident(r) + ", " + Ident(r) + ") {");
-      ++depth;
+      block([&] { return "function " + Ident(r) + "(" + Ident(r) + ", " + Ident(r) + ") {"; });
       break;
     case 2:
       line("var " + Ident(r) + " = \"" + Ident(r) + " \\\"quoted\\\" text\"; // " + Ident(r));
       break;
     case 3:
-      if (depth >= kMaxDepth) {
-        --depth;
-        line("}");
-        break;
-      }
-      line("if (" + Ident(r) + " > " + std::to_string(r.Below(1000)) + " && " + Ident(r) +
-           ".length !== 0) {");
-      ++depth;
+      block([&] {
+        return "if (" + Ident(r) + " > " + std::to_string(r.Below(1000)) + " && " + Ident(r) +
+               ".length !== 0) {";
+      });
       break;
     case 4:
       line(Ident(r) + "." + Ident(r) + "(" + Ident(r) + ", '" + Ident(r) + "', " +
            std::to_string(r.Below(100)) + "." + std::to_string(r.Below(100)) + ");");
       break;
     case 5:
-      if (depth >= kMaxDepth) {
-        --depth;
-        line("}");
-        break;
-      }
-      line("for (var i = 0; i < " + Ident(r) + ".length; i++) {");
-      ++depth;
+      block([&] { return "for (var i = 0; i < " + Ident(r) + ".length; i++) {"; });
       break;
     case 6:
       line("return " + Ident(r) + " ? " + Ident(r) + "[" + Ident(r) + "] : null;");
@@ -221,8 +215,8 @@ const std::string &Text(int kind, size_t bytes) {
 }
 
 const char *KindName(int kind) {
-  static const char *names[] = {"generated JavaScript", "generated CSS", "generated HTML",
-                                "jQuery", "ZS_BENCH_JS"};
+  static const char *names[] = {"generated JavaScript", "generated CSS", "generated HTML", "jQuery",
+                                "ZS_BENCH_JS"};
   return names[kind];
 }
 
