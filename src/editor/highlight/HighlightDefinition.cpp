@@ -337,6 +337,9 @@ void HighlightDefinition::ClassifyBytes() {
   // Bytes that every hint treats alike share a class: a byte's class is the set of hints that
   // hold it. Each hint is then a union of classes, and a line holds one of its bytes exactly
   // when it holds a byte of one of those classes.
+  liveTests_.clear();
+  for (const SeparateSearch &search : separate_)
+    liveTests_.push_back({0, 0, search.re != nullptr, search.anyRequired});
   std::vector<std::vector<bool>> signature(256);
   for (const SeparateSearch &search : separate_) {
     if (!search.re)
@@ -360,13 +363,14 @@ void HighlightDefinition::ClassifyBytes() {
     }
     byteClass_[b] = uint64_t(1) << (found - classes.begin());
   }
-  for (SeparateSearch &search : separate_) {
-    search.firstClasses = search.requiredClasses = 0;
+  for (size_t k = 0; k < separate_.size(); ++k) {
+    const SeparateSearch &search = separate_[k];
+    LiveTest &test = liveTests_[k];
     for (int b = 0; b < 256; ++b) {
       if ((search.first[b / 64] >> (b % 64)) & 1)
-        search.firstClasses |= byteClass_[b];
+        test.firstClasses |= byteClass_[b];
       if ((search.required[b / 64] >> (b % 64)) & 1)
-        search.requiredClasses |= byteClass_[b];
+        test.requiredClasses |= byteClass_[b];
     }
   }
 }
@@ -447,10 +451,6 @@ void HighlightDefinition::PrepareSeparateSearches() {
   }
   separate_ = std::move(made);
   ClassifyBytes();
-  liveTests_.clear();
-  for (const SeparateSearch &search : separate_)
-    liveTests_.push_back({search.firstClasses, search.requiredClasses, search.re != nullptr,
-                          search.anyRequired});
   if (keywordSets_ > 0) {
     auto lists = std::make_shared<WordLists>();
     for (const SeparateSearch &search : separate_) {

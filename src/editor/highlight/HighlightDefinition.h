@@ -189,13 +189,10 @@ private:
     uint64_t first[4] = {};
     uint64_t required[4] = {};
     bool anyRequired = false;
-    // The same as unions of byte classes (see byteClass_).
-    uint64_t firstClasses = 0;
-    uint64_t requiredClasses = 0;
   };
   std::vector<SeparateSearch> separate_;
   // What deciding a context's liveness for a line reads, one small entry per search, side by
-  // side (the searches themselves are large).
+  // side (the searches themselves are large): its hints as unions of byte classes.
   struct LiveTest {
     uint64_t firstClasses, requiredClasses;
     bool engine; // not the built-in whitespace context
@@ -207,6 +204,7 @@ private:
   // hints need more than 64 classes; lines are then searched for every context.
   uint64_t byteClass_[256] = {};
   bool byteClassesExact_ = false;
+  // Makes byteClass_ and liveTests_ from the searches' hints.
   void ClassifyBytes();
   // A word of a line that keyword lists hold: its bytes, and a bit per list that holds it.
   struct ListedWord {
