@@ -6,6 +6,7 @@
 #include "editor/highlight/HighlightTestSupport.h"
 #include "editor/text/CharSelection.h"
 #include "editor/text/GapBuffer.h"
+#include "editor/text/LineManager.h"
 #include "editor/text/TextLine.h"
 
 namespace {
@@ -122,6 +123,91 @@ TEST(HighlightLineRuns, LinesWithOtherCharactersAnywhereColourAsTheirText) {
       }
     }
   }
+}
+
+std::string Shape(TextLine &line) {
+  std::string out;
+  for (const auto &w : line.words)
+    out += std::to_string(w->Offset()) + "+" + std::to_string(w->Length()) + ":" +
+           std::to_string(w->TextColor.ToInteger()) + " ";
+  return out;
+}
+
+// Colouring in a line table keeps a line's runs and contexts in the table's own record when the
+// line has no object, and only a line with placeholders or symbols gets one. What the table holds
+// must be what an object coloured from the same context holds, through edits that join and
+// re-make recorded lines, and when an object is made for a recorded line.
+TEST(HighlightLineRuns, TableKeepsColouringOfLinesWithoutObjects) {
+  auto def = hltest::Builtin(BuiltinSyntax::Xml);
+  ASSERT_TRUE(def);
+  const std::string text = "<a>\n<!-- open\nstill comment\nclosed --> <b>\n"
+                           "<c id=\"sym\">x</c>\n{#hole#} y\n<d>\n<e>&amp;</e>\nlast";
+  auto buffer = std::make_shared<GapBuffer>();
+  buffer->setText(text);
+  auto lines = std::make_shared<LineManager>(buffer, 4);
+  lines->setText(buffer->Length());
+  const int64_t count = lines->Count();
+  ASSERT_EQ(count, 9);
+
+  // The reference: a line object of its own for each line, coloured in order.
+  std::vector<std::unique_ptr<TextLine>> reference;
+  std::shared_ptr<HighlightContext> open;
+  int64_t needObjects = 0;
+  for (int64_t i = 0; i < count; ++i) {
+    reference.push_back(std::make_unique<TextLine>(lines->LineOffset(i), lines->LineLength(i),
+                                                   lines->LineDelimiterLength(i), 4, 0, -1));
+    open = reference.back()->Highlight(def.get(), *buffer, open, platform::Color());
+    if (reference.back()->HasPlaceholders() || reference.back()->LineSymbols)
+      ++needObjects;
+  }
+  ASSERT_EQ(needObjects, 2) << "the line with an id and the line with a placeholder";
+
+  for (int64_t i = 0; i < count; ++i)
+    EXPECT_EQ(lines->HighlightLine(i, def.get(), *buffer, lines->LineContext(i - 1),
+                                   platform::Color()),
+              reference[size_t(i)]->Context)
+        << i;
+  EXPECT_EQ(lines->LineObjectCount(), needObjects);
+  EXPECT_EQ(lines->ColourRecordCount(), count - needObjects);
+  for (int64_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(lines->IsLineHighlighted(i));
+    EXPECT_EQ(lines->LineContext(i), reference[size_t(i)]->Context);
+    EXPECT_TRUE(lines->IsLineColouredFrom(i, reference[size_t(i)]->StartContext));
+  }
+  EXPECT_NE(lines->LineContext(1), nullptr) << "the comment stays open";
+  EXPECT_FALSE(lines->IsLineColouredFrom(2, nullptr));
+
+  // An object made for a recorded line takes over its colouring.
+  auto made = lines->getLine(2);
+  EXPECT_EQ(lines->ColourRecordCount(), count - needObjects - 1);
+  EXPECT_TRUE(made->highlighted);
+  EXPECT_EQ(made->StartContext, reference[2]->StartContext);
+  EXPECT_EQ(made->Context, reference[2]->Context);
+  EXPECT_EQ(Shape(*made), Shape(*reference[2]));
+  EXPECT_EQ(lines->getLine(5)->placeholders.size(), 1u);
+  EXPECT_NE(lines->getLine(4)->LineSymbols, nullptr);
+
+  // Joining two recorded lines (the line end of "<d>" goes) leaves the joined line with the
+  // context the lower one ended in, and drops the lower one's record.
+  const int64_t recordsBefore = lines->ColourRecordCount();
+  const int64_t end = lines->LineOffset(6) + lines->LineLength(6) - 1;
+  buffer->replace(end, 1, "");
+  lines->replace(end, 1, std::string_view(), true);
+  EXPECT_EQ(lines->Count(), count - 1);
+  EXPECT_EQ(lines->LineContext(6), reference[7]->Context);
+  EXPECT_EQ(lines->ColourRecordCount(), recordsBefore - 2);
+  EXPECT_TRUE(lines->HasLineObject(6));
+  // A typed character inside a recorded line keeps the others as they were.
+  const int64_t at = lines->LineOffset(0) + 1;
+  buffer->replace(at, 0, "z");
+  lines->insert(at, std::string_view("z"), true);
+  EXPECT_TRUE(lines->IsLineHighlighted(3));
+  EXPECT_EQ(lines->LineContext(1), reference[1]->Context);
+
+  lines->clear();
+  EXPECT_EQ(lines->ColourRecordCount(), 0);
+  EXPECT_EQ(lines->LineObjectCount(), 0);
 }
 
 } // namespace

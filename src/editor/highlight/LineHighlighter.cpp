@@ -74,6 +74,9 @@ void LineHighlighter::HighlightLine(int64_t line) {
 }
 
 void LineHighlighter::RepairFolding(LineManager &lines, int64_t n) {
+  // Block starts are kept only in line objects.
+  if (!lines.HasLineObject(n) && !lines.IsLineFolded(n))
+    return;
   TextLine *line = lines.lineObject(n);
   if (!line || !(line->isBlockStart() || line->folded()))
     return;
@@ -115,18 +118,12 @@ int64_t LineHighlighter::HighlightLineWithin(int64_t n, int64_t budget) {
 int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManager &lines, int64_t n,
                                            int64_t budget) {
   const bool foldings = editor.EnableLineFoldings();
-  TextLine *line = lines.lineObject(n);
-  if (!line)
+  if (n < 0 || n >= lines.Count())
     return 0;
-  std::shared_ptr<HighlightContext> start;
-  if (n > 0) {
-    if (TextLine *previous = lines.lineObject(n - 1))
-      start = previous->Context;
-  }
   LineSyntax *syntax = definition.get();
   const std::shared_ptr<HighlightContext> newContext =
-      line->Highlight(syntax, *buffer, start, platform::Color());
-  int64_t used = line->Length();
+      lines.HighlightLine(n, syntax, *buffer, lines.LineContext(n - 1), platform::Color());
+  int64_t used = lines.LineLength(n);
   ++linesColoured_;
 
   if (foldings)
@@ -143,17 +140,15 @@ int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManage
   // Without a definition lines are only split into words and leave nothing open.
   std::shared_ptr<HighlightContext> carried = newContext;
   for (int64_t i = n + 1; syntax; ++i) {
-    TextLine *next = lines.lineObject(i);
-    if (!next || (next->highlighted && next->StartContext == carried) ||
-        changedLines->Contains(i))
+    if (i >= lines.Count() || lines.IsLineColouredFrom(i, carried) || changedLines->Contains(i))
       break;
     if (used >= budget) {
       // Long walks go on from the queue, so no single call runs for long.
       changedLines->AddRange(i, 1);
       break;
     }
-    carried = next->Highlight(syntax, *buffer, carried, platform::Color());
-    used += next->Length();
+    carried = lines.HighlightLine(i, syntax, *buffer, std::move(carried), platform::Color());
+    used += lines.LineLength(i);
     ++linesColoured_;
     LineHighlighted(i);
   }
@@ -249,7 +244,7 @@ bool LineHighlighter::QueueUncolouredLines() {
   for (int64_t i = sweepNext_; i < end; ++i) {
     if (lines->LineLength(i) == 0)
       continue;
-    if (!lines->HasLineObject(i) || !lines->lineObject(i)->highlighted)
+    if (!lines->IsLineHighlighted(i))
       changedLines->AddRange(i, 1);
   }
   sweepNext_ = end;

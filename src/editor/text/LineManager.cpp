@@ -128,13 +128,46 @@ void LineManager::setDelimiter(int64_t i, int64_t length) {
 }
 
 TextLine *LineManager::objectAt(int64_t i) const {
-  uint32_t slot = rec(i).bits & kSlotMask;
+  uint32_t slot = objectSlot(rec(i).bits);
   return slot ? mSlots[slot - 1].get() : nullptr;
+}
+
+LineManager::LineColour &LineManager::colourOf(int64_t i) {
+  Record &r = rec(i);
+  if (r.bits & kColourSlot)
+    return mColours[(r.bits & kSlotMask) - 1];
+  if (mFreeColours.empty() && mColours.size() >= kSlotMask)
+    throw platform::OutOfMemoryException("Too many coloured lines.");
+  uint32_t slot;
+  if (!mFreeColours.empty()) {
+    slot = mFreeColours.back();
+    mFreeColours.pop_back();
+  } else {
+    slot = uint32_t(mColours.size());
+    mColours.emplace_back();
+  }
+  r.bits = (r.bits & ~kSlotMask) | kColourSlot | (slot + 1);
+  return mColours[slot];
+}
+
+void LineManager::freeColour(int64_t i) {
+  Record &r = rec(i);
+  if (!(r.bits & kColourSlot))
+    return;
+  const uint32_t slot = (r.bits & kSlotMask) - 1;
+  LineColour &c = mColours[slot];
+  c.StartContext.reset();
+  c.Context.reset();
+  c.words.clear();
+  c.highlighted = false;
+  mFreeColours.push_back(slot);
+  r.bits &= ~(kSlotMask | kColourSlot);
 }
 
 TextLine &LineManager::materialize(int64_t i) {
   if (TextLine *line = objectAt(i))
     return *line;
+  const bool coloured = hasColour(i);
   if (mFreeSlots.empty() && mSlots.size() >= kSlotMask)
     throw platform::OutOfMemoryException("Too many line objects.");
   auto line =
@@ -142,6 +175,15 @@ TextLine &LineManager::materialize(int64_t i) {
   TextLine &made = *line;
   made.mManager = this;
   made.mIndex = int64_t(phys(i));
+  if (coloured) {
+    // The object takes over the line's colouring.
+    LineColour &c = mColours[(rec(i).bits & kSlotMask) - 1];
+    made.StartContext = std::move(c.StartContext);
+    made.Context = std::move(c.Context);
+    made.words = std::move(c.words);
+    made.highlighted = c.highlighted;
+    freeColour(i);
+  }
   // Moved, not copied, into its slot: a copy and the local's end cost two atomic counts a line.
   uint32_t slot;
   if (!mFreeSlots.empty()) {
@@ -158,6 +200,10 @@ TextLine &LineManager::materialize(int64_t i) {
 
 void LineManager::detach(int64_t i) {
   Record &r = rec(i);
+  if (r.bits & kColourSlot) {
+    freeColour(i);
+    return;
+  }
   uint32_t slot = r.bits & kSlotMask;
   if (!slot)
     return;
@@ -183,13 +229,13 @@ void LineManager::moveRecordGap(int64_t at) {
     int64_t n = mGapStart - at;
     std::memmove(d + at + gap, d + at, size_t(n) * sizeof(Record));
     for (int64_t p = at + gap; p < mGapStart + gap; ++p)
-      if (uint32_t slot = d[p].bits & kSlotMask)
+      if (uint32_t slot = objectSlot(d[p].bits))
         mSlots[slot - 1]->mIndex = p;
   } else if (at > mGapStart) {
     int64_t n = at - mGapStart;
     std::memmove(d + mGapStart, d + mGapEnd, size_t(n) * sizeof(Record));
     for (int64_t p = mGapStart; p < mGapStart + n; ++p)
-      if (uint32_t slot = d[p].bits & kSlotMask)
+      if (uint32_t slot = objectSlot(d[p].bits))
         mSlots[slot - 1]->mIndex = p;
   }
   mGapStart = at;
@@ -221,7 +267,7 @@ void LineManager::insertRecords(int64_t at, int64_t count) {
     mRecords.swap(records);
     mGapEnd = mGapStart + gap;
     for (int64_t p = mGapEnd; p < int64_t(mRecords.size()); ++p)
-      if (uint32_t slot = mRecords[size_t(p)].bits & kSlotMask)
+      if (uint32_t slot = objectSlot(mRecords[size_t(p)].bits))
         mSlots[slot - 1]->mIndex = p;
   }
   for (int64_t p = mGapStart; p < mGapStart + count; ++p)
@@ -454,6 +500,8 @@ void LineManager::clear() {
   mGapEnd = 0;
   mSlots.clear();
   mFreeSlots.clear();
+  mColours.clear();
+  mFreeColours.clear();
   mStepLine = 0;
   mStepDelta = 0;
   longestLineIndex = -1;
@@ -529,7 +577,7 @@ void LineManager::RemoveLineSymbols(int64_t first, int64_t last) {
     if (line && line->LineSymbols && !line->LineSymbols->empty()) {
       if (!set)
         set = std::make_shared<LineSet>();
-      set->push_back(mSlots[(rec(i).bits & kSlotMask) - 1]);
+      set->push_back(mSlots[objectSlot(rec(i).bits) - 1]);
     }
   }
   if (set)
@@ -606,7 +654,7 @@ std::shared_ptr<TextLine> LineManager::getLine(int64_t index) {
   if (index < 0 || index >= Count())
     return nullptr;
   materialize(index);
-  return mSlots[(rec(index).bits & kSlotMask) - 1];
+  return mSlots[objectSlot(rec(index).bits) - 1];
 }
 
 std::vector<std::shared_ptr<TextLineAttributes>>
@@ -668,6 +716,11 @@ void LineManager::replaceImpl(int64_t offset, int64_t length, const char32_t *te
       if (n >= 2 && currentInvisibleLines != 0)
         currentInvisibleLines = -1;
     }
+    // The lines an edit re-makes or joins keep their colouring in objects, whose handing on of
+    // contexts and attributes below then holds for every line.
+    for (int64_t j = std::max<int64_t>(ln - 1, 0); j <= last; ++j)
+      if (hasColour(j))
+        materialize(j);
     // The context open at the end of the replaced lines; it goes onto the last re-made line.
     std::shared_ptr<HighlightContext> carried;
     if (TextLine *o = objectAt(last))
@@ -730,7 +783,7 @@ void LineManager::replaceImpl(int64_t offset, int64_t length, const char32_t *te
         ln = prev;
       }
       std::shared_ptr<TextLine> old;
-      if (uint32_t slot = rec(ln).bits & kSlotMask)
+      if (uint32_t slot = objectSlot(rec(ln).bits))
         old = mSlots[slot - 1];
       int64_t indent = old ? old->indent() : 0;
       int64_t continued = old ? old->isContinuedFromLine : -1;
@@ -1025,4 +1078,79 @@ void LineManager::LineIsIndented(int64_t line) {
 void LineManager::IndentationFinished() {
   mFirstLineForIndentation = Count();
   mLastLineForIndentation = -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colouring
+
+std::shared_ptr<HighlightContext>
+LineManager::HighlightLine(int64_t index, LineSyntax *definition, const GapBuffer &buffer,
+                           std::shared_ptr<HighlightContext> open,
+                           platform::Color defaultColor) {
+  if (index < 0 || index >= Count())
+    return nullptr;
+  if (TextLine *line = objectAt(index))
+    return line->Highlight(definition, buffer, open, defaultColor);
+  const int64_t length = LineLength(index);
+  if (!definition || length == 0)
+    return materialize(index).Highlight(definition, buffer, open, defaultColor);
+  thread_local std::vector<std::shared_ptr<TextPlaceholder>> placeholders;
+  placeholders.clear();
+  std::shared_ptr<LineSymbolDictionary> symbols;
+  LineColour &c = colourOf(index);
+  c.highlighted = false;
+  c.StartContext = open;
+  c.words.clear();
+  std::shared_ptr<HighlightContext> result;
+  try {
+    result = TextLine::ColourCells(definition, buffer, start(index), length, c.words,
+                                   placeholders, open, symbols);
+  } catch (...) {
+    // As in an object: the runs made so far stay, with their placeholders.
+    materialize(index).placeholders = std::move(placeholders);
+    throw;
+  }
+  c.Context = result;
+  c.highlighted = true;
+  if (!placeholders.empty() || symbols || !c.words.Runs()) {
+    // Placeholders and symbols are kept only in objects, and so are runs made as objects.
+    TextLine &line = materialize(index);
+    line.placeholders = std::move(placeholders);
+    line.LineSymbols = std::move(symbols);
+  }
+  return result;
+}
+
+const std::shared_ptr<HighlightContext> &LineManager::LineContext(int64_t index) const {
+  static const std::shared_ptr<HighlightContext> none;
+  if (index < 0 || index >= Count())
+    return none;
+  const uint32_t bits = rec(index).bits;
+  if (bits & kColourSlot)
+    return mColours[(bits & kSlotMask) - 1].Context;
+  const uint32_t slot = bits & kSlotMask;
+  return slot ? mSlots[slot - 1]->Context : none;
+}
+
+bool LineManager::IsLineHighlighted(int64_t index) const {
+  if (index < 0 || index >= Count())
+    return false;
+  const uint32_t bits = rec(index).bits;
+  if (bits & kColourSlot)
+    return mColours[(bits & kSlotMask) - 1].highlighted;
+  const uint32_t slot = bits & kSlotMask;
+  return slot && mSlots[slot - 1]->highlighted;
+}
+
+bool LineManager::IsLineColouredFrom(int64_t index,
+                                     const std::shared_ptr<HighlightContext> &context) const {
+  if (index < 0 || index >= Count())
+    return false;
+  const uint32_t bits = rec(index).bits;
+  if (bits & kColourSlot) {
+    const LineColour &c = mColours[(bits & kSlotMask) - 1];
+    return c.highlighted && c.StartContext == context;
+  }
+  const uint32_t slot = bits & kSlotMask;
+  return slot && mSlots[slot - 1]->highlighted && mSlots[slot - 1]->StartContext == context;
 }

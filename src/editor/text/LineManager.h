@@ -90,6 +90,23 @@ public:
   bool IsLineDirty(int64_t index) const;
   bool HasLineObject(int64_t index) const;
 
+  // ---- Colouring
+  // Colours the line as TextLine::Highlight does and returns the context open at its end. A line
+  // that has no object yet keeps what colouring gives it (runs and contexts) in a compact record
+  // of the table instead, which its object takes over when one is made: colouring a whole file
+  // then makes an object only for a line with placeholders or symbols. Lines with no definition,
+  // empty lines and lines too long for compact runs are coloured in their objects. open is taken
+  // by value: it is often the context of the line above, which a new record can move.
+  std::shared_ptr<HighlightContext> HighlightLine(int64_t index, LineSyntax *definition,
+                                                  const GapBuffer &buffer,
+                                                  std::shared_ptr<HighlightContext> open,
+                                                  platform::Color defaultColor);
+  // The line's Context, its object's or its record's (nullptr for an index out of range).
+  const std::shared_ptr<HighlightContext> &LineContext(int64_t index) const;
+  // The line's highlighted flag, and whether its last colouring started from context.
+  bool IsLineHighlighted(int64_t index) const;
+  bool IsLineColouredFrom(int64_t index, const std::shared_ptr<HighlightContext> &context) const;
+
   // The document's line end: CR, LF or CR LF (the first one found; CR in a new table).
   std::string lineEnding = "\r";
 
@@ -122,6 +139,8 @@ public:
 
   // For inspection: line objects currently made.
   int64_t LineObjectCount() const { return int64_t(mSlots.size() - mFreeSlots.size()); }
+  // For inspection: lines whose colouring the table keeps without an object.
+  int64_t ColourRecordCount() const { return int64_t(mColours.size() - mFreeColours.size()); }
 
 private:
   friend class TextLine;
@@ -130,9 +149,11 @@ private:
   struct Record {
     int64_t start;
     uint32_t length;
-    uint32_t bits; // slot + 1 of the line's object (0: none) and the flags below
+    uint32_t bits; // slot + 1 of the line's object or colour record (0: none), and the flags below
   };
-  static constexpr uint32_t kSlotMask = (1u << 26) - 1;
+  static constexpr uint32_t kSlotMask = (1u << 25) - 1;
+  // The slot is one of mColours, not of mSlots.
+  static constexpr uint32_t kColourSlot = 1u << 25;
   static constexpr uint32_t kDelimShift = 26; // 2 bits
   static constexpr uint32_t kHidden = 1u << 28;
   static constexpr uint32_t kFolded = 1u << 29;
@@ -169,6 +190,15 @@ private:
   int64_t endOf(int64_t i) const { return start(i) + int64_t(rec(i).length); }
 
   TextLine *objectAt(int64_t i) const;
+  // The object slot + 1 that bits name; 0 for none or a colour record.
+  static uint32_t objectSlot(uint32_t bits) {
+    return (bits & kColourSlot) ? 0 : (bits & kSlotMask);
+  }
+  bool hasColour(int64_t i) const { return (rec(i).bits & kColourSlot) != 0; }
+  // The record of the line's colouring, made when it has none (and no object).
+  struct LineColour;
+  LineColour &colourOf(int64_t i);
+  void freeColour(int64_t i);
   TextLine &materialize(int64_t i);
   void detach(int64_t i);
   void insertRecords(int64_t at, int64_t count);
@@ -219,6 +249,16 @@ private:
   int64_t mStepDelta = 0;
   std::vector<std::shared_ptr<TextLine>> mSlots;
   std::vector<uint32_t> mFreeSlots;
+  // What colouring gave a line that has no object: what TextLine::Highlight would have left in
+  // one, less the placeholders and symbols that only lines with objects keep.
+  struct LineColour {
+    std::shared_ptr<HighlightContext> StartContext;
+    std::shared_ptr<HighlightContext> Context;
+    TextSegmentList words;
+    bool highlighted = false;
+  };
+  std::vector<LineColour> mColours;
+  std::vector<uint32_t> mFreeColours;
 
   int64_t currentInvisibleLines = -1;
   int64_t longestLineIndex = 0;

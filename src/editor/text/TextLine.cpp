@@ -284,17 +284,30 @@ TextLine::Highlight(LineSyntax *definition, const GapBuffer &buffer,
     ParseLine(buffer, defaultColor);
     return nullptr;
   }
+  Context = ColourCells(definition, buffer, Offset(), length, words, placeholders, openContext,
+                        LineSymbols);
+  highlighted = true;
+  return Context;
+}
+
+std::shared_ptr<HighlightContext>
+TextLine::ColourCells(LineSyntax *definition, const GapBuffer &buffer, int64_t offset,
+                      int64_t length, TextSegmentList &words,
+                      std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
+                      const std::shared_ptr<HighlightContext> &openContext,
+                      std::shared_ptr<LineSymbolDictionary> &symbols) {
   thread_local std::string text;
   text.clear();
-  AppendLineUtf8(text, buffer, Offset(), length);
+  AppendLineUtf8(text, buffer, offset, length);
   text.push_back('\r');
   CompactLineSyntax *compact = definition->CompactColouring();
   // Runs count characters in 32 bits.
   if (length >= int64_t(UINT32_MAX))
     compact = nullptr;
+  std::shared_ptr<HighlightContext> open;
   if (compact) {
     try {
-      Context = compact->HighlightCompact(text, words, placeholders, openContext);
+      open = compact->HighlightCompact(text, words, placeholders, openContext);
     } catch (...) {
       // The runs made before the failure stay with the line.
       if (!placeholders.empty())
@@ -308,7 +321,7 @@ TextLine::Highlight(LineSyntax *definition, const GapBuffer &buffer,
   } else {
     TextSegmentList::Objects made;
     try {
-      Context = definition->Highlight(text, made, placeholders, openContext);
+      open = definition->Highlight(text, made, placeholders, openContext);
     } catch (...) {
       words = std::move(made);
       throw;
@@ -318,9 +331,8 @@ TextLine::Highlight(LineSyntax *definition, const GapBuffer &buffer,
     words = std::move(made);
   }
   text.pop_back();
-  LineSymbols = definition->ScanSymbols(text);
-  highlighted = true;
-  return Context;
+  symbols = definition->ScanSymbols(text);
+  return open;
 }
 
 void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>> &list,

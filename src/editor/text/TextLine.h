@@ -113,6 +113,14 @@ public:
   virtual std::shared_ptr<HighlightContext>
   Highlight(LineSyntax *definition, const GapBuffer &buffer,
             const std::shared_ptr<HighlightContext> &openContext, platform::Color defaultColor);
+  // The colouring of a line's cells (offset, length) into words, placeholders and symbols, for
+  // line objects and for the table's records of lines that have none. Returns the context open
+  // at the end; on a failure the runs made so far stay in words.
+  static std::shared_ptr<HighlightContext>
+  ColourCells(LineSyntax *definition, const GapBuffer &buffer, int64_t offset, int64_t length,
+              TextSegmentList &words, std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
+              const std::shared_ptr<HighlightContext> &openContext,
+              std::shared_ptr<LineSymbolDictionary> &symbols);
   void InvalidateWords() { words.clear(); }
   // nullptr stands for any rule; rules are compared by identity.
   bool isBlockEnd(const void *rule = nullptr) const;
