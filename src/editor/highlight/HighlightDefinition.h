@@ -84,6 +84,10 @@ public:
   HighlightCompact(std::string_view text, TextSegmentList &runs,
                    std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
                    const std::shared_ptr<HighlightContext> &openContext) override;
+  std::shared_ptr<HighlightContext>
+  HighlightCompact(std::string_view text, const KeepRuns &keep,
+                   std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
+                   const std::shared_ptr<HighlightContext> &openContext) override;
   CompactLineSyntax *CompactColouring() override { return this; }
 
   // Block and continuation rules.

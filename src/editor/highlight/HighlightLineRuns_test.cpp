@@ -169,6 +169,12 @@ TEST(HighlightLineRuns, TableKeepsColouringOfLinesWithoutObjects) {
         << i;
   EXPECT_EQ(lines->LineObjectCount(), needObjects);
   EXPECT_EQ(lines->ColourRecordCount(), count - needObjects);
+  // Colouring the lines again and again leaves the shared store of runs no bigger than a bound.
+  const int64_t live = lines->RunStoreSize();
+  for (int pass = 0; pass < 500; ++pass)
+    for (int64_t i = 0; i < count; ++i)
+      lines->HighlightLine(i, def.get(), *buffer, lines->LineContext(i - 1), platform::Color());
+  EXPECT_LE(lines->RunStoreSize(), live + 4096 + 64);
   for (int64_t i = 0; i < count; ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(lines->IsLineHighlighted(i));

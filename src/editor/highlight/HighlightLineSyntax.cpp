@@ -29,18 +29,21 @@ void AppendSegments(const HighlightRuns &runs, std::vector<std::shared_ptr<TextS
 
 } // namespace
 
+namespace {
+// Colours text in the compact form and hands the runs to keep(runs, count), also when the
+// colouring fails part-way (the runs made before the failure stay with the line).
+template <class Keep>
 std::shared_ptr<HighlightContext>
-HighlightDefinition::HighlightCompact(std::string_view text, TextSegmentList &runs,
-                                      std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
-                                      const std::shared_ptr<HighlightContext> &openContext) {
+ColourCompact(HighlightDefinition &definition, std::string_view text,
+              std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
+              const std::shared_ptr<HighlightContext> &openContext, Keep &&keep) {
   // The runs are made in the line's own form, in lists each thread reuses (and never shrinks,
-  // so they serve as storage for every line), and then copied once into the line's store, sized
-  // for them.
+  // so they serve as storage for every line), and then copied once into the line's store.
   thread_local std::vector<TextRun> made;
   thread_local std::vector<HighlightRun> marks;
   marks.clear();
   HighlightLineState state(text, made, marks);
-  auto keep = [&] {
+  auto finish = [&] {
     const size_t count = state.CompactCount();
     const size_t base = placeholders.size();
     for (const HighlightRun &r : marks)
@@ -51,18 +54,33 @@ HighlightDefinition::HighlightCompact(std::string_view text, TextSegmentList &ru
       for (size_t i = 0; i < count; ++i)
         if (made[i].Object() >= 0)
           made[i].SetObject(made[i].Object() + static_cast<int32_t>(base));
-    runs.AssignRuns(made.data(), count, {});
+    keep(made.data(), count);
   };
   std::shared_ptr<HighlightContext> open;
   try {
-    open = Highlight(state, openContext);
+    open = definition.Highlight(state, openContext);
   } catch (...) {
-    // The runs made before the failure stay with the line.
-    keep();
+    finish();
     throw;
   }
-  keep();
+  finish();
   return open;
+}
+} // namespace
+
+std::shared_ptr<HighlightContext>
+HighlightDefinition::HighlightCompact(std::string_view text, TextSegmentList &runs,
+                                      std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
+                                      const std::shared_ptr<HighlightContext> &openContext) {
+  return ColourCompact(*this, text, placeholders, openContext,
+                       [&](const TextRun *made, size_t count) { runs.AssignRuns(made, count, {}); });
+}
+
+std::shared_ptr<HighlightContext>
+HighlightDefinition::HighlightCompact(std::string_view text, const KeepRuns &keep,
+                                      std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
+                                      const std::shared_ptr<HighlightContext> &openContext) {
+  return ColourCompact(*this, text, placeholders, openContext, keep);
 }
 
 std::shared_ptr<HighlightContext>

@@ -48,6 +48,47 @@ const char *EndText(int kind) {
 
 } // namespace
 
+// Run blocks of closed tables, for the next table to fill: a freed block of this size goes back to
+// the system, and its pages come back zeroed one by one, which cost more than the colouring that
+// fills them. A few megabytes at most are kept.
+namespace {
+struct SpareRunBlocks {
+  std::mutex lock;
+  std::vector<std::vector<TextRun>> blocks;
+};
+SpareRunBlocks &Spares() {
+  static auto *spares = new SpareRunBlocks; // never destroyed: tables may close at exit
+  return *spares;
+}
+constexpr size_t kMaxSpareRunBlocks = 64;
+} // namespace
+
+bool LineManager::TakeSpareRunBlock(std::vector<std::vector<TextRun>> &to) {
+  SpareRunBlocks &spares = Spares();
+  std::lock_guard<std::mutex> guard(spares.lock);
+  if (spares.blocks.empty())
+    return false;
+  to.push_back(std::move(spares.blocks.back()));
+  spares.blocks.pop_back();
+  return true;
+}
+
+void LineManager::KeepSpareRunBlocks(std::vector<std::vector<TextRun>> &blocks) {
+  {
+    SpareRunBlocks &spares = Spares();
+    std::lock_guard<std::mutex> guard(spares.lock);
+    for (auto &block : blocks) {
+      if (spares.blocks.size() >= kMaxSpareRunBlocks)
+        break;
+      if (block.capacity() != kRunBlock)
+        continue;
+      block.clear();
+      spares.blocks.push_back(std::move(block));
+    }
+  }
+  blocks.clear();
+}
+
 struct LineManager::MessageBatch {
   explicit MessageBatch(LineManager &m) : mgr(m) { ++mgr.mBatchDepth; }
   void finish() {
@@ -74,6 +115,7 @@ LineManager::~LineManager() {
   for (int64_t i = 0; i < Count(); ++i)
     if (objectAt(i))
       detach(i);
+  KeepSpareRunBlocks(mRunBlocks);
 }
 
 int64_t LineManager::TextLength() const {
@@ -144,9 +186,13 @@ LineManager::LineColour &LineManager::colourOf(int64_t i) {
     mFreeColours.pop_back();
   } else {
     slot = uint32_t(mColours.size());
+    // Colouring a file gives most of its lines a record: room for all of them at once.
+    if (mColours.size() == mColours.capacity())
+      mColours.reserve(std::max(mColours.size() * 2, size_t(Count())));
     mColours.emplace_back();
   }
   r.bits = (r.bits & ~kSlotMask) | kColourSlot | (slot + 1);
+  mColours[slot].used = true;
   return mColours[slot];
 }
 
@@ -158,7 +204,8 @@ void LineManager::freeColour(int64_t i) {
   LineColour &c = mColours[slot];
   c.StartContext.reset();
   c.Context.reset();
-  c.words.clear();
+  dropRuns(c);
+  c.used = false;
   c.highlighted = false;
   mFreeColours.push_back(slot);
   r.bits &= ~(kSlotMask | kColourSlot);
@@ -180,7 +227,7 @@ TextLine &LineManager::materialize(int64_t i) {
     LineColour &c = mColours[(rec(i).bits & kSlotMask) - 1];
     made.StartContext = std::move(c.StartContext);
     made.Context = std::move(c.Context);
-    made.words = std::move(c.words);
+    made.words.AssignRuns(c.runs, c.runCount, {});
     made.highlighted = c.highlighted;
     freeColour(i);
   }
@@ -502,6 +549,9 @@ void LineManager::clear() {
   mFreeSlots.clear();
   mColours.clear();
   mFreeColours.clear();
+  KeepSpareRunBlocks(mRunBlocks);
+  mRunsStored = 0;
+  mRunGarbage = 0;
   mStepLine = 0;
   mStepDelta = 0;
   longestLineIndex = -1;
@@ -1092,33 +1142,81 @@ LineManager::HighlightLine(int64_t index, LineSyntax *definition, const GapBuffe
   if (TextLine *line = objectAt(index))
     return line->Highlight(definition, buffer, open, defaultColor);
   const int64_t length = LineLength(index);
-  if (!definition || length == 0)
+  CompactLineSyntax *compact = definition ? definition->CompactColouring() : nullptr;
+  // Runs count characters in 32 bits.
+  if (!compact || length == 0 || length >= int64_t(UINT32_MAX))
     return materialize(index).Highlight(definition, buffer, open, defaultColor);
   thread_local std::vector<std::shared_ptr<TextPlaceholder>> placeholders;
   placeholders.clear();
-  std::shared_ptr<LineSymbolDictionary> symbols;
   LineColour &c = colourOf(index);
+  dropRuns(c);
   c.highlighted = false;
   c.StartContext = open;
-  c.words.clear();
+  const std::string &text = TextLine::ColouringText(buffer, start(index), length);
+  // Placeholders and symbols are kept only in objects.
+  auto toObject = [&] {
+    TextLine &line = materialize(index);
+    line.placeholders = std::move(placeholders);
+    if (!line.placeholders.empty())
+      line.words.SetRunObjects({line.placeholders.begin(), line.placeholders.end()});
+    return &line;
+  };
+  const CompactLineSyntax::KeepRuns keep = [&](const TextRun *runs, size_t count) {
+    c.runs = storeRuns(runs, count);
+    c.runCount = uint32_t(count);
+  };
   std::shared_ptr<HighlightContext> result;
   try {
-    result = TextLine::ColourCells(definition, buffer, start(index), length, c.words,
-                                   placeholders, open, symbols);
+    result = compact->HighlightCompact(text, keep, placeholders, open);
   } catch (...) {
     // As in an object: the runs made so far stay, with their placeholders.
-    materialize(index).placeholders = std::move(placeholders);
+    toObject();
     throw;
+  }
+  // The definition made a run of its own for the carriage return added to the text: it is the
+  // last one stored.
+  if (c.runCount > 0) {
+    mRunBlocks.back().pop_back();
+    --mRunsStored;
+    if (--c.runCount == 0)
+      c.runs = nullptr;
   }
   c.Context = result;
   c.highlighted = true;
-  if (!placeholders.empty() || symbols || !c.words.Runs()) {
-    // Placeholders and symbols are kept only in objects, and so are runs made as objects.
-    TextLine &line = materialize(index);
-    line.placeholders = std::move(placeholders);
-    line.LineSymbols = std::move(symbols);
-  }
+  auto symbols = definition->ScanSymbols(std::string_view(text).substr(0, text.size() - 1));
+  if (!placeholders.empty() || symbols)
+    toObject()->LineSymbols = std::move(symbols);
+  if (mRunGarbage > kRunBlock && mRunGarbage > mRunsStored / 2)
+    compactRunStore();
   return result;
+}
+
+const TextRun *LineManager::storeRuns(const TextRun *runs, size_t count) {
+  if (count == 0)
+    return nullptr;
+  if (mRunBlocks.empty() ||
+      mRunBlocks.back().capacity() - mRunBlocks.back().size() < count) {
+    // A line with more runs than a block holds gets a block of its own size.
+    if (count > kRunBlock || !TakeSpareRunBlock(mRunBlocks))
+      mRunBlocks.emplace_back().reserve(std::max(kRunBlock, count));
+  }
+  std::vector<TextRun> &block = mRunBlocks.back();
+  const size_t at = block.size();
+  // Within the reserved room, so the block does not move.
+  block.insert(block.end(), runs, runs + count);
+  mRunsStored += count;
+  return block.data() + at;
+}
+
+void LineManager::compactRunStore() {
+  std::vector<std::vector<TextRun>> blocks;
+  blocks.swap(mRunBlocks);
+  mRunsStored = 0;
+  mRunGarbage = 0;
+  for (LineColour &c : mColours)
+    if (c.used)
+      c.runs = storeRuns(c.runs, c.runCount);
+  KeepSpareRunBlocks(blocks);
 }
 
 const std::shared_ptr<HighlightContext> &LineManager::LineContext(int64_t index) const {

@@ -141,6 +141,8 @@ public:
   int64_t LineObjectCount() const { return int64_t(mSlots.size() - mFreeSlots.size()); }
   // For inspection: lines whose colouring the table keeps without an object.
   int64_t ColourRecordCount() const { return int64_t(mColours.size() - mFreeColours.size()); }
+  // For inspection: runs in the table's store, those of its records and those it may reuse.
+  int64_t RunStoreSize() const { return int64_t(mRunsStored); }
 
 private:
   friend class TextLine;
@@ -251,14 +253,34 @@ private:
   std::vector<uint32_t> mFreeSlots;
   // What colouring gave a line that has no object: what TextLine::Highlight would have left in
   // one, less the placeholders and symbols that only lines with objects keep.
+  // The runs lie in a store shared by all records: an allocation per line showed in colouring a
+  // file. The store is made of blocks that never move, below the size the allocator maps pages
+  // for afresh, so that a closed file's blocks serve the next one.
   struct LineColour {
     std::shared_ptr<HighlightContext> StartContext;
     std::shared_ptr<HighlightContext> Context;
-    TextSegmentList words;
+    const TextRun *runs = nullptr; // in mRunBlocks
+    uint32_t runCount = 0;
+    bool used = false;
     bool highlighted = false;
   };
   std::vector<LineColour> mColours;
   std::vector<uint32_t> mFreeColours;
+  static constexpr size_t kRunBlock = 4096;
+  std::vector<std::vector<TextRun>> mRunBlocks;
+  // Runs in the store, and those of them that no record uses any more: the store is compacted
+  // when they are many.
+  size_t mRunsStored = 0;
+  size_t mRunGarbage = 0;
+  const TextRun *storeRuns(const TextRun *runs, size_t count);
+  static bool TakeSpareRunBlock(std::vector<std::vector<TextRun>> &to);
+  // Takes the blocks (blocks is left empty).
+  static void KeepSpareRunBlocks(std::vector<std::vector<TextRun>> &blocks);
+  void dropRuns(LineColour &c) {
+    mRunGarbage += c.runCount;
+    c.runCount = 0;
+  }
+  void compactRunStore();
 
   int64_t currentInvisibleLines = -1;
   int64_t longestLineIndex = 0;

@@ -64,8 +64,14 @@ bool ModifiedLineRangeManager::RemoveNextLine(int64_t &line) {
   std::lock_guard<std::recursive_mutex> guard(mLock);
   if (mRanges.empty())
     return false;
-  line = mRanges.front().Offset();
-  RemoveLine(line);
+  DataRange &first = mRanges.front();
+  line = first.Offset();
+  if (first.Length() <= 1) {
+    mRanges.erase(mRanges.begin());
+  } else {
+    first.SetLength(first.Length() - 1);
+    first.SetOffset(line + 1);
+  }
   return true;
 }
 

@@ -296,10 +296,7 @@ TextLine::ColourCells(LineSyntax *definition, const GapBuffer &buffer, int64_t o
                       std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
                       const std::shared_ptr<HighlightContext> &openContext,
                       std::shared_ptr<LineSymbolDictionary> &symbols) {
-  thread_local std::string text;
-  text.clear();
-  AppendLineUtf8(text, buffer, offset, length);
-  text.push_back('\r');
+  const std::string &text = ColouringText(buffer, offset, length);
   CompactLineSyntax *compact = definition->CompactColouring();
   // Runs count characters in 32 bits.
   if (length >= int64_t(UINT32_MAX))
@@ -330,9 +327,17 @@ TextLine::ColourCells(LineSyntax *definition, const GapBuffer &buffer, int64_t o
       made.pop_back();
     words = std::move(made);
   }
-  text.pop_back();
-  symbols = definition->ScanSymbols(text);
+  symbols = definition->ScanSymbols(std::string_view(text).substr(0, text.size() - 1));
   return open;
+}
+
+const std::string &TextLine::ColouringText(const GapBuffer &buffer, int64_t offset,
+                                           int64_t length) {
+  thread_local std::string text;
+  text.clear();
+  AppendLineUtf8(text, buffer, offset, length);
+  text.push_back('\r');
+  return text;
 }
 
 void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>> &list,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ public:
   // its run's Object is its index there. The list's objects are left to the caller to set.
   virtual std::shared_ptr<HighlightContext>
   HighlightCompact(std::string_view text, TextSegmentList &words,
+                   std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
+                   const std::shared_ptr<HighlightContext> &openContext) = 0;
+  // The same, with the runs handed to keep (once, also when the colouring fails part-way with
+  // the runs made so far), which copies them where it keeps them.
+  using KeepRuns = std::function<void(const TextRun *runs, size_t count)>;
+  virtual std::shared_ptr<HighlightContext>
+  HighlightCompact(std::string_view text, const KeepRuns &keep,
                    std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
                    const std::shared_ptr<HighlightContext> &openContext) = 0;
 };
@@ -121,6 +129,10 @@ public:
               TextSegmentList &words, std::vector<std::shared_ptr<TextPlaceholder>> &placeholders,
               const std::shared_ptr<HighlightContext> &openContext,
               std::shared_ptr<LineSymbolDictionary> &symbols);
+  // A line's cells as a definition colours them: UTF-8 with one carriage return added, in a
+  // string each thread reuses until its next call.
+  static const std::string &ColouringText(const GapBuffer &buffer, int64_t offset,
+                                          int64_t length);
   void InvalidateWords() { words.clear(); }
   // nullptr stands for any rule; rules are compared by identity.
   bool isBlockEnd(const void *rule = nullptr) const;
