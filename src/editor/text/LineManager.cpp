@@ -49,8 +49,8 @@ const char *EndText(int kind) {
 } // namespace
 
 // Run blocks of closed tables, for the next table to fill: a freed block of this size goes back to
-// the system, and its pages come back zeroed one by one, which cost more than the colouring that
-// fills them. A few megabytes at most are kept.
+// the system, and its pages come back zeroed one by one, which cost a fifth of the time that
+// colouring a big file takes. Up to 32 MB is kept, the runs of a file of about 4 MB.
 namespace {
 struct SpareRunBlocks {
   std::mutex lock;
@@ -60,7 +60,7 @@ SpareRunBlocks &Spares() {
   static auto *spares = new SpareRunBlocks; // never destroyed: tables may close at exit
   return *spares;
 }
-constexpr size_t kMaxSpareRunBlocks = 64;
+constexpr size_t kMaxSpareRunBlocks = 400; // of 80 KB
 } // namespace
 
 bool LineManager::TakeSpareRunBlock(std::vector<std::vector<TextRun>> &to) {
