@@ -7,6 +7,13 @@
 
 namespace {
 
+std::vector<std::tuple<int64_t, int64_t, int64_t>> Runs(const TextLine &line) {
+  std::vector<std::tuple<int64_t, int64_t, int64_t>> out;
+  for (const auto &w : line.words)
+    out.emplace_back(w->Offset(), w->Length(), w->Type);
+  return out;
+}
+
 using Kinds = std::vector<int64_t>;
 constexpr int64_t kCount = LineManager::LineCountChangedMessage;
 constexpr int64_t kChanged = LineManager::LinesChangedMessage;
@@ -334,6 +341,100 @@ TEST_F(LineTable, LineObjectsAreMadeOnlyWhenAskedFor) {
   editor->lines()->clear();
   EXPECT_EQ(line->Manager(), nullptr); // taken out: it keeps its last values
   EXPECT_EQ(line->Length(), 9);
+}
+
+// A definition that colours in compact runs, one run per character: "/*" opens a context and "*/"
+// closes it, a line with "#" has a symbol, and "!" makes the colouring fail after the runs before
+// it were handed over.
+class CompactFake : public BraceSyntax, public CompactLineSyntax {
+public:
+  CompactLineSyntax *CompactColouring() override { return this; }
+  std::shared_ptr<HighlightContext>
+  HighlightCompact(std::string_view, TextSegmentList &,
+                   std::vector<std::shared_ptr<TextPlaceholder>> &,
+                   const std::shared_ptr<HighlightContext> &) override {
+    throw std::logic_error("the table colours into its own store");
+  }
+  std::shared_ptr<HighlightContext>
+  HighlightCompact(std::string_view text, const KeepRuns &keep,
+                   std::vector<std::shared_ptr<TextPlaceholder>> &,
+                   const std::shared_ptr<HighlightContext> &open) override {
+    std::vector<TextRun> runs;
+    std::shared_ptr<HighlightContext> ctx = open;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '!') {
+        keep(runs.data(), runs.size());
+        throw std::runtime_error("failed");
+      }
+      TextRun r;
+      r.Offset = uint32_t(i);
+      r.Length = 1;
+      r.Type = text[i] == '\r' || text[i] == '\n' ? kSegmentLineEnd : kSegmentText;
+      runs.push_back(r);
+      if (text.substr(i, 2) == "/*")
+        ctx = comment;
+      else if (text.substr(i, 2) == "*/")
+        ctx = nullptr;
+    }
+    keep(runs.data(), runs.size());
+    return ctx;
+  }
+  std::shared_ptr<LineSymbolDictionary> ScanSymbols(std::string_view text) override {
+    if (text.find('#') == std::string_view::npos)
+      return nullptr;
+    return BraceSyntax::ScanSymbols(text);
+  }
+};
+
+// A table colours a line that has no object into a record of its own; a line with symbols, a
+// failed colouring and colouring without a definition leave an object, as colouring in one does.
+TEST_F(LineTable, ColouringKeepsRecordsForLinesWithoutObjects) {
+  CompactFake syntax;
+  Load("a\n/* b\nc #\nd!\ne*/\nf");
+  auto &buffer = *editor->Buffer;
+  for (int64_t i = 0; i < lines().Count(); ++i) {
+    auto colour = [&] {
+      return lines().HighlightLine(i, &syntax, buffer, lines().LineContext(i - 1),
+                                   platform::Color());
+    };
+    if (i == 3)
+      EXPECT_THROW(colour(), std::runtime_error);
+    else
+      colour();
+  }
+  EXPECT_EQ(lines().ColourRecordCount(), 4);
+  EXPECT_EQ(lines().LineObjectCount(), 2);
+  for (int64_t i : {0, 1, 4, 5}) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(lines().HasLineObject(i));
+    EXPECT_TRUE(lines().IsLineHighlighted(i));
+  }
+  EXPECT_EQ(lines().LineContext(1), syntax.comment);
+  EXPECT_TRUE(lines().IsLineColouredFrom(2, syntax.comment));
+  EXPECT_FALSE(lines().IsLineColouredFrom(2, nullptr));
+  EXPECT_NE(lines().getLine(2)->LineSymbols, nullptr);
+  EXPECT_EQ(lines().LineContext(2), syntax.comment);
+
+  // The failed line keeps the runs made before the failure, and is not coloured.
+  auto failed = lines().getLine(3);
+  EXPECT_FALSE(lines().IsLineHighlighted(3));
+  EXPECT_EQ(Runs(*failed), (std::vector<std::tuple<int64_t, int64_t, int64_t>>{{0, 1, 0}}));
+  EXPECT_EQ(failed->StartContext, syntax.comment);
+  // Line 4 went on from the context line 3 had (none): its "*/" closes nothing.
+  EXPECT_TRUE(lines().IsLineColouredFrom(4, nullptr));
+
+  // An object made for a record takes its runs, less the carriage return's.
+  EXPECT_EQ(Runs(*lines().getLine(1)),
+            (std::vector<std::tuple<int64_t, int64_t, int64_t>>{
+                {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 3}}));
+  EXPECT_TRUE(lines().getLine(1)->highlighted);
+  EXPECT_EQ(lines().ColourRecordCount(), 3);
+
+  // Without a definition the line is split into words in its object.
+  lines().HighlightLine(5, nullptr, buffer, nullptr, platform::Color());
+  EXPECT_TRUE(lines().HasLineObject(5));
+  EXPECT_FALSE(lines().IsLineHighlighted(5));
+  EXPECT_EQ(lines().ColourRecordCount(), 2);
 }
 
 } // namespace
