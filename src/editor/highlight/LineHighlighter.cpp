@@ -181,6 +181,7 @@ bool LineHighlighter::VisibleSlice(int64_t budget, int64_t &used) {
   if (!editor)
     return true;
   LinesLock lock(editor.get());
+  const auto held = changedLines->Hold();
   const std::shared_ptr<LineManager> lines = mLines.lock();
   while (visibleNext_ <= visibleLast_) {
     if (used >= budget)
@@ -206,6 +207,7 @@ bool LineHighlighter::DirtySlice(int64_t budget, int64_t &used) {
   if (!editor)
     return true;
   LinesLock lock(editor.get());
+  const auto held = changedLines->Hold();
   const std::shared_ptr<LineManager> lines = mLines.lock();
   while (used < budget) {
     int64_t line = 0;

@@ -26,6 +26,12 @@ public:
   // Whether the line waits in the queue (it stays there).
   bool Contains(int64_t line) const;
 
+  // Holds the queue's lock while the guard lives: a pass that takes many lines in a row pays for
+  // it once, since taking a re-entrant lock again costs little.
+  std::unique_lock<std::recursive_mutex> Hold() const {
+    return std::unique_lock<std::recursive_mutex>(mLock);
+  }
+
   // A snapshot as (first line, count) pairs, in order.
   std::vector<std::pair<int64_t, int64_t>> Ranges() const;
 
