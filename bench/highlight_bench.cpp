@@ -1,7 +1,9 @@
 // links: editor_highlight editor_text platform_data platform_sys platform_io platform_core
 // Syntax highlighting speed: colouring alone (a definition over the lines of a text) and the
-// whole task (line table, highlighting thread on the main loop, line objects and their runs),
-// for JavaScript, CSS and HTML of 0.3 MB and 3 MB with the carried definitions.
+// whole task (line table, highlighting thread on the main loop, the lines' runs and contexts),
+// for JavaScript, CSS and HTML of 0.3 MB and 3 MB with the carried definitions. The figures are
+// those of a process that has coloured a file before: the first one in a process also pays for
+// fresh memory pages (about a sixth more time).
 //
 // JavaScript is measured twice: a real library (Debian's jQuery, 0.29 MB, and ten copies of it
 // for 2.9 MB) and generated code. The generated texts are deterministic, so every machine

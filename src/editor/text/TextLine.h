@@ -43,7 +43,8 @@ public:
 // accessors below read and write them there; a line that was taken out of the table (or was made
 // on its own) keeps them itself. The table makes a line object only for a line that someone asks
 // for (getLine) or that has state of its own to keep; the same object is returned for that line
-// until it is re-made by an edit.
+// until it is re-made by an edit. A line coloured while it has no object keeps its runs and
+// contexts in the table (LineManager::HighlightLine), and its object takes them over when made.
 class TextLine : public TextSegment {
 public:
   TextLine(int64_t offset, int64_t length, int64_t delimiterLength, int64_t tabWidth,
