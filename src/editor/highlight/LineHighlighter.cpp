@@ -47,22 +47,21 @@ void LineHighlighter::LineHighlighted(int64_t line) {
   MessageCenter::sendMessage(lineMessage_);
 }
 
-void LineHighlighter::DoneWithScreenLines() {
-  if (MessageCenter::isMessageInQueue(this, 1, ScreenLinesDoneMessage))
+void LineHighlighter::Report(int64_t kind, bool queued) {
+  if (MessageCenter::isMessageInQueue(this, 1, kind))
     return;
   auto self = Self();
   auto m = std::make_shared<Message>(self, self);
-  m->AddInfo(1, ScreenLinesDoneMessage);
-  MessageCenter::sendMessage(m);
+  m->AddInfo(1, kind);
+  MessageCenter::deliver(m, queued);
+}
+
+void LineHighlighter::DoneWithScreenLines() {
+  Report(ScreenLinesDoneMessage, false);
 }
 
 void LineHighlighter::HighlightingDone() {
-  if (MessageCenter::isMessageInQueue(this, 1, HighlightingDoneMessage))
-    return;
-  auto self = Self();
-  auto m = std::make_shared<Message>(self, self);
-  m->AddInfo(1, HighlightingDoneMessage);
-  MessageCenter::queueMessage(m);
+  Report(HighlightingDoneMessage, true);
 }
 
 // --- Colouring one line

@@ -66,6 +66,8 @@ protected:
   bool Step() override;
 
 private:
+  // Sends a report of kind (or queues it), unless one waits in the queue already.
+  void Report(int64_t kind, bool queued);
   enum class Phase { Begin, VisibleBegin, Visible, Dirty, CycleEnd, Sweep };
   // Lines the sweep for uncoloured lines looks at per step.
   static constexpr int64_t kSweepLines = 64 * 1024;

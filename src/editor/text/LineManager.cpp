@@ -387,10 +387,7 @@ void LineManager::sendNow(int64_t kind, const MessageValue &a, const MessageValu
   message->AddInfo(2, a);
   if (!b.IsEmpty())
     message->AddInfo(3, b);
-  if (queued)
-    MessageCenter::queueMessage(message);
-  else
-    MessageCenter::sendMessage(message);
+  MessageCenter::deliver(message, queued);
 }
 
 void LineManager::finishBatch() {

@@ -117,6 +117,10 @@ public:
   static void sendMessage(const std::shared_ptr<Message> &message);
   // Delivers on the main loop; dropped when no receiver was ever registered.
   static void queueMessage(const std::shared_ptr<Message> &message);
+  // queueMessage when queued, else sendMessage.
+  static void deliver(const std::shared_ptr<Message> &message, bool queued) {
+    queued ? queueMessage(message) : sendMessage(message);
+  }
   static bool isMessageInQueue(const void *type, const MessageValue &key,
                                const MessageValue &value);
 

@@ -185,5 +185,30 @@ std::string FontDescription(const std::string &face, double size, bool bold, boo
   return s.str();
 }
 
+void SetLabelStyle(GtkWidget *label, const std::string &face, double size, bool bold, bool italic,
+                   bool underline, const Color *textColor) {
+  PangoAttrList *attrs = pango_attr_list_new();
+  if (face != "System" && face != "SmallSystem" && !face.empty())
+    pango_attr_list_insert(attrs, pango_attr_family_new(face.c_str()));
+  if (size > 0)
+    pango_attr_list_insert(attrs, pango_attr_size_new(static_cast<int>(size * PANGO_SCALE)));
+  if (bold)
+    pango_attr_list_insert(attrs, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+  if (italic)
+    pango_attr_list_insert(attrs, pango_attr_style_new(PANGO_STYLE_ITALIC));
+  if (underline)
+    pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (textColor) {
+    pango_attr_list_insert(attrs, pango_attr_foreground_new(textColor->Red * 257,
+                                                            textColor->Green * 257,
+                                                            textColor->Blue * 257));
+    if (textColor->Alpha)
+      pango_attr_list_insert(attrs, pango_attr_foreground_alpha_new(
+                                        static_cast<guint16>((255 - textColor->Alpha) * 257)));
+  }
+  gtk_label_set_attributes(GTK_LABEL(label), attrs);
+  pango_attr_list_unref(attrs);
+}
+
 } // namespace gui_internal
 } // namespace platform

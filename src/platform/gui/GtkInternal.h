@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/Color.h"
 #include "platform/sys/Runtime.h"
 
 namespace platform::gui_internal {
@@ -31,6 +32,11 @@ private:
 std::string MnemonicText(const std::string &text);
 // Font description text for a face ("System": default) and size (0: default).
 std::string FontDescription(const std::string &face, double size, bool bold, bool italic);
+// The text style of a label: face ("", "System" and "SmallSystem": the default one), size in
+// points (0: default), bold, italic, underline and a colour (none: the theme's), whose alpha
+// makes the text that much transparent.
+void SetLabelStyle(GtkWidget *label, const std::string &face, double size, bool bold, bool italic,
+                   bool underline, const Color *textColor);
 // Runs a nested main loop until done() is true or the runtime is quitting.
 template <class F> void RunNestedUntil(F done) {
   while (!done() && !Runtime::QuitRequested())

@@ -68,27 +68,8 @@ void Label::SetMultiline(bool v) {
 }
 
 void Label::UpdateAttributes() {
-  PangoAttrList *attrs = pango_attr_list_new();
-  if (fontName_ != "System" && fontName_ != "SmallSystem" && !fontName_.empty())
-    pango_attr_list_insert(attrs, pango_attr_family_new(fontName_.c_str()));
-  if (fontSize_ > 0)
-    pango_attr_list_insert(attrs, pango_attr_size_new(static_cast<int>(fontSize_ * PANGO_SCALE)));
-  if (bold_)
-    pango_attr_list_insert(attrs, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
-  if (italic_)
-    pango_attr_list_insert(attrs, pango_attr_style_new(PANGO_STYLE_ITALIC));
-  if (underline_)
-    pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-  if (hasTextColor_) {
-    pango_attr_list_insert(attrs,
-                           pango_attr_foreground_new(textColor_.Red * 257, textColor_.Green * 257,
-                                                     textColor_.Blue * 257));
-    if (textColor_.Alpha)
-      pango_attr_list_insert(attrs, pango_attr_foreground_alpha_new(
-                                        static_cast<guint16>((255 - textColor_.Alpha) * 257)));
-  }
-  gtk_label_set_attributes(GTK_LABEL(label_), attrs);
-  pango_attr_list_unref(attrs);
+  gui_internal::SetLabelStyle(label_, fontName_, fontSize_, bold_, italic_, underline_,
+                              hasTextColor_ ? &textColor_ : nullptr);
 }
 
 void Label::SetSelectable(bool v) {
