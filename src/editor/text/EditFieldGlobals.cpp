@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "editor/text/Utf8Cells.h"
+#include "platform/gui/Appearance.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -41,7 +42,7 @@ bool EditFieldGlobals::IsDarkMode() {
     std::lock_guard<std::mutex> guard(AppearanceLock());
     test = CurrentAppearance().isDark;
   }
-  return test ? test() : false;
+  return test ? test() : platform::IsDarkAppearance();
 }
 
 platform::Color EditFieldGlobals::InvertColor(platform::Color c) {
@@ -100,9 +101,9 @@ platform::Color EditFieldGlobals::AdjustColorForDarkMode(platform::Color c) {
     a = CurrentAppearance();
   }
   if (c == platform::Color(255, 255, 255, 0))
-    return a.fillColor ? a.fillColor() : platform::Color(0x30, 0x30, 0x30, 0);
+    return a.fillColor ? a.fillColor() : platform::SystemFillColor();
   if (c.ToInteger() == 0)
-    return a.textColor ? a.textColor() : platform::Color(0xEE, 0xEE, 0xEE, 0);
+    return a.textColor ? a.textColor() : platform::SystemTextColor();
   return InvertedModeColor(c);
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/Appearance.h"
+#include "platform/gui/SyntheticInput.h"
+#include "testing/TestSupport.h"
+
 namespace {
 
 using platform::Color;
@@ -76,6 +80,29 @@ TEST_F(Colors, AdjustForTheAppearance) {
   EXPECT_EQ(EditFieldGlobals::AdjustColorForDarkMode(translucentWhite), Color(76, 76, 76, 0));
   EXPECT_TRUE(EditFieldGlobals::IsDarkMode());
   EXPECT_TRUE(EditFieldGlobals::SupportDarkMode());
+}
+
+// Left to the platform, the appearance is the desktop theme's, with its fill and text colours.
+TEST_F(Colors, FollowsTheDesktopThemeWhenLeftToThePlatform) {
+  ::testing::InitRuntimeOnce();
+  platform::testing::PrepareToolkitForTests();
+  struct Restore {
+    ~Restore() { platform::testing::PreferDarkTheme(false); }
+  } restore;
+  platform::testing::PreferDarkTheme(false);
+  EXPECT_FALSE(EditFieldGlobals::IsDarkMode());
+  EXPECT_EQ(EditFieldGlobals::AdjustColorForDarkMode(Color(255, 255, 255, 0)),
+            Color(255, 255, 255, 0));
+  platform::testing::PreferDarkTheme(true);
+  EXPECT_TRUE(EditFieldGlobals::IsDarkMode());
+  EXPECT_EQ(EditFieldGlobals::AdjustColorForDarkMode(Color(255, 255, 255, 0)),
+            platform::SystemFillColor());
+  EXPECT_EQ(EditFieldGlobals::AdjustColorForDarkMode(Color(0, 0, 0, 0)),
+            platform::SystemTextColor());
+  EXPECT_LT(EditFieldGlobals::luminence(platform::SystemFillColor()), 0.3);
+  // Shades turn round with it.
+  EXPECT_EQ(EditFieldGlobals::DarkerColor(Color(100, 100, 100, 0), 10, true),
+            Color(110, 110, 110, 0));
 }
 
 TEST(EditFieldText, LongestCommonPrefixIgnoresCase) {

@@ -124,6 +124,12 @@ void PrepareToolkitForTests() {
                  "gtk-recent-files-enabled", FALSE, nullptr);
 }
 
+void PreferDarkTheme(bool dark) {
+  if (GtkSettings *s = gtk_settings_get_default())
+    g_object_set(s, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+  ProcessEvents();
+}
+
 void ProcessEvents() {
   for (int i = 0; i < 3; ++i) {
     for (int n = 0; n < 1000 && g_main_context_pending(nullptr); ++n)

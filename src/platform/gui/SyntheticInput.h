@@ -19,6 +19,8 @@ namespace testing {
 // Settings that make the toolkit behave the same on every machine: typing goes through the
 // built-in input method and nothing animates. WindowFixture calls it.
 void PrepareToolkitForTests();
+// Switches the theme to its dark variant or back, as a desktop in the dark appearance would.
+void PreferDarkTheme(bool dark);
 // Renders a control as shown now.
 std::shared_ptr<Picture> RenderControl(DesktopUIControl &control);
 // Waits until the window is on screen and its content area is width x height.
