@@ -1,6 +1,7 @@
 #include "editor/highlight/HighlightDefinition.h"
 
 #include <bitset>
+#include <cctype>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -63,6 +64,42 @@ bool HasBackReference(std::string_view p) {
       ++i;
     } else if (p.compare(i, 4, "(?P=") == 0) {
       return true;
+    }
+  }
+  return false;
+}
+
+// Whether p sets an option for the rest of its group, as "(?i)" or "(?-s)" outside any group of
+// its own does: in a list searched as one alternation that option reaches the patterns after it.
+bool SetsOptionsForWhatFollows(std::string_view p) {
+  int depth = 0;
+  bool inClass = false;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const char c = p[i];
+    if (c == '\\') {
+      ++i;
+    } else if (inClass) {
+      inClass = c != ']';
+    } else if (c == '[') {
+      inClass = true;
+      // A "]" right after the opening bracket (or "[^") stands for itself.
+      if (i + 1 < p.size() && p[i + 1] == '^')
+        ++i;
+      if (i + 1 < p.size() && p[i + 1] == ']')
+        ++i;
+    } else if (c == ')') {
+      --depth;
+    } else if (c == '(') {
+      size_t j = i + 1;
+      if (depth == 0 && j < p.size() && p[j] == '?') {
+        ++j;
+        while (j < p.size() && (std::isalpha(static_cast<unsigned char>(p[j])) || p[j] == '-' ||
+                                p[j] == '^'))
+          ++j;
+        if (j > i + 2 && j < p.size() && p[j] == ')')
+          return true;
+      }
+      ++depth;
     }
   }
   return false;
@@ -437,7 +474,10 @@ void HighlightDefinition::PrepareSeparateSearches() {
           made.back().keywords = std::move(set);
           made.back().keywordSlot = keywordSets_++;
         }
-      } else if (fromLists && c.Keywords().empty() && !c.RegExes().empty()) {
+      } else if (fromLists && c.Keywords().empty() && !c.RegExes().empty() &&
+                 std::none_of(c.RegExes().begin(), c.RegExes().end() - 1,
+                              SetsOptionsForWhatFollows)) {
+        // A pattern whose options reach the next ones is searched with them, as one list.
         for (const auto &pattern : c.RegExes()) {
           if (!add(pattern, index))
             return;

@@ -274,6 +274,47 @@ TEST(HighlightDefinition, SearchingContextsSeparatelyGivesTheJoinedSearchsRuns) 
   }
 }
 
+// In a list searched as one alternation, an option that a pattern sets for the rest of its group
+// ("(?i)") reaches the patterns after it, and only those: a scoped "(?i:...)", a class or an
+// escaped bracket sets nothing for the rest.
+TEST(HighlightDefinition, ListPatternsKeepTheOptionsTheyPassOn) {
+  auto list = [](std::vector<std::string> patterns) {
+    std::string xml = "<highlightDefinition><contexts caseSensitive=\"yes\">"
+                      "<highlightContext name=\"L\" highlightColor=\"#FF\"><regExes>";
+    for (const auto &p : patterns)
+      xml += "<string>" + p + "</string>";
+    return xml + "</regExes></highlightContext></contexts></highlightDefinition>";
+  };
+  struct Case {
+    std::vector<std::string> patterns;
+    std::string line, coloured; // the texts of the list's runs
+  } cases[] = {
+      {{"(?i)q", "b"}, "B b q Q", "B b q Q"},
+      {{"(?-i)(?i)q", "b"}, "B b", "B b"},
+      {{"(?i:q)", "b"}, "B b Q", "b Q"},
+      {{"[(?i)]q", "b"}, "B b iq", "b iq"},
+      {{"\\(?i\\)q", "b"}, "B b", "b"},
+      {{"(a(?i)c)", "b"}, "aC B b", "aC b"},
+      {{"b", "(?i)q"}, "B b Q", "b Q"},
+  };
+  for (const Case &c : cases) {
+    auto separate = Load(list(c.patterns)), joined = Load(list(c.patterns));
+    ASSERT_TRUE(separate && joined) << c.patterns[0];
+    joined->UseJoinedSearch(true);
+    const std::string line = c.line + "\r";
+    HighlightRuns a, b;
+    separate->Highlight(line, a, nullptr);
+    joined->Highlight(line, b, nullptr);
+    SCOPED_TRACE(c.patterns[0] + " on " + c.line);
+    EXPECT_EQ(Describe(a.Segments, line), Describe(b.Segments, line));
+    std::string coloured;
+    for (const HighlightRun &r : a.Segments)
+      if (r.TextColor == 0xFF)
+        coloured += (coloured.empty() ? "" : " ") + line.substr(size_t(r.Offset), size_t(r.Length));
+    EXPECT_EQ(coloured, c.coloured);
+  }
+}
+
 // So many contexts, each starting with its own byte (control characters, digits and
 // punctuation, which have no other case), that a line's bytes cannot be told apart by 64
 // classes: every context is then searched, with the same runs as the joined search.
