@@ -152,6 +152,24 @@ bool HighlightDefinition::LoadFromXml(std::string_view xmlText) {
   }
 }
 
+namespace {
+// A number as the format writes one: an optional sign, digits and an optional fraction, read
+// from the value's start (no exponent: "1e2" is 1); a value that does not begin so reads as 0.
+double NumberOf(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    ++i;
+  size_t digits = 0;
+  auto isDigit = [&] { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  for (; isDigit(); ++i)
+    ++digits;
+  if (i < text.size() && text[i] == '.')
+    for (++i; isDigit(); ++i)
+      ++digits;
+  return digits == 0 ? 0 : platform::Val(text.substr(0, i));
+}
+} // namespace
+
 bool HighlightDefinition::ReadDocument(std::string_view xmlText) {
   pugi::xml_document doc;
   const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
@@ -162,7 +180,7 @@ bool HighlightDefinition::ReadDocument(std::string_view xmlText) {
   pugi::xml_node root = doc.first_child();
   if (!root || !NameIs(root, "highlightDefinition"))
     return false;
-  if (platform::Val(AttributeText(root, "version")) > 1.4)
+  if (NumberOf(AttributeText(root, "version")) > 1.4)
     return false;
 
   HighlightRule pending;
@@ -181,7 +199,7 @@ bool HighlightDefinition::ReadDocument(std::string_view xmlText) {
       entry.pattern = std::make_shared<platform::RegEx>(TextOf(child));
       const std::string condition(AttributeText(child, "condition"));
       if (isStart) {
-        entry.indent = platform::Val(AttributeText(child, "indent"));
+        entry.indent = NumberOf(AttributeText(child, "indent"));
         pending = entry.pattern;
         AddBlockStartMarker(condition, std::move(entry));
       } else {
@@ -191,7 +209,7 @@ bool HighlightDefinition::ReadDocument(std::string_view xmlText) {
       }
     } else if (NameIs(child, "lineContinuationMarker")) {
       AddLineContinuationMarker(std::make_shared<platform::RegEx>(TextOf(child)),
-                                platform::Val(AttributeText(child, "indent")));
+                                NumberOf(AttributeText(child, "indent")));
     } else if (NameIs(child, "symbols")) {
       for (pugi::xml_node s : child.children()) {
         if (!NameIs(s, "symbol"))

@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptCase{"Version2", Doc("", " version=\"2\""), false},
         AcceptCase{"VersionEmpty", Doc("", " version=\"\""), true},
         AcceptCase{"VersionLetters", Doc("", " version=\"abc\""), true},
+        // A number has no exponent: "1.4e1" is 1.4, and "-5" is below every version.
+        AcceptCase{"VersionWithExponent", Doc("", " version=\"1.4e1\""), true},
+        AcceptCase{"VersionNegative", Doc("", " version=\"-5\""), true},
+        AcceptCase{"VersionWithSignAndFraction", Doc("", " version=\"+1.40001\""), false},
         AcceptCase{"VersionAttributeNameIsExact", Doc("", " Version=\"9\""), true},
         AcceptCase{
             "TwoStartMarkers",
@@ -133,6 +137,26 @@ TEST(HighlightXmlReader, ColourForms) {
     auto def = Load(OneContext(std::string(" highlightColor=\"") + r.text + "\""));
     ASSERT_TRUE(def);
     EXPECT_EQ(def->SubContexts().back()->HighlightColor(), r.value) << r.text;
+  }
+}
+
+// Indents are numbers as the format writes them: sign, digits and fraction from the value's start.
+TEST(HighlightXmlReader, IndentNumbers) {
+  struct Row {
+    const char *text;
+    double value;
+  };
+  for (const Row &r : {Row{"2", 2}, Row{"2.5", 2.5}, Row{"+3", 3}, Row{"-1", -1}, Row{"1e2", 1},
+                       Row{"4px", 4}, Row{"x1", 0}, Row{" 1", 0}, Row{"", 0}, Row{".5", 0.5}}) {
+    auto def = Load(Doc(std::string("<blockStartMarker indent=\"") + r.text +
+                        "\">a</blockStartMarker><blockEndMarker>b</blockEndMarker>"
+                        "<lineContinuationMarker indent=\"" +
+                        r.text + "\">c</lineContinuationMarker>"));
+    ASSERT_TRUE(def) << r.text;
+    ASSERT_EQ(def->BlockStartMarkers().size(), 1u);
+    EXPECT_EQ(def->BlockStartMarkers()[0].second.at(0).indent, r.value) << r.text;
+    ASSERT_EQ(def->LineContinuationMarkers().size(), 1u);
+    EXPECT_EQ(def->LineContinuationMarkers()[0].second, r.value) << r.text;
   }
 }
 

@@ -27,10 +27,8 @@ std::shared_ptr<LineHighlighter> LineHighlighter::Self() {
   return std::static_pointer_cast<LineHighlighter>(shared_from_this());
 }
 
-void LineHighlighter::Start() {
-  if (ThreadState() == ThreadStates::NotRunning)
-    phase_ = Phase::Begin;
-  platform::Thread::Start();
+void LineHighlighter::Starting() {
+  phase_ = Phase::Begin;
 }
 
 // --- Reports ------------------------------------------------------------------------------------
@@ -83,10 +81,12 @@ void LineHighlighter::RepairFolding(LineManager &lines, int64_t n) {
     // The line no longer starts a block, so the table would refuse to toggle it. Unfold it
     // directly, so that nothing stays hidden without a fold marker: every fold is opened and the
     // others are closed again, which leaves the table's own counts and caches right. This is
-    // rare (a folded line lost its block start), so the whole-table pass is affordable.
+    // rare (a folded line lost its block start), so the whole-table pass is affordable. Only
+    // folds that still start a block are closed again: toggling a line that now only ends one
+    // would fold the block it closes instead.
     std::vector<int64_t> others;
     for (int64_t i = 0; i < lines.Count(); ++i) {
-      if (i != n && lines.IsLineFolded(i))
+      if (i != n && lines.IsLineFolded(i) && lines.lineObject(i)->isBlockStart())
         others.push_back(i);
     }
     lines.unfoldAll();

@@ -37,8 +37,6 @@ public:
                   std::shared_ptr<ModifiedLineRangeManager> changedLines,
                   std::shared_ptr<GapBuffer> buffer, const std::shared_ptr<LineManager> &lines);
 
-  // Starts a run from its beginning (a running thread is left alone).
-  void Start();
 
   // Colours the line and what follows from it, with fold repair and reports.
   void HighlightLine(int64_t line);
@@ -64,6 +62,8 @@ public:
 
 protected:
   bool Step() override;
+  // Every run starts from its beginning, however it was started (Start or Run).
+  void Starting() override;
 
 private:
   // Sends a report of kind (or queues it), unless one waits in the queue already.

@@ -319,8 +319,8 @@ TEST_F(LineHighlighterTest, StopEndsTheWholeRun) {
   EXPECT_EQ(std::count(k.begin(), k.end(), LineHighlighter::HighlightingDoneMessage), 0);
   EXPECT_GT(editor->Ranges->RangeCount(), 0);
 
-  // Started again, it finishes the work.
-  thread->Start();
+  // Started again (by either name), it finishes the work.
+  static_cast<platform::Thread &>(*thread).Run();
   ASSERT_TRUE(testing::RunLoopUntil(
       [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; }, 120000));
   ExpectMatchesFreshHighlight();
@@ -390,6 +390,29 @@ TEST_F(FoldRepairTest, FoldsFollowTheBlocks) {
   EXPECT_FALSE(lines->IsLineVisible(5));
   // The table's count of hidden lines follows.
   EXPECT_EQ(lines->invisibleLines(), hiddenBefore - 2);
+}
+
+// Unfolding a line that lost its block start keeps the other folds, but only those that still
+// start a block: re-folding one that now only ends a block would fold the block it closes.
+TEST_F(FoldRepairTest, OtherStaleFoldsAreNotFoldedAgain) {
+  const std::string text = "if (a) {\r  x;\r} else {\r  y;\r}\rwhile (b) {\r  w;\r}";
+  SetText(text);
+  Indent();
+  ASSERT_EQ(lines->toggleLineFolding(2), 2);
+  ASSERT_EQ(lines->toggleLineFolding(5), 5);
+  ASSERT_FALSE(lines->IsLineVisible(3));
+  // Both braces that open the folded blocks go, the later one first.
+  editor->Replace(int64_t(text.rfind('{')), 1, "");
+  editor->Replace(int64_t(text.find("else {") + 5), 1, "");
+  Indent();
+  ASSERT_FALSE(lines->getLine(2)->isBlockStart());
+  ASSERT_TRUE(lines->getLine(2)->isBlockEnd());
+  thread->HighlightLine(5);
+  for (int64_t i = 0; i < lines->Count(); ++i) {
+    EXPECT_FALSE(lines->IsLineFolded(i)) << i;
+    EXPECT_TRUE(lines->IsLineVisible(i)) << i;
+  }
+  EXPECT_EQ(lines->invisibleLines(), 0);
 }
 
 TEST_F(FoldRepairTest, NothingIsTouchedWithFoldingOff) {

@@ -59,6 +59,7 @@ bool Thread::Step() {
 void Thread::Start() {
   if (state_ != ThreadStates::NotRunning)
     return;
+  Starting();
   state_ = ThreadStates::Running;
   keepAlive_ = weak_from_this().lock();
   Schedule();

@@ -60,6 +60,9 @@ public:
 
 protected:
   virtual bool Step();
+  // Called as a run begins (from NotRunning), before its first step: a thread whose steps walk
+  // through phases starts them over here, whichever name the run was started by.
+  virtual void Starting() {}
 
 private:
   friend struct ThreadAccess;

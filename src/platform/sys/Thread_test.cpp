@@ -13,7 +13,12 @@ namespace {
 struct Counter : Thread {
   int limit = 0;
   int done = 0;
+  int starts = 0;
   bool Step() override { return ++done < limit; }
+  void Starting() override {
+    ++starts;
+    done = 0;
+  }
 };
 } // namespace
 
@@ -36,6 +41,24 @@ TEST(Thread, RunsStepsInSlicesUntilDone) {
   testing::RunLoopFor(20);
   EXPECT_EQ(t->done, 200);
   EXPECT_EQ(finished, 1);
+}
+
+// A run begins with Starting, whichever name starts it, and only from NotRunning: a thread that
+// walks through phases starts them over after a kill.
+TEST(Thread, EveryRunBeginsWithStarting) {
+  testing::InitRuntimeOnce();
+  auto t = std::make_shared<Counter>();
+  t->limit = 1000000;
+  t->SetSliceBudgetMs(0);
+  t->Start();
+  t->Start(); // already running: no new run
+  EXPECT_EQ(t->starts, 1);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return t->done >= 3; }));
+  t->Kill();
+  static_cast<Thread &>(*t).Run();
+  EXPECT_EQ(t->starts, 2);
+  EXPECT_EQ(t->done, 0);
+  t->Kill();
 }
 
 TEST(Thread, RunAgainCurrentAndStateNumbers) {
