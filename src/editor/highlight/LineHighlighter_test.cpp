@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/highlight/HighlightContext.h"
 #include "editor/highlight/HighlightDefinition.h"
 #include "editor/highlight/HighlightTestSupport.h"
 #include "editor/text/EditorTestDouble.h"
 #include "editor/text/TextSegment.h"
+#include "platform/core/Exceptions.h"
+#include "platform/sys/Runtime.h"
 #include "testing/TestSupport.h"
 
 namespace {
@@ -324,6 +327,37 @@ TEST_F(LineHighlighterTest, StopEndsTheWholeRun) {
   ASSERT_TRUE(testing::RunLoopUntil(
       [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; }, 120000));
   ExpectMatchesFreshHighlight();
+}
+
+// A failure while colouring (here an unusable pattern) ends the run and reaches the last-resort
+// handler; the line being coloured is not queued again, the others still wait.
+TEST_F(LineHighlighterTest, AFailureEndsTheRunAndReachesTheLastResortHandler) {
+  SetText("a\rb\rc");
+  auto bad = std::make_shared<HighlightDefinition>();
+  auto context = std::make_shared<HighlightContext>(false, false);
+  context->SetName("broken");
+  context->SetEntryRegEx("(");
+  bad->addContext(context);
+  thread->definition = bad;
+  std::vector<std::string> seen;
+  platform::Runtime::SetUnhandledExceptionHandler([&](std::exception_ptr e) {
+    seen.push_back(platform::ExceptionTypeName(e));
+    return true;
+  });
+  thread->Start();
+  const bool ended = testing::RunLoopUntil(
+      [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; });
+  platform::Runtime::SetUnhandledExceptionHandler(nullptr);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(seen, (std::vector<std::string>{"RegExException"}));
+  testing::RunLoopFor(20);
+  auto k = Kinds();
+  EXPECT_EQ(std::count(k.begin(), k.end(), LineHighlighter::HighlightingDoneMessage), 0);
+  EXPECT_EQ(thread->LinesColoured(), 0u);
+  int64_t waiting = 0;
+  for (const auto &[first, count] : editor->Ranges->Ranges())
+    waiting += count;
+  EXPECT_EQ(waiting, 2);
 }
 
 TEST_F(LineHighlighterTest, RunEndsQuietlyWhenTheEditorIsGone) {
