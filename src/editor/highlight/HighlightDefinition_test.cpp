@@ -347,6 +347,45 @@ TEST(HighlightDefinition, ManyContextsWithTheirOwnFirstBytesColourAsTheJoinedSea
   }
 }
 
+// The definition's case sensitivity is that of its search for contexts, set at any time; an
+// unknown context name reads as disabled and enables nothing; a missing symbol rule is ignored
+// and an unusable one raises when symbols are looked for.
+TEST(HighlightDefinition, CaseSensitivityUnknownNamesAndBadSymbolRules) {
+  auto def = std::make_shared<HighlightDefinition>();
+  auto c = std::make_shared<HighlightContext>(false, false);
+  c->SetName("k");
+  c->SetHighlightColor(0xFF);
+  c->SetEntryRegEx("abc");
+  def->addContext(c);
+  auto colouredText = [&](const std::string &text) {
+    HighlightRuns runs;
+    const std::string line = text + "\r";
+    def->Highlight(line, runs, nullptr);
+    std::string out;
+    for (const HighlightRun &r : runs.Segments)
+      if (r.TextColor == 0xFF)
+        out += line.substr(size_t(r.Offset), size_t(r.Length));
+    return out;
+  };
+  EXPECT_EQ(colouredText("ABC abc"), "ABCabc");
+  def->SetCaseSensitive(true);
+  EXPECT_EQ(colouredText("ABC abc"), "abc");
+  def->SetCaseSensitive(false);
+  EXPECT_EQ(colouredText("ABC abc"), "ABCabc");
+
+  EXPECT_FALSE(def->ContextEnabled("nothing"));
+  def->SetContextEnabled("nothing", false);
+  EXPECT_TRUE(def->ContextEnabled("K")); // names are compared without regard to case
+  EXPECT_EQ(colouredText("abc"), "abc");
+
+  def->addSymbol(nullptr);
+  EXPECT_EQ(def->ScanSymbols("abc"), nullptr);
+  auto bad = std::make_shared<SymbolsDefinition>();
+  bad->SetEntryRegex("(");
+  def->addSymbol(bad);
+  EXPECT_THROW(def->ScanSymbols("abc"), platform::RegExException);
+}
+
 TEST(HighlightDefinition, KeywordsOfAllContextsSorted) {
   auto def = Builtin(BuiltinSyntax::Xml);
   ASSERT_TRUE(def);

@@ -426,6 +426,19 @@ TEST_F(FoldRepairTest, FoldsFollowTheBlocks) {
   EXPECT_EQ(lines->invisibleLines(), hiddenBefore - 2);
 }
 
+// An unfolded block start whose end line is hidden is folded, so that the hidden lines get
+// their marker.
+TEST_F(FoldRepairTest, AnOpenBlockWithAHiddenEndIsFolded) {
+  SetText("if (x) {\r  y;\r}\rz");
+  Indent();
+  ASSERT_FALSE(lines->IsLineFolded(0));
+  lines->getLine(2)->Setvisible(false);
+  thread->HighlightLine(0);
+  EXPECT_TRUE(lines->IsLineFolded(0));
+  EXPECT_FALSE(lines->IsLineVisible(1));
+  EXPECT_TRUE(lines->IsLineVisible(3));
+}
+
 // Unfolding a line that lost its block start keeps the other folds, but only those that still
 // start a block: re-folding one that now only ends a block would fold the block it closes.
 TEST_F(FoldRepairTest, OtherStaleFoldsAreNotFoldedAgain) {
