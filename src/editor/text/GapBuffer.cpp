@@ -63,7 +63,8 @@ void ArrayStorage::Copy(const IBufferStorage *source, int64_t sourceOffset, int6
 }
 
 std::string ArrayStorage::StringValue(int64_t offset, int64_t count) const {
-  if (count == 0 || offset >= Size())
+  // No elements to join: a negative count names none either.
+  if (count <= 0 || offset >= Size())
     return {};
   CheckIndex(offset);
   CheckIndex(offset + count - 1);

@@ -187,6 +187,8 @@ TEST(ArrayStorage, CopyStopsAtEitherEndAndNeedsAnArrayStorage) {
   target.Copy(nullptr, 0, 0, 0); // count 0: nothing, not even the nil test
   EXPECT_EQ(target.StringValue(3, 1), "");
   EXPECT_EQ(target.StringValue(0, 0), "");
+  EXPECT_EQ(target.StringValue(0, -1), "");
+  EXPECT_EQ(target.StringValue(1, -5), "");
   EXPECT_THROW(target.StringValue(1, 5), platform::OutOfBoundsException);
   target.SetStringValue(0, 2, "\xC3\xA9\xC3\xB6!");
   EXPECT_EQ(target.StringValue(0, 3), "\xC3\xA9\xC3\xB6w");
