@@ -37,11 +37,13 @@ void AppendToOpenReport(const std::string &text) {
     window->txtDebug()->AddText(text);
 }
 
-Decision AskQuitOrCancel() {
+Decision AskQuitOrCancel(bool reportSaved) {
   platform::MessageDialog d;
   d.SetIconType(platform::MessageDialog::IconTypes::Caution);
-  d.SetMessage("An error has occurred and a bug report was created. You may choose to Cancel this "
-               "warning.");
+  d.SetMessage(reportSaved ? "An error has occurred and a bug report was created. You may choose "
+                             "to Cancel this warning."
+                           : "An error has occurred, and no bug report could be saved. You may "
+                             "choose to Cancel this warning.");
   d.SetExplanation("If you don't Cancel this warning, and choose to Quit, you will lose any "
                    "unsaved changes!");
   d.ActionButton->SetCaption("Quit");

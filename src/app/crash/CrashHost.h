@@ -19,7 +19,8 @@ void ShowBugReport(const std::string &text);
 void AppendToOpenReport(const std::string &text);
 
 enum class Decision { Quit, Cancel, Other };
-// The caution dialog that lets the user quit or go on.
-Decision AskQuitOrCancel();
+// The caution dialog that lets the user quit or go on; its message says whether a report was
+// saved.
+Decision AskQuitOrCancel(bool reportSaved = true);
 
 } // namespace CrashHost

@@ -97,15 +97,25 @@ bool HandleErrors(std::exception_ptr error, const platform::FolderItem &bugsFold
                          "You will now be prompted to send the bug report to the developer." + eol +
                          "After sending, you may choose to Ignore the error and Continue, "
                          "or Quit.");
+  // The messages say where the report went: the Bugs folder, the fallback when that could not
+  // be written, or nowhere when neither could.
+  const bool saved = !open.file.IsEmpty();
   if (platform::NetworkPresence::IsConnected()) {
     CrashHost::ShowBugReport(open.text);
+  } else if (!saved) {
+    CrashHost::ShowMessage("An internet connection is not available, bug reporting will be "
+                           "skipped. No report could be saved.");
   } else {
-    CrashHost::ShowMessage(
-        "An internet connection is not available, bug reporting will be skipped. A report has "
-        "been created in the Bugs folder. You may opt to send the report through the feedback "
-        "feature at another time to help improve the IDE.");
+    const std::string where = open.file.Parent() == bugsFolder
+                                  ? "the Bugs folder"
+                                  : "the folder " + open.file.Parent().NativePath();
+    CrashHost::ShowMessage("An internet connection is not available, bug reporting will be "
+                           "skipped. A report has been created in " +
+                           where +
+                           ". You may opt to send the report through the feedback feature at "
+                           "another time to help improve the IDE.");
   }
-  switch (CrashHost::AskQuitOrCancel()) {
+  switch (CrashHost::AskQuitOrCancel(saved)) {
   case CrashHost::Decision::Quit:
     // A report the user sent and closed the window on is still travelling; ending the process
     // now would cut it off.

@@ -185,8 +185,18 @@ TEST_F(HandleErrorsTest, AnUnwritableFolderStillGivesADumpAndTheDialogs) {
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Cancel);
   EXPECT_TRUE(StackCleaner::HandleErrors(Failure("x"), bugs));
-  EXPECT_EQ(ScriptedAnswers::Asked().size(), 3u);
+  ASSERT_EQ(ScriptedAnswers::Asked().size(), 3u);
   auto fallback = home.Item().Child(".local/state/zentavo-studio/Bugs");
+  // The messages name the folder the report went to.
+  EXPECT_EQ(ScriptedAnswers::Asked()[1].Message,
+            "An internet connection is not available, bug reporting will be skipped. A report "
+            "has been created in the folder " +
+                fallback.NativePath() +
+                ". You may opt to send the report through the feedback feature at another time "
+                "to help improve the IDE.");
+  EXPECT_EQ(ScriptedAnswers::Asked()[2].Message,
+            "An error has occurred and a bug report was created. You may choose to Cancel this "
+            "warning.");
   auto dumps = Dumps(fallback);
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(dumps[0].Name().rfind("dump_", 0), 0u);
@@ -202,8 +212,15 @@ TEST_F(HandleErrorsTest, AnUnwritableFolderStillGivesADumpAndTheDialogs) {
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Cancel);
   EXPECT_TRUE(StackCleaner::HandleErrors(Failure("y"), bugs));
-  EXPECT_EQ(ScriptedAnswers::Asked().size(), 3u);
+  ASSERT_EQ(ScriptedAnswers::Asked().size(), 3u);
   EXPECT_EQ(Dumps(fallback).size(), 1u);
+  // Nothing claims a report that does not exist.
+  EXPECT_EQ(ScriptedAnswers::Asked()[1].Message,
+            "An internet connection is not available, bug reporting will be skipped. No report "
+            "could be saved.");
+  EXPECT_EQ(ScriptedAnswers::Asked()[2].Message,
+            "An error has occurred, and no bug report could be saved. You may choose to Cancel "
+            "this warning.");
 }
 
 TEST_F(HandleErrorsTest, AFailureWhileTheDialogsAreOpenJoinsTheOpenDump) {
