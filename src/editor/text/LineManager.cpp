@@ -1216,36 +1216,45 @@ void LineManager::compactRunStore() {
   KeepSpareRunBlocks(blocks);
 }
 
-const std::shared_ptr<HighlightContext> &LineManager::LineContext(int64_t index) const {
-  static const std::shared_ptr<HighlightContext> none;
-  if (index < 0 || index >= Count())
-    return none;
-  const uint32_t bits = rec(index).bits;
-  if (bits & kColourSlot)
-    return mColours[(bits & kSlotMask) - 1].Context;
-  const uint32_t slot = bits & kSlotMask;
-  return slot ? mSlots[slot - 1]->Context : none;
-}
-
-bool LineManager::IsLineHighlighted(int64_t index) const {
+bool LineManager::colouring(int64_t index, const std::shared_ptr<HighlightContext> *&start,
+                            const std::shared_ptr<HighlightContext> *&end,
+                            bool &highlighted) const {
   if (index < 0 || index >= Count())
     return false;
   const uint32_t bits = rec(index).bits;
-  if (bits & kColourSlot)
-    return mColours[(bits & kSlotMask) - 1].highlighted;
   const uint32_t slot = bits & kSlotMask;
-  return slot && mSlots[slot - 1]->highlighted;
+  if (!slot)
+    return false;
+  if (bits & kColourSlot) {
+    const LineColour &c = mColours[slot - 1];
+    start = &c.StartContext;
+    end = &c.Context;
+    highlighted = c.highlighted;
+  } else {
+    const TextLine &line = *mSlots[slot - 1];
+    start = &line.StartContext;
+    end = &line.Context;
+    highlighted = line.highlighted;
+  }
+  return true;
+}
+
+const std::shared_ptr<HighlightContext> &LineManager::LineContext(int64_t index) const {
+  static const std::shared_ptr<HighlightContext> none;
+  const std::shared_ptr<HighlightContext> *start = nullptr, *end = nullptr;
+  bool highlighted = false;
+  return colouring(index, start, end, highlighted) ? *end : none;
+}
+
+bool LineManager::IsLineHighlighted(int64_t index) const {
+  const std::shared_ptr<HighlightContext> *start = nullptr, *end = nullptr;
+  bool highlighted = false;
+  return colouring(index, start, end, highlighted) && highlighted;
 }
 
 bool LineManager::IsLineColouredFrom(int64_t index,
                                      const std::shared_ptr<HighlightContext> &context) const {
-  if (index < 0 || index >= Count())
-    return false;
-  const uint32_t bits = rec(index).bits;
-  if (bits & kColourSlot) {
-    const LineColour &c = mColours[(bits & kSlotMask) - 1];
-    return c.highlighted && c.StartContext == context;
-  }
-  const uint32_t slot = bits & kSlotMask;
-  return slot && mSlots[slot - 1]->highlighted && mSlots[slot - 1]->StartContext == context;
+  const std::shared_ptr<HighlightContext> *start = nullptr, *end = nullptr;
+  bool highlighted = false;
+  return colouring(index, start, end, highlighted) && highlighted && *start == context;
 }

@@ -197,6 +197,10 @@ private:
     return (bits & kColourSlot) ? 0 : (bits & kSlotMask);
   }
   bool hasColour(int64_t i) const { return (rec(i).bits & kColourSlot) != 0; }
+  // What the last colouring left a line, in its record or its object; false when it has neither
+  // (or the index names no line).
+  bool colouring(int64_t index, const std::shared_ptr<HighlightContext> *&start,
+                 const std::shared_ptr<HighlightContext> *&end, bool &highlighted) const;
   // The record of the line's colouring, made when it has none (and no object).
   struct LineColour;
   LineColour &colourOf(int64_t i);
