@@ -1,12 +1,16 @@
 #include "app/App.h"
 
 #include <cctype>
+#include <cstring>
 
+#include "app/DataFolderSetup.h"
 #include "app/Pictures.h"
 #include "app/crash/StackCleaner.h"
 #include "chrome/UniversalAppTray.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/BinaryStream.h"
 #include "platform/io/SpecialFolder.h"
 #include "platform/io/TextStream.h"
 #include "platform/sys/Runtime.h"
@@ -83,9 +87,11 @@ void App::SetFolderProperties(const FolderItem &documents) {
     try {
       htdocs.CreateFolder();
     } catch (const IOException &e) {
-      throw IOException("The served folder \"" + htdocs.NativePath() +
-                            "\" could not be created: " + e.Message(),
-                        e.ErrorNumber());
+      throw DataFolderException(
+          "The served folder \"" + htdocs.NativePath() + "\" could not be created (" +
+              (e.ErrorNumber() != 0 ? std::string(std::strerror(e.ErrorNumber())) : e.Message()) +
+              ").",
+          e.ErrorNumber());
     }
   }
   HTDocs_ = htdocs;
@@ -114,109 +120,29 @@ void App::Event_Closing() {
 }
 
 int64_t App::VersionStamp(const FolderItem &folder) {
-  FolderItem stamp = folder.Child(kVersionStampName);
-  if (!stamp.Exists() || stamp.IsFolder())
-    return 0;
-  try {
-    std::string text = platform::Trim(platform::ReadTextFile(stamp));
-    int64_t value = 0;
-    for (char c : text) {
-      if (c < '0' || c > '9')
-        break;
-      value = value * 10 + (c - '0');
-      if (value > (int64_t(1) << 50))
-        break;
-    }
-    return value;
-  } catch (const IOException &) {
-    return 0;
-  }
+  return DataFolderSetup::ReadStamp(folder).value_or(0);
 }
-
-void App::CopyTree(const FolderItem &from, const FolderItem &to) {
-  from.CopyTo(to);
-}
-
-namespace {
-IOException DataFolderError(const FolderItem &folder, const std::string &what,
-                            const IOException &cause) {
-  return IOException("The data folder \"" + folder.NativePath() + "\" " + what + ": " +
-                         cause.Message(),
-                     cause.ErrorNumber());
-}
-} // namespace
 
 FolderItem App::InstallDataFolder(const FolderItem &seed, const FolderItem &documents) {
-  if (documents.IsEmpty())
-    throw IOException("There is no documents folder to hold the data folder");
-  FolderItem target = documents.Child(kDataFolderName);
-  FolderItem staged = documents.Child(std::string(kDataFolderName) + ".new");
-  FolderItem old = documents.Child(std::string(kDataFolderName) + ".old");
-
-  // A swap that was cut short left the previous copy beside its place: put it back first.
-  if (!target.Exists() && old.Exists() && !old.IsAlias() && old.IsFolder()) {
-    try {
-      FolderItem back = old;
-      back.Rename(kDataFolderName);
-    } catch (const IOException &) {
-    }
-  }
-
-  if (target.IsAlias())
-    return target;
-  if (seed.IsEmpty() || !seed.Exists() || !seed.IsFolder())
-    return target;
-  if (target.Exists() && VersionStamp(target) >= VersionStamp(seed))
-    return target;
-  if (target.Exists() && !target.IsFolder())
-    throw IOException("The data folder \"" + target.NativePath() +
-                      "\" is in the way of a file of that name");
-
-  try {
-    documents.CreateFolderRecursive();
-  } catch (const IOException &e) {
-    throw DataFolderError(target, "cannot be made because its folder cannot be created", e);
-  }
-
-  // Leftovers of an earlier attempt are ours; a link among them is unlinked, never entered.
-  if (staged.Exists())
-    DeleteEntireFolder(staged, true);
-  try {
-    CopyTree(seed, staged);
-  } catch (const IOException &e) {
-    DeleteEntireFolder(staged, true);
-    throw DataFolderError(target, "could not be copied from \"" + seed.NativePath() + "\"", e);
-  }
-
-  bool hadCopy = target.Exists();
-  if (hadCopy) {
-    if (old.Exists())
-      DeleteEntireFolder(old, true);
-    try {
-      FolderItem moving = target;
-      moving.Rename(old.Name());
-    } catch (const IOException &e) {
-      DeleteEntireFolder(staged, true);
-      throw DataFolderError(target, "could not be replaced", e);
-    }
-  }
-  try {
-    FolderItem moving = staged;
-    moving.Rename(kDataFolderName);
-  } catch (const IOException &e) {
-    if (hadCopy) {
+  if (!documents.IsEmpty()) {
+    // Earlier versions replaced the copy by renames; one cut short left the user's copy beside
+    // its place: put it back before anything else.
+    FolderItem target = documents.Child(kDataFolderName);
+    FolderItem old = documents.Child(std::string(kDataFolderName) + ".old");
+    if (!target.Exists() && !target.IsAlias() && old.IsFolder() && !old.IsAlias()) {
       try {
-        FolderItem back = old;
-        back.Rename(kDataFolderName);
+        old.Rename(kDataFolderName);
       } catch (const IOException &) {
       }
     }
-    DeleteEntireFolder(staged, true);
-    throw DataFolderError(target, "could not be put in place", e);
   }
-  if (hadCopy)
-    DeleteEntireFolder(old, true);
-  return target;
+  DataFolderSetup setup;
+  setup.CopyFile = [this](const FolderItem &from, const FolderItem &to) { CopySeedFile(from, to); };
+  return setup.Install(seed, documents, kDataFolderName);
+}
+
+void App::CopySeedFile(const FolderItem &from, const FolderItem &to) {
+  platform::WriteFileAtomically(to, platform::ReadFileBytes(from));
 }
 
 int64_t App::RemoveEntry(const FolderItem &item) {
@@ -272,6 +198,26 @@ int64_t App::DeleteEntireFolder(const FolderItem &folder, bool keepGoing) {
   return RemoveEntry(folder);
 }
 
+std::string App::DesktopEntryArgument(std::string_view path) {
+  // A quoted Exec argument escapes '"', '`', '$' and '\\', the value's own escaping doubles
+  // every backslash once more, and '%' would start a field code: no character of the path is
+  // taken as syntax.
+  std::string quoted = "\"";
+  for (char c : path) {
+    if (c == '\n' || c == '\r')
+      return {};
+    if (c == '\\')
+      quoted += "\\\\\\\\";
+    else if (c == '"' || c == '`' || c == '$')
+      quoted += std::string("\\\\") + c;
+    else if (c == '%')
+      quoted += "%%";
+    else
+      quoted += c;
+  }
+  return quoted + "\"";
+}
+
 void App::RegisterURI(std::string_view scheme, std::string_view description) {
   // The desktop's own registration: a desktop entry that handles "x-scheme-handler/<scheme>".
   // The scheme names the file, so only what a URL scheme may hold is accepted.
@@ -283,30 +229,25 @@ void App::RegisterURI(std::string_view scheme, std::string_view description) {
   FolderItem folder = platform::SpecialFolder::UserData().Child("applications");
   FolderItem entry = folder.Child("zentavo-studio-" + platform::Lowercase(scheme) + ".desktop");
   reg_ = entry;
-  if (entry.Exists())
-    return;
   std::string oneLine(description);
   for (char &c : oneLine)
     if (c == '\n' || c == '\r')
       c = ' ';
-  std::string exe = ExecutableFile().NativePath();
-  // A quoted Exec argument escapes '"', '`', '$' and '\\', and the value's own escaping doubles
-  // every backslash once more, so no character of the path is taken as syntax.
-  std::string quoted = "\"";
-  for (char c : exe) {
-    if (c == '\n' || c == '\r')
-      return;
-    if (c == '\\')
-      quoted += "\\\\\\\\";
-    else if (c == '"' || c == '`' || c == '$')
-      quoted += std::string("\\\\") + c;
-    else
-      quoted += c;
+  std::string quoted = DesktopEntryArgument(ExecutableFile().NativePath());
+  if (quoted.empty())
+    return;
+  const std::string execLine = "\nExec=" + quoted + " %u\n";
+  // Registered already, for this program where it is now: nothing more to do. An entry that
+  // names the program somewhere else (it was moved or reinstalled) is rewritten.
+  if (entry.Exists()) {
+    try {
+      if (platform::ReadTextFile(entry).find(execLine) != std::string::npos)
+        return;
+    } catch (const IOException &) {
+    }
   }
-  quoted += "\"";
-  std::string text = "[Desktop Entry]\nType=Application\nName=URL:" + oneLine + "\nExec=" + quoted +
-                     " %u\nNoDisplay=true\nMimeType=x-scheme-handler/" + std::string(scheme) +
-                     ";\n";
+  std::string text = "[Desktop Entry]\nType=Application\nName=URL:" + oneLine + execLine +
+                     "NoDisplay=true\nMimeType=x-scheme-handler/" + std::string(scheme) + ";\n";
   try {
     folder.CreateFolderRecursive();
     platform::WriteTextFile(entry, text);

@@ -73,29 +73,29 @@ public:
   // that failed. A symbolic link is removed as a link: nothing is ever deleted through one.
   virtual int64_t DeleteEntireFolder(const platform::FolderItem &folder, bool keepGoing);
   bool IsEventImplemented(std::string_view eventName) const;
+  // A path as one quoted argument of a desktop entry's Exec line; empty when it cannot be one.
+  static std::string DesktopEntryArgument(std::string_view path);
 
   // The command-line rule of the opening event: pieces split on "--", each split on "=";
   // "mode" with the maintenance value (both without regard to case, nothing trimmed).
   static bool CommandLineSetsDebug(std::string_view commandLine, std::string_view maintenanceValue);
 
-  // Brings the data folder into documents from the seed: copied (never moved) when there is no
-  // copy yet or when the seed carries a newer version stamp ("framework.version") than the copy.
-  // A replacement is staged beside the copy and swapped in by renames, so a failure leaves the
-  // old copy in place. A copy that is a symbolic link is the user's own arrangement and is used
-  // as it is. Returns the data folder; throws IOException with a clear text when it cannot be
-  // made.
+  // Brings the data folder into documents from the seed: installed when there is none yet,
+  // otherwise merged so that nothing of the user's is lost (see DataFolderSetup). A copy that is
+  // a symbolic link is the user's own arrangement and is used as it is. Returns the data folder;
+  // throws DataFolderException with a text for the user when it cannot be made.
   platform::FolderItem InstallDataFolder(const platform::FolderItem &seed,
                                          const platform::FolderItem &documents);
   static constexpr std::string_view kDataFolderName = "zentavo-framework";
   static constexpr std::string_view kVersionStampName = "framework.version";
-  // The version stamp of a data folder (0 when it has none).
+  // The version stamp of a data folder (0 when it has none or it cannot be read).
   static int64_t VersionStamp(const platform::FolderItem &folder);
 
 protected:
   // One removal of DeleteEntireFolder (a file, a link or an empty folder): 0 or the error code.
   virtual int64_t RemoveEntry(const platform::FolderItem &item);
-  // Copies the seed tree to a new path; throws IOException.
-  virtual void CopyTree(const platform::FolderItem &from, const platform::FolderItem &to);
+  // Writes one seed file into the copy, beside its place and renamed into it; throws IOException.
+  virtual void CopySeedFile(const platform::FolderItem &from, const platform::FolderItem &to);
 
 private:
   void SetFolderProperties(const platform::FolderItem &documents);

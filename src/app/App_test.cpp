@@ -260,7 +260,8 @@ TEST_F(OpeningTest, FirstRunCopiesTheSeedAndSetsEveryFolder) {
   EXPECT_TRUE(app.DebugApplication());
   EXPECT_EQ(ReadText(copy.Child("marker.txt")), "seed");
   EXPECT_TRUE(seed.Child("marker.txt").Exists()); // copied, never moved
-  EXPECT_EQ(Names(documents), (std::set<std::string>{"zentavo-framework"}));
+  EXPECT_EQ(Names(documents),
+            (std::set<std::string>{".zentavo-framework.lock", "zentavo-framework"}));
 
   EXPECT_EQ(app.FrameworkPath(), copy);
   EXPECT_EQ(app.BasePath(), copy);
@@ -296,36 +297,6 @@ TEST_F(OpeningTest, FirstRunCopiesTheSeedAndSetsEveryFolder) {
   EXPECT_TRUE(UniversalAppTray::Tray); // the module keeps its item
   app.Event_Closing();                 // a second removal changes nothing
   EXPECT_TRUE(app.TrayItems().empty());
-}
-
-TEST_F(OpeningTest, SeedVersusCopy) {
-  struct Case {
-    const char *what;
-    int seedStamp;
-    int copyStamp; // -1: the copy carries no stamp
-    const char *expectedMarker;
-  } cases[] = {{"older copy", 5, 4, "seed"},
-               {"copy without stamp", 5, -1, "seed"},
-               {"same version", 5, 5, "user"},
-               {"newer copy", 5, 9, "user"}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.what);
-    testing::TempFolder local;
-    FolderItem docs = local.Child("Documents");
-    FolderItem s = MakeFramework(local.Child("seed"), c.seedStamp, "seed");
-    FolderItem userCopy = MakeFramework(docs.Child("zentavo-framework"), c.copyStamp, "user");
-    WriteText(userCopy.Child("recent.log"), "/home/u/p.app_project");
-    if (c.copyStamp < 0)
-      userCopy.Child("framework.version").Remove();
-    class App app;
-    FolderItem result = app.InstallDataFolder(s, docs);
-    EXPECT_EQ(result, docs.Child("zentavo-framework"));
-    EXPECT_EQ(ReadText(result.Child("marker.txt")), c.expectedMarker);
-    // A replacement holds exactly the seed's content; nothing staged is left about.
-    EXPECT_EQ(result.Child("recent.log").Exists(), std::string(c.expectedMarker) == "user");
-    EXPECT_EQ(Names(docs), (std::set<std::string>{"zentavo-framework"}));
-    EXPECT_TRUE(s.Child("marker.txt").Exists());
-  }
 }
 
 TEST_F(OpeningTest, NoSeedLeavesTheCopyAloneAndStillCreatesHtdocs) {
@@ -383,32 +354,6 @@ TEST_F(OpeningTest, DocumentsThatCannotBeMadeGiveAClearErrorAndLoseNothing) {
   EXPECT_TRUE(seed.Child("marker.txt").Exists());
 }
 
-// A copy that fails half-way, as a full disk would.
-class FailingCopyApp : public App {
-protected:
-  void CopyTree(const FolderItem &from, const FolderItem &to) override {
-    to.CreateFolder();
-    WriteText(to.Child("half.txt"), "half");
-    (void)from;
-    throw platform::IOException("No space left on device", 28);
-  }
-};
-
-TEST_F(OpeningTest, AFailedReplacementKeepsTheOldCopy) {
-  MakeFramework(seed, 9, "seed");
-  MakeFramework(copy, 1, "user");
-  auto made = Make<FailingCopyApp>();
-  try {
-    made->Event_Opening();
-    FAIL() << "expected an IOException";
-  } catch (const platform::IOException &e) {
-    EXPECT_NE(e.Message().find("No space left"), std::string::npos) << e.Message();
-    EXPECT_EQ(e.ErrorNumber(), 28);
-  }
-  EXPECT_EQ(ReadText(copy.Child("marker.txt")), "user");
-  EXPECT_EQ(Names(documents), (std::set<std::string>{"zentavo-framework"}));
-}
-
 TEST_F(OpeningTest, AnInterruptedSwapIsRepairedOnTheNextStart) {
   MakeFramework(seed, 2, "seed");
   // The previous run renamed the copy away and stopped before the new one was in place.
@@ -443,6 +388,22 @@ TEST(RegisterURI, WritesOneDesktopEntryForAValidScheme) {
   // Registered already: nothing is written again.
   app.RegisterURI("zentavo", "Another");
   EXPECT_EQ(ReadText(entry), text);
+  // An entry that names the program where it used to be is rewritten.
+  WriteText(entry, "[Desktop Entry]\nType=Application\nName=URL:Old\nExec=\"/old/place\" %u\n");
+  app.RegisterURI("zentavo", "Zentavo");
+  EXPECT_NE(ReadText(entry).find("Exec=\"" + app.ExecutableFile().NativePath() + "\" %u\n"),
+            std::string::npos);
+
+  // Every character of the path stays part of the path.
+  struct Case {
+    const char *path, *argument;
+  } cases[] = {{"/opt/zs/studio", "\"/opt/zs/studio\""},
+               {"/opt/100%/zs", "\"/opt/100%%/zs\""},
+               {"/opt/$HOME/`x`/\"q\"", "\"/opt/\\\\$HOME/\\\\`x\\\\`/\\\\\"q\\\\\"\""},
+               {"/opt/back\\slash", "\"/opt/back\\\\\\\\slash\""},
+               {"/opt/two\nlines", ""}};
+  for (const auto &c : cases)
+    EXPECT_EQ(App::DesktopEntryArgument(c.path), c.argument) << c.path;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/PopupMenu.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/io/TextStream.h"
 #include "platform/sys/Launch.h"
 
@@ -27,9 +28,8 @@ bool WriteToFile(const FolderItem &file, std::string_view text) {
   if (file.IsEmpty())
     return false;
   try {
-    auto out = platform::TextOutputStream::Create(file);
-    out->Write(text);
-    out->Close();
+    // Beside the file and renamed over it: a failure leaves the old content whole.
+    platform::WriteFileAtomically(file, text);
     return true;
   } catch (const platform::IOException &) {
     return false;

@@ -1,8 +1,10 @@
 #include "app/QuendorSettings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -117,12 +119,20 @@ std::string QuendorSettings::DecodeValue(std::string_view stored) {
 
 void QuendorSettings::Load() {
   INI_Data.clear();
-  if (FileInfo.IsEmpty() || !FileInfo.Exists())
+  Unreadable_.clear();
+  if (FileInfo.IsEmpty())
     return;
   std::shared_ptr<platform::TextInputStream> in;
   try {
     in = platform::TextInputStream::Open(FileInfo);
-  } catch (const platform::IOException &) {
+  } catch (const platform::IOException &e) {
+    // A file that is not there is simply empty; one that is there (or may be: a folder on the
+    // way that cannot be searched) but cannot be read must never be saved over.
+    if (e.ErrorNumber() != ENOENT && e.ErrorNumber() != ENOTDIR) {
+      Unreadable_ = e.Message();
+      std::fprintf(stderr, "The settings file \"%s\" could not be read and will not be saved: %s\n",
+                   FileInfo.NativePath().c_str(), e.Message().c_str());
+    }
     return;
   }
   if (!in)
@@ -149,7 +159,7 @@ void QuendorSettings::Load() {
 }
 
 bool QuendorSettings::Save() {
-  if (FileInfo.IsEmpty())
+  if (FileInfo.IsEmpty() || !Unreadable_.empty())
     return false;
   std::string text;
   std::string lastHeader;

@@ -51,8 +51,11 @@ public:
 
   void Remove(std::string_view section, std::string_view key);
   void Remove_Section(std::string_view section);
-  // Rewrites the file from the entries. False when nothing could be written (the entries stay).
+  // Rewrites the file from the entries. False when nothing could be written (the entries stay),
+  // and always after a Load that found the file but could not read it.
   bool Save();
+  // Why the last Load could not read the file that is there; empty when it could.
+  const std::string &Unreadable() const { return Unreadable_; }
   static std::string Slash_Add_Trailing(std::string_view text);
 
   // What the object holds, for inspection: joined key -> value.
@@ -73,6 +76,7 @@ private:
 
   platform::FolderItem FileInfo;
   std::map<std::string, std::string> INI_Data;
+  std::string Unreadable_;
 };
 
 // The one current INI file of the studio (the keyword help "Help.ini").

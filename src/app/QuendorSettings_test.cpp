@@ -1,9 +1,11 @@
 #include "app/QuendorSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/core/Exceptions.h"
 #include "platform/io/TextStream.h"
+#include "platform/sys/Shell.h"
 #include "testing/TestSupport.h"
 
 using platform::Color;
@@ -78,7 +80,10 @@ TEST_F(IniFile, NamesIgnoreCaseAndBlanksWhileValuesKeepThem) {
   EXPECT_EQ(s.Entries().count("ALERT/usage"), 1u);
   EXPECT_EQ(s.Get("alert", "USAGE", ""), "  Keep Me ");
   // Names beyond ASCII fold too.
-  s.Put("\xC3\xA4rger", "\xC3\x9C" "ber", "x");
+  s.Put("\xC3\xA4rger",
+        "\xC3\x9C"
+        "ber",
+        "x");
   EXPECT_EQ(s.Entries().count("\xC3\x84RGER/\xC3\xBC"
                               "ber"),
             1u);
@@ -197,6 +202,37 @@ TEST_F(IniFile, MissingOrUnwritableFilesFailQuietly) {
   EXPECT_FALSE(dir.Child("no-such-folder").Exists());
 
   EXPECT_THROW(QuendorSettings{FolderItem()}, platform::NilObjectException);
+}
+
+// One WriteINI in a process of its own, as a user who may write the folder but not read the file
+// (the probe gives up root for that).
+TEST_F(IniFile, AFileThatCannotBeReadIsNeverSavedOver) {
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+  const std::string original = "\n[ALERT]\nusage=alert(text)\ndescription=Shows a box\n";
+  WriteBytes(file, original);
+  ASSERT_EQ(chmod(file.NativePath().c_str(), 0), 0);
+  platform::Shell probe;
+  probe.SetTimeout(60000);
+  probe.Execute({APP_PROBE, "ini-write", file.NativePath(), "Confirm", "Usage", "confirm(t)"});
+  EXPECT_EQ(probe.ExitCode(), 3) << probe.Result();
+  EXPECT_NE(probe.Result().find("could not be read"), std::string::npos) << probe.Result();
+  chmod(file.NativePath().c_str(), 0644);
+  EXPECT_EQ(ReadBytes(file), original);
+
+  // A folder where the file should be cannot be read either.
+  QuendorSettings folder(dir.Item());
+  folder.Load();
+  EXPECT_FALSE(folder.Unreadable().empty());
+  folder.Put("A", "k", "v");
+  EXPECT_FALSE(folder.Save());
+  EXPECT_TRUE(dir.Item().IsFolder());
+
+  // A missing file is simply empty, and is saved.
+  QuendorSettings missing(dir.Child("new.ini"));
+  missing.Load();
+  EXPECT_TRUE(missing.Unreadable().empty());
+  missing.Put("A", "k", "v");
+  EXPECT_TRUE(missing.Save());
 }
 
 TEST_F(IniFile, ModuleFunctionsWorkOnTheCurrentFile) {

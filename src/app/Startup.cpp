@@ -1,8 +1,10 @@
 #include "app/Startup.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/App.h"
+#include "app/DataFolderSetup.h"
 #include "app/FileTypes.h"
 #include "chrome/MainMenuBar.h"
 #include "chrome/winDefaultLanguage.h"
@@ -36,14 +38,25 @@ std::string &OpeningFailure() {
   return text;
 }
 
+// Set when the data folder could not be made: the user's situation, told once, not a crash.
+bool &DataFolderUnusable() {
+  static bool unusable = false;
+  return unusable;
+}
+
 // The framework's own initialisation: it raises the application's opening event and, once its
 // set-up is done, calls the late start-up step. An error in the opening event goes to the
 // handling of unhandled errors, and the late step then ends the run with the reason; an error in
 // the late step escapes to the start-up driver, which ends the sequence there.
 void FrameworkInitialize(const std::function<void()> &lateStartup) {
   Reached("Opening");
+  OpeningFailure().clear();
+  DataFolderUnusable() = false;
   try {
     App().Event_Opening();
+  } catch (const DataFolderException &e) {
+    OpeningFailure() = e.Message();
+    DataFolderUnusable() = true;
   } catch (...) {
     OpeningFailure() = platform::ExceptionMessage(std::current_exception());
     Runtime::HandleUnhandledException(std::current_exception());
@@ -58,6 +71,11 @@ void FrameworkInitialize(const std::function<void()> &lateStartup) {
 int ProcessEntry(int argc, char **argv) {
   // 1. The framework runtime with the process's arguments (static initialisers have run).
   Runtime::Initialize(argc, argv);
+  // Without a desktop no window can open; say so plainly instead of meeting the toolkit's trap.
+  if (!Runtime::HasDisplay()) {
+    std::fprintf(stderr, "Zentavo Studio needs a graphical desktop: no display could be opened.\n");
+    return 1;
+  }
   CommandLineText() = DesktopApplication::JoinCommandLine(argc, argv);
   // 3.
   Main();
@@ -76,8 +94,9 @@ void Main() {
       auto *app = dynamic_cast<class App *>(registered.get());
       return app ? app->Event_UnhandledException(error) : false;
     });
-    // A polite end (SIGTERM, Ctrl+C) quits like File > Quit, so the closing event still runs.
-    Runtime::QuitOnTerminationSignals(0);
+    // A polite end (SIGTERM, Ctrl+C) quits like File > Quit, so the closing event still runs;
+    // the run ends with the signal's usual code (143, 130).
+    Runtime::QuitOnTerminationSignals(-1);
     // 2. This program is built for the platform layer it is linked with; nothing to check.
     // 3.
     EarlyStartup();
@@ -87,8 +106,12 @@ void Main() {
     loopReached = true;
     Reached("EventLoop");
     Runtime::Run();
+    // The loop's end decided the code (a signal's 143 or 130 among them); windows closing from
+    // here on must not change it.
+    const int loopCode = Runtime::ExitCode();
     Reached("Closing");
     App().Event_Closing();
+    Runtime::SetExitCode(loopCode);
   } catch (...) {
     // 6. The sequence ends at the failed step: without its first window the studio has nothing
     // to run, so a start that broke off ends with 1 even when the user chose to go on (a Quit
@@ -122,12 +145,13 @@ void NewAppInstance() {
   Reached("NewAppInstance");
   auto app = std::make_shared<class App>();
   app->SetCommandLine(CommandLineText());
-  app->SetMajorVersion(1);
-  app->SetMinorVersion(4);
-  app->SetBugVersion(3);
+  // The version is the build's project version (CMakeLists.txt), set there alone.
+  app->SetMajorVersion(ZS_VERSION_MAJOR);
+  app->SetMinorVersion(ZS_VERSION_MINOR);
+  app->SetBugVersion(ZS_VERSION_PATCH);
   app->SetNonReleaseVersion(0);
   app->SetStageCode(3);
-  app->SetVersion("1.4.3");
+  app->SetVersion(ZS_VERSION_TEXT);
   app->SetCopyright("\xC2\xA9 2023 the makers of Zentavo Studio");
   app->SetPackageInfo("Zentavo Studio");
   app->SetMenuBar(MainMenuBar());
@@ -141,6 +165,15 @@ void ApplicationAddMenuHandlers() {
 void LateStartup() {
   Reached("LateStartup");
   // Without its data folder no window of the studio can work: say why and end the run.
+  if (DataFolderUnusable()) {
+    platform::MessageBox(
+        "Zentavo Studio cannot start, because it cannot write its data folder.\n\n" +
+        OpeningFailure() +
+        "\n\nPlease make that folder writable (or move away what is in its "
+        "way), then start the studio again.");
+    Runtime::Quit(1);
+    return;
+  }
   if (App().FrameworkPath().IsEmpty()) {
     platform::MessageBox("Zentavo Studio cannot start, because its data folder could not be "
                          "prepared.\n\n" +

@@ -7,6 +7,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -119,59 +122,47 @@ TEST(StartupSequence, RunsItsStepsInOrderFromEntryToExitCode) {
   platform::ScriptedAnswers::Reset();
 }
 
-// A studio whose data folder cannot be made: the failure goes to the crash handler, and the run
-// ends without a window whether the user quits there or goes on.
-void RunWithoutADataFolder(platform::ScriptedAnswers::Buttons decision) {
-  testing::IsolatedHome home;
-  testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home.Path() + "/Bugs");
-  platform::NetworkPresence::SetOverride(false);
-  // "Documents" is a plain file, so nothing can be made inside it.
-  platform::WriteTextFile(home.Item().Child("Documents"), "in the way");
-  platform::ScriptedAnswers::Reset();
-  platform::ScriptedAnswers::SetResponder([decision](const platform::AskedQuestion &q) {
-    platform::ScriptedAnswers::Answer a;
-    a.Kind = platform::ScriptedAnswers::Answer::Kinds::Button;
-    a.Button = q.Kind == platform::AskedQuestion::Kinds::MessageDialog
-                   ? decision
-                   : platform::ScriptedAnswers::Buttons::Action;
-    return a;
-  });
-  std::vector<std::string> steps;
-  Startup::StepReached = [&](std::string_view step) { steps.emplace_back(step); };
-  static char name[] = "zentavo-studio";
-  char *argv[] = {name, nullptr};
-  int exitCode = Startup::ProcessEntry(1, argv);
-  Startup::StepReached = nullptr;
-
-  // Going on ends with our message and exit code 1; the user's Quit ends the run cleanly.
-  EXPECT_EQ(exitCode, decision == platform::ScriptedAnswers::Buttons::Cancel ? 1 : 0);
-  EXPECT_EQ(steps.back(), "Finalisers");
-  EXPECT_EQ(std::find(steps.begin(), steps.end(), "MakeDefaultView"), steps.end());
-  EXPECT_EQ(platform::DesktopWindow::WindowCount(), 0u);
-  EXPECT_EQ(platform::ReadTextFile(home.Item().Child("Documents")), "in the way");
-  // The crash handler kept a dump of it.
-  FolderItem dumps = home.Item().Child("Bugs");
-  ASSERT_TRUE(dumps.IsFolder());
-  EXPECT_EQ(dumps.Count(), 1u);
-  bool told = false;
-  for (const auto &q : platform::ScriptedAnswers::Asked())
-    told = told || q.Message.find("data folder") != std::string::npos;
-  EXPECT_EQ(told, decision == platform::ScriptedAnswers::Buttons::Cancel)
-      << "going on must end with the reason; quitting needs no further word";
-  platform::ScriptedAnswers::Reset();
-  platform::NetworkPresence::SetOverride(std::nullopt);
-}
-
-TEST(StartupSequence, ADataFolderThatCannotBeMadeEndsTheRunWhenTheUserQuits) {
+// A studio whose data folder cannot be made: the user's situation, told once in one message that
+// names the folder, and the run ends with 1 whatever the answer; no crash handling, no dump.
+TEST(StartupSequence, ADataFolderThatCannotBeMadeIsOneMessageAndExitOne) {
   if (!Display())
     GTEST_SKIP() << "needs a display";
-  RunWithoutADataFolder(platform::ScriptedAnswers::Buttons::Action);
-}
+  for (auto answer : {platform::ScriptedAnswers::Answer::Kinds::Button,
+                      platform::ScriptedAnswers::Answer::Kinds::Cancel}) {
+    testing::IsolatedHome home;
+    testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home.Path() + "/Bugs");
+    platform::NetworkPresence::SetOverride(false);
+    // "Documents" is a plain file, so nothing can be made inside it.
+    platform::WriteTextFile(home.Item().Child("Documents"), "in the way");
+    platform::ScriptedAnswers::Reset();
+    platform::ScriptedAnswers::SetResponder([answer](const platform::AskedQuestion &) {
+      platform::ScriptedAnswers::Answer a;
+      a.Kind = answer;
+      a.Button = platform::ScriptedAnswers::Buttons::Action;
+      return a;
+    });
+    std::vector<std::string> steps;
+    Startup::StepReached = [&](std::string_view step) { steps.emplace_back(step); };
+    static char name[] = "zentavo-studio";
+    char *argv[] = {name, nullptr};
+    int exitCode = Startup::ProcessEntry(1, argv);
+    Startup::StepReached = nullptr;
 
-TEST(StartupSequence, ADataFolderThatCannotBeMadeEndsTheRunWhenTheUserGoesOn) {
-  if (!Display())
-    GTEST_SKIP() << "needs a display";
-  RunWithoutADataFolder(platform::ScriptedAnswers::Buttons::Cancel);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(steps.back(), "Finalisers");
+    EXPECT_EQ(std::find(steps.begin(), steps.end(), "MakeDefaultView"), steps.end());
+    EXPECT_EQ(platform::DesktopWindow::WindowCount(), 0u);
+    EXPECT_EQ(platform::ReadTextFile(home.Item().Child("Documents")), "in the way");
+    EXPECT_FALSE(home.Item().Child("Bugs").Exists()) << "not a crash";
+    const auto &asked = platform::ScriptedAnswers::Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Kind, platform::AskedQuestion::Kinds::MessageBox);
+    EXPECT_NE(asked[0].Message.find(home.Path() + "/Documents"), std::string::npos)
+        << asked[0].Message;
+    EXPECT_NE(asked[0].Message.find("cannot write its data folder"), std::string::npos);
+    platform::ScriptedAnswers::Reset();
+    platform::NetworkPresence::SetOverride(std::nullopt);
+  }
 }
 
 // A failure at one step of the start ends the sequence there: the later steps and the event loop
@@ -264,13 +255,15 @@ std::string Run(const std::vector<std::string> &argv) {
   return shell.Result();
 }
 
-// The ids of top-level windows with this title that belong to pid.
+// The ids of top-level windows with this title that belong to pid; a title "" stands for windows
+// without a name (message boxes).
 std::vector<std::string> WindowsOf(pid_t pid, const std::string &title) {
   std::vector<std::string> ids;
   std::istringstream tree(Run({"xwininfo", "-root", "-tree"}));
   std::string line;
+  const std::string wanted = title.empty() ? "(has no name)" : "\"" + title + "\"";
   while (std::getline(tree, line)) {
-    if (line.find("\"" + title + "\"") == std::string::npos)
+    if (line.find(wanted) == std::string::npos)
       continue;
     std::istringstream words(line);
     std::string id;
@@ -278,71 +271,102 @@ std::vector<std::string> WindowsOf(pid_t pid, const std::string &title) {
     if (id.rfind("0x", 0) != 0)
       continue;
     std::string prop = Run({"xprop", "-id", id, "_NET_WM_PID"});
-    if (prop.find("= " + std::to_string(pid)) != std::string::npos)
+    if (prop.find("= " + std::to_string(pid)) == std::string::npos)
+      continue;
+    if (Run({"xwininfo", "-id", id}).find("IsViewable") != std::string::npos)
       ids.push_back(id);
   }
   return ids;
 }
 
-// Starts the real studio with home as its HOME and XDG folders, waits for its window of this
-// title, asks it to end with SIGTERM and checks that it ended cleanly.
-void RunStudioUntilWindow(const testing::TempFolder &home, const std::string &title) {
-  FolderItem exe = FolderItem(ZS_BINARY_DIR).Child("bin").Child("zentavo-studio");
-  ASSERT_TRUE(exe.Exists()) << exe.NativePath();
-  std::vector<std::string> env = {"HOME=" + home.Path(),
-                                  "XDG_CONFIG_HOME=" + home.Path() + "/.config",
-                                  "XDG_DATA_HOME=" + home.Path() + "/.local/share",
-                                  "XDG_STATE_HOME=" + home.Path() + "/.local/state",
-                                  "XDG_CACHE_HOME=" + home.Path() + "/.cache",
-                                  "XDG_RUNTIME_DIR=" + home.Path() + "/run",
-                                  "TMPDIR=" + home.Path(),
-                                  "ZENTAVO_BUGS_FOLDER=" + home.Path() + "/Bugs",
+// A private home's environment for a child studio, with the display when there is one.
+std::vector<std::string> ChildEnvironment(const std::string &home, bool withDisplay = true) {
+  std::vector<std::string> env = {"HOME=" + home,
+                                  "XDG_CONFIG_HOME=" + home + "/.config",
+                                  "XDG_DATA_HOME=" + home + "/.local/share",
+                                  "XDG_STATE_HOME=" + home + "/.local/state",
+                                  "XDG_CACHE_HOME=" + home + "/.cache",
+                                  "XDG_RUNTIME_DIR=" + home + "/run",
+                                  "TMPDIR=" + home,
+                                  "ZENTAVO_BUGS_FOLDER=" + home + "/Bugs",
                                   "NO_AT_BRIDGE=1"};
-  for (const char *keep : {"DISPLAY", "XAUTHORITY", "PATH", "LANG"})
+  for (const char *keep : {"DISPLAY", "XAUTHORITY", "PATH", "LANG", "ZENTAVO_RESOURCES"})
     if (const char *v = std::getenv(keep))
-      env.push_back(std::string(keep) + "=" + v);
-  FolderItem(home.Path() + "/run").CreateFolder();
-  std::vector<char *> envp;
-  for (auto &e : env)
-    envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string exePath = exe.NativePath();
-  char *argv[] = {exePath.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, exePath.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-  // Whatever fails below, no studio is left running.
-  bool reaped = false;
-  struct Reaper {
-    pid_t pid;
-    bool &reaped;
-    ~Reaper() {
-      if (!reaped) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-      }
-    }
-  } reaper{pid, reaped};
+      if (withDisplay || std::string(keep).find("DISPLAY") == std::string::npos)
+        env.push_back(std::string(keep) + "=" + v);
+  return env;
+}
 
+// A child process whose stdout and stderr go to one file; killed if the test leaves it running.
+struct Child {
+  pid_t pid = 0;
+  std::string output;
+  bool reaped = false;
   int status = 0;
+  Child(const std::string &exe, std::vector<std::string> args, std::vector<std::string> env,
+        const std::string &outputFile)
+      : output(outputFile) {
+    std::vector<char *> argv, envp;
+    args.insert(args.begin(), exe);
+    for (auto &a : args)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto &e : env)
+      envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+      pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() {
+    if (pid && !reaped) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  // Waits for the end (the loop runs meanwhile); false when it did not come in a minute.
+  bool Wait() {
+    reaped = reaped ||
+             testing::RunLoopUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60000);
+    return reaped;
+  }
+  bool Exited(int code) const { return reaped && WIFEXITED(status) && WEXITSTATUS(status) == code; }
+  std::string Output() const { return platform::ReadTextFile(FolderItem(output)); }
+};
+
+std::string StudioExe() {
+  return FolderItem(ZS_BINARY_DIR).Child("bin").Child("zentavo-studio").NativePath();
+}
+
+// Starts the real studio with home as its HOME and XDG folders, waits for its window of this
+// title, asks it to end with SIGTERM and checks that it ended cleanly, with the signal's code.
+void RunStudioUntilWindow(const testing::TempFolder &home, const std::string &title) {
+  ASSERT_TRUE(FolderItem(StudioExe()).Exists()) << StudioExe();
+  FolderItem(home.Path() + "/run").CreateFolder();
+  Child studio(StudioExe(), {}, ChildEnvironment(home.Path()), home.Path() + "/out.txt");
+  ASSERT_NE(studio.pid, 0);
   bool exitedEarly = false;
   bool found = testing::RunLoopUntil(
       [&] {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-          exitedEarly = reaped = true;
+        if (waitpid(studio.pid, &studio.status, WNOHANG) == studio.pid) {
+          exitedEarly = studio.reaped = true;
           return true;
         }
-        return !WindowsOf(pid, title).empty();
+        return !WindowsOf(studio.pid, title).empty();
       },
       60000);
-  ASSERT_FALSE(exitedEarly) << "the studio ended early, status " << status;
+  ASSERT_FALSE(exitedEarly) << "the studio ended early, status " << studio.status;
   ASSERT_TRUE(found) << "no window \"" << title << "\" of the studio appeared";
 
-  ASSERT_EQ(kill(pid, SIGTERM), 0);
-  bool ended = testing::RunLoopUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60000);
-  reaped = ended;
-  ASSERT_TRUE(ended) << "the studio did not end after SIGTERM";
-  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(kill(studio.pid, SIGTERM), 0);
+  ASSERT_TRUE(studio.Wait()) << "the studio did not end after SIGTERM";
+  EXPECT_TRUE(studio.Exited(128 + SIGTERM)) << "status " << studio.status;
 }
 
 TEST(Executable, AKnownLanguageShowsTheSplashAndSIGTERMQuitsCleanly) {
@@ -371,6 +395,71 @@ TEST(Executable, AFirstRunLaysOutTheDataFolderAndAsksForTheLanguage) {
   EXPECT_EQ(App::VersionStamp(data),
             App::VersionStamp(FolderItem(ZS_SOURCE_DIR).Child("resources/zentavo-framework")));
   EXPECT_FALSE(data.Child("localization").Child("default.txt").Exists());
+}
+
+TEST(Executable, WithoutADisplayItSaysSoAndEndsWithOne) {
+  testing::InitRuntimeOnce();
+  testing::TempFolder home;
+  Child studio(StudioExe(), {}, ChildEnvironment(home.Path(), false), home.Path() + "/out.txt");
+  ASSERT_NE(studio.pid, 0);
+  ASSERT_TRUE(studio.Wait());
+  EXPECT_TRUE(studio.Exited(1)) << "status " << studio.status;
+  EXPECT_EQ(studio.Output(),
+            "Zentavo Studio needs a graphical desktop: no display could be opened.\n");
+}
+
+TEST(Executable, SIGTERMWhileAMessageBoxIsOpenEndsTheStudio) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  testing::TempFolder home;
+  FolderItem(home.Path() + "/run").CreateFolder();
+  // A file where the documents folder should be: the studio says so in a message box.
+  platform::WriteTextFile(home.Child("Documents"), "in the way");
+  Child studio(StudioExe(), {}, ChildEnvironment(home.Path()), home.Path() + "/out.txt");
+  ASSERT_NE(studio.pid, 0);
+  bool shown = testing::RunLoopUntil(
+      [&] {
+        studio.reaped = waitpid(studio.pid, &studio.status, WNOHANG) == studio.pid;
+        return studio.reaped || !WindowsOf(studio.pid, "").empty();
+      },
+      60000);
+  ASSERT_TRUE(shown);
+  ASSERT_FALSE(studio.reaped) << "ended before its message was shown: " << studio.Output();
+  ASSERT_EQ(kill(studio.pid, SIGTERM), 0);
+  // Before, the dialog's own loop kept the process alive for minutes.
+  ASSERT_TRUE(studio.Wait()) << "the studio did not end after SIGTERM";
+  EXPECT_TRUE(studio.Exited(128 + SIGTERM)) << "status " << studio.status;
+  EXPECT_FALSE(home.Child("Bugs").Exists());
+}
+
+TEST(Executable, AReadOnlyHomeIsOneMessageThatNamesTheFolderAndExitOne) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  testing::TempFolder dir;
+  // The probe runs as an unprivileged user when the tests run as root; it must reach its home.
+  chmod(dir.Path().c_str(), 0755);
+  FolderItem home = dir.Child("home");
+  home.CreateFolder();
+  FolderItem(home.NativePath() + "/run").CreateFolder();
+  chmod((home.NativePath() + "/run").c_str(), 0777);
+  chmod(home.NativePath().c_str(), 0555);
+  struct Restore {
+    std::string path;
+    ~Restore() { chmod(path.c_str(), 0755); }
+  } restore{home.NativePath()};
+  Child studio(APP_PROBE, {"start"}, ChildEnvironment(home.NativePath()), dir.Path() + "/out.txt");
+  ASSERT_NE(studio.pid, 0);
+  ASSERT_TRUE(studio.Wait());
+  std::string output = studio.Output();
+  EXPECT_TRUE(studio.Exited(1)) << "status " << studio.status << "\n" << output;
+  size_t asked = 0;
+  for (size_t at = output.find("ASKED: "); at != std::string::npos;
+       at = output.find("ASKED: ", at + 1))
+    ++asked;
+  EXPECT_EQ(asked, 1u) << output;
+  EXPECT_NE(output.find("\"" + home.NativePath() + "/Documents\""), std::string::npos) << output;
+  EXPECT_EQ(output.find("An Error occured"), std::string::npos) << output;
+  EXPECT_FALSE(home.Child("Documents").Exists());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The first windows of a run: the language chooser and the splash window, against a data folder
 // of the test's own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/App.h"
 #include "app/Pictures.h"
@@ -11,6 +12,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/PushButton.h"
+#include "platform/gui/ScriptedAnswers.h"
 #include "platform/io/TextStream.h"
 #include "testing/TestSupport.h"
 
@@ -115,6 +117,62 @@ TEST_F(StartupWindows, LanguageListReading) {
   auto chooser = std::make_shared<class winDefaultLanguage>();
   ASSERT_EQ(chooser->lstLanguages->RowCount(), 1);
   EXPECT_EQ(chooser->lstLanguages->CellTextAt(0, 0), "English");
+}
+
+TEST_F(StartupWindows, OnlyALanguageFolderCountsAsAStoredChoice) {
+  FolderItem stored = localization.Child("default.txt");
+  struct Case {
+    const char *what;
+    std::string text;
+    const char *code;
+  } cases[] = {{"a language", "de-de", "de-de"},
+               {"with blanks and a line end", "  fr-fr \r\n", "fr-fr"},
+               {"no such language folder", "xx-yy", ""},
+               {"a path out of the folder", "../../etc", ""},
+               {"the folder itself", ".", ""},
+               {"its parent", "..", ""},
+               {"a file of the folder", "languages.txt", ""},
+               {"random bytes",
+                std::string("\x9f\x00\xff/\x01"
+                            "de-de",
+                            10),
+                ""},
+               {"blank", " \n", ""}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::WriteTextFile(stored, c.text);
+    EXPECT_EQ(winDefaultLanguage::StoredChoice(localization), c.code);
+  }
+  // A file of 100 MB that begins with a language is read no further than a few bytes.
+  platform::WriteTextFile(stored, "de-de\n");
+  ASSERT_EQ(truncate(stored.NativePath().c_str(), 100 << 20), 0);
+  EXPECT_EQ(winDefaultLanguage::StoredChoice(localization), "");
+  stored.Remove();
+  EXPECT_EQ(winDefaultLanguage::StoredChoice(localization), "");
+
+  // The chooser asks again for a choice that does not count.
+  platform::WriteTextFile(stored, "../../etc");
+  auto chooser = winDefaultLanguage();
+  platform::testing::ProcessEvents();
+  EXPECT_TRUE(chooser->Visible());
+  EXPECT_EQ(app->Language(), "en-us");
+}
+
+TEST_F(StartupWindows, AChoiceThatCannotBeSavedIsToldAndStillHolds) {
+  // Something the file cannot replace stands where "default.txt" goes.
+  localization.Child("default.txt").CreateFolder();
+  platform::ScriptedAnswers::Reset();
+  platform::ScriptedAnswers::QueueButton(platform::ScriptedAnswers::Buttons::Action);
+  auto chooser = std::make_shared<class winDefaultLanguage>();
+  chooser->Show();
+  chooser->Choose("nl-nl");
+  EXPECT_EQ(app->Language(), "nl-nl");
+  const auto &asked = platform::ScriptedAnswers::Asked();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].Message.find("could not be saved"), std::string::npos) << asked[0].Message;
+  EXPECT_NE(asked[0].Message.find(localization.Child("default.txt").NativePath()),
+            std::string::npos);
+  platform::ScriptedAnswers::Reset();
 }
 
 } // namespace

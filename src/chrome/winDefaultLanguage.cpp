@@ -3,10 +3,13 @@
 #include "app/App.h"
 #include "app/GlobalFunctions.h"
 #include "chrome/winSplash.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/MessageDialog.h"
 #include "platform/gui/PushButton.h"
+#include "platform/io/BinaryStream.h"
 #include "platform/sys/Runtime.h"
 
 namespace {
@@ -77,12 +80,35 @@ winDefaultLanguage::winDefaultLanguage() {
   };
 }
 
+std::string winDefaultLanguage::StoredChoice(const platform::FolderItem &localization) {
+  platform::FolderItem stored = localization.Child("default.txt");
+  if (!stored.Exists() || stored.IsFolder())
+    return {};
+  // A language code is a few letters; anything longer is no choice and is not read further.
+  constexpr size_t kCap = 64;
+  std::string text;
+  try {
+    auto in = platform::BinaryStream::Open(stored);
+    text = in->Read(kCap + 1);
+    in->Close();
+  } catch (const platform::IOException &) {
+    return {};
+  }
+  if (text.size() > kCap)
+    return {};
+  std::string code = platform::Trim(text);
+  // Only the name of one of the language folders counts: never a path that leads elsewhere.
+  if (code.empty() || code == "." || code == ".." || code.find('/') != std::string::npos ||
+      code.find('\0') != std::string::npos)
+    return {};
+  if (!localization.Child(code).IsFolder())
+    return {};
+  return code;
+}
+
 void winDefaultLanguage::Window_Opening() {
-  platform::FolderItem stored = LocalizationFolder().Child("default.txt");
-  if (!stored.Exists())
-    return;
-  std::string code = platform::Trim(LoadFile(stored));
-  // A blank file names no language; the user chooses one as on a first run.
+  std::string code = StoredChoice(LocalizationFolder());
+  // No usable choice: the user chooses one as on a first run.
   if (code.empty())
     return;
   App().SetLanguage(code);
@@ -105,7 +131,11 @@ void winDefaultLanguage::ChooseSelected() {
 void winDefaultLanguage::Choose(const std::string &code) {
   App().SetLanguage(code);
   // Should the data folder refuse the file, the language still holds for this run.
-  WriteToFile(LocalizationFolder().Child("default.txt"), code);
+  platform::FolderItem stored = LocalizationFolder().Child("default.txt");
+  if (!WriteToFile(stored, code))
+    platform::MessageBox("Your choice of language could not be saved in \"" + stored.NativePath() +
+                         "\". It holds until the studio ends; at the next start the studio asks "
+                         "again.");
   chosen_ = true;
   Hide();
   winSplash();
@@ -113,7 +143,8 @@ void winDefaultLanguage::Choose(const std::string &code) {
 
 std::shared_ptr<class winDefaultLanguage> winDefaultLanguage() {
   static std::shared_ptr<class winDefaultLanguage> instance;
-  if (!instance) {
+  // A closed window is gone: the next use makes a new one.
+  if (!instance || instance->IsClosed()) {
     instance = std::make_shared<class winDefaultLanguage>();
     // A language taken from "default.txt" during the opening hides the chooser there, and the
     // window then stays hidden.

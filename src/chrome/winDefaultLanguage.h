@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gui/DesktopWindow.h"
+#include "platform/io/FolderItem.h"
 
 namespace platform {
 class Label;
@@ -24,6 +25,9 @@ public:
   };
   // The lines of languages.txt ("English|en-us"), any line ends, blank lines left out.
   static std::vector<LanguageChoice> ParseLanguages(const std::string &text);
+  // The language code stored in "default.txt" of the localisation folder, when it names one of
+  // that folder's language folders; empty otherwise (the chooser then asks).
+  static std::string StoredChoice(const platform::FolderItem &localization);
 
   // Takes the language: App.Language, "default.txt", then the splash window.
   void Choose(const std::string &code);

@@ -68,7 +68,8 @@ void winSplash::RunLoader() {
 
 std::shared_ptr<class winSplash> winSplash() {
   static std::shared_ptr<class winSplash> instance;
-  if (!instance) {
+  // A closed window is gone: the next use makes a new one.
+  if (!instance || instance->IsClosed()) {
     instance = std::make_shared<class winSplash>();
     instance->Show();
   }

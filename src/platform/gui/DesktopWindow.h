@@ -103,6 +103,7 @@ public:
   // drops it from the window list. Returns whether it closed.
   bool Close();
   bool IsOpen() const { return open_; } // shown once and not closed since
+  bool IsClosed() const { return closed_; }
   void BringToFront();
 
   // Adds a control. parent: a container control (its page panelIndex), or nullptr for the

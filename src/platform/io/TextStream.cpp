@@ -86,8 +86,13 @@ std::shared_ptr<TextOutputStream> TextOutputStream::Append(const FolderItem &ite
 }
 
 TextOutputStream::~TextOutputStream() {
-  if (file_)
-    std::fclose(file_);
+  // Dropped without Close: nobody can be told of a failed final write any more but the log.
+  if (file_) {
+    const bool failed = std::ferror(file_) != 0;
+    if (std::fclose(file_) != 0 || failed)
+      std::fprintf(stderr, "Writing \"%s\" failed: %s\n", path_.c_str(),
+                   std::strerror(errno ? errno : EIO));
+  }
 }
 
 void TextOutputStream::Write(std::string_view text) {

@@ -82,6 +82,17 @@ TEST(TextStream, FullDiskIsReportedNotSwallowed) {
       IOException);
 }
 
+TEST(TextStream, AWriteErrorOfAStreamDroppedWithoutCloseIsLogged) {
+  ::testing::internal::CaptureStderr();
+  {
+    auto out = TextOutputStream::Create(FolderItem("/dev/full"));
+    out->Write("lost"); // buffered: the failure comes with the final write
+  }
+  std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("/dev/full"), std::string::npos) << log;
+  EXPECT_NE(log.find("No space left on device"), std::string::npos) << log;
+}
+
 TEST(BinaryStream, ReadWriteSeek) {
   testing::TempFolder tmp;
   const FolderItem f = tmp.Child("b.bin");

@@ -10,6 +10,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/Exceptions.h"
@@ -25,6 +26,7 @@ struct State {
   bool quitRequested = false;
   int exitCode = 0;
   GMainLoop *loop = nullptr;
+  int loopDepth = 0; // g_main_depth() of a dispatch straight from the innermost Run loop
   std::function<bool(std::exception_ptr)> handler;
   int handlerDepth = 0;
 };
@@ -107,10 +109,13 @@ int Runtime::Run() {
   }
   GMainLoop *loop = g_main_loop_new(nullptr, FALSE);
   GMainLoop *outer = s.loop;
+  const int outerDepth = s.loopDepth;
   s.loop = loop;
+  s.loopDepth = g_main_depth() + 1;
   s.running = true;
   g_main_loop_run(loop);
   s.loop = outer;
+  s.loopDepth = outerDepth;
   s.running = outer != nullptr;
   g_main_loop_unref(loop);
   s.quitRequested = false;
@@ -145,12 +150,22 @@ void Runtime::QuitOnTerminationSignals(int exitCode) {
   if (installed)
     return;
   installed = true;
-  auto onSignal = [](gpointer) -> gboolean {
-    Runtime::Quit(code);
-    return G_SOURCE_CONTINUE;
+  auto onSignal = [](gpointer data) -> gboolean {
+    const int signo = GPOINTER_TO_INT(data);
+    const int exit = code < 0 ? 128 + signo : code;
+    State &s = S();
+    // Straight from the main loop: a quit, so that the closing event runs. Inside a nested loop
+    // (a modal dialog, the crash dialogs, a start that has not reached the loop) nothing would
+    // end that loop soon, so the process ends here; files are only ever replaced whole.
+    if (s.loop && g_main_depth() == s.loopDepth) {
+      Runtime::Quit(exit);
+      return G_SOURCE_CONTINUE;
+    }
+    std::fflush(nullptr);
+    std::_Exit(exit);
   };
-  g_unix_signal_add(SIGTERM, onSignal, nullptr);
-  g_unix_signal_add(SIGINT, onSignal, nullptr);
+  g_unix_signal_add(SIGTERM, onSignal, GINT_TO_POINTER(SIGTERM));
+  g_unix_signal_add(SIGINT, onSignal, GINT_TO_POINTER(SIGINT));
 }
 
 void Runtime::DoEvents(int milliseconds) {

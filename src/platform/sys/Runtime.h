@@ -26,7 +26,9 @@ public:
   static bool QuitRequested(); // Quit was called and Run has not yet returned (nested loops end)
 
   // SIGTERM and SIGINT end the main loop like Quit(exitCode) instead of killing the process, so
-  // that closing events still run.
+  // that closing events still run; a negative exitCode stands for 128 plus the signal's number
+  // (143 and 130). A signal that arrives while a nested loop runs (a modal dialog) ends the
+  // process at once with that code, since nothing would end the nested loop.
   static void QuitOnTerminationSignals(int exitCode = 0);
 
   // Handles pending events; with milliseconds > 0 keeps handling them for that long.
