@@ -75,7 +75,9 @@ void QuendorSettings::Clear() {
 }
 
 std::string QuendorSettings::EncodeValue(std::string_view value) {
-  bool needs = value.find_first_of("\r\n") != std::string_view::npos || value.starts_with(kMarker);
+  // Load trims a value before it looks for the marker, so blanks in front of it do not hide it.
+  bool needs = value.find_first_of("\r\n") != std::string_view::npos ||
+               platform::TrimLeft(value).starts_with(kMarker);
   if (!needs)
     return std::string(value);
   std::string out(kMarker);
@@ -94,6 +96,9 @@ std::string QuendorSettings::EncodeValue(std::string_view value) {
       out += c;
     }
   }
+  // Load trims the line: blanks at the end are kept behind "\." (an escape of nothing).
+  if (platform::TrimRight(out).size() != out.size())
+    out += "\\.";
   return out;
 }
 
@@ -108,6 +113,10 @@ std::string QuendorSettings::DecodeValue(std::string_view stored) {
       char n = rest[i + 1];
       if (n == 'n' || n == 'r' || n == '\\') {
         out += n == 'n' ? '\n' : n == 'r' ? '\r' : '\\';
+        ++i;
+        continue;
+      }
+      if (n == '.') {
         ++i;
         continue;
       }

@@ -64,8 +64,9 @@ public:
 
   // How one value is written into a line and read back from one. A value holding a line end
   // would split into new lines on the next load, so such a value (and one that happens to begin
-  // with the marker) is written behind the marker "\~" with "\\", "\n" and "\r" escapes; every
-  // other value is written as it is, so hand-written files read exactly as before.
+  // with the marker, blanks before it or not) is written behind the marker "\~" with "\\", "\n"
+  // and "\r" escapes, and "\." after blanks at its end; every other value is written as it is,
+  // so hand-written files read exactly as before.
   static std::string EncodeValue(std::string_view value);
   static std::string DecodeValue(std::string_view stored);
 

@@ -189,6 +189,19 @@ TEST_F(IniFile, HandWrittenValuesWithBackslashesReadLiterally) {
   EXPECT_EQ(again.Get("A", "odd", ""), "\\~n");
 }
 
+TEST_F(IniFile, EscapedValuesReadBackAsWritten) {
+  const std::string values[] = {"  \\~x", "\t\\~",     "line\nend  ", "two\r\n\t", "nbsp\n\xC2\xA0",
+                                "\\~n",   " \\~\\.  ", "\n",          "plain"};
+  QuendorSettings s(file);
+  for (size_t i = 0; i < std::size(values); ++i)
+    s.Put("A", "k" + std::to_string(i), std::string_view(values[i]));
+  ASSERT_TRUE(s.Save());
+  QuendorSettings again(file);
+  again.Load();
+  for (size_t i = 0; i < std::size(values); ++i)
+    EXPECT_EQ(again.Get("A", "k" + std::to_string(i), ""), values[i]) << i;
+}
+
 TEST_F(IniFile, MissingOrUnwritableFilesFailQuietly) {
   QuendorSettings missing(dir.Child("nope.ini"));
   missing.Put("A", "k", "v");
