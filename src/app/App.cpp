@@ -5,6 +5,7 @@
 
 #include "app/DataFolderSetup.h"
 #include "app/Pictures.h"
+#include "app/QuendorSettings.h"
 #include "app/crash/StackCleaner.h"
 #include "chrome/UniversalAppTray.h"
 #include "platform/core/Exceptions.h"
@@ -54,9 +55,22 @@ bool App::CommandLineSetsDebug(std::string_view commandLine, std::string_view ma
   return debug;
 }
 
+std::string App::MaintenanceValue(const FolderItem &dataFolder) {
+  if (dataFolder.IsEmpty())
+    return "tuvel";
+  QuendorSettings settings(dataFolder.Child(kSettingsFileName));
+  settings.Load();
+  std::string value = settings.Get("Studio", "MaintenanceValue", "");
+  return value.empty() ? "tuvel" : value;
+}
+
 void App::Event_Opening() {
+  FolderItem documents =
+      DocumentsFolder_.IsEmpty() ? platform::SpecialFolder::Documents() : DocumentsFolder_;
   // 1. Command line.
-  if (CommandLineSetsDebug(CommandLine(), MaintenanceValue()))
+  if (CommandLineSetsDebug(CommandLine(),
+                           MaintenanceValue(documents.IsEmpty() ? documents
+                                                                : documents.Child(kDataFolderName))))
     DebugApplication_ = true;
 
   // 2. Tray icon.
@@ -68,8 +82,6 @@ void App::Event_Opening() {
   Server_->SetTimeout(-1);
 
   // 4. The data folder from the program's own seed.
-  FolderItem documents =
-      DocumentsFolder_.IsEmpty() ? platform::SpecialFolder::Documents() : DocumentsFolder_;
   FolderItem seed = SeedFolder_.IsEmpty()
                         ? platform::SpecialFolder::Resources().Child(kDataFolderName)
                         : SeedFolder_;

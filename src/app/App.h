@@ -51,9 +51,10 @@ public:
   void SetQuitApp(bool v) { QuitApp_ = v; }
 
   // Settings of the studio that the opening event reads.
-  // The command line's maintenance value ("--mode=<value>"); "tuvel" unless set.
-  const std::string &MaintenanceValue() const { return MaintenanceValue_; }
-  void SetMaintenanceValue(std::string v) { MaintenanceValue_ = std::move(v); }
+  // The command line's maintenance value ("--mode=<value>"): the setting "MaintenanceValue" in
+  // the section "Studio" of "Studio.ini" in the data folder; "tuvel" when it is absent or empty.
+  static std::string MaintenanceValue(const platform::FolderItem &dataFolder);
+  static constexpr std::string_view kSettingsFileName = "Studio.ini";
   // The program's own read-only copy of the data folder; resources/zentavo-framework unless set.
   const platform::FolderItem &SeedFolder() const { return SeedFolder_; }
   void SetSeedFolder(platform::FolderItem f) { SeedFolder_ = std::move(f); }
@@ -109,7 +110,6 @@ private:
   bool DebugApplication_ = false;
   std::string CurrentFrameworkVersion_;
   bool QuitApp_ = false;
-  std::string MaintenanceValue_ = "tuvel";
   platform::FolderItem SeedFolder_, DocumentsFolder_;
 };
 

@@ -72,7 +72,7 @@ TEST(AppObject, DefaultsVersionDateAndEvents) {
   EXPECT_FALSE(app.DebugApplication());
   EXPECT_FALSE(app.QuitApp());
   EXPECT_TRUE(app.FrameworkPath().IsEmpty());
-  EXPECT_EQ(app.MaintenanceValue(), "tuvel");
+  EXPECT_EQ(App::MaintenanceValue(FolderItem()), "tuvel");
 
   for (const char *tz : {"UTC", "Pacific/Auckland", "America/Los_Angeles"}) {
     testing::ScopedEnv zone("TZ", tz);
@@ -297,6 +297,37 @@ TEST_F(OpeningTest, FirstRunCopiesTheSeedAndSetsEveryFolder) {
   EXPECT_TRUE(UniversalAppTray::Tray); // the module keeps its item
   app.Event_Closing();                 // a second removal changes nothing
   EXPECT_TRUE(app.TrayItems().empty());
+}
+
+TEST_F(OpeningTest, TheMaintenanceValueIsASettingOfTheDataFolder) {
+  MakeFramework(seed, 1, "seed");
+  struct Case {
+    const char *setting; // nullptr: no settings file
+    const char *commandLine;
+    bool debug;
+  } cases[] = {{nullptr, "zs --mode=tuvel", true},
+               {nullptr, "zs --mode=TUVEL", true},
+               {nullptr, "zs --mode=tuvel ", false}, // the blank stays part of the value
+               {"other", "zs --mode=other", true},
+               {"OTHER", "zs --mode=other", true},
+               {"other", "zs --mode=tuvel", false},
+               {"", "zs --mode=tuvel", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.setting ? c.setting : "(none)") + " / " + c.commandLine);
+    testing::TempFolder local;
+    FolderItem docs = local.Child("Documents");
+    if (c.setting) {
+      docs.Child("zentavo-framework").CreateFolderRecursive();
+      WriteText(docs.Child("zentavo-framework").Child("Studio.ini"),
+                std::string("[Studio]\nMaintenanceValue=") + c.setting + "\n");
+    }
+    auto made = Make();
+    made->SetDocumentsFolder(docs);
+    made->SetCommandLine(c.commandLine);
+    made->Event_Opening();
+    EXPECT_EQ(made->DebugApplication(), c.debug);
+    DesktopApplication::Register(nullptr);
+  }
 }
 
 TEST_F(OpeningTest, NoSeedLeavesTheCopyAloneAndStillCreatesHtdocs) {

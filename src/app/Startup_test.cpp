@@ -44,7 +44,26 @@ bool Display() {
   return Runtime::HasDisplay();
 }
 
-TEST(StartupSequence, RunsItsStepsInOrderFromEntryToExitCode) {
+// Each run of the sequence leaves what a run leaves (its windows, the registered application
+// object, scripted answers); the next test starts without them.
+class StartupSequence : public ::testing::Test {
+protected:
+  void TearDown() override {
+    Startup::StepReached = nullptr;
+    winSplash::Loader = nullptr;
+    for (auto &w : platform::DesktopWindow::Windows())
+      w->Close();
+    // Closing the splash asks to quit; that request belongs to this run, not to the next.
+    if (Runtime::QuitRequested())
+      Runtime::Run();
+    Runtime::SetExitCode(0);
+    DesktopApplication::Register(nullptr);
+    platform::ScriptedAnswers::Reset();
+    platform::NetworkPresence::SetOverride(std::nullopt);
+  }
+};
+
+TEST_F(StartupSequence, RunsItsStepsInOrderFromEntryToExitCode) {
   if (!Display())
     GTEST_SKIP() << "needs a display";
   testing::IsolatedHome home;
@@ -124,7 +143,7 @@ TEST(StartupSequence, RunsItsStepsInOrderFromEntryToExitCode) {
 
 // A studio whose data folder cannot be made: the user's situation, told once in one message that
 // names the folder, and the run ends with 1 whatever the answer; no crash handling, no dump.
-TEST(StartupSequence, ADataFolderThatCannotBeMadeIsOneMessageAndExitOne) {
+TEST_F(StartupSequence, ADataFolderThatCannotBeMadeIsOneMessageAndExitOne) {
   if (!Display())
     GTEST_SKIP() << "needs a display";
   for (auto answer : {platform::ScriptedAnswers::Answer::Kinds::Button,
@@ -180,7 +199,7 @@ void PrintTo(const BrokenStart &c, std::ostream *out) {
        << (c.decision == platform::ScriptedAnswers::Buttons::Cancel ? "/Cancel" : "/Quit");
 }
 
-class StartupFailure : public ::testing::TestWithParam<BrokenStart> {};
+class StartupFailure : public StartupSequence, public ::testing::WithParamInterface<BrokenStart> {};
 
 TEST_P(StartupFailure, EndsTheSequenceAtTheFailedStep) {
   if (!Display())
