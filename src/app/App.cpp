@@ -4,10 +4,7 @@
 #include <cstring>
 
 #include "app/DataFolderSetup.h"
-#include "app/Pictures.h"
 #include "app/QuendorSettings.h"
-#include "app/crash/StackCleaner.h"
-#include "chrome/UniversalAppTray.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/io/AtomicFile.h"
@@ -68,13 +65,14 @@ void App::Event_Opening() {
   FolderItem documents =
       DocumentsFolder_.IsEmpty() ? platform::SpecialFolder::Documents() : DocumentsFolder_;
   // 1. Command line.
-  if (CommandLineSetsDebug(CommandLine(),
-                           MaintenanceValue(documents.IsEmpty() ? documents
-                                                                : documents.Child(kDataFolderName))))
+  if (CommandLineSetsDebug(
+          CommandLine(),
+          MaintenanceValue(documents.IsEmpty() ? documents : documents.Child(kDataFolderName))))
     DebugApplication_ = true;
 
   // 2. Tray icon.
-  UniversalAppTray::InitAppTray(slogo128(), "Zentavo Studio");
+  if (AddTrayIcon)
+    AddTrayIcon();
 
   // 3. The interactive shell; nothing runs in it until someone writes a command.
   Server_ = std::make_shared<platform::Shell>();
@@ -118,7 +116,7 @@ void App::SetFolderProperties(const FolderItem &documents) {
 }
 
 bool App::Event_UnhandledException(std::exception_ptr error) {
-  bool handled = StackCleaner::HandleErrors(error);
+  bool handled = HandleErrors && HandleErrors(error);
   // The crash handler answers false when the user chose Quit, after it asked the runtime to end
   // the run with exit code 0. That failure has been dealt with: left unhandled, the runtime
   // would report it once more and end the run with the code of a failure nobody handled.
@@ -128,7 +126,8 @@ bool App::Event_UnhandledException(std::exception_ptr error) {
 }
 
 void App::Event_Closing() {
-  UniversalAppTray::CloseAppTray();
+  if (RemoveTrayIcon)
+    RemoveTrayIcon();
 }
 
 int64_t App::VersionStamp(const FolderItem &folder) {

@@ -4,6 +4,7 @@
 // unhandled-exception events of the run. Every part reaches it through App().
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,13 @@ public:
 
   // The build date: a new date on every call, 2023-03-16 16:42:46 in whatever time zone.
   platform::Date BuildDate() const;
+
+  // What the events hand to the parts above this library: the tray icon of the application
+  // chrome and the crash handler. Start-up wires them (Startup::WireApplication); unwired, the
+  // opening and closing events have no tray icon to add or remove, and a failure is unhandled.
+  std::function<void()> AddTrayIcon;
+  std::function<void()> RemoveTrayIcon;
+  std::function<bool(std::exception_ptr)> HandleErrors;
 
   // Events and operations.
   virtual void Event_Opening();

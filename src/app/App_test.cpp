@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/Pictures.h"
+#include "app/startup/Startup.h"
 #include "chrome/UniversalAppTray.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/ScriptedAnswers.h"
@@ -111,6 +112,7 @@ TEST(AppUnhandledException, TheDecisionSetsTheEndOfTheRun) {
   testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home.Path() + "/Bugs");
   platform::NetworkPresence::SetOverride(false);
   auto app = std::make_shared<class App>();
+  Startup::WireApplication(*app);
   DesktopApplication::Register(app);
   platform::Runtime::SetUnhandledExceptionHandler(
       [app](std::exception_ptr e) { return app->Event_UnhandledException(e); });
@@ -244,6 +246,7 @@ protected:
   // object under test is the registered one.
   template <class T = class App> std::shared_ptr<T> Make() {
     auto app = std::make_shared<T>();
+    Startup::WireApplication(*app);
     DesktopApplication::Register(app);
     app->SetSeedFolder(seed);
     app->SetDocumentsFolder(documents);
@@ -305,13 +308,10 @@ TEST_F(OpeningTest, TheMaintenanceValueIsASettingOfTheDataFolder) {
     const char *setting; // nullptr: no settings file
     const char *commandLine;
     bool debug;
-  } cases[] = {{nullptr, "zs --mode=tuvel", true},
-               {nullptr, "zs --mode=TUVEL", true},
+  } cases[] = {{nullptr, "zs --mode=tuvel", true},   {nullptr, "zs --mode=TUVEL", true},
                {nullptr, "zs --mode=tuvel ", false}, // the blank stays part of the value
-               {"other", "zs --mode=other", true},
-               {"OTHER", "zs --mode=other", true},
-               {"other", "zs --mode=tuvel", false},
-               {"", "zs --mode=tuvel", true}};
+               {"other", "zs --mode=other", true},   {"OTHER", "zs --mode=other", true},
+               {"other", "zs --mode=tuvel", false},  {"", "zs --mode=tuvel", true}};
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.setting ? c.setting : "(none)") + " / " + c.commandLine);
     testing::TempFolder local;

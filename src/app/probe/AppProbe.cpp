@@ -16,7 +16,7 @@
 
 #include "app/App.h"
 #include "app/QuendorSettings.h"
-#include "app/Startup.h"
+#include "app/startup/Startup.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/io/AtomicFile.h"

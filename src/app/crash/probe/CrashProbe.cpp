@@ -13,6 +13,7 @@
 
 #include "app/App.h"
 #include "app/crash/winDebug.h"
+#include "app/startup/Startup.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/gui/PushButton.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv) {
   app->SetBugVersion(3);
   app->SetNonReleaseVersion(0);
   app->SetVersion("1.4.3");
+  Startup::WireApplication(*app);
   DesktopApplication::Register(app);
   platform::Runtime::SetUnhandledExceptionHandler(
       [app](std::exception_ptr e) { return app->Event_UnhandledException(e); });

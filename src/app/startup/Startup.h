@@ -10,8 +10,13 @@
 namespace platform {
 class DesktopMenuItem;
 }
+class App;
 
 namespace Startup {
+
+// Connects the application object to the windows and the crash handler above its library: the
+// tray icon of the opening and closing events and the handling of unhandled errors.
+void WireApplication(class App &app);
 
 // The process entry (main's whole body).
 int ProcessEntry(int argc, char **argv);

@@ -1,4 +1,4 @@
-#include "app/Startup.h"
+#include "app/startup/Startup.h"
 
 #include <cstdio>
 #include <string>
@@ -6,7 +6,10 @@
 #include "app/App.h"
 #include "app/DataFolderSetup.h"
 #include "app/FileTypes.h"
+#include "app/Pictures.h"
+#include "app/crash/StackCleaner.h"
 #include "chrome/MainMenuBar.h"
+#include "chrome/UniversalAppTray.h"
 #include "chrome/winDefaultLanguage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/DesktopMenuItem.h"
@@ -122,6 +125,12 @@ void Main() {
   }
 }
 
+void WireApplication(class App &app) {
+  app.AddTrayIcon = [] { UniversalAppTray::InitAppTray(slogo128(), "Zentavo Studio"); };
+  app.RemoveTrayIcon = [] { UniversalAppTray::CloseAppTray(); };
+  app.HandleErrors = [](std::exception_ptr error) { return StackCleaner::HandleErrors(error); };
+}
+
 void EarlyStartup() {
   Reached("EarlyStartup");
   // 1, 2. High-resolution pictures and the desktop's dark mode: GTK 3 follows the screen's scale
@@ -155,6 +164,7 @@ void NewAppInstance() {
   app->SetCopyright("\xC2\xA9 2023 the makers of Zentavo Studio");
   app->SetPackageInfo("Zentavo Studio");
   app->SetMenuBar(MainMenuBar());
+  WireApplication(*app);
   DesktopApplication::Register(app);
 }
 
