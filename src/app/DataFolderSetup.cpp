@@ -185,6 +185,10 @@ FolderItem DataFolderSetup::Install(const FolderItem &seed, const FolderItem &do
                               "\" cannot be made, because a file of that name is in the way.");
   if (seed.IsEmpty() || !seed.IsFolder())
     return copy;
+  if (documents.Exists() && !documents.IsFolder())
+    throw DataFolderException("The folder \"" + documents.NativePath() +
+                              "\", which holds the studio's data folder, cannot be made, because a "
+                              "file of that name is in the way.");
   try {
     documents.CreateFolderRecursive();
   } catch (const IOException &e) {

@@ -89,6 +89,14 @@ struct Fixture {
     copy.Child("templates/page.html").Remove(); // a seed file the user deleted
     return mine;
   }
+  // The copy after an upgrade to version 2: the user's files byte for byte, the seed's updated.
+  void ExpectVersion2Keeping(const std::map<std::string, std::string> &mine) const {
+    for (const auto &[path, bytes] : mine)
+      EXPECT_EQ(Read(copy.Child(path)), bytes) << path;
+    EXPECT_EQ(Read(copy.Child("css/new.css")), "body{}");
+    EXPECT_EQ(Read(copy.Child("clips/button.clip")), "<button/> v2");
+    EXPECT_EQ(App::VersionStamp(copy), 2);
+  }
 };
 
 TEST(DataFolderSetup, FirstInstallIsTheSeedWithItsManifest) {
@@ -151,11 +159,7 @@ TEST(DataFolderSetup, AnUnreadableStampLeadsToAMergeThatLosesNothing) {
     else
       f.copy.Child("framework.version").Remove();
     f.Install(f.seed2);
-    for (const auto &[path, bytes] : mine)
-      EXPECT_EQ(Read(f.copy.Child(path)), bytes) << path;
-    EXPECT_EQ(Read(f.copy.Child("css/new.css")), "body{}");
-    EXPECT_EQ(Read(f.copy.Child("clips/button.clip")), "<button/> v2");
-    EXPECT_EQ(App::VersionStamp(f.copy), 2);
+    f.ExpectVersion2Keeping(mine);
     EXPECT_EQ(f.logged.size(), c.logged ? 1u : 0u);
   }
 }
@@ -196,11 +200,7 @@ TEST(DataFolderSetup, AFailureHalfWayLosesNothingAndTheNextStartCompletes) {
   EXPECT_EQ(App::VersionStamp(f.copy), 1) << "the stamp waits for a complete merge";
   f.setup.CopyFile = real;
   f.Install(f.seed2);
-  for (const auto &[path, bytes] : mine)
-    EXPECT_EQ(Read(f.copy.Child(path)), bytes) << path;
-  EXPECT_EQ(Read(f.copy.Child("css/new.css")), "body{}");
-  EXPECT_EQ(Read(f.copy.Child("clips/button.clip")), "<button/> v2");
-  EXPECT_EQ(App::VersionStamp(f.copy), 2);
+  f.ExpectVersion2Keeping(mine);
 }
 
 TEST(DataFolderSetup, ACopyThatIsALinkOrAFileInItsPlace) {

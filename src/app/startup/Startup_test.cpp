@@ -179,6 +179,7 @@ TEST_F(StartupSequence, ADataFolderThatCannotBeMadeIsOneMessageAndExitOne) {
     EXPECT_NE(asked[0].Message.find(home.Path() + "/Documents"), std::string::npos)
         << asked[0].Message;
     EXPECT_NE(asked[0].Message.find("cannot write its data folder"), std::string::npos);
+    EXPECT_NE(asked[0].Message.find("a file of that name is in the way"), std::string::npos);
     platform::ScriptedAnswers::Reset();
     platform::NetworkPresence::SetOverride(std::nullopt);
   }
