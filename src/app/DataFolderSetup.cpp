@@ -202,6 +202,13 @@ FolderItem DataFolderSetup::Install(const FolderItem &seed, const FolderItem &do
   try {
     lock.emplace(lockFile);
   } catch (const IOException &e) {
+    // A documents folder that takes no new file may still hold a usable copy: use it as it is.
+    if (copy.IsFolder()) {
+      if (Log)
+        Log("The data folder \"" + copy.NativePath() + "\" is used as it is: the lock file \"" +
+            lockFile.NativePath() + "\" could not be made (" + Reason(e) + ").");
+      return copy;
+    }
     throw DataFolderException("The data folder \"" + copy.NativePath() +
                                   "\" could not be prepared, because nothing can be written in \"" +
                                   documents.NativePath() + "\" (" + Reason(e) + ").",

@@ -224,6 +224,15 @@ TEST(DataFolderSetup, ACopyThatIsALinkOrAFileInItsPlace) {
         << e.Message();
   }
   EXPECT_EQ(Read(g.copy), "a file");
+
+  // Where no lock file can be made, an existing copy is used as it is; without one it is an error.
+  Fixture h;
+  h.documents.Child(".zentavo-framework.lock").CreateFolderRecursive();
+  EXPECT_THROW(h.Install(h.seed1), DataFolderException);
+  Write(h.copy.Child("notes.txt"), "mine");
+  EXPECT_EQ(h.Install(h.seed1), h.copy);
+  EXPECT_EQ(Tree(h.copy), (std::map<std::string, std::string>{{"notes.txt", "mine"}}));
+  EXPECT_EQ(h.logged.size(), 1u);
 }
 
 // Three studios started at one moment on an empty documents folder: each runs the install in a
