@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/TextArea.h"
+#include "platform/sys/Runtime.h"
 
 namespace CrashHost {
 
@@ -27,6 +28,10 @@ void ShowMessage(const std::string &text) {
 }
 
 void ShowBugReport(const std::string &text) {
+  // Once the run is ending, a modal loop returns before the window could even be painted: an
+  // empty window would stand under the dialogs that follow. The dump is written already.
+  if (platform::Runtime::QuitRequested())
+    return;
   auto window = winDebug::Instance();
   window->txtDebug()->SetText(text);
   window->ShowModal();

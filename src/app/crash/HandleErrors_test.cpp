@@ -138,6 +138,19 @@ TEST_F(HandleErrorsTest, TheDecisionQuitsWithZeroOrGoesOn) {
   platform::Runtime::SetExitCode(0);
 }
 
+TEST_F(HandleErrorsTest, AnEndingRunShowsNoReportWindow) {
+  platform::NetworkPresence::SetOverride(true);
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action); // first box
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Cancel); // decision
+  platform::Runtime::Quit(7); // as a signal or an earlier Quit asks
+  EXPECT_TRUE(StackCleaner::HandleErrors(Failure("late"), bugs));
+  EXPECT_EQ(winDebug::Existing(), nullptr);
+  EXPECT_EQ(platform::DesktopWindow::WindowCount(), 0u);
+  EXPECT_EQ(Dumps(bugs).size(), 1u);
+  EXPECT_EQ(platform::Runtime::Run(), 7); // takes the quit
+  platform::Runtime::SetExitCode(0);
+}
+
 TEST_F(HandleErrorsTest, WithNetworkTheReportWindowHoldsTheDumpAsUtf8) {
   platform::NetworkPresence::SetOverride(true);
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
