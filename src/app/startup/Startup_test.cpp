@@ -428,28 +428,31 @@ TEST(Executable, WithoutADisplayItSaysSoAndEndsWithOne) {
             "Zentavo Studio needs a graphical desktop: no display could be opened.\n");
 }
 
-TEST(Executable, SIGTERMWhileAMessageBoxIsOpenEndsTheStudio) {
+TEST(Executable, SIGTERMOrSIGINTWhileAMessageBoxIsOpenEndsTheStudio) {
   if (!Display())
     GTEST_SKIP() << "needs a display";
-  testing::TempFolder home;
-  FolderItem(home.Path() + "/run").CreateFolder();
-  // A file where the documents folder should be: the studio says so in a message box.
-  platform::WriteTextFile(home.Child("Documents"), "in the way");
-  Child studio(StudioExe(), {}, ChildEnvironment(home.Path()), home.Path() + "/out.txt");
-  ASSERT_NE(studio.pid, 0);
-  bool shown = testing::RunLoopUntil(
-      [&] {
-        studio.reaped = waitpid(studio.pid, &studio.status, WNOHANG) == studio.pid;
-        return studio.reaped || !WindowsOf(studio.pid, "").empty();
-      },
-      60000);
-  ASSERT_TRUE(shown);
-  ASSERT_FALSE(studio.reaped) << "ended before its message was shown: " << studio.Output();
-  ASSERT_EQ(kill(studio.pid, SIGTERM), 0);
-  // Before, the dialog's own loop kept the process alive for minutes.
-  ASSERT_TRUE(studio.Wait()) << "the studio did not end after SIGTERM";
-  EXPECT_TRUE(studio.Exited(128 + SIGTERM)) << "status " << studio.status;
-  EXPECT_FALSE(home.Child("Bugs").Exists());
+  for (int signo : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signo);
+    testing::TempFolder home;
+    FolderItem(home.Path() + "/run").CreateFolder();
+    // A file where the documents folder should be: the studio says so in a message box.
+    platform::WriteTextFile(home.Child("Documents"), "in the way");
+    Child studio(StudioExe(), {}, ChildEnvironment(home.Path()), home.Path() + "/out.txt");
+    ASSERT_NE(studio.pid, 0);
+    bool shown = testing::RunLoopUntil(
+        [&] {
+          studio.reaped = waitpid(studio.pid, &studio.status, WNOHANG) == studio.pid;
+          return studio.reaped || !WindowsOf(studio.pid, "").empty();
+        },
+        60000);
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(studio.reaped) << "ended before its message was shown: " << studio.Output();
+    ASSERT_EQ(kill(studio.pid, signo), 0);
+    // Before, the dialog's own loop kept the process alive for minutes.
+    ASSERT_TRUE(studio.Wait()) << "the studio did not end after the signal";
+    EXPECT_TRUE(studio.Exited(128 + signo)) << "status " << studio.status;
+    EXPECT_FALSE(home.Child("Bugs").Exists());
+  }
 }
 
 TEST(Executable, AReadOnlyHomeIsOneMessageThatNamesTheFolderAndExitOne) {
