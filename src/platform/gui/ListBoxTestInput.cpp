@@ -23,7 +23,9 @@ void SendButton(GtkWidget *tree, GdkWindow *bin, GdkEventType type, double x, do
   GdkSeat *seat = d ? gdk_display_get_default_seat(d) : nullptr;
   if (seat)
     gdk_event_set_device(ev, gdk_seat_get_pointer(seat));
-  gtk_widget_event(tree, ev);
+  (void)tree;
+  // Through the toolkit's own dispatch, so the list's gestures see it as a real press.
+  gtk_main_do_event(ev);
   gdk_event_free(ev);
 }
 
@@ -36,6 +38,11 @@ void ClickCell(ListBox &list, int row, int column, int clicks) {
   if (!col || row < 0 || row >= list.RowCount())
     throw OutOfBoundsException("No cell " + std::to_string(row) + ", " + std::to_string(column));
   GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
+  // The list lays out new rows when it is idle: the row's place is known only after that.
+  gtk_tree_view_scroll_to_cell(tv, path, nullptr, FALSE, 0, 0);
+  for (int i = 0; i < 3; ++i)
+    while (g_main_context_pending(nullptr))
+      g_main_context_iteration(nullptr, FALSE);
   GdkRectangle cell;
   gtk_tree_view_get_cell_area(tv, path, col, &cell);
   gtk_tree_path_free(path);
