@@ -180,9 +180,11 @@ TEST_F(TranslatorInAPage, ReportsThePagesSecondTextAreaWithTheSourceText) {
   ASSERT_TRUE(testing::RunLoopUntil([&] { return found.size() == 2; }, 30000));
   EXPECT_EQ(found.back(), "EMPTY one|");
 
-  // A page with one text area gives nothing to read.
+  // A page with one text area gives nothing to read: the script stops after its start marker.
+  ASSERT_TRUE(translator->ContentsReady());
   translator->Translate("NEVER");
-  testing::RunLoopFor(1000);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return !translator->ContentsReady(); }, 30000));
+  testing::RunLoopFor(200);
   EXPECT_EQ(found.size(), 2u);
   EXPECT_TRUE(failures.empty());
 }

@@ -327,18 +327,28 @@ TEST_F(Localizer, AnAnswerGoesToTheRowItWasAskedForAndOneRequestIsOutAtATime) {
 }
 
 TEST_F(Localizer, AnEmptyAnswerKeepsTheCellAndASilentPageEndsTheRunWithAMessage) {
-  Write("main.controls.loc", "Localize(\"a\", \"EMPTY word\")\nLocalize(\"b\", \"Next\")\n"
-                             "Localize(\"c\", \"NEVER\")\nLocalize(\"d\", \"Last\")");
+  Write("main.controls.loc", "Localize(\"a\", \"EMPTY word\")\nLocalize(\"b\", \"Next\")");
+  Write("main.menu.loc", "m=>NEVER");
   Open();
   LoadKey("main");
   Choose(*win->pmTranslationTarget, "de");
   win->lstControls->SetCellTextAt(0, 2, "typed");
-  winLocalizer::AnswerTimeoutMilliseconds() = 1500;
+  win->pbTranslate_Pressed();
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] { return !win->Waiting() && !win->lstControls->CellTextAt(1, 2).empty(); }, 60000));
+  EXPECT_EQ(Column(*win->lstControls, 2), (std::vector<std::string>{"typed", "de:Next"}));
+  EXPECT_EQ(requests, 2);
+
+  // This page never shows an answer, however long it is given.
+  winLocalizer::AnswerTimeoutMilliseconds() = 300;
+  win->lstMenu->SetSelectedRowIndex(0);
+  win->chkAutoTranslate->SetValue(true);
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
   win->pbTranslate_Pressed();
+  EXPECT_TRUE(win->pbTranslating->Visible());
   ASSERT_TRUE(testing::RunLoopUntil([&] { return ScriptedAnswers::PendingCount() == 0; }, 60000));
   EXPECT_EQ(ScriptedAnswers::LastAsked()->Message, "The translation page did not answer.");
-  EXPECT_EQ(Column(*win->lstControls, 2), (std::vector<std::string>{"typed", "de:Next", "", ""}));
+  EXPECT_EQ(win->lstMenu->CellTextAt(0, 1), "");
   EXPECT_FALSE(win->Waiting());
   EXPECT_FALSE(win->pbTranslating->Visible());
   EXPECT_FALSE(win->chkAutoTranslate->Value());
