@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/App.h"
-#include "localizer/QRVAutoTranslate.h"
+#include "localizer/LocalizerTestSupport.h"
 #include "localizer/winLocalizer.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/ListBox.h"
@@ -16,42 +15,21 @@
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/io/TextStream.h"
 #include "platform/sys/Runtime.h"
-#include "platform/web/WebTestSupport.h"
-#include "preview/HTTPServer.h"
-#include "testing/TestSupport.h"
 
 namespace {
 
 struct Setup {
   testing::IsolatedHome home;
   testing::TempFolder dir;
-  std::shared_ptr<class App> app;
-  std::shared_ptr<HTTPServer> server;
+  std::unique_ptr<localizer_testing::StandInWorld> world;
   std::shared_ptr<class winLocalizer> win;
   platform::FolderItem source;
 
   Setup() {
     platform::testing::PrepareWebViewsForTests();
     testing::InitRuntimeOnce();
-    app = std::make_shared<class App>();
-    DesktopApplication::Register(app);
-    app->SetSeedFolder(
-        platform::FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework"));
-    app->SetDocumentsFolder(dir.Child("Documents"));
-    app->Event_Opening();
-    platform::FolderItem page = dir.Child("page");
-    page.CreateFolder();
-    platform::WriteTextFile(page.Child("index.html"),
-                            "<textarea></textarea><textarea id=t></textarea><script>"
-                            "document.getElementById('t').value = 'T:' + new URLSearchParams("
-                            "location.search).get('text');</script>");
-    server = std::make_shared<HTTPServer>();
-    server->SetPort(0);
-    server->SetrootDir(page);
-    server->Listen();
-    QRVAutoTranslate::Settings().BaseAddress =
-        "http://127.0.0.1:" + std::to_string(server->BoundPort());
-
+    world = std::make_unique<localizer_testing::StandInWorld>(dir.Item(),
+                                                              localizer_testing::StandInPage());
     source = dir.Child("loc").Child("en-us");
     source.CreateFolderRecursive();
     std::string controls, strings, menu;

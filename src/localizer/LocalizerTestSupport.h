@@ -48,6 +48,49 @@ inline int FreeLoopbackPort() {
   return ntohs(address.sin_port);
 }
 
+// The application object with a data folder under dir, and the stand-in page served from it;
+// the translator's settings point at the page (and are put back on destruction).
+struct StandInWorld {
+  std::shared_ptr<class App> app;
+  std::shared_ptr<HTTPServer> server;
+  QRVAutoTranslate::PageSettings savedSettings = QRVAutoTranslate::Settings();
+
+  StandInWorld(const platform::FolderItem &dir, const std::string &page) {
+    app = std::make_shared<class App>();
+    DesktopApplication::Register(app);
+    app->SetSeedFolder(
+        platform::FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework"));
+    app->SetDocumentsFolder(dir.Child("Documents"));
+    app->Event_Opening();
+    platform::FolderItem root = dir.Child("page");
+    root.CreateFolder();
+    platform::WriteTextFile(root.Child("index.html"), page);
+    server = std::make_shared<HTTPServer>();
+    server->SetPort(0);
+    server->SetrootDir(root);
+    server->Listen();
+    QRVAutoTranslate::Settings().BaseAddress =
+        "http://127.0.0.1:" + std::to_string(server->BoundPort());
+  }
+  ~StandInWorld() {
+    server->StopListening();
+    QRVAutoTranslate::Settings() = savedSettings;
+    DesktopApplication::Register(nullptr);
+  }
+};
+
+// A viewer of kind V filling a shown window of its own.
+template <class V>
+std::shared_ptr<V> ShowInWindow(std::shared_ptr<platform::DesktopWindow> &window) {
+  window = std::make_shared<platform::DesktopWindow>();
+  window->SetBounds(40, 40, 400, 300);
+  auto viewer = std::make_shared<V>();
+  viewer->SetBounds(0, 0, 400, 300);
+  window->AddControl(viewer);
+  window->Show();
+  return viewer;
+}
+
 class LocalizerFixture : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -59,41 +102,26 @@ protected:
     home.Item().Child(".cache").CreateFolder();
     platform::ScriptedAnswers::Reset();
     platform::ScriptedAnswers::SetStrict(true);
-    app = std::make_shared<class App>();
-    DesktopApplication::Register(app);
-    app->SetSeedFolder(
-        platform::FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework"));
-    app->SetDocumentsFolder(dir.Child("Documents"));
-    app->Event_Opening();
-
-    platform::FolderItem root = dir.Child("page");
-    root.CreateFolder();
-    platform::WriteTextFile(root.Child("index.html"), StandInPage());
-    server = std::make_shared<HTTPServer>();
-    server->SetPort(0);
-    server->SetrootDir(root);
-    server->Listen();
+    world = std::make_unique<StandInWorld>(dir.Item(), StandInPage());
+    app = world->app;
+    server = world->server;
     ASSERT_TRUE(server->IsListening());
-    savedSettings = QRVAutoTranslate::Settings();
-    QRVAutoTranslate::Settings().BaseAddress =
-        "http://127.0.0.1:" + std::to_string(server->BoundPort());
     QRVAutoTranslate::Settings().SettleMilliseconds = 50;
   }
   void TearDown() override {
     for (auto &w : platform::DesktopWindow::Windows())
       w->Close();
     platform::testing::ProcessEvents();
-    if (server)
-      server->StopListening();
-    QRVAutoTranslate::Settings() = savedSettings;
+    app.reset();
+    server.reset();
+    world.reset();
     platform::ScriptedAnswers::Reset();
-    DesktopApplication::Register(nullptr);
   }
   ::testing::IsolatedHome home;
   ::testing::TempFolder dir;
+  std::unique_ptr<StandInWorld> world;
   std::shared_ptr<class App> app;
   std::shared_ptr<HTTPServer> server;
-  QRVAutoTranslate::PageSettings savedSettings;
 };
 
 } // namespace localizer_testing

@@ -61,14 +61,9 @@ protected:
     LocalizerFixture::SetUp();
     if (IsSkipped())
       return;
-    window = std::make_shared<platform::DesktopWindow>();
-    window->SetBounds(40, 40, 400, 300);
-    reader = std::make_shared<QRVAdvancedHTMLViewerOrig>();
-    reader->SetBounds(0, 0, 400, 300);
-    window->AddControl(reader);
+    reader = localizer_testing::ShowInWindow<QRVAdvancedHTMLViewerOrig>(window);
     reader->ContentRetrieved = [this](const std::string &c) { contents.push_back(c); };
     reader->DocumentComplete = [this](const std::string &) { loaded = true; };
-    window->Show();
   }
   std::string Read(const std::string &id) {
     size_t before = contents.size();
@@ -152,16 +147,11 @@ protected:
     LocalizerFixture::SetUp();
     if (IsSkipped())
       return;
-    window = std::make_shared<platform::DesktopWindow>();
-    window->SetBounds(40, 40, 400, 300);
-    translator = std::make_shared<QRVAutoTranslate>();
-    translator->SetBounds(0, 0, 400, 300);
-    window->AddControl(translator);
+    translator = localizer_testing::ShowInWindow<QRVAutoTranslate>(window);
     translator->TranslationFound = [this](const std::string &s, const std::string &t) {
       found.push_back(s + "|" + t);
     };
     translator->TranslationFailed = [this](const std::string &m) { failures.push_back(m); };
-    window->Show();
   }
   std::shared_ptr<platform::DesktopWindow> window;
   std::shared_ptr<QRVAutoTranslate> translator;
