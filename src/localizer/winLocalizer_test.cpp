@@ -483,6 +483,9 @@ TEST_F(Localizer, LightAndDarkAppearanceAndTheWindowsOwnTexts) {
                   .Child("localizer.controls.loc")
                   .Exists());
   EXPECT_NE(win->KQLocalize(), nullptr);
+  EXPECT_TRUE(win->mainPath().IsEmpty());
+  ScriptedAnswers::QueueFile(source);
+  win->btnBrowse_Pressed();
   // Resizing keeps the pane and the save button at their edges.
   win->SetWidth(1760);
   win->SetHeight(700);
@@ -497,7 +500,13 @@ TEST_F(Localizer, LightAndDarkAppearanceAndTheWindowsOwnTexts) {
   platform::testing::PreferDarkTheme(true);
   Open();
   EXPECT_FALSE(win->HasBackgroundColor());
-  EXPECT_NE(win.get(), nullptr);
+  // A fresh window, its texts now applied from the files the first opening wrote.
+  EXPECT_TRUE(win->mainPath().IsEmpty());
+  EXPECT_EQ(win->lblViews->Text(), "Available Views:");
+  EXPECT_EQ(win->pmTranslationTarget->RowCount(), 108);
+  EXPECT_EQ(win->pmTranslationTarget->SelectedRowValue(), "af");
+  EXPECT_EQ(win->QRVAutoTranslate1->TargetLanguage, "af");
+  EXPECT_FALSE(win->chkAutoTranslate->Value());
   platform::testing::PreferDarkTheme(false);
 }
 
