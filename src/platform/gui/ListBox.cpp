@@ -47,6 +47,10 @@ struct Callbacks {
   static void SelectionChanged(GtkTreeSelection *, gpointer self) {
     Runtime::CallGuarded([&] { static_cast<ListBox *>(self)->HandleSelectionChanged(); });
   }
+  static gboolean ButtonPress(GtkWidget *, GdkEventButton *ev, gpointer self) {
+    return Runtime::CallGuarded<gboolean>(
+        [&]() -> gboolean { return static_cast<ListBox *>(self)->HandleButtonPress(ev); }, FALSE);
+  }
 };
 
 } // namespace
@@ -149,6 +153,7 @@ ListBox::ListBox()
   gtk_tree_selection_set_select_function(sel, AllowSelect, this, nullptr);
   g_signal_connect(sel, "changed", G_CALLBACK(Callbacks::SelectionChanged), this);
   g_signal_connect(tree_, "row-activated", G_CALLBACK(Callbacks::RowActivated), this);
+  g_signal_connect(tree_, "button-press-event", G_CALLBACK(Callbacks::ButtonPress), this);
   allocHandler_ =
       g_signal_connect_after(OuterWidget(), "size-allocate", G_CALLBACK(OnAllocate), this);
   RebuildColumns();
@@ -480,6 +485,12 @@ void ListBox::SetCellCheckBoxValueAt(int row, int column, bool value) {
 
 void ListBox::EditCellAt(int row, int column) {
   CheckCell(row, column);
+  if (pressing_) {
+    // The list's own handling of the press would end an edit begun before it.
+    pendingEditRow_ = row;
+    pendingEditColumn_ = column;
+    return;
+  }
   editRow_ = row;
   editColumn_ = column;
   GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
@@ -657,6 +668,48 @@ void ListBox::SetScrollPosition(int row) {
   GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
   gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(tree_), path, nullptr, TRUE, 0, 0);
   gtk_tree_path_free(path);
+}
+
+// Cell presses --------------------------------------------------------------------------------
+
+bool ListBox::HandleButtonPress(void *gdkEventButton) {
+  auto *ev = static_cast<GdkEventButton *>(gdkEventButton);
+  GtkTreeView *tv = GTK_TREE_VIEW(tree_);
+  if (!CellPressed || ev->type != GDK_BUTTON_PRESS || ev->button != 1 ||
+      ev->window != gtk_tree_view_get_bin_window(tv))
+    return false;
+  GtkTreePath *path = nullptr;
+  GtkTreeViewColumn *col = nullptr;
+  int cellX = 0, cellY = 0;
+  if (!gtk_tree_view_get_path_at_pos(tv, static_cast<int>(ev->x), static_cast<int>(ev->y), &path,
+                                     &col, &cellX, &cellY))
+    return false;
+  int row = gtk_tree_path_get_indices(path)[0];
+  gtk_tree_path_free(path);
+  int column = col ? GPOINTER_TO_INT(g_object_get_data(G_OBJECT(col), "zs-column")) : 0;
+  if (row < 0 || row >= RowCount())
+    return false;
+
+  pendingEditRow_ = pendingEditColumn_ = -1;
+  bool handled;
+  {
+    pressing_ = true;
+    struct Reset {
+      bool &flag;
+      ~Reset() { flag = false; }
+    } reset{pressing_};
+    handled = CellPressed(row, column, cellX, cellY);
+  }
+  if (handled)
+    return true;
+  // The list's own handling (selecting the row) first, then the edit the handler asked for.
+  GTK_WIDGET_GET_CLASS(tree_)->button_press_event(tree_, ev);
+  if (pendingEditRow_ >= 0 && pendingEditRow_ < RowCount() && pendingEditColumn_ < columnCount_) {
+    int r = pendingEditRow_, c = pendingEditColumn_;
+    pendingEditRow_ = pendingEditColumn_ = -1;
+    EditCellAt(r, c);
+  }
+  return true;
 }
 
 } // namespace platform

@@ -88,12 +88,16 @@ public:
   std::function<void()> SelectionChanged;
   std::function<void(int row, int column)> DoublePressed;
   std::function<void(int row, int column)> CellAction;
+  // A left press on a cell (x, y within the cell), before the list handles it: true keeps the
+  // list from handling it. EditCellAt called from the handler starts once the press is handled.
+  std::function<bool(int row, int column, int x, int y)> CellPressed;
 
   // Internal.
   void HandleEdited(int row, int column, const std::string &text);
   void HandleToggled(int row, int column);
   void HandleRowActivated(int row, int column);
   void HandleSelectionChanged();
+  bool HandleButtonPress(void *gdkEventButton);
 
 private:
   struct Row {
@@ -124,6 +128,8 @@ private:
   int editRow_ = -1, editColumn_ = -1;
   void *editable_ = nullptr; // the GtkCellEditable of the edit in progress
   unsigned long allocHandler_ = 0;
+  bool pressing_ = false;
+  int pendingEditRow_ = -1, pendingEditColumn_ = -1;
   friend class ListBoxAccess;
 };
 

@@ -11,6 +11,10 @@ ProgressBar::ProgressBar() : DesktopUIControl(gtk_progress_bar_new()) {
   Update();
 }
 
+ProgressBar::~ProgressBar() {
+  Runtime::RemoveSource(pulseTimer_);
+}
+
 void ProgressBar::SetValue(double v) {
   value_ = v;
   Update();
@@ -29,10 +33,18 @@ double ProgressBar::Fraction() const {
 
 void ProgressBar::Update() {
   if (maximum_ > 0) {
+    Runtime::RemoveSource(pulseTimer_);
+    pulseTimer_ = 0;
     value_ = std::clamp(value_, 0.0, maximum_);
     gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(NativeWidget()), Fraction());
   } else {
     gtk_progress_bar_pulse(GTK_PROGRESS_BAR(NativeWidget()));
+    // An indeterminate bar moves for as long as it is one.
+    if (!pulseTimer_)
+      pulseTimer_ = Runtime::TimeoutAdd(100, [this] {
+        gtk_progress_bar_pulse(GTK_PROGRESS_BAR(NativeWidget()));
+        return true;
+      });
   }
 }
 

@@ -1,0 +1,306 @@
+#include "platform/web/HTMLViewer.h"
+
+#include <webkit2/webkit2.h>
+
+#include "platform/sys/Runtime.h"
+
+namespace platform {
+
+namespace {
+
+WebKitWebView *View(GtkWidget *w) {
+  return WEBKIT_WEB_VIEW(w);
+}
+
+std::string Str(const char *s) {
+  return s ? std::string(s) : std::string();
+}
+
+// The engine reports only the title a script leaves behind, not each one it sets on the way, so
+// the page reports its titles itself, in order: every set of document.title at once, and any
+// other change of the title element (the parser's, a script's) after the change.
+const char *const kTitleHook = R"JS((function () {
+  var handler = window.webkit && window.webkit.messageHandlers &&
+      window.webkit.messageHandlers.zsTitle;
+  var property = Object.getOwnPropertyDescriptor(Document.prototype, 'title');
+  if (!handler || !property) return;
+  var last = null;
+  function report() {
+    var title = property.get.call(document);
+    if (title === last) return;
+    last = title;
+    handler.postMessage(title);
+  }
+  Object.defineProperty(Document.prototype, 'title', {
+    configurable: true, enumerable: property.enumerable,
+    get: function () { return property.get.call(this); },
+    set: function (value) { property.set.call(this, value); if (this === document) report(); }
+  });
+  new MutationObserver(report).observe(document,
+      {subtree: true, childList: true, characterData: true});
+})();)JS";
+
+GtkWidget *MakeView(const HTMLViewer::Options &options) {
+  WebKitUserContentManager *content = webkit_user_content_manager_new();
+  WebKitUserScript *hook =
+      webkit_user_script_new(kTitleHook, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, hook);
+  webkit_user_script_unref(hook);
+  WebKitSettings *settings = webkit_settings_new();
+  webkit_settings_set_enable_javascript(settings, TRUE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_allow_file_access_from_file_urls(settings, options.AllowFileAccess);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  GtkWidget *view =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, "settings",
+                              settings, "is-ephemeral", options.Ephemeral ? TRUE : FALSE, nullptr));
+  g_object_unref(settings);
+  g_object_unref(content);
+  return view;
+}
+
+std::string ValueText(JSCValue *value);
+
+struct Callbacks {
+  static void Title(WebKitUserContentManager *, WebKitJavascriptResult *result, gpointer self) {
+    Runtime::CallGuarded([&] {
+      static_cast<HTMLViewer *>(self)->HandleTitle(
+          ValueText(webkit_javascript_result_get_js_value(result)));
+    });
+  }
+  static void LoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer self) {
+    Runtime::CallGuarded(
+        [&] { static_cast<HTMLViewer *>(self)->HandleLoadChanged(static_cast<int>(event)); });
+  }
+  static gboolean LoadFailed(WebKitWebView *, WebKitLoadEvent, gchar *uri, GError *error,
+                             gpointer self) {
+    Runtime::CallGuarded([&] {
+      // A load replaced by another one, or stopped by a policy decision, is no failure.
+      bool quiet = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+                   g_error_matches(error, WEBKIT_POLICY_ERROR,
+                                   WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+      static_cast<HTMLViewer *>(self)->HandleLoadFailed(Str(uri), Str(error->message), quiet);
+    });
+    // Handled: the engine shows no error page of its own (its load would be reported too).
+    return TRUE;
+  }
+  static gboolean DecidePolicy(WebKitWebView *, WebKitPolicyDecision *decision,
+                               WebKitPolicyDecisionType type, gpointer self) {
+    return Runtime::CallGuarded<gboolean>(
+        [&]() -> gboolean {
+          if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+            return FALSE;
+          auto *nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+          WebKitNavigationAction *action =
+              webkit_navigation_policy_decision_get_navigation_action(nav);
+          WebKitURIRequest *request = webkit_navigation_action_get_request(action);
+          std::string url = Str(webkit_uri_request_get_uri(request));
+          if (static_cast<HTMLViewer *>(self)->HandleNavigation(url)) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+          }
+          return FALSE;
+        },
+        FALSE);
+  }
+  static GtkWidget *Create(WebKitWebView *, WebKitNavigationAction *action, gpointer self) {
+    Runtime::CallGuarded([&] {
+      WebKitURIRequest *request = webkit_navigation_action_get_request(action);
+      static_cast<HTMLViewer *>(self)->HandleNewWindow(Str(webkit_uri_request_get_uri(request)));
+    });
+    return nullptr; // no window of the engine's own
+  }
+};
+
+std::string ValueJson(JSCValue *value) {
+  if (jsc_value_is_undefined(value))
+    return {};
+  char *json = jsc_value_to_json(value, 0);
+  std::string out = Str(json);
+  g_free(json);
+  return out;
+}
+
+std::string ValueText(JSCValue *value) {
+  char *text = jsc_value_to_string(value);
+  std::string out = Str(text);
+  g_free(text);
+  return out;
+}
+
+struct ScriptCall {
+  std::weak_ptr<void> alive;
+  std::function<void(const JavaScriptResult &)> done;
+};
+
+void ScriptFinished(GObject *source, GAsyncResult *res, gpointer data) {
+  std::unique_ptr<ScriptCall> call(static_cast<ScriptCall *>(data));
+  GError *error = nullptr;
+  JSCValue *value =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), res, &error);
+  JavaScriptResult result;
+  if (value) {
+    result.Succeeded = true;
+    result.Json = ValueJson(value);
+    result.Text = ValueText(value);
+    g_object_unref(value);
+  } else {
+    result.Error = error ? Str(error->message) : std::string("The script failed.");
+  }
+  bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  if (error)
+    g_error_free(error);
+  if (cancelled || call->alive.expired() || !call->done)
+    return;
+  Runtime::CallGuarded([&] { call->done(result); });
+}
+
+} // namespace
+
+HTMLViewer::HTMLViewer() : HTMLViewer(Options{}) {}
+
+HTMLViewer::HTMLViewer(const Options &options)
+    : DesktopUIControl(MakeView(options)), options_(options),
+      alive_(std::make_shared<Alive>(Alive{this})), cancellable_(g_cancellable_new()) {
+  GtkWidget *w = NativeWidget();
+  WebKitUserContentManager *content = webkit_web_view_get_user_content_manager(View(w));
+  g_signal_connect(content, "script-message-received::zsTitle", G_CALLBACK(Callbacks::Title), this);
+  webkit_user_content_manager_register_script_message_handler(content, "zsTitle");
+  g_signal_connect(w, "load-changed", G_CALLBACK(Callbacks::LoadChanged), this);
+  g_signal_connect(w, "load-failed", G_CALLBACK(Callbacks::LoadFailed), this);
+  g_signal_connect(w, "decide-policy", G_CALLBACK(Callbacks::DecidePolicy), this);
+  g_signal_connect(w, "create", G_CALLBACK(Callbacks::Create), this);
+}
+
+HTMLViewer::~HTMLViewer() {
+  alive_.reset();
+  g_cancellable_cancel(G_CANCELLABLE(cancellable_));
+  g_object_unref(cancellable_);
+  GtkWidget *w = NativeWidget();
+  g_signal_handlers_disconnect_by_data(w, this);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(View(w)), this);
+  webkit_web_view_stop_loading(View(w));
+}
+
+void HTMLViewer::LoadURL(const std::string &url) {
+  failed_ = false;
+  webkit_web_view_load_uri(View(NativeWidget()), url.c_str());
+}
+
+void HTMLViewer::LoadPage(const FolderItem &file) {
+  failed_ = false;
+  char *uri = g_filename_to_uri(file.NativePath().c_str(), nullptr, nullptr);
+  webkit_web_view_load_uri(View(NativeWidget()), uri ? uri : "about:blank");
+  g_free(uri);
+}
+
+void HTMLViewer::LoadPage(const std::string &html, const FolderItem &baseFolder) {
+  failed_ = false;
+  std::string base;
+  if (!baseFolder.IsEmpty()) {
+    char *uri = g_filename_to_uri(baseFolder.NativePath().c_str(), nullptr, nullptr);
+    base = Str(uri);
+    g_free(uri);
+    // Relative addresses resolve inside the folder only with a closing slash.
+    if (!base.empty() && base.back() != '/')
+      base += '/';
+  }
+  webkit_web_view_load_html(View(NativeWidget()), html.c_str(),
+                            base.empty() ? nullptr : base.c_str());
+}
+
+void HTMLViewer::Reload() {
+  failed_ = false;
+  webkit_web_view_reload(View(NativeWidget()));
+}
+
+void HTMLViewer::Cancel() {
+  webkit_web_view_stop_loading(View(NativeWidget()));
+}
+
+bool HTMLViewer::IsLoading() const {
+  return webkit_web_view_is_loading(View(NativeWidget()));
+}
+
+std::string HTMLViewer::URL() const {
+  return Str(webkit_web_view_get_uri(View(NativeWidget())));
+}
+
+std::string HTMLViewer::Title() const {
+  return title_;
+}
+
+void HTMLViewer::ExecuteJavaScript(const std::string &script) {
+  EvaluateJavaScript(script, nullptr);
+}
+
+void HTMLViewer::EvaluateJavaScript(const std::string &script,
+                                    std::function<void(const JavaScriptResult &)> done) {
+  auto *call = new ScriptCall{std::static_pointer_cast<void>(alive_), std::move(done)};
+  webkit_web_view_evaluate_javascript(View(NativeWidget()), script.c_str(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      G_CANCELLABLE(cancellable_), ScriptFinished, call);
+}
+
+std::string HTMLViewer::UserAgent() const {
+  return Str(webkit_settings_get_user_agent(webkit_web_view_get_settings(View(NativeWidget()))));
+}
+
+void HTMLViewer::SetUserAgent(const std::string &userAgent) {
+  webkit_settings_set_user_agent(webkit_web_view_get_settings(View(NativeWidget())),
+                                 userAgent.empty() ? nullptr : userAgent.c_str());
+}
+
+void HTMLViewer::Cut() {
+  webkit_web_view_execute_editing_command(View(NativeWidget()), WEBKIT_EDITING_COMMAND_CUT);
+}
+void HTMLViewer::Copy() {
+  webkit_web_view_execute_editing_command(View(NativeWidget()), WEBKIT_EDITING_COMMAND_COPY);
+}
+void HTMLViewer::Paste() {
+  webkit_web_view_execute_editing_command(View(NativeWidget()), WEBKIT_EDITING_COMMAND_PASTE);
+}
+void HTMLViewer::Clear() {
+  webkit_web_view_execute_editing_command(View(NativeWidget()), "Delete");
+}
+void HTMLViewer::SelectAll() {
+  webkit_web_view_execute_editing_command(View(NativeWidget()), WEBKIT_EDITING_COMMAND_SELECT_ALL);
+}
+
+void HTMLViewer::HandleTitle(const std::string &title) {
+  title_ = title;
+  if (TitleChanged)
+    TitleChanged(title);
+}
+
+void HTMLViewer::HandleLoadChanged(int event) {
+  if (event == WEBKIT_LOAD_STARTED) {
+    failed_ = false;
+    if (DocumentBegin)
+      DocumentBegin(URL());
+  } else if (event == WEBKIT_LOAD_FINISHED) {
+    // A failed load has been reported as such.
+    if (!failed_ && DocumentComplete)
+      DocumentComplete(URL());
+    failed_ = false;
+  }
+}
+
+void HTMLViewer::HandleLoadFailed(const std::string &url, const std::string &message, bool quiet) {
+  failed_ = true;
+  if (!quiet && LoadFailed)
+    LoadFailed(url, message);
+}
+
+bool HTMLViewer::HandleNavigation(const std::string &url) {
+  return CancelLoad && CancelLoad(url);
+}
+
+void HTMLViewer::HandleNewWindow(const std::string &url) {
+  if (NewWindow)
+    NewWindow(url);
+}
+
+} // namespace platform

@@ -1,0 +1,105 @@
+#pragma once
+// An embedded web page (WebKitGTK). Pages load from an address, from a file or from a text with a
+// base folder; scripts run in the shown page with or without a result, which always arrives later
+// on the main loop. What the page does comes back as events: every title it sets, the start and
+// the end of each load, failed loads, navigations it asks for and windows it wants to open.
+//
+// What a viewer may do is fixed when it is made (Options): whether its data outlives it, whether
+// a page from a file may read other files, and whether its pages get the host bridge.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/DesktopUIControl.h"
+#include "platform/io/FolderItem.h"
+
+namespace platform {
+
+// What a script gave back: its value as JSON and as the page's own text conversion, or why it
+// failed (a thrown error, a syntax error, a value that cannot be sent across).
+struct JavaScriptResult {
+  bool Succeeded = false;
+  std::string Json; // "undefined" has no JSON: empty
+  std::string Text;
+  std::string Error;
+};
+
+class HTMLViewer : public DesktopUIControl {
+public:
+  struct Options {
+    // No cookies, storage or cache survive the viewer.
+    bool Ephemeral = true;
+    // A page loaded from a file may read other files (off: only what the web allows).
+    bool AllowFileAccess = false;
+  };
+
+  HTMLViewer();
+  explicit HTMLViewer(const Options &options);
+  ~HTMLViewer() override;
+  std::string ClassName() const override { return "HTMLViewer"; }
+
+  const Options &Settings() const { return options_; }
+
+  // Loads. Each replaces what is shown and raises DocumentBegin, then DocumentComplete or
+  // LoadFailed. A page text with an empty base folder has no base (about:blank).
+  void LoadURL(const std::string &url);
+  void LoadPage(const FolderItem &file);
+  void LoadPage(const std::string &html, const FolderItem &baseFolder);
+  void Reload();
+  void Cancel();
+  bool IsLoading() const;
+  // The address shown now (empty before the first load) and the title last reported.
+  std::string URL() const;
+  std::string Title() const;
+
+  // Runs a script in the shown page; nothing comes back and nothing waits for it.
+  void ExecuteJavaScript(const std::string &script);
+  // Runs a script and hands its result to done on the main loop (never when the viewer is gone).
+  void EvaluateJavaScript(const std::string &script,
+                          std::function<void(const JavaScriptResult &result)> done);
+
+  // The user agent sent by later loads; empty restores the engine's own.
+  std::string UserAgent() const;
+  void SetUserAgent(const std::string &userAgent);
+
+  // The edit commands on the page's selection or focused field.
+  void Cut();
+  void Copy();
+  void Paste();
+  void Clear();
+  void SelectAll();
+
+  // Events.
+  // Every title the page sets, in order (trimmed and with blanks collapsed, as the engine keeps
+  // titles; a repeat of the title before is not reported).
+  std::function<void(const std::string &title)> TitleChanged;
+  std::function<void(const std::string &url)> DocumentBegin;
+  std::function<void(const std::string &url)> DocumentComplete;
+  // A load that could not be completed (no answer, refused certificate, missing file...). A load
+  // replaced by another one, or stopped through CancelLoad, is no failure.
+  std::function<void(const std::string &url, const std::string &message)> LoadFailed;
+  // Before the page goes to another address (links, scripts, redirects): true stops it.
+  std::function<bool(const std::string &url)> CancelLoad;
+  // The page asks for a new window; the viewer never opens one itself.
+  std::function<void(const std::string &url)> NewWindow;
+
+  // Internal: the engine's callbacks.
+  void HandleTitle(const std::string &title);
+  void HandleLoadChanged(int event);
+  void HandleLoadFailed(const std::string &url, const std::string &message, bool quiet);
+  bool HandleNavigation(const std::string &url);
+  void HandleNewWindow(const std::string &url);
+
+private:
+  struct Alive {
+    HTMLViewer *viewer;
+  };
+  Options options_;
+  std::string title_;
+  bool failed_ = false;
+  std::shared_ptr<Alive> alive_;
+  void *cancellable_ = nullptr; // GCancellable for scripts still running
+};
+
+} // namespace platform
