@@ -27,7 +27,8 @@ class StubTools {
 public:
   // PATH holds the stubs first, then links to the few system tools the installers use (tar
   // and what it calls), so no real pkexec, apt-get or npm can ever be found.
-  StubTools() : path_("PATH", bin_.Path() + ":" + system_.Path()) {
+  StubTools()
+      : path_("PATH", bin_.Path() + ":" + system_.Path()), frontend_("DEBIAN_FRONTEND", nullptr) {
     for (const char *tool : {"env", "tar", "gzip", "xz", "sh", "sleep", "cat"})
       for (const char *dir : {"/usr/bin/", "/bin/"})
         if (::access((std::string(dir) + tool).c_str(), X_OK) == 0) {
@@ -36,8 +37,8 @@ public:
         }
   }
 
-  // A tool that prints output (a shell word list as printf's format is not used: the text goes
-  // through a here-document) and exits with status.
+  // A tool that prints output verbatim (through a here-document), then exits with status;
+  // before: shell lines run first.
   void Answering(const std::string &name, const std::string &output, int status = 0,
                  const std::string &before = "") {
     Write(name,
@@ -46,7 +47,7 @@ public:
   // A tool that records its name, its arguments (one per line) and DEBIAN_FRONTEND, then a
   // line "--", and exits with $ZS_STUB_EXIT (0 when unset) after printing "stub output".
   void Recording(const std::string &name) {
-    Write(name, "{ printf '%s\\n' \"$(basename \"$0\")\"; for a in \"$@\"; do printf '%s\\n' "
+    Write(name, "{ printf '%s\\n' \"${0##*/}\"; for a in \"$@\"; do printf '%s\\n' "
                 "\"$a\"; done; printf 'DEBIAN_FRONTEND=%s\\n--\\n' \"$DEBIAN_FRONTEND\"; } >> '" +
                     LogPath() + "'\necho stub output\nexit ${ZS_STUB_EXIT:-0}\n");
   }
@@ -75,7 +76,7 @@ public:
 
 private:
   testing::TempFolder bin_, system_;
-  testing::ScopedEnv path_;
+  testing::ScopedEnv path_, frontend_;
 };
 
 // The questions asked so far, as their texts.

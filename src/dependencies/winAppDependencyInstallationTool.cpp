@@ -239,6 +239,16 @@ void winAppDependencyInstallationTool::Label1_Opening() {
 }
 
 void winAppDependencyInstallationTool::Event_Opening() {
+  // A failure while the window is hidden closes it, so that no hidden modal window is left.
+  try {
+    OpenHidden();
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void winAppDependencyInstallationTool::OpenHidden() {
   Hide();
   // Every probe starts now and answers while the user reads the message.
   answered_.fill(false);

@@ -85,6 +85,7 @@ public:
 
 private:
   void ShowInstaller(const char *tool, const std::shared_ptr<platform::DesktopWindow> &window);
+  void OpenHidden();
   void FillFromAnswers();
   std::array<ShellEnvironment::ProbeAnswer, 7> answers_{};
   std::array<bool, 7> answered_{};

@@ -7,6 +7,7 @@
 #include "dependencies/winCordova.h"
 #include "dependencies/winJavaSDK.h"
 #include "dependencies/winNodeJS.h"
+#include "platform/core/Exceptions.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/Picture.h"
@@ -308,6 +309,15 @@ TEST_F(DependencyWindowTest, TileButtonsRecordTheirToolAndShowTheInstaller) {
     EXPECT_EQ(seen, c.recorded);
     EXPECT_TRUE(modal);
   }
+}
+
+TEST_F(DependencyWindowTest, AFailureWhileHiddenClosesTheWindow) {
+  ScriptedAnswers::SetResponder(nullptr); // strict: the waiting message finds no answer
+  auto w = winAppDependencyInstallationTool();
+  EXPECT_THROW(w->Show(), platform::UnsupportedOperationException);
+  EXPECT_TRUE(w->HasClosed());
+  EXPECT_FALSE(w->Visible());
+  EXPECT_FALSE(w->ShellEnvironment1->ProbesRunning());
 }
 
 } // namespace
