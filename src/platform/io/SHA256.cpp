@@ -1,6 +1,6 @@
 #include "platform/io/SHA256.h"
 
-#include <glib.h>
+#include <openssl/evp.h>
 
 #include <cctype>
 #include <fstream>
@@ -11,30 +11,33 @@
 namespace platform {
 
 struct SHA256::Impl {
-  GChecksum *sum = g_checksum_new(G_CHECKSUM_SHA256);
-  ~Impl() { g_checksum_free(sum); }
+  EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+  Impl() { EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr); }
+  ~Impl() { EVP_MD_CTX_free(ctx); }
 };
 
 SHA256::SHA256() : impl_(std::make_unique<Impl>()) {}
 SHA256::~SHA256() = default;
 
 void SHA256::Update(const void *data, size_t size) {
-  // GChecksum takes a signed length; big pieces go in slices.
-  const auto *p = static_cast<const guchar *>(data);
-  while (size > 0) {
-    const size_t n = size > (1u << 30) ? (1u << 30) : size;
-    g_checksum_update(impl_->sum, p, static_cast<gssize>(n));
-    p += n;
-    size -= n;
-  }
+  EVP_DigestUpdate(impl_->ctx, data, size);
 }
 
 std::string SHA256::HexDigest() const {
-  // g_checksum_get_string closes the checksum; a copy keeps this one open for more data.
-  GChecksum *copy = g_checksum_copy(impl_->sum);
-  std::string hex = g_checksum_get_string(copy);
-  g_checksum_free(copy);
-  return hex;
+  // Finishing ends a digest; a copy keeps this one open for more data.
+  EVP_MD_CTX *copy = EVP_MD_CTX_new();
+  EVP_MD_CTX_copy_ex(copy, impl_->ctx);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_DigestFinal_ex(copy, digest, &length);
+  EVP_MD_CTX_free(copy);
+  static const char *hex = "0123456789abcdef";
+  std::string text;
+  for (unsigned int i = 0; i < length; ++i) {
+    text += hex[digest[i] >> 4];
+    text += hex[digest[i] & 15];
+  }
+  return text;
 }
 
 std::string SHA256::Of(std::string_view data) {

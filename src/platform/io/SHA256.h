@@ -1,5 +1,5 @@
 #pragma once
-// SHA-256 digests, fed piece by piece so that a file being downloaded is hashed as its bytes
+// SHA-256 digests (libcrypto), fed piece by piece so that a file being downloaded is hashed as its bytes
 // arrive. Digests are written as 64 lower-case hexadecimal digits.
 #include <memory>
 #include <string>

@@ -3,9 +3,12 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/io/SHA256.h"
 #include "platform/sys/Runtime.h"
@@ -29,21 +32,32 @@ struct URLConnection::Transfer {
   URLConnection *owner = nullptr; // read and written on the main thread only
   std::atomic<bool> cancelled{false};
 
-  // The worker's own.
+  // The transfer thread's own.
   std::string method, url, caFile;
   int connectTimeout = 30, stallTimeout = 60, timeout = -1;
   bool toFile = false;
   std::string target, part;
-  FILE *out = nullptr;
-  bool writeFailed = false;
-  SHA256 hash;
   std::string memory;
   CURL *curl = nullptr;
 
-  // Handed from the worker to the main loop: one report waits at a time and gathers what comes
-  // meanwhile, so a fast transfer cannot flood the loop.
+  // A file's pieces go from the transfer thread to a writer thread that writes and hashes them,
+  // so that receiving, writing and hashing overlap. The queue is bounded: a slow disk slows the
+  // transfer instead of filling the memory.
+  static constexpr size_t kQueueLimit = 32 << 20;
+  std::mutex queueMutex;
+  std::condition_variable queueChanged;
+  std::deque<std::string> queue;
+  size_t queued = 0;
+  bool queueClosed = false;
+  std::thread writer;
+  FILE *out = nullptr; // the writer's own once it runs
+  std::atomic<bool> writeFailed{false};
+  SHA256 hash;
+
+  // Handed to the main loop: one report waits at a time and gathers what comes meanwhile, so a
+  // fast transfer cannot flood the loop.
   std::mutex mutex;
-  std::string pendingData;
+  std::vector<std::string> pendingPieces;
   int64_t received = 0, total = -1;
   bool reportQueued = false;
 
@@ -57,47 +71,100 @@ struct URLConnection::Transfer {
     auto *t = static_cast<Transfer *>(user);
     const size_t n = size * count;
     const long status = t->Status();
-    const bool success = status >= 200 && status < 300;
-    if (t->toFile) {
-      // Only a success answer's body is kept; an error page is read and dropped.
-      if (!success)
-        return n;
-      if (!t->out && !t->OpenPart())
-        return 0;
-      if (std::fwrite(data, 1, n, t->out) != n) {
-        t->writeFailed = true;
-        return 0;
-      }
-      t->hash.Update(data, n);
-    } else {
-      t->memory.append(data, n);
-    }
-    if (!success)
+    if (status < 200 || status >= 300) {
+      // An error page is read and dropped; in memory it is the content.
+      if (!t->toFile)
+        t->memory.append(data, n);
       return n;
+    }
     curl_off_t length = -1;
     curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    std::shared_ptr<Transfer> self;
-    {
-      std::lock_guard<std::mutex> lock(t->mutex);
-      t->pendingData.append(data, n);
-      t->received += static_cast<int64_t>(n);
-      t->total = length >= 0 ? static_cast<int64_t>(length) : -1;
-      if (t->reportQueued)
-        return n;
-      t->reportQueued = true;
+    if (!t->toFile) {
+      t->memory.append(data, n);
+      t->Progressed(std::string(data, n), length);
+      return n;
     }
-    t->PostReport();
+    if (t->writeFailed)
+      return 0;
+    if (!t->writer.joinable())
+      t->writer = std::thread([t, length] { t->WriteQueued(length); });
+    std::unique_lock<std::mutex> lock(t->queueMutex);
+    t->queueChanged.wait(lock,
+                         [t] { return t->queued < kQueueLimit || t->cancelled || t->writeFailed; });
+    t->queue.emplace_back(data, n);
+    t->queued += n;
+    t->queueChanged.notify_all();
     return n;
   }
 
+  // The writer thread: writes and hashes the pieces in order until the queue is closed.
+  void WriteQueued(curl_off_t length) {
+    for (;;) {
+      std::string piece;
+      {
+        std::unique_lock<std::mutex> lock(queueMutex);
+        queueChanged.wait(lock, [this] { return !queue.empty() || queueClosed; });
+        if (queue.empty())
+          return;
+        piece = std::move(queue.front());
+        queue.pop_front();
+        queued -= piece.size();
+        queueChanged.notify_all();
+      }
+      if (writeFailed || cancelled)
+        continue;
+      if (!out && !OpenPart())
+        continue;
+      if (std::fwrite(piece.data(), 1, piece.size(), out) != piece.size()) {
+        writeFailed = true;
+        queueChanged.notify_all();
+        continue;
+      }
+      hash.Update(piece);
+      Progressed(std::move(piece), length);
+    }
+  }
+
+  // Stops the writer once it has written what was queued.
+  void CloseQueue() {
+    {
+      std::lock_guard<std::mutex> lock(queueMutex);
+      queueClosed = true;
+      queueChanged.notify_all();
+    }
+    if (writer.joinable())
+      writer.join();
+  }
+
+  void Progressed(std::string piece, curl_off_t length) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      received += static_cast<int64_t>(piece.size());
+      total = length >= 0 ? static_cast<int64_t>(length) : -1;
+      pendingPieces.push_back(std::move(piece));
+      if (reportQueued)
+        return;
+      reportQueued = true;
+    }
+    PostReport();
+  }
+
   static int OnProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Transfer *>(user)->cancelled.load() ? 1 : 0;
+    auto *t = static_cast<Transfer *>(user);
+    if (t->cancelled) {
+      std::lock_guard<std::mutex> lock(t->queueMutex);
+      t->queueChanged.notify_all();
+      return 1;
+    }
+    return 0;
   }
 
   bool OpenPart() {
     out = std::fopen(part.c_str(), "wb");
-    if (!out)
+    if (!out) {
       writeFailed = true;
+      queueChanged.notify_all();
+    }
     return out != nullptr;
   }
 
@@ -113,16 +180,25 @@ struct URLConnection::Transfer {
 
   // Main thread: raises the progress gathered since the last report.
   void DeliverReport() {
-    std::string data;
+    std::vector<std::string> pieces;
     int64_t r, tot;
     {
       std::lock_guard<std::mutex> lock(mutex);
       reportQueued = false;
-      if (pendingData.empty())
+      if (pendingPieces.empty())
         return;
-      data.swap(pendingData);
+      pieces.swap(pendingPieces);
       r = received;
       tot = total;
+    }
+    std::string data = pieces.size() == 1 ? std::move(pieces.front()) : std::string();
+    if (pieces.size() > 1) {
+      size_t size = 0;
+      for (const auto &p : pieces)
+        size += p.size();
+      data.reserve(size);
+      for (const auto &p : pieces)
+        data += p;
     }
     if (owner && !cancelled && owner->ReceivingProgressed)
       owner->ReceivingProgressed(r, tot, data);
@@ -189,6 +265,7 @@ struct URLConnection::Transfer {
     }
     if (timeout > 0)
       curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeout));
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -197,6 +274,7 @@ struct URLConnection::Transfer {
 
     const CURLcode rc = curl_easy_perform(curl);
     const long status = Status();
+    CloseQueue();
     curl_easy_cleanup(curl);
     curl = nullptr;
 
@@ -217,6 +295,11 @@ struct URLConnection::Transfer {
         if (o.ContentReceived)
           o.ContentReceived(url, static_cast<int>(status), body);
       });
+      return;
+    }
+    if (writeFailed) {
+      RemovePart();
+      Fail("cannot write \"" + part + "\"", CURLE_WRITE_ERROR);
       return;
     }
     if (status < 200 || status >= 300) {

@@ -166,6 +166,15 @@ TEST_F(URLConnectionTest, StalledTransferGivesUpAndDisconnectIsSilent) {
   EXPECT_FALSE(dir.Child("t").Exists());
 }
 
+TEST_F(URLConnectionTest, AFileThatCannotBeWrittenIsAnError) {
+  Connect();
+  conn.Send("GET", server->URL("/pkg.bin"), dir.Child("no-such-folder/pkg.bin"));
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return events.ended; }, 60000));
+  EXPECT_NE(events.error.find("cannot write"), std::string::npos) << events.error;
+  EXPECT_EQ(events.fileStatus, 0);
+  EXPECT_FALSE(conn.IsBusy());
+}
+
 TEST_F(URLConnectionTest, RefusesMissingAddressOrFile) {
   EXPECT_THROW(conn.Send("GET", "", dir.Child("x")), platform::InvalidArgumentException);
   EXPECT_THROW(conn.Send("GET", server->URL("/pkg.bin"), FolderItem()),
