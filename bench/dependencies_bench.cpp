@@ -56,18 +56,24 @@ void BM_Opening(benchmark::State &state) {
   testing::InitRuntimeOnce();
   SlowTools tools;
   InstallerSettings::SetCurrent({});
-  double longestGap = 0;
+  double longestGap = 0, startGap = 0;
   for (auto _ : state) {
     double boxClosed = 0;
+    GapMeter *meter = nullptr;
     platform::ScriptedAnswers::Reset();
     platform::ScriptedAnswers::SetResponder([&](const platform::AskedQuestion &) {
       boxClosed = Runtime::MonotonicMs();
+      // What came before (starting the seven probes) is told apart.
+      startGap = std::max(startGap, std::max(meter->longest, boxClosed - meter->last));
+      meter->longest = 0;
+      meter->last = boxClosed;
       platform::ScriptedAnswers::Answer a;
       a.Kind = platform::ScriptedAnswers::Answer::Kinds::Button;
       return a;
     });
     auto w = std::make_shared<class winAppDependencyInstallationTool>();
     GapMeter gaps;
+    meter = &gaps;
     w->Show();
     state.SetIterationTime((Runtime::MonotonicMs() - boxClosed) / 1000.0);
     longestGap = std::max(longestGap, gaps.longest);
@@ -76,6 +82,7 @@ void BM_Opening(benchmark::State &state) {
     w->Close();
   }
   state.counters["longest_gap_ms"] = longestGap;
+  state.counters["start_gap_ms"] = startGap;
   platform::ScriptedAnswers::Reset();
 }
 BENCHMARK(BM_Opening)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -149,31 +149,47 @@ void ShellEnvironment::StartProbes(const std::vector<Tools> &tools,
   StopProbes();
   answered_ = std::move(answered);
   pending_ = tools.size();
-  std::weak_ptr<int> generation = generation_;
+  probeTools_ = tools;
   for (size_t slot = 0; slot < tools.size(); ++slot) {
-    const Tools tool = tools[slot];
-    auto shell = std::make_unique<platform::Shell>();
-    shell->SetTimeout(probeTimeoutMs_);
-    platform::Shell *s = shell.get();
-    // Answers are told from a main-loop turn of their own, never from inside the shell's
-    // event nor while the probes are being started, so a handler may end the probes.
-    auto tell = [this, generation, slot](ProbeAnswer answer) {
-      platform::Runtime::Post([this, generation, slot, answer] {
-        if (!generation.expired())
-          Answered(slot, answer);
-      });
-    };
-    shell->Completed = [tell, tool, s] { tell(AnswerOf(tool, *s)); };
-    probes_.push_back(std::move(shell));
-    try {
-      s->Execute(ProbeCommand(tool), platform::ExecuteMode::Asynchronous);
-    } catch (const platform::IOException &) {
-      tell({tool, ProbeAnswer::Outcomes::NotFound, -1, ""});
-    }
+    probes_.push_back(std::make_unique<platform::Shell>());
+    probes_.back()->SetTimeout(probeTimeoutMs_);
   }
+  std::weak_ptr<int> generation = generation_;
+  platform::Runtime::Post([this, generation] {
+    if (!generation.expired())
+      StartProbe(0);
+  });
 }
 
-void ShellEnvironment::Answered(size_t, const ProbeAnswer &answer) {
+void ShellEnvironment::StartProbe(size_t slot) {
+  if (slot >= probes_.size())
+    return;
+  std::weak_ptr<int> generation = generation_;
+  const Tools tool = probeTools_[slot];
+  platform::Shell *s = probes_[slot].get();
+  // Answers are told from a main-loop turn of their own, never from inside the shell's event
+  // nor while the probes are being started, so a handler may end the probes.
+  auto tell = [this, generation](ProbeAnswer answer) {
+    platform::Runtime::Post([this, generation, answer] {
+      if (!generation.expired())
+        Answered(answer);
+    });
+  };
+  s->Completed = [tell, tool, s] { tell(AnswerOf(tool, *s)); };
+  try {
+    s->Execute(ProbeCommand(tool), platform::ExecuteMode::Asynchronous);
+  } catch (const platform::IOException &) {
+    tell({tool, ProbeAnswer::Outcomes::NotFound, -1, ""});
+  }
+  // One start per loop turn: starting a program costs a fork, and all of them in a row would
+  // hold the loop that long.
+  platform::Runtime::Post([this, generation, slot] {
+    if (!generation.expired())
+      StartProbe(slot + 1);
+  });
+}
+
+void ShellEnvironment::Answered(const ProbeAnswer &answer) {
   if (pending_ > 0)
     --pending_;
   if (answered_)

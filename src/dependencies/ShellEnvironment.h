@@ -63,9 +63,9 @@ public:
   // Cuts the version text out of a tool's whole output.
   static std::string VersionText(Tools tool, const std::string &output);
 
-  // Starts the probes of all the tools at once; answered runs on the main loop for each as its
-  // command ends, times out or fails to start, in whatever order that happens. A later call
-  // ends the probes still running.
+  // Starts the probes of all the tools together (one per loop turn); answered runs on the main loop
+  // for each as its command ends, times out or fails to start, in whatever order that happens. A
+  // later call ends the probes still running.
   void StartProbes(const std::vector<Tools> &tools,
                    std::function<void(const ProbeAnswer &)> answered);
   bool ProbesRunning() const;
@@ -91,9 +91,11 @@ public:
   static platform::FolderItem DefaultAndroidSDKFolder();
 
 private:
-  void Answered(size_t slot, const ProbeAnswer &answer);
+  void StartProbe(size_t slot);
+  void Answered(const ProbeAnswer &answer);
   int probeTimeoutMs_ = 30000;
   std::vector<std::unique_ptr<platform::Shell>> probes_;
+  std::vector<Tools> probeTools_;
   std::function<void(const ProbeAnswer &)> answered_;
   size_t pending_ = 0;
   std::shared_ptr<int> generation_ = std::make_shared<int>(0);
