@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth x11-utils
   python3 python3-aiosmtpd libxml2-utils
   libjs-jquery  # real JavaScript for the highlighting bench
+  libssl-dev openssl  # SHA-256 of downloads; the tests' own certificate authority
 )
 
 missing=()

@@ -309,6 +309,10 @@ void DesktopUIControl::SetEnabled(bool enabled) {
   gtk_widget_set_sensitive(outer_, enabled);
 }
 
+bool DesktopUIControl::EnabledInWindow() const {
+  return enabled_ && gtk_widget_is_sensitive(widget_);
+}
+
 void DesktopUIControl::SetVisible(bool visible) {
   visible_ = visible;
   gtk_widget_set_visible(outer_, visible);

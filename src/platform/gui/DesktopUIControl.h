@@ -54,6 +54,8 @@ public:
 
   bool Enabled() const { return enabled_; }
   virtual void SetEnabled(bool enabled);
+  // Enabled, and inside no disabled container control: whether the user can work it.
+  bool EnabledInWindow() const;
   bool Visible() const { return visible_; }
   virtual void SetVisible(bool visible);
   const std::string &Tooltip() const { return tooltip_; }

@@ -43,7 +43,8 @@ void PushButton::Attached() {
 }
 
 void PushButton::Press() {
-  if (!Enabled() || !Visible())
+  // A button inside a disabled container cannot be pressed either.
+  if (!Enabled() || !Visible() || !gtk_widget_is_sensitive(NativeWidget()))
     return;
   gtk_button_clicked(GTK_BUTTON(NativeWidget()));
 }

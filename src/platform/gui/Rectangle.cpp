@@ -1,5 +1,6 @@
 #include "platform/gui/Rectangle.h"
 
+#include "platform/gui/AnchorLayout.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GtkInternal.h"
 
@@ -30,8 +31,25 @@ gboolean OnDraw(GtkWidget *w, cairo_t *cr, gpointer self) {
 }
 } // namespace
 
-Rectangle::Rectangle() : DesktopUIControl(gtk_drawing_area_new()) {
-  g_signal_connect(NativeWidget(), "draw", G_CALLBACK(OnDraw), this);
+// The shape is painted by the anchor layout itself before it paints the controls inside.
+Rectangle::Rectangle() : Rectangle(NewAnchorLayout(this)) {}
+
+namespace {
+// An input-only window of its own keeps the mouse events a drawing area had.
+GtkWidget *InEventBox(GtkWidget *layout) {
+  GtkWidget *box = gtk_event_box_new();
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
+  gtk_container_add(GTK_CONTAINER(box), layout);
+  return box;
+}
+} // namespace
+
+Rectangle::Rectangle(GtkWidget *layout) : DesktopUIControl(layout, InEventBox(layout)) {
+  g_signal_connect(layout, "draw", G_CALLBACK(OnDraw), this);
+}
+
+GtkWidget *Rectangle::ChildContainer(int) {
+  return NativeWidget();
 }
 
 void Rectangle::SetFillColor(const Color &c) {

@@ -4,11 +4,13 @@
 
 namespace platform {
 
-// A filled, bordered rectangle (optionally with round corners).
+// A filled, bordered rectangle (optionally with round corners). It holds controls of its own,
+// painted above it, which follow its enabled and visible state.
 class Rectangle : public DesktopUIControl {
 public:
   Rectangle();
   std::string ClassName() const override { return "Rectangle"; }
+  GtkWidget *ChildContainer(int panelIndex) override;
 
   const Color &FillColor() const { return fill_; }
   void SetFillColor(const Color &c);
@@ -20,6 +22,7 @@ public:
   void SetCornerSize(int s);
 
 private:
+  explicit Rectangle(GtkWidget *layout);
   Color fill_{255, 255, 255};
   Color border_{0, 0, 0};
   int borderThickness_ = 1;

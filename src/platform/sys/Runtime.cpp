@@ -256,3 +256,13 @@ double Runtime::MonotonicMs() {
 }
 
 } // namespace platform
+
+namespace platform {
+
+void Runtime::RunUntil(const std::function<bool()> &done) {
+  GMainContext *ctx = g_main_context_default();
+  while (!done() && !QuitRequested())
+    g_main_context_iteration(ctx, TRUE);
+}
+
+} // namespace platform

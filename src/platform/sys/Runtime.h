@@ -74,6 +74,9 @@ public:
   static void Post(std::function<void()> fn);
   // Milliseconds of a monotonic clock.
   static double MonotonicMs();
+
+  // Handles events, sleeping while none are pending, until done() holds or a Quit is requested.
+  static void RunUntil(const std::function<bool()> &done);
 };
 
 } // namespace platform
