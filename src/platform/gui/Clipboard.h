@@ -14,3 +14,14 @@ public:
 };
 
 } // namespace platform
+
+namespace platform {
+
+class DesktopWindow;
+
+// The standard editing commands on the text control that has the focus in window: "undo",
+// "cut", "copy", "paste", "clear" (the selection) and "selectall". False when the focus is on
+// no text control or the command is unknown.
+bool PerformEditCommand(DesktopWindow &window, const std::string &command);
+
+} // namespace platform
