@@ -2,6 +2,7 @@
 
 #include "platform/core/Text.h"
 #include "platform/gui/GtkInternal.h"
+#include "platform/gui/SyntheticInput.h"
 
 namespace platform::testing {
 
@@ -57,6 +58,8 @@ unsigned Modifiers(const std::string &mods) {
 }
 
 void CellCentre(ListBox &list, int row, int column, int &x, int &y) {
+  // Rows are measured by the toolkit on later turns of the main loop.
+  ProcessEvents();
   Rect r = list.CellBoundsAt(row, column);
   x = r.Left + r.Width / 2;
   y = r.Top + r.Height / 2;
