@@ -96,6 +96,14 @@ winExport::winExport() {
   btnCancel->SetTabIndex(0);
   btnCancel->Pressed = [this] { btnCancel_Pressed(); };
 
+  // Return presses Export even while Cancel, first in the tab order, has the focus.
+  btnCancel->KeyDown = [this](const std::string &key) {
+    if (key != platform::Keys::Return && key != platform::Keys::Enter)
+      return false;
+    btnExport->Press();
+    return true;
+  };
+
   Opening = [this] { Event_Opening(); };
   // Every showing starts again with "HTML" and "as file".
   Closed = [this] {
