@@ -3,14 +3,15 @@
 // file types registered, strict scripted answers, a fixed clock, and every window closed after.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "platform/core/WallClock.h"
+#include "platform/gui/BackgroundCanvas.h"
 #include "platform/gui/BevelButton.h"
-#include "platform/gui/Canvas.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/ListBox.h"
@@ -18,6 +19,7 @@
 #include "platform/gui/PushButton.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/gui/TextField.h"
+#include "platform/gui/WindowShot.h"
 #include "testing/TestSupport.h"
 #include "versions/winVersionTracking.h"
 
@@ -100,6 +102,16 @@ protected:
   bool OpenFile(class winVersionTracking &w, const platform::FolderItem &file) {
     platform::ScriptedAnswers::QueueFile(file);
     return Menu(w, "FileOpen");
+  }
+
+  // Where ZS_SCREENSHOTS names a folder, the window as shown goes there (for looking at it).
+  static void Shot(platform::DesktopWindow &w, const std::string &name) {
+    const char *folder = std::getenv("ZS_SCREENSHOTS");
+    if (!folder)
+      return;
+    platform::testing::ProcessEvents();
+    if (auto pic = platform::testing::WindowShot(w))
+      pic->Save(platform::FolderItem(std::string(folder) + "/" + name + ".png"));
   }
 
   ::testing::IsolatedHome home;

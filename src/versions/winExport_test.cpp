@@ -45,6 +45,7 @@ TEST_F(ExportDialog, AsTextTwiceOpensTwoWindowsEachWithItsLog) {
   auto w = WithFixture();
   Export(*w, [](class winExport &d) {
     EXPECT_EQ(d.Title(), "Changelog Export");
+    Shot(d, "changelog-export");
     EXPECT_FALSE(d.CheckBox1->Visible());
     d.rgFormat->SetSelectedIndex(1);
     d.btnExport->Press();
@@ -63,6 +64,8 @@ TEST_F(ExportDialog, AsTextTwiceOpensTwoWindowsEachWithItsLog) {
   EXPECT_EQ(logs, (std::set<std::string>{TestData("fixture.HTML.golden"),
                                          TestData("fixture.MarkDown.golden")}));
   EXPECT_EQ(texts[0]->Title(), "Data Export");
+  ASSERT_TRUE(WaitForLayout(*texts[0], 700, 600));
+  Shot(*texts[0], "data-export");
   EXPECT_EQ(texts[0]->txtDataExport->Text(), texts[0]->Data());
   EXPECT_TRUE(ScriptedAnswers::Asked().size() == 1u); // only the open dialog: nothing asked here
 }

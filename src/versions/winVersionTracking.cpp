@@ -5,8 +5,8 @@
 #include "app/GlobalFunctions.h"
 #include "localization/KQLocalization.h"
 #include "platform/core/Exceptions.h"
+#include "platform/gui/BackgroundCanvas.h"
 #include "platform/gui/BevelButton.h"
-#include "platform/gui/Canvas.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/Label.h"
@@ -138,7 +138,7 @@ void ListLook(platform::ListBox &list) {
 
 void winVersionTracking::_CreateControls0() {
   using namespace platform;
-  Canvas1 = Make<Canvas>("Canvas1", 0, 0, 426, 45, true, true, true, false);
+  Canvas1 = Make<BackgroundCanvas>("Canvas1", 0, 0, 426, 45, true, true, true, false);
   Canvas1->SetAllowFocus(false);
   Canvas1->Paint = [this](Graphics &g, const std::vector<Rect> &) { Canvas1_Paint(g); };
   AddControl(Canvas1);
@@ -174,7 +174,7 @@ void winVersionTracking::_CreateControls0() {
   PagePanel1->SetSelectedPanelIndex(0);
   AddControl(PagePanel1);
 
-  Canvas2 = Make<Canvas>("Canvas2", 152, 0, 872, 45, true, true, true, false);
+  Canvas2 = Make<BackgroundCanvas>("Canvas2", 152, 0, 872, 45, true, true, true, false);
   Canvas2->SetAllowFocus(false);
   Canvas2->Paint = [this](Graphics &g, const std::vector<Rect> &) { Canvas2_Paint(g); };
   AddControl(Canvas2, PagePanel1, 1);
@@ -243,7 +243,7 @@ void winVersionTracking::_CreateControls0() {
   lstTracker->RowsReordered = [this](int, int) { lstTracker_RowsReordered(); };
   AddControl(lstTracker, PagePanel1, 1);
 
-  Canvas3 = Make<Canvas>("Canvas3", 152, 0, 872, 45, true, true, true, false);
+  Canvas3 = Make<BackgroundCanvas>("Canvas3", 152, 0, 872, 45, true, true, true, false);
   Canvas3->SetAllowFocus(false);
   Canvas3->Paint = [this](Graphics &g, const std::vector<Rect> &) { Canvas3_Paint(g); };
   AddControl(Canvas3, PagePanel1, 0);

@@ -18,7 +18,7 @@ class KQLocalization;
 
 namespace platform {
 class BevelButton;
-class Canvas;
+class BackgroundCanvas;
 class Graphics;
 class Label;
 class ListBox;
@@ -49,18 +49,18 @@ public:
   void SetDirty(bool dirty);
 
   // Controls, in creation order.
-  std::shared_ptr<platform::Canvas> Canvas1;
+  std::shared_ptr<platform::BackgroundCanvas> Canvas1;
   std::shared_ptr<platform::BevelButton> cmdAdd, cmdRemove;
   std::shared_ptr<platform::ListBox> lstVersions;
   std::shared_ptr<platform::PagePanel> PagePanel1;
-  std::shared_ptr<platform::Canvas> Canvas2;
+  std::shared_ptr<platform::BackgroundCanvas> Canvas2;
   std::shared_ptr<platform::BevelButton> cmdAddLog, cmdRemoveLog;
   std::shared_ptr<platform::Label> Label2;
   std::shared_ptr<platform::TextField> tRelease;
   std::shared_ptr<platform::PushButton> btnRelease;
   std::shared_ptr<platform::Label> Label1;
   std::shared_ptr<platform::ListBox> lstTracker;
-  std::shared_ptr<platform::Canvas> Canvas3;
+  std::shared_ptr<platform::BackgroundCanvas> Canvas3;
 
   // Painting.
   void Canvas1_Paint(platform::Graphics &g);

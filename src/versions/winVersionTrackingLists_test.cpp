@@ -25,7 +25,7 @@ protected:
   }
   // Moves the pointer over a notes row, at x within the list.
   void PointAt(class winVersionTracking &w, int row, int x) {
-    ProcessEvents();
+    WaitForRows(*w.lstTracker);
     platform::Rect cell = w.lstTracker->CellBoundsAt(row, 1);
     ListMouseMove(*w.lstTracker, x, cell.Top + cell.Height / 2);
   }
@@ -203,6 +203,8 @@ TEST_F(VersionLists, TheEditStripOpensTheNoteDialogForThePressedRow) {
   auto note = OpenNote();
   ASSERT_TRUE(note);
   EXPECT_EQ(note->Title(), "Edit Note");
+  ASSERT_TRUE(WaitForLayout(*note, 600, 292));
+  Shot(*note, "edit-note");
   EXPECT_EQ(note->pType->SelectedRowValue(), "New"); // "ToDo" is no type on offer
   EXPECT_EQ(note->pNote->Text(), "first");
   EXPECT_EQ(NoteTexts(*w)[0], "ToDo:first"); // kept until a type is chosen

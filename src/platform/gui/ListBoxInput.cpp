@@ -58,14 +58,23 @@ unsigned Modifiers(const std::string &mods) {
 }
 
 void CellCentre(ListBox &list, int row, int column, int &x, int &y) {
-  // Rows are measured by the toolkit on later turns of the main loop.
-  ProcessEvents();
+  WaitForRows(list);
   Rect r = list.CellBoundsAt(row, column);
   x = r.Left + r.Width / 2;
   y = r.Top + r.Height / 2;
 }
 
 } // namespace
+
+bool WaitForRows(ListBox &list) {
+  ProcessEvents();
+  return WaitUntil([&] {
+    GtkWidget *tree = list.NativeWidget();
+    Rect first = list.CellBoundsAt(0, 0);
+    return gtk_widget_get_mapped(tree) && gtk_widget_get_allocated_width(tree) > 1 &&
+           first.Height > 0 && first.Width > 1;
+  });
+}
 
 void ListMouseDown(ListBox &list, int x, int y, int clicks, unsigned modifiers) {
   SendButton(list, clicks == 2 ? GDK_2BUTTON_PRESS : GDK_BUTTON_PRESS, x, y, modifiers);

@@ -5,6 +5,8 @@
 
 namespace platform::testing {
 
+// Waits until the list is on screen and its rows are measured.
+bool WaitForRows(ListBox &list);
 void ListMouseDown(ListBox &list, int x, int y, int clicks = 1, unsigned modifiers = 0);
 void ListMouseUp(ListBox &list, int x, int y);
 void ListMouseMove(ListBox &list, int x, int y, bool buttonHeld = false);
