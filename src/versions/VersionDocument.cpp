@@ -43,14 +43,16 @@ Parsed Read(const std::string &text) {
     throw VersionDocumentError("Its \"Versions\" is no list.");
   out.Rows.reserve(versions->size());
   for (size_t i = 0; i < versions->size(); ++i) {
-    const VersionJson &element = (*versions)[i];
+    VersionJson &element = (*versions)[i];
     if (!element.is_object())
       throw VersionDocumentError("Version " + std::to_string(i + 1) + " is no object.");
     auto name = element.find("sVersion");
     if (name == element.end())
       throw VersionDocumentError("Version " + std::to_string(i + 1) + " has no \"sVersion\".");
-    out.Rows.push_back({TextOf(*name), std::make_shared<VersionJson>(element)});
+    out.Rows.push_back({TextOf(*name), std::make_shared<VersionJson>(std::move(element))});
   }
+  // The records now live in the rows; the next gathering writes "Versions" from them.
+  *versions = VersionJson::object();
   return out;
 }
 

@@ -43,7 +43,9 @@ struct Parsed {
 
 // The whole text read into a new document and its rows; VersionDocumentError when the text is
 // not JSON, not an object, has no "Versions" that is an array or {}, or holds an element that is
-// no object or has no "sVersion". Nothing is half-read: a failure gives no document.
+// no object or has no "sVersion". Nothing is half-read: a failure gives no document. The
+// versions move into the rows' records; the document's "Versions" is left empty until the next
+// Gather.
 Parsed Read(const std::string &text);
 
 // Brings version up to date from the rows (a row's text becomes its "sVersion"; a record without

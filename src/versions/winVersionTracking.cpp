@@ -388,10 +388,13 @@ bool winVersionTracking::_FileOpen_Action() {
   lstVersions->RemoveAllRows();
   lstTracker->RemoveAllRows();
   Version = std::move(parsed.Version);
-  for (const auto &row : parsed.Rows) {
-    lstVersions->AddRow(row.Text);
-    lstVersions->SetRowTagAt(lstVersions->LastRowIndex(), row.Record);
-  }
+  std::vector<std::vector<std::string>> texts;
+  texts.reserve(parsed.Rows.size());
+  for (const auto &row : parsed.Rows)
+    texts.push_back({row.Text});
+  lstVersions->AddRows(texts);
+  for (size_t i = 0; i < parsed.Rows.size(); ++i)
+    lstVersions->SetRowTagAt(static_cast<int>(i), parsed.Rows[i].Record);
   mDirty = false;
   SetCurrFile(file);
   return true;

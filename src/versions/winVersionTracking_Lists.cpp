@@ -83,9 +83,12 @@ void winVersionTracking::lstVersions_SelectionChanged() {
   const VersionJson &changes = (*record)["Changes"];
   if (!changes.is_array())
     return; // a hand-edited "Changes" that is no list shows no notes
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(changes.size());
   for (const VersionJson &change : changes)
-    lstTracker->AddRow(VersionDocument::TextAt(change, "sType"),
-                       VersionDocument::TextAt(change, "sNote"));
+    rows.push_back(
+        {VersionDocument::TextAt(change, "sType"), VersionDocument::TextAt(change, "sNote")});
+  lstTracker->AddRows(rows);
 }
 
 void winVersionTracking::btnRelease_Pressed() {

@@ -303,6 +303,7 @@ void ListBox::CheckCell(int row, int column) const {
 // Columns -------------------------------------------------------------------------------------
 
 void ListBox::RebuildColumns() {
+  selectionCacheValid_ = false;
   GtkTreeView *tv = GTK_TREE_VIEW(tree_);
   syncing_ = true;
   while (GtkTreeViewColumn *c = gtk_tree_view_get_column(tv, 0))
@@ -483,6 +484,7 @@ void ListBox::AddRow(const std::vector<std::string> &cells) {
 }
 
 void ListBox::AddRowAt(int index, const std::vector<std::string> &cells) {
+  selectionCacheValid_ = false;
   if (index < 0 || index > RowCount())
     throw OutOfBoundsException("ListBox insert at " + std::to_string(index));
   Row r;
@@ -496,11 +498,62 @@ void ListBox::AddRowAt(int index, const std::vector<std::string> &cells) {
   syncing_ = true;
   gtk_list_store_insert(Store(store_), &it, index);
   StoreRow(index);
+  selectionCacheValid_ = false;
+  syncing_ = false;
+  lastSelected_ = SelectedRows();
+}
+
+void ListBox::AddRows(const std::vector<std::vector<std::string>> &rows) {
+  selectionCacheValid_ = false;
+  if (rows.empty())
+    return;
+  std::vector<int> selected = SelectedRows();
+  GtkTreeView *tv = GTK_TREE_VIEW(tree_);
+  // Detached, the store takes the rows without the view measuring each one.
+  syncing_ = true;
+  g_object_ref(Store(store_));
+  gtk_tree_view_set_model(tv, nullptr);
+  std::vector<int> columns(static_cast<size_t>(columnCount_));
+  for (int c = 0; c < columnCount_; ++c)
+    columns[static_cast<size_t>(c)] = c;
+  std::vector<GValue> values(static_cast<size_t>(columnCount_));
+  for (const auto &cells : rows) {
+    Row r;
+    r.cells = cells;
+    r.cells.resize(columnCount_);
+    r.cellTags.resize(columnCount_);
+    r.cellTypes.resize(columnCount_, CellTypes::Default);
+    r.checks.resize(columnCount_, false);
+    for (int c = 0; c < columnCount_; ++c) {
+      GValue &v = values[static_cast<size_t>(c)];
+      v = G_VALUE_INIT;
+      g_value_init(&v, G_TYPE_STRING);
+      g_value_set_static_string(&v, r.cells[c].c_str());
+    }
+    GtkTreeIter it;
+    gtk_list_store_insert_with_valuesv(Store(store_), &it, -1, columns.data(), values.data(),
+                                       columnCount_);
+    for (auto &v : values)
+      g_value_unset(&v);
+    rows_.push_back(std::move(r));
+  }
+  gtk_tree_view_set_model(tv, GTK_TREE_MODEL(Store(store_)));
+  g_object_unref(Store(store_));
+  GtkTreeSelection *sel = gtk_tree_view_get_selection(tv);
+  selectionCacheValid_ = false;
+  selecting_ = true;
+  for (int r : selected) {
+    GtkTreePath *path = gtk_tree_path_new_from_indices(r, -1);
+    gtk_tree_selection_select_path(sel, path);
+    gtk_tree_path_free(path);
+  }
+  selecting_ = false;
   syncing_ = false;
   lastSelected_ = SelectedRows();
 }
 
 void ListBox::RemoveRowAt(int index) {
+  selectionCacheValid_ = false;
   CheckRow(index);
   std::vector<int> before = SelectedRows();
   rows_.erase(rows_.begin() + index);
@@ -510,6 +563,7 @@ void ListBox::RemoveRowAt(int index) {
   GtkTreeIter it;
   if (gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(Store(store_)), &it, nullptr, index))
     gtk_list_store_remove(Store(store_), &it);
+  selectionCacheValid_ = false;
   GtkTreeSelection *sel = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
   gtk_tree_selection_unselect_all(sel);
   selecting_ = true;
@@ -529,9 +583,16 @@ void ListBox::RemoveRowAt(int index) {
 }
 
 void ListBox::RemoveAllRows() {
+  selectionCacheValid_ = false;
   rows_.clear();
   syncing_ = true;
+  // Detached, the view does not follow each removal.
+  GtkTreeView *tv = GTK_TREE_VIEW(tree_);
+  g_object_ref(Store(store_));
+  gtk_tree_view_set_model(tv, nullptr);
   gtk_list_store_clear(Store(store_));
+  gtk_tree_view_set_model(tv, GTK_TREE_MODEL(Store(store_)));
+  g_object_unref(Store(store_));
   gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)));
   syncing_ = false;
   HandleSelectionChanged();
@@ -651,6 +712,8 @@ void ListBox::HandleRowActivated(int row, int column) {
 // Selection and hit tests ---------------------------------------------------------------------
 
 std::vector<int> ListBox::SelectedRows() const {
+  if (selectionCacheValid_)
+    return selectionCache_;
   std::vector<int> rows;
   GtkTreeSelection *sel = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
   GList *paths = gtk_tree_selection_get_selected_rows(sel, nullptr);
@@ -658,6 +721,8 @@ std::vector<int> ListBox::SelectedRows() const {
     rows.push_back(gtk_tree_path_get_indices(static_cast<GtkTreePath *>(p->data))[0]);
   g_list_free_full(paths, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
   std::sort(rows.begin(), rows.end());
+  selectionCache_ = rows;
+  selectionCacheValid_ = true;
   return rows;
 }
 
@@ -687,6 +752,7 @@ void ListBox::SetSelectedRowIndex(int row) {
 }
 
 void ListBox::HandleSelectionChanged() {
+  selectionCacheValid_ = false;
   if (syncing_)
     return;
   std::vector<int> now = SelectedRows();
@@ -698,6 +764,7 @@ void ListBox::HandleSelectionChanged() {
 }
 
 void ListBox::SetRowSelectionType(RowSelectionTypes type) {
+  selectionCacheValid_ = false;
   selectionType_ = type;
   GtkTreeSelection *sel = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
   int keep = SelectedRowIndex();
@@ -1018,6 +1085,7 @@ void ListBox::HandleMotion(void *event) {
 }
 
 void ListBox::MoveRow(int from, int to) {
+  selectionCacheValid_ = false;
   CheckRow(from);
   CheckRow(to);
   if (from == to)
@@ -1036,6 +1104,7 @@ void ListBox::MoveRow(int from, int to) {
       gtk_list_store_move_before(Store(store_), &a, &b);
     syncing_ = false;
   }
+  selectionCacheValid_ = false;
   lastSelected_ = SelectedRows();
 }
 

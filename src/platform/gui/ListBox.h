@@ -44,6 +44,8 @@ public:
     AddRow(std::vector<std::string>{first, second, std::string(rest)...});
   }
   void AddRowAt(int index, const std::vector<std::string> &cells);
+  // Many rows at the end at once (the list is told once, not per row).
+  void AddRows(const std::vector<std::vector<std::string>> &rows);
   void AddRowAt(int index, std::initializer_list<std::string> cells) {
     AddRowAt(index, std::vector<std::string>(cells));
   }
@@ -178,6 +180,10 @@ private:
   double pressX_ = 0, pressY_ = 0;
   bool dragging_ = false;
   void ApplyCellLook();
+  // The selected rows as last read from the toolkit (which walks every row to tell them);
+  // dropped whenever the selection or the rows change.
+  mutable std::vector<int> selectionCache_;
+  mutable bool selectionCacheValid_ = false;
   friend class ListBoxAccess;
 };
 
