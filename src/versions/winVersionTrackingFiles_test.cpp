@@ -2,6 +2,7 @@
 // through its menu items, its lists and scripted dialog answers.
 #include <unistd.h>
 
+#include "platform/gui/Clipboard.h"
 #include "versions/VersionsTestSupport.h"
 
 using platform::FolderItem;
@@ -223,6 +224,38 @@ TEST_F(VersionFiles, AFailedSaveKeepsTheOldFileAndTheMark) {
   SaveAs(*w, existing);
   EXPECT_EQ(VersionJson::parse(Read(existing))["Versions"][0]["sVersion"], "1.0.0");
   EXPECT_FALSE(w->Dirty());
+}
+
+} // namespace
+
+namespace {
+
+// The Edit items are the standard commands of the focused text control (here the editor of a
+// version's cell), and the messages come from the window's own strings file.
+TEST_F(VersionFiles, EditItemsActOnTheFocusedFieldAndMessagesAreLocalised) {
+  auto w = Window();
+  w->cmdAdd->Press();
+  ASSERT_TRUE(w->lstVersions->IsEditing());
+  platform::testing::ProcessEvents();
+  EXPECT_TRUE(Menu(*w, "EditSelectAll"));
+  EXPECT_TRUE(Menu(*w, "EditCopy"));
+  EXPECT_EQ(platform::Clipboard::Text(), "1.0.0");
+  w->lstVersions->CommitEdit("1.0.0");
+
+  // The first opening wrote the window's files; the next one reads them.
+  FolderItem strings = app->FrameworkPath()
+                           .Child("localization")
+                           .Child("en-us")
+                           .Child("vertiontracking.strings.loc");
+  ASSERT_TRUE(strings.Exists());
+  Write(strings, "Saved=\"Gespeichert\"\n");
+  w->SetDirty(false);
+  ASSERT_TRUE(w->Close());
+  auto fresh = Window();
+  ScriptedAnswers::QueueFile(dir.Child("x.vt"));
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+  EXPECT_TRUE(Menu(*fresh, "FileSave"));
+  EXPECT_EQ(ScriptedAnswers::LastAsked()->Message, "Gespeichert");
 }
 
 } // namespace

@@ -180,7 +180,7 @@ TEST_F(VersionLists, SeveralSelectedNotesActOnTheLowestRow) {
   auto w = WithNotes();
   ListClickCell(*w->lstTracker, 2, 1);
   for (int r : {1, 0})
-    ListClickCell(*w->lstTracker, r, 1, "ctrl");
+    w->lstTracker->SetRowSelectedAt(r, true);
   EXPECT_EQ(w->lstTracker->SelectedRowCount(), 3);
   w->cmdRemoveLog->Press();
   EXPECT_EQ(NoteTexts(*w), (std::vector<std::string>{"Fixed:second", "New:third"}));

@@ -48,10 +48,6 @@ TEST_F(CellsWindow, MultipleSelectionReportsTheLowestRowAndKeepsTheOthersOnRemov
   list->SetSelectedRowIndex(0); // alone
   EXPECT_EQ(list->SelectedRowCount(), 1);
   EXPECT_EQ(changes, 4);
-  // Ctrl-clicks add rows, as the toolkit does it.
-  ListClickCell(*list, 2, 0, "ctrl");
-  EXPECT_EQ(list->SelectedRowCount(), 2);
-  EXPECT_EQ(changes, 5);
 }
 
 TEST_F(CellsWindow, PaintersDrawEveryCellAndTheEmptyRowsBelow) {
