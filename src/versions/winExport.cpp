@@ -9,6 +9,7 @@
 #include "platform/gui/PushButton.h"
 #include "platform/gui/RadioGroup.h"
 #include "versions/ChangeLog.h"
+#include "versions/MakeControl.h"
 #include "versions/winText.h"
 #include "versions/winVersionTracking.h"
 
@@ -22,13 +23,7 @@ std::shared_ptr<class winExport> &Instance() {
 template <class C>
 std::shared_ptr<C> Place(platform::DesktopWindow &w, const char *name, int left, int top, int width,
                          int height, bool r, bool b) {
-  auto c = std::make_shared<C>();
-  c->SetName(name);
-  c->SetBounds(left, top, width, height);
-  c->SetLockLeft(!r);
-  c->SetLockTop(!b);
-  c->SetLockRight(r);
-  c->SetLockBottom(b);
+  auto c = MakeControl<C>(name, left, top, width, height, !r, !b, r, b);
   w.AddControl(c);
   return c;
 }

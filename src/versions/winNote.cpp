@@ -8,6 +8,7 @@
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextArea.h"
+#include "versions/MakeControl.h"
 #include "versions/VersionDocument.h"
 #include "versions/winVersionTracking.h"
 
@@ -17,13 +18,7 @@ namespace {
 template <class C>
 std::shared_ptr<C> Place(platform::DesktopWindow &w, const char *name, int left, int top, int width,
                          int height, bool l, bool t, bool r, bool b) {
-  auto c = std::make_shared<C>();
-  c->SetName(name);
-  c->SetBounds(left, top, width, height);
-  c->SetLockLeft(l);
-  c->SetLockTop(t);
-  c->SetLockRight(r);
-  c->SetLockBottom(b);
+  auto c = MakeControl<C>(name, left, top, width, height, l, t, r, b);
   w.AddControl(c);
   return c;
 }

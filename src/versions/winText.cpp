@@ -6,6 +6,7 @@
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextArea.h"
+#include "versions/MakeControl.h"
 
 winText::winText() {
   using namespace platform;
@@ -24,13 +25,7 @@ winText::winText() {
   SetHasFullScreenButton(false);
   SetPlacement(Placements::MainScreen);
 
-  txtDataExport = std::make_shared<TextArea>();
-  txtDataExport->SetName("txtDataExport");
-  txtDataExport->SetBounds(20, 12, 660, 531);
-  txtDataExport->SetLockLeft(true);
-  txtDataExport->SetLockTop(true);
-  txtDataExport->SetLockRight(true);
-  txtDataExport->SetLockBottom(true);
+  txtDataExport = MakeControl<TextArea>("txtDataExport", 20, 12, 660, 531, true, true, true, true);
   txtDataExport->SetMultiline(true);
   txtDataExport->SetHasVerticalScrollbar(true);
   txtDataExport->SetHasHorizontalScrollbar(true);
@@ -40,13 +35,7 @@ winText::winText() {
   AddControl(txtDataExport);
 
   auto button = [&](const char *name, int left, int width, const char *caption, int tab) {
-    auto b = std::make_shared<PushButton>();
-    b->SetName(name);
-    b->SetBounds(left, 555, width, 22);
-    b->SetLockLeft(false);
-    b->SetLockTop(false);
-    b->SetLockRight(true);
-    b->SetLockBottom(true);
+    auto b = MakeControl<PushButton>(name, left, 555, width, 22, false, false, true, true);
     b->SetCaption(caption);
     b->SetTabIndex(tab);
     AddControl(b);

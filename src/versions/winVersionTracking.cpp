@@ -18,6 +18,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/TextStream.h"
 #include "versions/MainMenuBar1.h"
+#include "versions/MakeControl.h"
 #include "versions/winExport.h"
 
 using platform::Color;
@@ -97,19 +98,6 @@ void winVersionTracking::CreateControls() {
 
 namespace {
 
-template <class C>
-std::shared_ptr<C> Make(const char *name, int left, int top, int width, int height, bool l, bool t,
-                        bool r, bool b) {
-  auto c = std::make_shared<C>();
-  c->SetName(name);
-  c->SetBounds(left, top, width, height);
-  c->SetLockLeft(l);
-  c->SetLockTop(t);
-  c->SetLockRight(r);
-  c->SetLockBottom(b);
-  return c;
-}
-
 // The "+" and "-" buttons of the strips: a small bevel, a fixed-width face (the nearest one here
 // to "Consolas"), black captions.
 void BevelLook(platform::BevelButton &b, const char *caption, bool enabled) {
@@ -138,22 +126,22 @@ void ListLook(platform::ListBox &list) {
 
 void winVersionTracking::_CreateControls0() {
   using namespace platform;
-  Canvas1 = Make<BackgroundCanvas>("Canvas1", 0, 0, 426, 45, true, true, true, false);
+  Canvas1 = MakeControl<BackgroundCanvas>("Canvas1", 0, 0, 426, 45, true, true, true, false);
   Canvas1->SetAllowFocus(false);
   Canvas1->Paint = [this](Graphics &g, const std::vector<Rect> &) { Canvas1_Paint(g); };
   AddControl(Canvas1);
 
-  cmdAdd = Make<BevelButton>("cmdAdd", 8, 9, 26, 26, true, true, false, false);
+  cmdAdd = MakeControl<BevelButton>("cmdAdd", 8, 9, 26, 26, true, true, false, false);
   BevelLook(*cmdAdd, "+", true);
   cmdAdd->Pressed = [this] { cmdAdd_Pressed(); };
   AddControl(cmdAdd);
 
-  cmdRemove = Make<BevelButton>("cmdRemove", 36, 9, 26, 26, true, true, false, false);
+  cmdRemove = MakeControl<BevelButton>("cmdRemove", 36, 9, 26, 26, true, true, false, false);
   BevelLook(*cmdRemove, "-", false);
   cmdRemove->Pressed = [this] { cmdRemove_Pressed(); };
   AddControl(cmdRemove);
 
-  lstVersions = Make<ListBox>("lstVersions", 0, 45, 152, 504, true, true, false, true);
+  lstVersions = MakeControl<ListBox>("lstVersions", 0, 45, 152, 504, true, true, false, true);
   lstVersions->SetColumnCount(1);
   lstVersions->SetHeaderAt(0, "Versions");
   ListLook(*lstVersions);
@@ -169,27 +157,27 @@ void winVersionTracking::_CreateControls0() {
   lstVersions->CellAction = [this](int row, int column) { lstVersions_CellAction(row, column); };
   AddControl(lstVersions);
 
-  PagePanel1 = Make<PagePanel>("PagePanel1", 152, 0, 872, 550, true, true, true, true);
+  PagePanel1 = MakeControl<PagePanel>("PagePanel1", 152, 0, 872, 550, true, true, true, true);
   PagePanel1->SetPanelCount(2);
   PagePanel1->SetSelectedPanelIndex(0);
   AddControl(PagePanel1);
 
-  Canvas2 = Make<BackgroundCanvas>("Canvas2", 152, 0, 872, 45, true, true, true, false);
+  Canvas2 = MakeControl<BackgroundCanvas>("Canvas2", 152, 0, 872, 45, true, true, true, false);
   Canvas2->SetAllowFocus(false);
   Canvas2->Paint = [this](Graphics &g, const std::vector<Rect> &) { Canvas2_Paint(g); };
   AddControl(Canvas2, PagePanel1, 1);
 
-  cmdAddLog = Make<BevelButton>("cmdAddLog", 159, 9, 26, 26, true, true, false, false);
+  cmdAddLog = MakeControl<BevelButton>("cmdAddLog", 159, 9, 26, 26, true, true, false, false);
   BevelLook(*cmdAddLog, "+", true);
   cmdAddLog->Pressed = [this] { cmdAddLog_Pressed(); };
   AddControl(cmdAddLog, PagePanel1, 1);
 
-  cmdRemoveLog = Make<BevelButton>("cmdRemoveLog", 187, 9, 26, 26, true, true, false, false);
+  cmdRemoveLog = MakeControl<BevelButton>("cmdRemoveLog", 187, 9, 26, 26, true, true, false, false);
   BevelLook(*cmdRemoveLog, "-", false);
   cmdRemoveLog->Pressed = [this] { cmdRemoveLog_Pressed(); };
   AddControl(cmdRemoveLog, PagePanel1, 1);
 
-  Label2 = Make<Label>("Label2", 441, 12, 85, 20, false, true, true, false);
+  Label2 = MakeControl<Label>("Label2", 441, 12, 85, 20, false, true, true, false);
   Label2->SetText("Release Date:");
   Label2->SetTextAlignment(TextAlignments::Right);
   Label2->SetFontName("System");
@@ -197,19 +185,19 @@ void winVersionTracking::_CreateControls0() {
   Label2->SetMultiline(false);
   AddControl(Label2, PagePanel1, 1);
 
-  tRelease = Make<TextField>("tRelease", 538, 10, 392, 25, false, true, true, false);
+  tRelease = MakeControl<TextField>("tRelease", 538, 10, 392, 25, false, true, true, false);
   tRelease->SetText("Unreleased");
   tRelease->SetReadOnly(true);
   tRelease->SetTextAlignment(TextAlignments::Center);
   tRelease->SetMaximumCharactersAllowed(0);
   AddControl(tRelease, PagePanel1, 1);
 
-  btnRelease = Make<PushButton>("btnRelease", 937, 10, 80, 25, false, true, true, false);
+  btnRelease = MakeControl<PushButton>("btnRelease", 937, 10, 80, 25, false, true, true, false);
   btnRelease->SetCaption("Release");
   btnRelease->Pressed = [this] { btnRelease_Pressed(); };
   AddControl(btnRelease, PagePanel1, 1);
 
-  Label1 = Make<Label>("Label1", 256, 118, 664, 20, true, true, true, false);
+  Label1 = MakeControl<Label>("Label1", 256, 118, 664, 20, true, true, true, false);
   Label1->SetText("No Selection");
   Label1->SetTextAlignment(TextAlignments::Center);
   Label1->SetFontName("System");
@@ -217,7 +205,7 @@ void winVersionTracking::_CreateControls0() {
   Label1->SetMultiline(false);
   AddControl(Label1, PagePanel1, 0);
 
-  lstTracker = Make<ListBox>("lstTracker", 152, 45, 872, 504, true, true, true, true);
+  lstTracker = MakeControl<ListBox>("lstTracker", 152, 45, 872, 504, true, true, true, true);
   lstTracker->SetColumnCount(2);
   lstTracker->SetHeaderAt(0, "Type");
   lstTracker->SetHeaderAt(1, "Note");
@@ -243,7 +231,7 @@ void winVersionTracking::_CreateControls0() {
   lstTracker->RowsReordered = [this](int, int) { lstTracker_RowsReordered(); };
   AddControl(lstTracker, PagePanel1, 1);
 
-  Canvas3 = Make<BackgroundCanvas>("Canvas3", 152, 0, 872, 45, true, true, true, false);
+  Canvas3 = MakeControl<BackgroundCanvas>("Canvas3", 152, 0, 872, 45, true, true, true, false);
   Canvas3->SetAllowFocus(false);
   Canvas3->Paint = [this](Graphics &g, const std::vector<Rect> &) { Canvas3_Paint(g); };
   AddControl(Canvas3, PagePanel1, 0);

@@ -479,6 +479,16 @@ void ListBox::StoreRow(int row) {
     gtk_list_store_set(Store(store_), &it, c, rows_[row].cells[c].c_str(), -1);
 }
 
+ListBox::Row ListBox::NewRow(const std::vector<std::string> &cells) const {
+  Row r;
+  r.cells = cells;
+  r.cells.resize(columnCount_);
+  r.cellTags.resize(columnCount_);
+  r.cellTypes.resize(columnCount_, CellTypes::Default);
+  r.checks.resize(columnCount_, false);
+  return r;
+}
+
 void ListBox::AddRow(const std::vector<std::string> &cells) {
   AddRowAt(RowCount(), cells);
 }
@@ -487,12 +497,7 @@ void ListBox::AddRowAt(int index, const std::vector<std::string> &cells) {
   selectionCacheValid_ = false;
   if (index < 0 || index > RowCount())
     throw OutOfBoundsException("ListBox insert at " + std::to_string(index));
-  Row r;
-  r.cells = cells;
-  r.cells.resize(columnCount_);
-  r.cellTags.resize(columnCount_);
-  r.cellTypes.resize(columnCount_, CellTypes::Default);
-  r.checks.resize(columnCount_, false);
+  Row r = NewRow(cells);
   rows_.insert(rows_.begin() + index, std::move(r));
   GtkTreeIter it;
   syncing_ = true;
@@ -518,12 +523,7 @@ void ListBox::AddRows(const std::vector<std::vector<std::string>> &rows) {
     columns[static_cast<size_t>(c)] = c;
   std::vector<GValue> values(static_cast<size_t>(columnCount_));
   for (const auto &cells : rows) {
-    Row r;
-    r.cells = cells;
-    r.cells.resize(columnCount_);
-    r.cellTags.resize(columnCount_);
-    r.cellTypes.resize(columnCount_, CellTypes::Default);
-    r.checks.resize(columnCount_, false);
+    Row r = NewRow(cells);
     for (int c = 0; c < columnCount_; ++c) {
       GValue &v = values[static_cast<size_t>(c)];
       v = G_VALUE_INIT;

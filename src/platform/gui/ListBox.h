@@ -150,6 +150,7 @@ private:
     std::vector<bool> checks;
     std::any tag;
   };
+  Row NewRow(const std::vector<std::string> &cells) const;
   void CheckRow(int row) const;
   void CheckCell(int row, int column) const;
   void RebuildColumns();
