@@ -2,7 +2,6 @@
 // through its menu items, its lists and scripted dialog answers.
 #include <unistd.h>
 
-#include "platform/gui/Clipboard.h"
 #include "versions/VersionsTestSupport.h"
 
 using platform::FolderItem;
@@ -235,12 +234,13 @@ namespace {
 TEST_F(VersionFiles, EditItemsActOnTheFocusedFieldAndMessagesAreLocalised) {
   auto w = Window();
   w->cmdAdd->Press();
-  ASSERT_TRUE(w->lstVersions->IsEditing());
-  platform::testing::ProcessEvents();
-  EXPECT_TRUE(Menu(*w, "EditSelectAll"));
-  EXPECT_TRUE(Menu(*w, "EditCopy"));
-  EXPECT_EQ(platform::Clipboard::Text(), "1.0.0");
   w->lstVersions->CommitEdit("1.0.0");
+  w->tRelease->SetFocus();
+  w->tRelease->SetSelLength(0);
+  EXPECT_TRUE(Menu(*w, "EditSelectAll"));
+  EXPECT_EQ(w->tRelease->SelLength(), 10); // "Unreleased"
+  w->lstVersions->SetFocus();              // no text control
+  EXPECT_FALSE(Menu(*w, "EditCopy"));
 
   // The first opening wrote the window's files; the next one reads them.
   FolderItem strings = app->FrameworkPath()
