@@ -189,6 +189,10 @@ TEST_F(VersionLists, SeveralSelectedNotesActOnTheLowestRow) {
 
 TEST_F(VersionLists, TheEditStripOpensTheNoteDialogForThePressedRow) {
   auto w = WithNotes();
+  // Away from the middle of the screen, where the dialog would be anyway.
+  w->SetLeft(10);
+  w->SetTop(20);
+  ASSERT_TRUE(WaitUntil([&] { return w->Left() == 10 && w->Top() == 20; }));
   int width = w->lstTracker->Width();
   // Off the strip a press only selects.
   PointAt(*w, 1, width - 39);
@@ -209,7 +213,8 @@ TEST_F(VersionLists, TheEditStripOpensTheNoteDialogForThePressedRow) {
   EXPECT_EQ(note->pNote->Text(), "first");
   EXPECT_EQ(NoteTexts(*w)[0], "ToDo:first"); // kept until a type is chosen
   // Centred over the version-tracking window.
-  EXPECT_EQ(note->Left(), w->Left() + (w->Width() - note->Width()) / 2);
+  EXPECT_EQ(note->Left(), 10 + (w->Width() - note->Width()) / 2);
+  EXPECT_EQ(note->Top(), 20 + (w->Height() - note->Height()) / 2);
 
   note->btnCancel->Press();
   EXPECT_FALSE(note->IsOpen());

@@ -176,10 +176,11 @@ void winVersionTracking::lstTracker_SelectionChanged() {
 
 void winVersionTracking::OpenNoteEditor(int row) {
   auto note = std::make_shared<class winNote>();
-  ShowCentered(*note, *this);
-  // Showing it opens it (its texts in the interface language); the row's texts come after.
+  // Showing it opens it (its texts in the interface language) on the main screen; then it
+  // takes the row's texts and moves over this window.
   note->ShowModalWithoutWaiting(*this);
   note->SetNote(lstTracker->CellTextAt(row, 0), lstTracker->CellTextAt(row, 1), "");
+  ShowCentered(*note, *this);
 }
 
 void winVersionTracking::lstTracker_DoublePressed() {
