@@ -190,6 +190,8 @@ void winVersionTracking::_CreateControls0() {
   tRelease->SetReadOnly(true);
   tRelease->SetTextAlignment(TextAlignments::Center);
   tRelease->SetMaximumCharactersAllowed(0);
+  tRelease->SetBackgroundColor(Color(0xFF, 0xFF, 0xFF));
+  tRelease->SetTextColor(Color(0, 0, 0));
   AddControl(tRelease, PagePanel1, 1);
 
   btnRelease = MakeControl<PushButton>("btnRelease", 937, 10, 80, 25, false, true, true, false);

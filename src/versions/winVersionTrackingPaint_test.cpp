@@ -99,6 +99,9 @@ TEST_F(VersionPainting, DarkStripsAndNoRowFills) {
   }
   platform::Rect type = w->lstTracker->CellBoundsAt(0, 0);
   EXPECT_EQ(At(*w, *w->lstTracker, 0, 0, type.Width - 22, 12), Color(0xFF, 0xFF, 0xFF));
+  // The release field keeps its white ground.
+  auto field = RenderControl(*w->tRelease);
+  EXPECT_EQ(field->PixelAt(20, field->Height() / 2), Color(0xFF, 0xFF, 0xFF));
   Shot(*w, "version-tracking-dark");
 }
 
