@@ -156,7 +156,12 @@ TEST_F(VersionLists, NotesAreAddedTypedRemovedAndWrittenBack) {
   EXPECT_EQ(ScriptedAnswers::Asked().size(), asked);
   EXPECT_EQ(NoteTexts(*w), (std::vector<std::string>{"New:", "Fixed:"}));
 
-  // An edit of a note in place is written back.
+  // A double press on the edit strip edits nothing; elsewhere it edits the Note cell.
+  w->lstTracker->SetSelectedRowIndex(0);
+  w->CurrX = w->lstTracker->Width() - 5;
+  w->lstTracker->DoublePressed(0, 0);
+  EXPECT_FALSE(w->lstTracker->IsEditing());
+  w->CurrX = 10;
   w->lstTracker->DoublePressed(0, 0);
   ASSERT_TRUE(w->lstTracker->IsEditing());
   w->lstTracker->CommitEdit("typed");

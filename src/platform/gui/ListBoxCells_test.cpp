@@ -48,6 +48,18 @@ TEST_F(CellsWindow, MultipleSelectionReportsTheLowestRowAndKeepsTheOthersOnRemov
   list->SetSelectedRowIndex(0); // alone
   EXPECT_EQ(list->SelectedRowCount(), 1);
   EXPECT_EQ(changes, 4);
+  // Many rows at once keep the selection and raise nothing.
+  list->AddRows({{"a", "1"}, {"b"}, {"c", "3", "dropped"}});
+  EXPECT_EQ(list->RowCount(), 6);
+  EXPECT_EQ(list->CellTextAt(4, 0), "b");
+  EXPECT_EQ(list->CellTextAt(4, 1), "");
+  EXPECT_EQ(list->CellTextAt(5, 1), "3");
+  EXPECT_EQ(list->SelectedRowIndex(), 0);
+  EXPECT_EQ(changes, 4);
+  // A row inserted above the selection moves it down.
+  list->AddRowAt(0, {"top"});
+  EXPECT_EQ(list->SelectedRowIndex(), 1);
+  EXPECT_EQ(changes, 4);
 }
 
 TEST_F(CellsWindow, PaintersDrawEveryCellAndTheEmptyRowsBelow) {
