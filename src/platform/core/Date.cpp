@@ -1,4 +1,5 @@
 #include "platform/core/Date.h"
+#include "platform/core/WallClock.h"
 
 #include <chrono>
 #include <cmath>
@@ -19,8 +20,7 @@ std::tm LocalTm(double seconds) {
 } // namespace
 
 Date::Date() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  seconds_ = std::chrono::duration<double>(now).count();
+  seconds_ = WallClockSeconds();
 }
 
 Date::Date(int year, int month, int day, int hour, int minute, int second) {

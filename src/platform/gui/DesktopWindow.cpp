@@ -453,6 +453,13 @@ void DesktopWindow::ShowModal(DesktopWindow &parent) {
   gtk_window_set_transient_for(GTK_WINDOW(window_), nullptr);
 }
 
+void DesktopWindow::ShowModalWithoutWaiting(DesktopWindow &parent) {
+  gtk_window_set_transient_for(GTK_WINDOW(window_), GTK_WINDOW(parent.window_));
+  // Modal until it is hidden or closed: the toolkit ends the grab then.
+  gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
+  Show();
+}
+
 void DesktopWindow::Hide() {
   if (openingNow_)
     hiddenWhileOpening_ = true;

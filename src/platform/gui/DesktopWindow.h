@@ -97,6 +97,8 @@ public:
   // Shows it modal over the other windows and returns when it is hidden or closed.
   void ShowModal();
   void ShowModal(DesktopWindow &parent);
+  // Shows it modal over parent (which takes no input meanwhile) and returns at once.
+  void ShowModalWithoutWaiting(DesktopWindow &parent);
   bool IsModal() const { return modalDepth_ > 0; }
   void Hide();
   // Asks Closing (a true answer keeps the window open); otherwise closes it, raises Closed and

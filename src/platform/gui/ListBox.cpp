@@ -5,6 +5,8 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/gui/Appearance.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/GtkInternal.h"
 
 namespace platform {
@@ -47,11 +49,99 @@ struct Callbacks {
   static void SelectionChanged(GtkTreeSelection *, gpointer self) {
     Runtime::CallGuarded([&] { static_cast<ListBox *>(self)->HandleSelectionChanged(); });
   }
-  static gboolean ButtonPress(GtkWidget *, GdkEventButton *ev, gpointer self) {
-    return Runtime::CallGuarded<gboolean>(
-        [&]() -> gboolean { return static_cast<ListBox *>(self)->HandleButtonPress(ev); }, FALSE);
-  }
 };
+
+} // namespace
+
+// The text renderer of every column: asks the list's painters first, then draws the text unless
+// the program drew it.
+struct ZsCellText {
+  GtkCellRendererText parent;
+};
+struct ZsCellTextClass {
+  GtkCellRendererTextClass parent_class;
+};
+G_DEFINE_TYPE(ZsCellText, zs_cell_text, GTK_TYPE_CELL_RENDERER_TEXT)
+
+static void ZsCellTextRender(GtkCellRenderer *cell, cairo_t *cr, GtkWidget *widget,
+                             const GdkRectangle *background, const GdkRectangle *area,
+                             GtkCellRendererState flags) {
+  auto *list = static_cast<ListBox *>(g_object_get_data(G_OBJECT(cell), "zs-list"));
+  bool drawText = true;
+  if (list)
+    drawText = Runtime::CallGuarded<bool>(
+        [&] {
+          return list->HandleCellPaint(
+              cr, Rect{background->x, background->y, background->width, background->height},
+              Rect{area->x, area->y, area->width, area->height},
+              GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cell), "zs-row")),
+              ColumnOf(G_OBJECT(cell)));
+        },
+        true);
+  if (drawText)
+    GTK_CELL_RENDERER_CLASS(zs_cell_text_parent_class)
+        ->render(cell, cr, widget, background, area, flags);
+}
+
+static void zs_cell_text_class_init(ZsCellTextClass *klass) {
+  GTK_CELL_RENDERER_CLASS(klass)->render = ZsCellTextRender;
+}
+static void zs_cell_text_init(ZsCellText *) {}
+
+namespace {
+
+// Rows painted by the program show no selection of the toolkit's own.
+void EnsureOwnerDrawnStyle() {
+  static bool done = false;
+  GdkScreen *screen = gdk_screen_get_default();
+  if (done || !screen)
+    return;
+  done = true;
+  GtkCssProvider *css = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(
+      css,
+      "treeview.zs-owner-drawn:selected, treeview.zs-owner-drawn:selected:focus "
+      "{ background-color: transparent; background-image: none; }",
+      -1, nullptr);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(css),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  g_object_unref(css);
+}
+
+gboolean OnDrawBefore(GtkWidget *w, cairo_t *, gpointer self) {
+  Runtime::CallGuarded([&] {
+    bool owner = static_cast<bool>(static_cast<ListBox *>(self)->PaintCellBackground);
+    GtkStyleContext *style = gtk_widget_get_style_context(w);
+    if (owner != static_cast<bool>(gtk_style_context_has_class(style, "zs-owner-drawn"))) {
+      EnsureOwnerDrawnStyle();
+      if (owner)
+        gtk_style_context_add_class(style, "zs-owner-drawn");
+      else
+        gtk_style_context_remove_class(style, "zs-owner-drawn");
+    }
+  });
+  return FALSE;
+}
+
+gboolean OnDrawAfter(GtkWidget *, cairo_t *cr, gpointer self) {
+  Runtime::CallGuarded([&] { static_cast<ListBox *>(self)->HandleDrawBelowRows(cr); });
+  return FALSE;
+}
+
+gboolean OnTreeButtonPress(GtkWidget *, GdkEventButton *ev, gpointer self) {
+  return Runtime::CallGuarded<gboolean>(
+      [&] { return static_cast<ListBox *>(self)->HandleButtonPress(ev) ? TRUE : FALSE; }, FALSE);
+}
+
+gboolean OnTreeButtonRelease(GtkWidget *, GdkEventButton *ev, gpointer self) {
+  return Runtime::CallGuarded<gboolean>(
+      [&] { return static_cast<ListBox *>(self)->HandleButtonRelease(ev) ? TRUE : FALSE; }, FALSE);
+}
+
+gboolean OnTreeMotion(GtkWidget *, GdkEventMotion *ev, gpointer self) {
+  Runtime::CallGuarded([&] { static_cast<ListBox *>(self)->HandleMotion(ev); });
+  return FALSE;
+}
 
 } // namespace
 
@@ -85,6 +175,7 @@ void TextData(GtkTreeViewColumn *, GtkCellRenderer *r, GtkTreeModel *model, GtkT
     int row = RowOf(model, iter), col = ColumnOf(G_OBJECT(r));
     if (row >= l->RowCount())
       return;
+    g_object_set_data(G_OBJECT(r), "zs-row", GINT_TO_POINTER(row));
     g_object_set(r, "editable", ListBoxAccess::CellEditable(*l, row, col) ? TRUE : FALSE, nullptr);
   });
 }
@@ -153,9 +244,20 @@ ListBox::ListBox()
   gtk_tree_selection_set_select_function(sel, AllowSelect, this, nullptr);
   g_signal_connect(sel, "changed", G_CALLBACK(Callbacks::SelectionChanged), this);
   g_signal_connect(tree_, "row-activated", G_CALLBACK(Callbacks::RowActivated), this);
-  g_signal_connect(tree_, "button-press-event", G_CALLBACK(Callbacks::ButtonPress), this);
   allocHandler_ =
       g_signal_connect_after(OuterWidget(), "size-allocate", G_CALLBACK(OnAllocate), this);
+  // Presses, moves and drags over the rows reach the tree itself, not the scroller around it;
+  // the scroller's own pointer-move report would only repeat them.
+  g_signal_handlers_disconnect_matched(
+      OuterWidget(), static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+      g_signal_lookup("motion-notify-event", GTK_TYPE_WIDGET), 0, nullptr, nullptr, this);
+  gtk_widget_add_events(tree_,
+                        GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+  g_signal_connect(tree_, "button-press-event", G_CALLBACK(OnTreeButtonPress), this);
+  g_signal_connect(tree_, "button-release-event", G_CALLBACK(OnTreeButtonRelease), this);
+  g_signal_connect(tree_, "motion-notify-event", G_CALLBACK(OnTreeMotion), this);
+  g_signal_connect(tree_, "draw", G_CALLBACK(OnDrawBefore), this);
+  g_signal_connect_after(tree_, "draw", G_CALLBACK(OnDrawAfter), this);
   RebuildColumns();
   UpdateScrollPolicy();
 }
@@ -175,6 +277,7 @@ ListBox::~ListBox() {
       gtk_tree_view_column_set_cell_data_func(col, GTK_CELL_RENDERER(r->data), nullptr, nullptr,
                                               nullptr);
       g_signal_handlers_disconnect_by_data(r->data, this);
+      g_object_set_data(G_OBJECT(r->data), "zs-list", nullptr);
     }
     g_list_free(cells);
   }
@@ -200,6 +303,7 @@ void ListBox::CheckCell(int row, int column) const {
 // Columns -------------------------------------------------------------------------------------
 
 void ListBox::RebuildColumns() {
+  selectionCacheValid_ = false;
   GtkTreeView *tv = GTK_TREE_VIEW(tree_);
   syncing_ = true;
   while (GtkTreeViewColumn *c = gtk_tree_view_get_column(tv, 0))
@@ -219,14 +323,15 @@ void ListBox::RebuildColumns() {
     g_object_set_data(G_OBJECT(col), "zs-column", GINT_TO_POINTER(i));
     gtk_tree_view_column_set_title(col, headers_[i].c_str());
     gtk_tree_view_column_set_sizing(col, GTK_TREE_VIEW_COLUMN_FIXED);
-    gtk_tree_view_column_set_resizable(col, TRUE);
+    gtk_tree_view_column_set_resizable(col, resizableColumns_ ? TRUE : FALSE);
     GtkCellRenderer *toggle = gtk_cell_renderer_toggle_new();
     g_object_set_data(G_OBJECT(toggle), "zs-column", GINT_TO_POINTER(i));
     gtk_tree_view_column_pack_start(col, toggle, FALSE);
     gtk_tree_view_column_set_cell_data_func(col, toggle, ToggleData, this, nullptr);
     g_signal_connect(toggle, "toggled", G_CALLBACK(Callbacks::Toggled), this);
-    GtkCellRenderer *text = gtk_cell_renderer_text_new();
+    auto *text = GTK_CELL_RENDERER(g_object_new(zs_cell_text_get_type(), nullptr));
     g_object_set_data(G_OBJECT(text), "zs-column", GINT_TO_POINTER(i));
+    g_object_set_data(G_OBJECT(text), "zs-list", this);
     g_object_set(text, "ypad", 0, nullptr);
     gtk_tree_view_column_pack_start(col, text, TRUE);
     gtk_tree_view_column_add_attribute(col, text, "text", i);
@@ -243,7 +348,8 @@ void ListBox::RebuildColumns() {
     StoreRow(r);
   }
   syncing_ = false;
-  lastSelected_ = -1;
+  lastSelected_.clear();
+  ApplyCellLook();
   ApplyColumnWidths();
 }
 
@@ -373,53 +479,120 @@ void ListBox::StoreRow(int row) {
     gtk_list_store_set(Store(store_), &it, c, rows_[row].cells[c].c_str(), -1);
 }
 
-void ListBox::AddRow(const std::vector<std::string> &cells) {
-  AddRowAt(RowCount(), cells);
-}
-
-void ListBox::AddRowAt(int index, const std::vector<std::string> &cells) {
-  if (index < 0 || index > RowCount())
-    throw OutOfBoundsException("ListBox insert at " + std::to_string(index));
+ListBox::Row ListBox::NewRow(const std::vector<std::string> &cells) const {
   Row r;
   r.cells = cells;
   r.cells.resize(columnCount_);
   r.cellTags.resize(columnCount_);
   r.cellTypes.resize(columnCount_, CellTypes::Default);
   r.checks.resize(columnCount_, false);
+  return r;
+}
+
+void ListBox::AddRow(const std::vector<std::string> &cells) {
+  AddRowAt(RowCount(), cells);
+}
+
+void ListBox::AddRowAt(int index, const std::vector<std::string> &cells) {
+  selectionCacheValid_ = false;
+  if (index < 0 || index > RowCount())
+    throw OutOfBoundsException("ListBox insert at " + std::to_string(index));
+  Row r = NewRow(cells);
   rows_.insert(rows_.begin() + index, std::move(r));
   GtkTreeIter it;
   syncing_ = true;
   gtk_list_store_insert(Store(store_), &it, index);
   StoreRow(index);
+  selectionCacheValid_ = false;
   syncing_ = false;
-  lastSelected_ = SelectedRowIndex();
+  lastSelected_ = SelectedRows();
+}
+
+void ListBox::AddRows(const std::vector<std::vector<std::string>> &rows) {
+  selectionCacheValid_ = false;
+  if (rows.empty())
+    return;
+  std::vector<int> selected = SelectedRows();
+  GtkTreeView *tv = GTK_TREE_VIEW(tree_);
+  // Detached, the store takes the rows without the view measuring each one.
+  syncing_ = true;
+  g_object_ref(Store(store_));
+  gtk_tree_view_set_model(tv, nullptr);
+  std::vector<int> columns(static_cast<size_t>(columnCount_));
+  for (int c = 0; c < columnCount_; ++c)
+    columns[static_cast<size_t>(c)] = c;
+  std::vector<GValue> values(static_cast<size_t>(columnCount_));
+  for (const auto &cells : rows) {
+    Row r = NewRow(cells);
+    for (int c = 0; c < columnCount_; ++c) {
+      GValue &v = values[static_cast<size_t>(c)];
+      v = G_VALUE_INIT;
+      g_value_init(&v, G_TYPE_STRING);
+      g_value_set_static_string(&v, r.cells[c].c_str());
+    }
+    GtkTreeIter it;
+    gtk_list_store_insert_with_valuesv(Store(store_), &it, -1, columns.data(), values.data(),
+                                       columnCount_);
+    for (auto &v : values)
+      g_value_unset(&v);
+    rows_.push_back(std::move(r));
+  }
+  gtk_tree_view_set_model(tv, GTK_TREE_MODEL(Store(store_)));
+  g_object_unref(Store(store_));
+  GtkTreeSelection *sel = gtk_tree_view_get_selection(tv);
+  selectionCacheValid_ = false;
+  selecting_ = true;
+  for (int r : selected) {
+    GtkTreePath *path = gtk_tree_path_new_from_indices(r, -1);
+    gtk_tree_selection_select_path(sel, path);
+    gtk_tree_path_free(path);
+  }
+  selecting_ = false;
+  syncing_ = false;
+  lastSelected_ = SelectedRows();
 }
 
 void ListBox::RemoveRowAt(int index) {
+  selectionCacheValid_ = false;
   CheckRow(index);
-  int selected = SelectedRowIndex();
+  std::vector<int> before = SelectedRows();
   rows_.erase(rows_.begin() + index);
   // The toolkit moves its cursor (and with it the selection) to a neighbour; the framework's
-  // list has no selection once the selected row is gone.
+  // list keeps the other selected rows and selects nothing in place of the removed one.
   syncing_ = true;
   GtkTreeIter it;
   if (gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(Store(store_)), &it, nullptr, index))
     gtk_list_store_remove(Store(store_), &it);
-  if (selected == index)
-    gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)));
-  else if (selected >= 0)
-    SetSelectedRowIndex(selected > index ? selected - 1 : selected);
+  selectionCacheValid_ = false;
+  GtkTreeSelection *sel = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
+  gtk_tree_selection_unselect_all(sel);
+  selecting_ = true;
+  for (int r : before) {
+    if (r == index)
+      continue;
+    GtkTreePath *path = gtk_tree_path_new_from_indices(r > index ? r - 1 : r, -1);
+    gtk_tree_selection_select_path(sel, path);
+    gtk_tree_path_free(path);
+  }
+  selecting_ = false;
   syncing_ = false;
-  if (selected == index)
+  if (std::find(before.begin(), before.end(), index) != before.end())
     HandleSelectionChanged();
   else
-    lastSelected_ = SelectedRowIndex();
+    lastSelected_ = SelectedRows();
 }
 
 void ListBox::RemoveAllRows() {
+  selectionCacheValid_ = false;
   rows_.clear();
   syncing_ = true;
+  // Detached, the view does not follow each removal.
+  GtkTreeView *tv = GTK_TREE_VIEW(tree_);
+  g_object_ref(Store(store_));
+  gtk_tree_view_set_model(tv, nullptr);
   gtk_list_store_clear(Store(store_));
+  gtk_tree_view_set_model(tv, GTK_TREE_MODEL(Store(store_)));
+  g_object_unref(Store(store_));
   gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)));
   syncing_ = false;
   HandleSelectionChanged();
@@ -544,39 +717,105 @@ void ListBox::HandleRowActivated(int row, int column) {
 
 // Selection and hit tests ---------------------------------------------------------------------
 
-int ListBox::SelectedRowIndex() const {
+std::vector<int> ListBox::SelectedRows() const {
+  if (selectionCacheValid_)
+    return selectionCache_;
+  std::vector<int> rows;
   GtkTreeSelection *sel = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
-  GtkTreeModel *model;
-  GtkTreeIter it;
-  if (!gtk_tree_selection_get_selected(sel, &model, &it))
-    return -1;
-  return RowOf(model, &it);
+  GList *paths = gtk_tree_selection_get_selected_rows(sel, nullptr);
+  for (GList *p = paths; p; p = p->next)
+    rows.push_back(gtk_tree_path_get_indices(static_cast<GtkTreePath *>(p->data))[0]);
+  g_list_free_full(paths, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
+  std::sort(rows.begin(), rows.end());
+  selectionCache_ = rows;
+  selectionCacheValid_ = true;
+  return rows;
+}
+
+int ListBox::SelectedRowIndex() const {
+  std::vector<int> rows = SelectedRows();
+  return rows.empty() ? -1 : rows.front();
 }
 
 void ListBox::SetSelectedRowIndex(int row) {
   if (row < -1 || row >= RowCount())
     throw OutOfBoundsException("ListBox select " + std::to_string(row));
   GtkTreeSelection *sel = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
-  if (row < 0) {
-    gtk_tree_selection_unselect_all(sel);
-    return;
+  // One change for the program, however many steps the toolkit takes.
+  bool wasSyncing = syncing_;
+  syncing_ = true;
+  gtk_tree_selection_unselect_all(sel);
+  if (row >= 0) {
+    GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
+    selecting_ = true;
+    gtk_tree_selection_select_path(sel, path);
+    selecting_ = false;
+    gtk_tree_path_free(path);
   }
-  GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
-  selecting_ = true;
-  gtk_tree_selection_select_path(sel, path);
-  selecting_ = false;
-  gtk_tree_path_free(path);
+  syncing_ = wasSyncing;
+  if (!wasSyncing)
+    HandleSelectionChanged();
 }
 
 void ListBox::HandleSelectionChanged() {
+  selectionCacheValid_ = false;
   if (syncing_)
     return;
-  int now = SelectedRowIndex();
+  std::vector<int> now = SelectedRows();
   if (now == lastSelected_)
     return;
   lastSelected_ = now;
   if (SelectionChanged)
     SelectionChanged();
+}
+
+void ListBox::SetRowSelectionType(RowSelectionTypes type) {
+  selectionCacheValid_ = false;
+  selectionType_ = type;
+  GtkTreeSelection *sel = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
+  int keep = SelectedRowIndex();
+  syncing_ = true;
+  gtk_tree_selection_set_mode(sel, type == RowSelectionTypes::Multiple ? GTK_SELECTION_MULTIPLE
+                                                                       : GTK_SELECTION_SINGLE);
+  syncing_ = false;
+  if (keep >= 0 && SelectedRowIndex() != keep)
+    SetSelectedRowIndex(keep);
+  else
+    HandleSelectionChanged();
+}
+
+bool ListBox::RowSelectedAt(int row) const {
+  CheckRow(row);
+  GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
+  bool on =
+      gtk_tree_selection_path_is_selected(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)), path);
+  gtk_tree_path_free(path);
+  return on;
+}
+
+void ListBox::SetRowSelectedAt(int row, bool selected) {
+  CheckRow(row);
+  if (selectionType_ == RowSelectionTypes::Single) {
+    if (selected)
+      SetSelectedRowIndex(row);
+    else if (SelectedRowIndex() == row)
+      SetSelectedRowIndex(-1);
+    return;
+  }
+  GtkTreeSelection *sel = gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_));
+  GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
+  selecting_ = true;
+  if (selected)
+    gtk_tree_selection_select_path(sel, path);
+  else
+    gtk_tree_selection_unselect_path(sel, path);
+  selecting_ = false;
+  gtk_tree_path_free(path);
+  HandleSelectionChanged();
+}
+
+int ListBox::SelectedRowCount() const {
+  return gtk_tree_selection_count_selected_rows(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)));
 }
 
 int ListBox::RowFromXY(int x, int y) const {
@@ -670,46 +909,272 @@ void ListBox::SetScrollPosition(int row) {
   gtk_tree_path_free(path);
 }
 
-// Cell presses --------------------------------------------------------------------------------
+// Program-drawn cells, pointer, drag and look -------------------------------------------------
 
-bool ListBox::HandleButtonPress(void *gdkEventButton) {
-  auto *ev = static_cast<GdkEventButton *>(gdkEventButton);
+namespace {
+// Puts the drawing state back however the program's painter ends.
+struct CairoSaved {
+  explicit CairoSaved(cairo_t *c) : cr(c) { cairo_save(cr); }
+  ~CairoSaved() { cairo_restore(cr); }
+  cairo_t *cr;
+};
+} // namespace
+
+bool ListBox::HandleCellPaint(cairo_t *cr, const Rect &background, const Rect &cell, int row,
+                              int column) {
+  if (!PaintCellBackground && !PaintCellText)
+    return true;
+  CairoSaved saved(cr);
+  cairo_translate(cr, background.Left, background.Top);
+  cairo_rectangle(cr, 0, 0, background.Width, background.Height);
+  cairo_clip(cr);
+  Graphics g(cr, background.Width, background.Height);
+  if (PaintCellBackground && !PaintCellBackground(g, row, column) && row < RowCount() &&
+      RowSelectedAt(row)) {
+    // The list's own selection, which the program's painting otherwise replaces.
+    g.SetDrawingColor(SystemHighlightColor());
+    g.FillRectangle(0, 0, background.Width, background.Height);
+  }
+  if (!PaintCellText)
+    return true;
+  int ascent = static_cast<int>(g.TextAscent());
+  int x = cell.Left - background.Left;
+  int y = cell.Top - background.Top + (cell.Height + ascent) / 2 - 1;
+  return !PaintCellText(g, row, column, x, y);
+}
+
+void ListBox::HandleDrawBelowRows(cairo_t *cr) {
+  if (!PaintCellBackground)
+    return;
   GtkTreeView *tv = GTK_TREE_VIEW(tree_);
-  if (!CellPressed || ev->type != GDK_BUTTON_PRESS || ev->button != 1 ||
-      ev->window != gtk_tree_view_get_bin_window(tv))
+  GdkWindow *bin = gtk_tree_view_get_bin_window(tv);
+  if (!bin || !gtk_cairo_should_draw_window(cr, bin))
+    return;
+  int binHeight = gdk_window_get_height(bin);
+  Rect first = CellBoundsAt(RowCount(), 0);
+  if (first.Height <= 0)
+    return;
+  // CellBoundsAt is in the control's coordinates; the cairo context is the tree's.
+  int ox = 0, oy = 0;
+  gtk_widget_translate_coordinates(OuterWidget(), tree_, 0, 0, &ox, &oy);
+  int bx0 = 0, by0 = 0;
+  gtk_tree_view_convert_bin_window_to_widget_coords(tv, 0, 0, &bx0, &by0);
+  for (int row = RowCount();; ++row) {
+    for (int column = 0; column < columnCount_; ++column) {
+      Rect r = CellBoundsAt(row, column);
+      int top = r.Top + oy;
+      if (top - by0 >= binHeight)
+        return;
+      CairoSaved saved(cr);
+      cairo_translate(cr, r.Left + ox, top);
+      cairo_rectangle(cr, 0, 0, r.Width, r.Height);
+      cairo_clip(cr);
+      Graphics g(cr, r.Width, r.Height);
+      PaintCellBackground(g, row, column);
+    }
+  }
+}
+
+Rect ListBox::CellBoundsAt(int row, int column) const {
+  GtkTreeView *tv = GTK_TREE_VIEW(tree_);
+  GtkTreeViewColumn *col = gtk_tree_view_get_column(tv, column);
+  if (!col || row < 0)
+    return {};
+  GdkRectangle area{0, 0, 0, 0};
+  if (row < RowCount()) {
+    GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_view_get_background_area(tv, path, col, &area);
+    gtk_tree_path_free(path);
+  } else {
+    // Below the last row the rows go on at the row height.
+    GdkRectangle last{0, 0, 0, 0};
+    int height = 0;
+    if (RowCount() > 0) {
+      GtkTreePath *path = gtk_tree_path_new_from_indices(RowCount() - 1, -1);
+      gtk_tree_view_get_background_area(tv, path, col, &last);
+      gtk_tree_path_free(path);
+      height = last.height;
+    }
+    if (height <= 0) {
+      int vsep = 0;
+      gtk_widget_style_get(tree_, "vertical-separator", &vsep, nullptr);
+      height = rowHeight_ > 0 ? rowHeight_ : DefaultRowHeight() + vsep;
+    }
+    int tx = 0, ty = 0;
+    gtk_tree_view_convert_tree_to_bin_window_coords(tv, gtk_tree_view_column_get_x_offset(col), 0,
+                                                    &tx, &ty);
+    area.x = tx;
+    area.width = gtk_tree_view_column_get_width(col);
+    area.height = height;
+    area.y = (RowCount() > 0 ? last.y + last.height : ty) + (row - RowCount()) * height;
+  }
+  int wx = 0, wy = 0;
+  gtk_tree_view_convert_bin_window_to_widget_coords(tv, area.x, area.y, &wx, &wy);
+  int ox = 0, oy = 0;
+  gtk_widget_translate_coordinates(tree_, OuterWidget(), wx, wy, &ox, &oy);
+  return {ox, oy, area.width, area.height};
+}
+
+bool ListBox::HandleButtonPress(void *event) {
+  auto *ev = static_cast<GdkEventButton *>(event);
+  GtkTreeView *tv = GTK_TREE_VIEW(tree_);
+  if (ev->window != gtk_tree_view_get_bin_window(tv) || ev->type != GDK_BUTTON_PRESS)
     return false;
   GtkTreePath *path = nullptr;
   GtkTreeViewColumn *col = nullptr;
-  int cellX = 0, cellY = 0;
-  if (!gtk_tree_view_get_path_at_pos(tv, static_cast<int>(ev->x), static_cast<int>(ev->y), &path,
-                                     &col, &cellX, &cellY))
-    return false;
-  int row = gtk_tree_path_get_indices(path)[0];
-  gtk_tree_path_free(path);
-  int column = col ? GPOINTER_TO_INT(g_object_get_data(G_OBJECT(col), "zs-column")) : 0;
-  if (row < 0 || row >= RowCount())
-    return false;
-
-  pendingEditRow_ = pendingEditColumn_ = -1;
-  bool handled;
-  {
-    pressing_ = true;
-    struct Reset {
-      bool &flag;
-      ~Reset() { flag = false; }
-    } reset{pressing_};
-    handled = CellPressed(row, column, cellX, cellY);
+  int cx = 0, cy = 0;
+  int row = -1, column = -1;
+  if (gtk_tree_view_get_path_at_pos(tv, static_cast<int>(ev->x), static_cast<int>(ev->y), &path,
+                                    &col, &cx, &cy)) {
+    row = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    column = col ? GPOINTER_TO_INT(g_object_get_data(G_OBJECT(col), "zs-column")) : -1;
   }
-  if (handled)
-    return true;
-  // The list's own handling (selecting the row) first, then the edit the handler asked for.
-  GTK_WIDGET_GET_CLASS(tree_)->button_press_event(tree_, ev);
-  if (pendingEditRow_ >= 0 && pendingEditRow_ < RowCount() && pendingEditColumn_ < columnCount_) {
-    int r = pendingEditRow_, c = pendingEditColumn_;
+  if (ev->button == 1) {
+    pressRow_ = row;
+    pressX_ = ev->x;
+    pressY_ = ev->y;
+    dragging_ = false;
+  }
+  if (row >= 0 && column >= 0 && CellPressed) {
+    gui_internal::ModifierScope scope(ev->state);
     pendingEditRow_ = pendingEditColumn_ = -1;
-    EditCellAt(r, c);
+    bool handled;
+    {
+      pressing_ = true;
+      struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+      } reset{pressing_};
+      handled = CellPressed(row, column, cx, cy);
+    }
+    if (handled) {
+      pressRow_ = -1;
+      return true;
+    }
+    if (pendingEditRow_ >= 0) {
+      // The list's own handling (selecting the row) first, then the edit the handler asked for.
+      GTK_WIDGET_GET_CLASS(tree_)->button_press_event(tree_, ev);
+      int r = pendingEditRow_, c = pendingEditColumn_;
+      pendingEditRow_ = pendingEditColumn_ = -1;
+      if (r < RowCount() && c < columnCount_)
+        EditCellAt(r, c);
+      return true;
+    }
   }
-  return true;
+  return false;
+}
+
+bool ListBox::HandleButtonRelease(void *event) {
+  auto *ev = static_cast<GdkEventButton *>(event);
+  if (ev->button != 1)
+    return false;
+  int from = pressRow_;
+  bool dragged = dragging_;
+  pressRow_ = -1;
+  dragging_ = false;
+  GtkTreeView *tv = GTK_TREE_VIEW(tree_);
+  if (!dragged || from < 0 || from >= RowCount() || ev->window != gtk_tree_view_get_bin_window(tv))
+    return false;
+  int to = -1;
+  GtkTreePath *path = nullptr;
+  if (gtk_tree_view_get_path_at_pos(tv, static_cast<int>(ev->x),
+                                    std::max(0, static_cast<int>(ev->y)), &path, nullptr, nullptr,
+                                    nullptr)) {
+    to = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+  } else {
+    to = ev->y < 0 ? 0 : RowCount() - 1;
+  }
+  if (to < 0 || to == from)
+    return false;
+  MoveRow(from, to);
+  if (RowsReordered)
+    RowsReordered(from, to);
+  return false;
+}
+
+void ListBox::HandleMotion(void *event) {
+  auto *ev = static_cast<GdkEventMotion *>(event);
+  bool held = ev->state & GDK_BUTTON1_MASK;
+  if (held && pressRow_ >= 0 && allowReorder_ && !dragging_ &&
+      std::abs(ev->y - pressY_) + std::abs(ev->x - pressX_) > 4)
+    dragging_ = true;
+  if (held || !MouseMove)
+    return;
+  double x, y;
+  if (!gui_internal::EventPointIn(OuterWidget(), ev->window, ev->x, ev->y, x, y))
+    return;
+  gui_internal::ModifierScope scope(ev->state);
+  MouseMove(static_cast<int>(x), static_cast<int>(y));
+}
+
+void ListBox::MoveRow(int from, int to) {
+  selectionCacheValid_ = false;
+  CheckRow(from);
+  CheckRow(to);
+  if (from == to)
+    return;
+  Row moved = std::move(rows_[from]);
+  rows_.erase(rows_.begin() + from);
+  rows_.insert(rows_.begin() + to, std::move(moved));
+  GtkTreeModel *model = GTK_TREE_MODEL(Store(store_));
+  GtkTreeIter a, b;
+  if (gtk_tree_model_iter_nth_child(model, &a, nullptr, from) &&
+      gtk_tree_model_iter_nth_child(model, &b, nullptr, to)) {
+    syncing_ = true;
+    if (to > from)
+      gtk_list_store_move_after(Store(store_), &a, &b);
+    else
+      gtk_list_store_move_before(Store(store_), &a, &b);
+    syncing_ = false;
+  }
+  selectionCacheValid_ = false;
+  lastSelected_ = SelectedRows();
+}
+
+void ListBox::SetAllowResizableColumns(bool v) {
+  resizableColumns_ = v;
+  for (int i = 0; i < columnCount_; ++i)
+    if (GtkTreeViewColumn *col = gtk_tree_view_get_column(GTK_TREE_VIEW(tree_), i))
+      gtk_tree_view_column_set_resizable(col, v ? TRUE : FALSE);
+}
+
+void ListBox::SetDefaultRowHeight(int height) {
+  rowHeight_ = std::max(0, height);
+  ApplyCellLook();
+}
+
+void ListBox::SetFontName(std::string name) {
+  fontName_ = std::move(name);
+  ApplyCellLook();
+}
+
+void ListBox::SetFontSize(double size) {
+  fontSize_ = size;
+  ApplyCellLook();
+}
+
+void ListBox::ApplyCellLook() {
+  std::string font = gui_internal::FontDescription(fontName_, fontSize_, false, false);
+  bool defaultFont = (fontName_.empty() || fontName_ == "System") && fontSize_ <= 0;
+  int vsep = 0;
+  gtk_widget_style_get(tree_, "vertical-separator", &vsep, nullptr);
+  int cellHeight = rowHeight_ > 0 ? std::max(1, rowHeight_ - vsep) : -1;
+  for (int i = 0; i < columnCount_; ++i) {
+    GtkTreeViewColumn *col = gtk_tree_view_get_column(GTK_TREE_VIEW(tree_), i);
+    if (!col)
+      continue;
+    GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(col));
+    for (GList *r = cells; r; r = r->next) {
+      auto *renderer = GTK_CELL_RENDERER(r->data);
+      gtk_cell_renderer_set_fixed_size(renderer, -1, cellHeight);
+      if (GTK_IS_CELL_RENDERER_TEXT(renderer))
+        g_object_set(renderer, "font", defaultFont ? nullptr : font.c_str(), nullptr);
+    }
+    g_list_free(cells);
+    gtk_tree_view_column_queue_resize(col);
+  }
 }
 
 } // namespace platform

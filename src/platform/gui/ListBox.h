@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class Graphics;
+
 class ListBox : public DesktopUIControl {
 public:
   enum class CellTypes { Default, Normal, CheckBox, TextField, TextArea };
@@ -42,6 +44,8 @@ public:
     AddRow(std::vector<std::string>{first, second, std::string(rest)...});
   }
   void AddRowAt(int index, const std::vector<std::string> &cells);
+  // Many rows at the end at once (the list is told once, not per row).
+  void AddRows(const std::vector<std::vector<std::string>> &rows);
   void AddRowAt(int index, std::initializer_list<std::string> cells) {
     AddRowAt(index, std::vector<std::string>(cells));
   }
@@ -88,16 +92,56 @@ public:
   std::function<void()> SelectionChanged;
   std::function<void(int row, int column)> DoublePressed;
   std::function<void(int row, int column)> CellAction;
-  // A left press on a cell (x, y within the cell), before the list handles it: true keeps the
-  // list from handling it. EditCellAt called from the handler starts once the press is handled.
+
+  // Row selection of one row or of many; with many, SelectedRowIndex is the lowest selected row
+  // and setting it selects that row alone.
+  enum class RowSelectionTypes { Single, Multiple };
+  RowSelectionTypes RowSelectionType() const { return selectionType_; }
+  void SetRowSelectionType(RowSelectionTypes type);
+  bool RowSelectedAt(int row) const;
+  void SetRowSelectedAt(int row, bool selected); // raises SelectionChanged when it changes
+  int SelectedRowCount() const;
+  // Rows dragged with the pointer to another place (RowsReordered follows each move).
+  bool AllowRowReordering() const { return allowReorder_; }
+  void SetAllowRowReordering(bool v) { allowReorder_ = v; }
+  // Moves a row (cells, tags, selection) to index to of the list without it; no event.
+  void MoveRow(int from, int to);
+  bool AllowResizableColumns() const { return resizableColumns_; }
+  void SetAllowResizableColumns(bool v);
+  // The height of every row in pixels (0: as the font needs).
+  void SetDefaultRowHeight(int height);
+  const std::string &FontName() const { return fontName_; } // "System": the default face
+  void SetFontName(std::string name);
+  double FontSize() const { return fontSize_; } // points; 0: the default size
+  void SetFontSize(double size);
+  // The cell's rectangle in the control's coordinates (rows below the last one continue at
+  // the row height); empty when the column does not exist.
+  Rect CellBoundsAt(int row, int column) const;
+
+  // Painting by the program. g covers one cell, its origin the cell's top left. True: the
+  // program painted the background (the list paints none, not even the selection) or the text.
+  // PaintCellBackground is also asked for the empty rows below the last one (row >= RowCount).
+  std::function<bool(Graphics &g, int row, int column)> PaintCellBackground;
+  // x, y: where the list puts the text (its left edge and baseline) in g.
+  std::function<bool(Graphics &g, int row, int column, int x, int y)> PaintCellText;
+  // A press on a cell, x and y within the cell, before the list handles it; true: handled, the
+  // list does nothing with it. EditCellAt called from the handler starts once the press is handled.
   std::function<bool(int row, int column, int x, int y)> CellPressed;
+  // After a row was dragged from one index to another.
+  std::function<void(int from, int to)> RowsReordered;
+  // MouseMove (of the base) reports pointer moves over the rows and the header.
 
   // Internal.
   void HandleEdited(int row, int column, const std::string &text);
   void HandleToggled(int row, int column);
   void HandleRowActivated(int row, int column);
   void HandleSelectionChanged();
+  bool HandleCellPaint(cairo_t *cr, const Rect &background, const Rect &cell, int row, int column);
+  void HandleDrawBelowRows(cairo_t *cr);
   bool HandleButtonPress(void *gdkEventButton);
+  bool HandleButtonRelease(void *gdkEventButton);
+  void HandleMotion(void *gdkEventMotion);
+  std::vector<int> SelectedRows() const;
 
 private:
   struct Row {
@@ -107,6 +151,7 @@ private:
     std::vector<bool> checks;
     std::any tag;
   };
+  Row NewRow(const std::vector<std::string> &cells) const;
   void CheckRow(int row) const;
   void CheckCell(int row, int column) const;
   void RebuildColumns();
@@ -122,14 +167,27 @@ private:
   std::string columnWidths_;
   std::vector<Row> rows_;
   bool vScroll_ = true, hScroll_ = false, autoHide_ = true;
-  int lastSelected_ = -1;
+  std::vector<int> lastSelected_;
   bool syncing_ = false;
   bool selecting_ = false;
   int editRow_ = -1, editColumn_ = -1;
   void *editable_ = nullptr; // the GtkCellEditable of the edit in progress
   unsigned long allocHandler_ = 0;
+  RowSelectionTypes selectionType_ = RowSelectionTypes::Single;
+  bool allowReorder_ = false, resizableColumns_ = true;
+  int rowHeight_ = 0;
+  std::string fontName_ = "System";
+  double fontSize_ = 0;
+  int pressRow_ = -1;
+  double pressX_ = 0, pressY_ = 0;
+  bool dragging_ = false;
   bool pressing_ = false;
   int pendingEditRow_ = -1, pendingEditColumn_ = -1;
+  void ApplyCellLook();
+  // The selected rows as last read from the toolkit (which walks every row to tell them);
+  // dropped whenever the selection or the rows change.
+  mutable std::vector<int> selectionCache_;
+  mutable bool selectionCacheValid_ = false;
   friend class ListBoxAccess;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Color.h"
 #include "platform/gui/DesktopUIControl.h"
 #include "platform/gui/Label.h"
 
@@ -32,7 +33,15 @@ public:
 
   std::function<void()> TextChanged;
 
+  // Fixed colours of the text and the field (unset: the theme's).
+  void SetTextColor(const Color &c);
+  void SetBackgroundColor(const Color &c);
+
 private:
+  void ApplyColours();
+  Color textColor_, backgroundColor_;
+  bool hasTextColor_ = false, hasBackgroundColor_ = false;
+  void *colourCss_ = nullptr; // GtkCssProvider
   std::string hint_;
   bool password_ = false, readOnly_ = false;
   int maxChars_ = 0;
