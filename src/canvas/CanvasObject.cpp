@@ -278,33 +278,9 @@ std::shared_ptr<platform::Picture> CanvasObject::ComposeImage() {
       mPic = r;
     result = r;
   } else {
-    int64_t tw = 0;
-    {
-      // Measured on a scratch picture: the first picture of the composition is only that.
-      static std::shared_ptr<platform::Picture> scratch = NewPicture(1, 1);
-      platform::Graphics &g = scratch->Graphics();
-      g.SetTextUnit(mTextUnit);
-      g.SetFontSize(static_cast<double>(TextSize));
-      g.SetFontName(Font);
-      tw = static_cast<int64_t>(g.TextWidth(Caption));
-    }
+    int64_t tw = CaptionWidth();
     result = CopyOf(*source, std::max(tw, w), h);
-    platform::Graphics &g = result->Graphics();
-    if (HasImage) {
-      g.SetFontName(Font);
-      g.SetTextUnit(mTextUnit);
-      g.SetDrawingColor(TextColor);
-      g.SetFontSize(static_cast<double>(TextSize));
-      double s = g.FontSize();
-      g.DrawText(Caption, static_cast<double>(w - tw) * 0.5,
-                 static_cast<double>(h) * 0.5 + s * 0.5);
-    } else {
-      g.SetFontName(Font);
-      g.SetDrawingColor(TextColor);
-      g.SetFontSize(static_cast<double>(TextSize));
-      double s = g.FontSize();
-      g.DrawText(Caption, 1, static_cast<double>(h) * 0.5 + s * 0.5);
-    }
+    DrawCaption(result->Graphics(), 0, 0, w, h);
   }
   if ((result->Width() == W && result->Height() == H) || W == 0 || H == 0)
     return result;
@@ -312,4 +288,70 @@ std::shared_ptr<platform::Picture> CanvasObject::ComposeImage() {
   fitted->Graphics().DrawPicture(*result, 0, 0, static_cast<double>(W), static_cast<double>(H), 0,
                                  0, result->Width(), result->Height());
   return fitted;
+}
+
+int64_t CanvasObject::CaptionWidth() {
+  CaptionMeasure &m = mCaptionMeasure;
+  if (m.caption != Caption || m.font != Font || m.size != TextSize || m.unit != mTextUnit) {
+    // Measured on a scratch picture: the first picture of the composition is only that.
+    static std::shared_ptr<platform::Picture> scratch = NewPicture(1, 1);
+    platform::Graphics &g = scratch->Graphics();
+    g.SetTextUnit(mTextUnit);
+    g.SetFontSize(static_cast<double>(TextSize));
+    g.SetFontName(Font);
+    m = {Caption, Font, TextSize, mTextUnit, static_cast<int64_t>(g.TextWidth(Caption))};
+  }
+  return m.width;
+}
+
+void CanvasObject::DrawImage(platform::Graphics &g, double x, double y) {
+  std::shared_ptr<platform::Picture> pic = Pic();
+  int64_t w = pic->Width(), h = pic->Height();
+  int64_t W = Width(), H = Height();
+  bool ownPicture = mEnabled || !DisabledImage;
+  if (ownPicture && Caption.empty() && !StyledTextChanged &&
+      (mRTFData.empty() || (w == W && h == H))) {
+    g.DrawPicture(*pic, x, y, static_cast<double>(W), static_cast<double>(H), 0, 0,
+                  static_cast<double>(w), static_cast<double>(h));
+    return;
+  }
+  if (ownPicture && !Caption.empty() && std::max(CaptionWidth(), w) == W && h == H) {
+    g.DrawPicture(*pic, x, y);
+    g.DrawPicture(CaptionLayerPicture(w, h), x, y);
+    return;
+  }
+  g.DrawPicture(*Image(), x, y);
+}
+
+// The caption on the composition's graphics: centred on the picture's width over a picture,
+// from x = 1 without one (where the text unit is left at its default).
+void CanvasObject::DrawCaption(platform::Graphics &g, double x, double y, int64_t w, int64_t h) {
+  int64_t tw = CaptionWidth();
+  if (HasImage) {
+    g.SetFontName(Font);
+    g.SetTextUnit(mTextUnit);
+    g.SetDrawingColor(TextColor);
+    g.SetFontSize(static_cast<double>(TextSize));
+    double s = g.FontSize();
+    g.DrawText(Caption, x + static_cast<double>(w - tw) * 0.5,
+               y + static_cast<double>(h) * 0.5 + s * 0.5);
+  } else {
+    g.SetFontName(Font);
+    g.SetDrawingColor(TextColor);
+    g.SetFontSize(static_cast<double>(TextSize));
+    double s = g.FontSize();
+    g.DrawText(Caption, x + 1, y + static_cast<double>(h) * 0.5 + s * 0.5);
+  }
+}
+
+const platform::Picture &CanvasObject::CaptionLayerPicture(int64_t w, int64_t h) {
+  CaptionLayer &l = mCaptionLayer;
+  if (!l.picture || l.caption != Caption || l.font != Font || l.size != TextSize ||
+      l.unit != mTextUnit || !(l.color == TextColor) || l.hasImage != HasImage || l.w != w ||
+      l.h != h) {
+    l = {Caption, Font, TextSize, w, h, mTextUnit, TextColor, HasImage, nullptr};
+    l.picture = NewPicture(std::max(CaptionWidth(), w), h);
+    DrawCaption(l.picture->Graphics(), 0, 0, w, h);
+  }
+  return *l.picture;
 }

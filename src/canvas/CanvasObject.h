@@ -10,6 +10,7 @@
 #include "platform/core/Color.h"
 
 namespace platform {
+class Graphics;
 class Picture;
 class StyledText;
 class DesktopUIControl;
@@ -24,6 +25,9 @@ public:
 
   // The object's look as one picture, composed anew on every read.
   std::shared_ptr<platform::Picture> Image();
+  // Draws what Image gives at x, y, without making the intermediate pictures where the look
+  // allows it (painting reads every object's image on every pass).
+  void DrawImage(platform::Graphics &g, double x, double y);
   // Left plus the composed picture's width, Top plus its height. The composed picture is
   // Width x Height whenever both are above 0, so its size is known without composing it.
   int64_t Right();
@@ -132,6 +136,25 @@ public:
 private:
   bool Movable() const { return !Locked && DrawingDisabled; }
   std::shared_ptr<platform::Picture> ComposeImage();
+  int64_t CaptionWidth(); // of Caption in Font, TextSize and the text unit, truncated
+
+  struct CaptionMeasure {
+    std::string caption, font;
+    int64_t size = -1;
+    int unit = -1;
+    int64_t width = 0;
+  } mCaptionMeasure;
+  // The caption drawn alone on a clear picture of the composition's size, for painting.
+  struct CaptionLayer {
+    std::string caption, font;
+    int64_t size = -1, w = -1, h = -1;
+    int unit = -1;
+    platform::Color color;
+    bool hasImage = false;
+    std::shared_ptr<platform::Picture> picture;
+  } mCaptionLayer;
+  const platform::Picture &CaptionLayerPicture(int64_t w, int64_t h);
+  void DrawCaption(platform::Graphics &g, double x, double y, int64_t w, int64_t h);
 
   int64_t mHeight = 0;
   int64_t mWidth = 0;

@@ -153,8 +153,7 @@ void QRVAdvancedCanvas::Draw(platform::Graphics &g, const ObjectPtr &object) {
     throw platform::NilObjectException("Draw: no object");
   CanvasObject &o = *object;
   double L = D(o.Left()), T = D(o.Top());
-  PicturePtr image = o.Image();
-  g.DrawPicture(*image, L, T);
+  o.DrawImage(g, L, T);
   if (!o.Selected)
     return;
   double W = D(o.Width()), H = D(o.Height());

@@ -301,8 +301,14 @@ void Graphics::Translate(double dx, double dy) {
 }
 
 void Graphics::DrawPenLine(double x1, double y1, double x2, double y2) {
-  UseColor();
   double p = state_.penSize, o = p / 2;
+  if (y1 == y2 || x1 == x2) {
+    // The pen's square swept along the line: a rectangle, much cheaper than a stroke.
+    FillRectangle(std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1) + p,
+                  std::fabs(y2 - y1) + p);
+    return;
+  }
+  UseColor();
   cairo_set_line_width(cr_, p);
   cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
   cairo_move_to(cr_, x1 + o, y1 + o);
