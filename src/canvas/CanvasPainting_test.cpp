@@ -377,3 +377,51 @@ TEST_F(PaintTest, TheDarkAppearanceChangesNothingTheCanvasDraws) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaintTest, PaintingShowsExactlyTheComposedImage) {
+  auto st =
+      QRVAdvancedCanvas::TextToStyledText("some styled text", "Serif", 0, 12, Color(0, 0, 160));
+  std::vector<std::function<void()>> kinds = {
+      [&] { Add("plain", 10, 10, 40, 30, Color(200, 0, 0)); },
+      [&] { Add("resized", 10, 10, 40, 30, Color(200, 0, 0))->SetWidth(90); },
+      [&] { canvas->AddObject(10, 10, nullptr, "Only text", "Sans", 14, Color(0, 0, 0)); },
+      [&] {
+        canvas->AddObject(10, 10, SolidPicture(60, 40, Color(0, 200, 200)), "Over", "Sans", 12,
+                          Color(0, 0, 0));
+      },
+      [&] {
+        canvas->AddObject(10, 10, SolidPicture(40, 40, Color(0, 200, 200)), "Much wider caption",
+                          "Sans", 12, Color(90, 0, 0));
+      },
+      [&] { canvas->AddStyledTextObject(st, 10, 10, 100, 50); },
+      [&] {
+        auto o = Add("disabled", 10, 10, 40, 30, Color(200, 0, 0));
+        o->DisabledImage = SolidPicture(40, 30, Color(90, 90, 90));
+        o->SetEnabled(false);
+      },
+  };
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    canvas = std::make_shared<RecordingCanvas>();
+    canvas->SetBounds(0, 0, 200, 100);
+    kinds[k]();
+    canvas->DeselectAll();
+    auto painted = Paint();
+    Picture expected(200, 100);
+    auto &o = *canvas->CanvasObjects[0];
+    expected.Graphics().DrawPicture(*o.Image(), static_cast<double>(o.Left()),
+                                    static_cast<double>(o.Top()));
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) {
+        Color a = painted->PixelAt(x, y), b = expected.PixelAt(x, y);
+        if (std::abs(a.Red - b.Red) > 8 || std::abs(a.Green - b.Green) > 8 ||
+            std::abs(a.Blue - b.Blue) > 8 || std::abs(a.Alpha - b.Alpha) > 8)
+          ++differing;
+      }
+    EXPECT_EQ(differing, 0) << "kind " << k;
+  }
+}
+
+} // namespace
