@@ -239,46 +239,12 @@ void QRVAdvancedCanvas::PaintInteraction(platform::Graphics &g) {
     return;
   }
   int64_t l = 0, t = 0, w = 0, h = 0;
-  if (s) {
-    int64_t L = s->Left(), T = s->Top(), W = s->Width(), H = s->Height();
-    switch (SelectedHandle) {
-    case 1:
-      l = mNextX, t = mNextY, w = W + mLastX - mNextX, h = H + mLastY - mNextY;
-      break;
-    case 2:
-      l = std::min(mLastX, mNextX), t = mNextY, w = std::abs(mNextX - mLastX),
-      h = H + mLastY - mNextY;
-      break;
-    case 3:
-      l = mNextX, t = std::min(mLastY, mNextY), w = W + mLastX - mNextX,
-      h = std::abs(mNextY - mLastY);
-      break;
-    case 4:
-      l = std::min(mLastX, mNextX), t = std::min(mLastY, mNextY), w = std::abs(mNextX - mLastX),
-      h = std::abs(mNextY - mLastY);
-      break;
-    case 5:
-      l = L, t = mNextY, w = W, h = H + mLastY - mNextY;
-      break;
-    case 6:
-      l = mNextX, t = T, w = W + mLastX - mNextX, h = H;
-      break;
-    case 7:
-      l = L, t = T, w = mNextX - L, h = H;
-      break;
-    case 8:
-      l = L, t = T, w = W, h = mNextY - mLastY;
-      break;
-    default:
-      break;
-    }
-  }
+  if (s)
+    PreviewRectangle(*s, l, t, w, h);
   g.SetPenSize(1);
   g.SetDrawingColor(mResizeColor);
   if (!s)
     return;
-  if (s->MaintainAspectRatio)
-    w = static_cast<int64_t>(s->OriginalRatio * D(h));
   g.DrawRectangle(D(l), D(t), D(w), D(h));
   lobj = l, tobj = t, wobj = w, hobj = h;
   if (ObjectResizing)
@@ -340,4 +306,43 @@ void QRVAdvancedCanvas::PaintAlignmentGuides(platform::Graphics &g, CanvasObject
     if (sR == oR)
       vertical(sR);
   }
+}
+
+void QRVAdvancedCanvas::PreviewRectangle(CanvasObject &o, int64_t &l, int64_t &t, int64_t &w,
+                                         int64_t &h) {
+  l = t = w = h = 0;
+  int64_t L = o.Left(), T = o.Top(), W = o.Width(), H = o.Height();
+  switch (SelectedHandle) {
+  case 1:
+    l = mNextX, t = mNextY, w = W + mLastX - mNextX, h = H + mLastY - mNextY;
+    break;
+  case 2:
+    l = std::min(mLastX, mNextX), t = mNextY, w = std::abs(mNextX - mLastX),
+    h = H + mLastY - mNextY;
+    break;
+  case 3:
+    l = mNextX, t = std::min(mLastY, mNextY), w = W + mLastX - mNextX,
+    h = std::abs(mNextY - mLastY);
+    break;
+  case 4:
+    l = std::min(mLastX, mNextX), t = std::min(mLastY, mNextY), w = std::abs(mNextX - mLastX),
+    h = std::abs(mNextY - mLastY);
+    break;
+  case 5:
+    l = L, t = mNextY, w = W, h = H + mLastY - mNextY;
+    break;
+  case 6:
+    l = mNextX, t = T, w = W + mLastX - mNextX, h = H;
+    break;
+  case 7:
+    l = L, t = T, w = mNextX - L, h = H;
+    break;
+  case 8:
+    l = L, t = T, w = W, h = mNextY - mLastY;
+    break;
+  default:
+    break;
+  }
+  if (o.MaintainAspectRatio)
+    w = static_cast<int64_t>(o.OriginalRatio * D(h));
 }

@@ -45,6 +45,20 @@ public:
     ObjectRemoved = [=, this](const ObjectPtr &o) { Log("ObjectRemoved " + name(o)); };
     ObjectUndoRemove = [=, this](const ObjectPtr &o) { Log("ObjectUndoRemove " + name(o)); };
     DeSelectedAll = [this] { Log("DeSelectedAll"); };
+    NoObjectHasFocus = [this] { Log("NoObjectHasFocus"); };
+    auto at = [](int64_t x, int64_t y) { return std::to_string(x) + "," + std::to_string(y); };
+    MouseDown = [=, this](const ObjectPtr &o, int64_t x, int64_t y) {
+      Log("MouseDown " + name(o) + " " + at(x, y));
+    };
+    MouseDrag = [=, this](const ObjectPtr &o, int64_t x, int64_t y) {
+      Log("MouseDrag " + name(o) + " " + at(x, y));
+    };
+    MouseUp = [=, this](const ObjectPtr &o, int64_t x, int64_t y) {
+      Log("MouseUp " + name(o) + " " + at(x, y));
+    };
+    MouseMove = [=, this](int64_t x, int64_t y) { Log("MouseMove " + at(x, y)); };
+    ObjectMouseEnter = [=, this](const ObjectPtr &o) { Log("ObjectMouseEnter " + name(o)); };
+    ObjectMouseExit = [=, this](const ObjectPtr &o) { Log("ObjectMouseExit " + name(o)); };
     ObjectResizing = [=, this](const ObjectPtr &o, int64_t l, int64_t t, int64_t w, int64_t h) {
       Log("ObjectResizing " + name(o) + " " + std::to_string(l) + " " + std::to_string(t) + " " +
           std::to_string(w) + " " + std::to_string(h));

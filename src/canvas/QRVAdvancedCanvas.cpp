@@ -7,6 +7,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/DesktopContainer.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/MouseCursor.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/StyledText.h"
 
@@ -15,6 +16,13 @@ QRVAdvancedCanvas::QRVAdvancedCanvas() {
     Event_Paint(g, areas);
   };
   platform::DesktopUIControl::Opening = [this] { Event_Opening(); };
+  platform::DesktopUIControl::MouseDown = [this](int x, int y) {
+    return Event_MouseDown(x, y, false);
+  };
+  platform::Canvas::ContextualPress = [this](int x, int y) { Event_MouseDown(x, y, true); };
+  platform::Canvas::MouseDrag = [this](int x, int y) { Event_MouseDrag(x, y); };
+  platform::DesktopUIControl::MouseUp = [this](int x, int y) { Event_MouseUp(x, y); };
+  platform::DesktopUIControl::MouseMove = [this](int x, int y) { Event_MouseMove(x, y); };
 }
 
 QRVAdvancedCanvas::~QRVAdvancedCanvas() = default;
@@ -300,7 +308,7 @@ bool QRVAdvancedCanvas::ShouldWeResize(int64_t x, int64_t y, const ObjectPtr &ob
   if (handle == 0 && cx - 3 <= fx && fx <= cx + 3)
     handle = top ? 5 : bottom ? 8 : 0;
   if (handle == 0) {
-    mResizeCursor = "default";
+    mResizeCursor = platform::MouseCursors::StandardPointer;
     return false;
   }
   // The side locks come from the selected object (the same one when the selection went
@@ -310,9 +318,11 @@ bool QRVAdvancedCanvas::ShouldWeResize(int64_t x, int64_t y, const ObjectPtr &ob
     return s && ((t && s->LockTop()) || (l && s->LockLeft()) || (r && s->LockRight()) ||
                  (b && s->LockBottom()));
   };
-  static const char *const cursors[] = {
-      "",          "nwse-resize", "nesw-resize", "nesw-resize", "nwse-resize",
-      "ns-resize", "ew-resize",   "ew-resize",   "ns-resize"};
+  namespace mc = platform::MouseCursors;
+  const std::string *const cursors[] = {
+      &mc::StandardPointer,         &mc::ArrowNorthwestSoutheast, &mc::ArrowNortheastSouthwest,
+      &mc::ArrowNortheastSouthwest, &mc::ArrowNorthwestSoutheast, &mc::ArrowNorthSouth,
+      &mc::ArrowEastWest,           &mc::ArrowEastWest,           &mc::ArrowNorthSouth};
   bool refused = false;
   switch (handle) {
   case 1:
@@ -342,7 +352,7 @@ bool QRVAdvancedCanvas::ShouldWeResize(int64_t x, int64_t y, const ObjectPtr &ob
   }
   if (refused)
     return false;
-  mResizeCursor = cursors[handle];
+  mResizeCursor = *cursors[handle];
   SelectedHandle = handle;
   return true;
 }

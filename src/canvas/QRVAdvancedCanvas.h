@@ -197,6 +197,11 @@ protected:
   // The platform canvas's events, taken over.
   virtual void Event_Paint(platform::Graphics &g, const Areas &areas);
   virtual void Event_Opening();
+  // A press; true takes the drag steps and the release. A contextual click never does.
+  virtual bool Event_MouseDown(int64_t x, int64_t y, bool contextual);
+  virtual void Event_MouseDrag(int64_t x, int64_t y);
+  virtual void Event_MouseUp(int64_t x, int64_t y);
+  virtual void Event_MouseMove(int64_t x, int64_t y);
 
   // Asks the platform to repaint the control later.
   virtual void RequestRepaint();
@@ -209,6 +214,12 @@ private:
   void PaintAlignmentGuides(platform::Graphics &g, CanvasObject &s);
   void LiftAndInsert(const ObjectPtr &object, int64_t position);
   void RenderShape(CanvasObject &object);
+  void SnapSelected(CanvasObject &s);
+  void StampPen(CanvasObject &s, int64_t x, int64_t y);
+  void ShowCursor(const std::string &name);
+  void ApplyResize();
+  // The rectangle that the object takes when the resize ends where the pointer is now.
+  void PreviewRectangle(CanvasObject &o, int64_t &l, int64_t &t, int64_t &w, int64_t &h);
 
   ObjectPtr mSelectedObject;
   PicturePtr mBackground;
@@ -219,6 +230,7 @@ private:
   int64_t mNextX = 0, mNextY = 0;
   std::string mResizeCursor;
   bool mResizingObject = false;
+  bool mResizeDragged = false; // a drag step came since the press on the handle
   bool mShowLock = false;
   bool mFitBGToCanvas = false;
   platform::Color mObjectOutlineColor{0, 111, 194};
