@@ -191,9 +191,9 @@ void QRVAdvancedCanvas::RemoveObject(int64_t index) {
   LastRemoved = CanvasObjects[static_cast<size_t>(index)];
   UnChain(LastRemoved);
   if (InternalControlNil && LastRemoved->EmbeddedControl)
-    LastRemoved->EmbeddedControl->Detach();
+    Close(LastRemoved->EmbeddedControl);
   if (InternalContainerNil && LastRemoved->EmbeddedContainer)
-    LastRemoved->EmbeddedContainer->Detach();
+    Close(LastRemoved->EmbeddedContainer);
   CanvasObjects.erase(CanvasObjects.begin() + index);
   Redraw();
   if (ObjectRemoved)
@@ -272,10 +272,10 @@ void QRVAdvancedCanvas::DeleteAllCanvasObjects() {
   LinkChains.clear();
   CanvasObjects.clear();
   for (auto &c : EmbeddedControls)
-    c->Detach();
-  EmbeddedControls.clear();
+    Close(c);
   for (auto &c : EmbeddedContainers)
-    c->Detach();
+    Close(c);
+  EmbeddedControls.clear();
   EmbeddedContainers.clear();
   Redraw();
 }
@@ -398,8 +398,12 @@ QRVAdvancedCanvas::PicturePtr QRVAdvancedCanvas::DrawOval(int64_t height, int64_
   g.SetPenSize(static_cast<double>(std::max(penHeight, penWidth)));
   g.SetDrawingColor(color);
   double inset = std::ceil(static_cast<double>(penHeight + penWidth) * 0.5);
-  g.DrawOval(static_cast<double>(penWidth) * 0.5, static_cast<double>(penHeight) * 0.5,
-             static_cast<double>(width) - inset, static_cast<double>(height) - inset);
+  // The stroke is centred on the ellipse given (the graphics draw the pen inside a box, so
+  // the box is widened by half the pen).
+  double p = g.PenSize();
+  g.DrawOval(static_cast<double>(penWidth) * 0.5 - p / 2,
+             static_cast<double>(penHeight) * 0.5 - p / 2, static_cast<double>(width) - inset + p,
+             static_cast<double>(height) - inset + p);
   return pic;
 }
 
@@ -497,6 +501,8 @@ int64_t Round(double v) {
 } // namespace
 
 int64_t QRVAdvancedCanvas::LinkChainPointX(const ObjectPtr &object, int64_t anchor) {
+  if (anchor < 1 || anchor > 16)
+    return 0;
   if (!object)
     throw platform::NilObjectException("LinkChainPointX: no object");
   CanvasObject &o = *object;
@@ -530,6 +536,8 @@ int64_t QRVAdvancedCanvas::LinkChainPointX(const ObjectPtr &object, int64_t anch
 }
 
 int64_t QRVAdvancedCanvas::LinkChainPointY(const ObjectPtr &object, int64_t anchor) {
+  if (anchor < 1 || anchor > 16)
+    return 0;
   if (!object)
     throw platform::NilObjectException("LinkChainPointY: no object");
   CanvasObject &o = *object;
@@ -563,22 +571,26 @@ int64_t QRVAdvancedCanvas::LinkChainPointY(const ObjectPtr &object, int64_t anch
 }
 
 void QRVAdvancedCanvas::UnChain(const ObjectPtr &first, const ObjectPtr &second) {
-  std::erase_if(LinkChains, [&](const QRVLinkChain &c) {
-    return (c.co1 == first && c.co2 == second) || (c.co1 == second && c.co2 == first);
-  });
+  std::erase_if(LinkChains,
+                [&](const QRVLinkChain &c) { return c.co1 == first && c.co2 == second; });
   Redraw();
 }
 
 void QRVAdvancedCanvas::UnChain(const ObjectPtr &first, int64_t firstAnchor,
                                 const ObjectPtr &second, int64_t secondAnchor) {
-  std::erase_if(LinkChains, [&](const QRVLinkChain &c) {
-    return c.co1 == first && c.co2 == second && c.LinkPoint1 == firstAnchor &&
-           c.LinkPoint2 == secondAnchor;
-  });
-  Redraw();
+  for (size_t i = 0; i < LinkChains.size(); ++i) {
+    const QRVLinkChain &c = LinkChains[i];
+    if (c.co1 == first && c.LinkPoint1 == firstAnchor && c.co2 == second &&
+        c.LinkPoint2 == secondAnchor) {
+      LinkChains.erase(LinkChains.begin() + static_cast<std::ptrdiff_t>(i));
+      Redraw();
+      return;
+    }
+  }
 }
 
 void QRVAdvancedCanvas::UnChain(const ObjectPtr &object) {
   std::erase_if(LinkChains,
                 [&](const QRVLinkChain &c) { return c.co1 == object || c.co2 == object; });
+  Redraw();
 }

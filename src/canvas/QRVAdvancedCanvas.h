@@ -130,8 +130,22 @@ public:
   virtual void UnlockObject(const ObjectPtr &object);
   // Nothing to undo: nothing happens.
   virtual void UndoRemoveLastObject();
+  // Turn or mirror the selected object's look into its new picture; a quarter turn swaps its
+  // size. Nothing happens without a selected object.
+  virtual void ObjectRotate180();
+  virtual void ObjectRotate270();
+  virtual void ObjectRotate90();
+  virtual void ObjectFlipHorizontal();
+  virtual void ObjectFlipVertical();
   virtual void DeleteAllCanvasObjects();
+  // A blank object to draw on with the pen once its DrawingDisabled is set False.
+  virtual void AddDrawableObject(int64_t left, int64_t top, int64_t width, int64_t height);
   virtual void ClearCanvas();
+  // Outline shapes (rectangle, ellipse) drawn from their size and pen.
+  virtual void AddQuadrilateral(int64_t left, int64_t top, int64_t width, int64_t height,
+                                int64_t penHeight, int64_t penWidth, platform::Color color);
+  virtual void AddOval(int64_t left, int64_t top, int64_t width, int64_t height, int64_t penHeight,
+                       int64_t penWidth, platform::Color color);
   virtual void AddStyledTextObject(const std::shared_ptr<platform::StyledText> &text, int64_t left,
                                    int64_t top, int64_t width, int64_t height);
   static std::shared_ptr<platform::StyledText> TextToStyledText(const std::string &text,
@@ -149,6 +163,21 @@ public:
   virtual void UnChain(const ObjectPtr &first, int64_t firstAnchor, const ObjectPtr &second,
                        int64_t secondAnchor);
   virtual void UnChain(const ObjectPtr &object);
+  // Controls and containers over the canvas, in the canvas's window: free at (left, top) of the
+  // canvas, or riding on an object at that offset from it. A width or height of 0 keeps the
+  // control's own. NilObjectException for no control or container.
+  virtual void
+  EmbedControlInCanvasObject(const ObjectPtr &object,
+                             const std::shared_ptr<platform::DesktopUIControl> &control,
+                             int64_t top, int64_t left, int64_t width, int64_t height);
+  virtual void EmbedControl(const std::shared_ptr<platform::DesktopUIControl> &control, int64_t top,
+                            int64_t left, int64_t width, int64_t height);
+  virtual void EmbedContainer(const std::shared_ptr<platform::DesktopContainer> &container,
+                              int64_t top, int64_t left, int64_t width, int64_t height);
+  virtual void
+  EmbedContainerInCanvasObject(const ObjectPtr &object,
+                               const std::shared_ptr<platform::DesktopContainer> &container,
+                               int64_t top, int64_t left, int64_t width, int64_t height);
 
   // RGB(v, v, v) with v the level clamped to 0..1 times 255, truncated.
   static platform::Color GrayColor(float level);
@@ -218,6 +247,12 @@ private:
   void StampPen(CanvasObject &s, int64_t x, int64_t y);
   void ShowCursor(const std::string &name);
   void ApplyResize();
+  void AddShape(int64_t shape, int64_t left, int64_t top, int64_t width, int64_t height,
+                int64_t penHeight, int64_t penWidth, platform::Color color);
+  void AddMadeObject(const ObjectPtr &object);
+  void Transform(int kind);
+  void PlaceInCanvas(const std::shared_ptr<platform::DesktopUIControl> &control);
+  static void Close(const std::shared_ptr<platform::DesktopUIControl> &control);
   // The rectangle that the object takes when the resize ends where the pointer is now.
   void PreviewRectangle(CanvasObject &o, int64_t &l, int64_t &t, int64_t &w, int64_t &h);
 

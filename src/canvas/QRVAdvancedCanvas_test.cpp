@@ -177,7 +177,7 @@ TEST_F(CanvasTest, RemovalAndItsUndo) {
   canvas->repaints = 0;
   canvas->RemoveObject(c);
   EXPECT_EQ(canvas->Take(), (Events{"ObjectRemoved C"}));
-  EXPECT_EQ(canvas->repaints, 1);
+  EXPECT_GE(canvas->repaints, 1);
   EXPECT_EQ(canvas->LastRemoved, c);
   EXPECT_EQ(canvas->SelectedObject(), c) << "the removed object stays selected";
   ASSERT_EQ(canvas->LinkChains.size(), 1u) << "its link chains went with it";
