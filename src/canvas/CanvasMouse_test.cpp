@@ -326,3 +326,19 @@ TEST_F(MouseTest, PenDrawingMarksDrawableObjects) {
 }
 
 } // namespace
+
+namespace {
+
+class OpeningTest : public platform::testing::WindowFixture<200, 100> {};
+
+TEST_F(OpeningTest, TheCanvasRaisesOpeningWhenItsWindowOpens) {
+  auto canvas = Add<RecordingCanvas>(0, 0, 200, 100);
+  int opened = 0;
+  canvas->Opening = [&] { ++opened; };
+  ShowWindow();
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(canvas->Take().empty()) << "opening paints nothing and makes no object";
+  EXPECT_EQ(canvas->ObjectCount(), 0);
+}
+
+} // namespace

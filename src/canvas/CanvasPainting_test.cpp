@@ -425,3 +425,33 @@ TEST_F(PaintTest, PaintingShowsExactlyTheComposedImage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaintTest, ArrowHeadsPointIntoTheirObjects) {
+  // An object at (100, 60), 80 x 60, in white; a chain of thickness 1 (h: 0.5 rounds to 1) to
+  // each anchor with a head there. The head lies outside the object, so a point a few pixels
+  // out from the anchor on its side is inked (the object, drawn after the chains, would cover
+  // a head that lay inside it).
+  struct Case {
+    int64_t anchor;
+    int dx, dy; // from the anchor point (less h) to a point inside the head
+  } cases[] = {{1, -2, -2}, {2, 2, -2},  {3, -2, 2}, {4, 2, 2},  {5, 0, -3}, {9, 0, -3},
+               {6, -3, 0},  {13, -3, 0}, {7, 3, 0},  {12, 3, 0}, {8, 0, 3},  {16, 0, 3}};
+  for (const Case &c : cases) {
+    canvas = std::make_shared<RecordingCanvas>();
+    canvas->SetBounds(0, 0, 300, 200);
+    auto o = Add("o", 100, 60, 80, 60, Color(255, 255, 255));
+    auto far = Add("far", 0, 0, 1, 1, Color(255, 255, 255));
+    canvas->DeselectAll();
+    canvas->SetShowLinkChains(true);
+    canvas->LinkChain(far, 1, o, c.anchor, 1, Color(0, 0, 255), false, true);
+    auto pic = Paint();
+    int x = static_cast<int>(canvas->LinkChainPointX(o, c.anchor)) - 1 + c.dx;
+    int y = static_cast<int>(canvas->LinkChainPointY(o, c.anchor)) - 1 + c.dy;
+    EXPECT_GT(pic->PixelAt(x, y).Blue, 150) << "anchor " << c.anchor;
+    EXPECT_EQ(pic->PixelAt(x, y).Red, 0) << "anchor " << c.anchor << ": outside the object";
+  }
+}
+
+} // namespace
