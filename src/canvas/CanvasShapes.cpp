@@ -157,28 +157,31 @@ void QRVAdvancedCanvas::EmbedControlInCanvasObject(
     object->SetEmbeddedControlHeight(height);
 }
 
+namespace {
+// At (left, top) of the canvas, in its window's coordinates; 0 keeps the control's own size.
+void PlaceAt(platform::DesktopUIControl &control, const platform::DesktopUIControl &canvas,
+             int64_t top, int64_t left, int64_t width, int64_t height) {
+  control.SetTop(static_cast<int>(top + canvas.Top()));
+  control.SetLeft(static_cast<int>(left + canvas.Left()));
+  if (width != 0)
+    control.SetWidth(static_cast<int>(width));
+  if (height != 0)
+    control.SetHeight(static_cast<int>(height));
+}
+} // namespace
+
 void QRVAdvancedCanvas::EmbedControl(const std::shared_ptr<platform::DesktopUIControl> &control,
                                      int64_t top, int64_t left, int64_t width, int64_t height) {
   PlaceInCanvas(control);
-  control->SetTop(static_cast<int>(top + Top()));
-  control->SetLeft(static_cast<int>(left + Left()));
-  if (width != 0)
-    control->SetWidth(static_cast<int>(width));
-  if (height != 0)
-    control->SetHeight(static_cast<int>(height));
+  PlaceAt(*control, *this, top, left, width, height);
   EmbeddedControls.push_back(control);
 }
 
 void QRVAdvancedCanvas::EmbedContainer(const std::shared_ptr<platform::DesktopContainer> &container,
                                        int64_t top, int64_t left, int64_t width, int64_t height) {
   PlaceInCanvas(container);
-  container->SetVisible(false);
-  container->SetTop(static_cast<int>(top + Top()));
-  container->SetLeft(static_cast<int>(left + Left()));
-  if (width != 0)
-    container->SetWidth(static_cast<int>(width));
-  if (height != 0)
-    container->SetHeight(static_cast<int>(height));
+  container->SetVisible(false); // never shown at a place on the way
+  PlaceAt(*container, *this, top, left, width, height);
   EmbeddedContainers.push_back(container);
   container->SetVisible(true);
 }

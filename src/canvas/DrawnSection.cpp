@@ -10,28 +10,24 @@ void DrawnSection::LoadGraphics() {
   SetTo(*MyGraphics);
 }
 
-int64_t DrawnSection::SectionTextHeight() {
+template <class F> int64_t DrawnSection::Measure(F measure) {
   if (!MyGraphics)
     LoadGraphics();
   if (!MyGraphics)
     return 0;
-  return static_cast<int64_t>(MyGraphics->TextHeight());
+  return static_cast<int64_t>(measure(*MyGraphics));
+}
+
+int64_t DrawnSection::SectionTextHeight() {
+  return Measure([](platform::Graphics &g) { return g.TextHeight(); });
 }
 
 int64_t DrawnSection::SectionTextAscent() {
-  if (!MyGraphics)
-    LoadGraphics();
-  if (!MyGraphics)
-    return 0;
-  return static_cast<int64_t>(MyGraphics->TextAscent());
+  return Measure([](platform::Graphics &g) { return g.TextAscent(); });
 }
 
 int64_t DrawnSection::SectionWidth() {
-  if (!MyGraphics)
-    LoadGraphics();
-  if (!MyGraphics)
-    return 0;
-  return static_cast<int64_t>(MyGraphics->TextWidth(SectionText));
+  return Measure([this](platform::Graphics &g) { return g.TextWidth(SectionText); });
 }
 
 void DrawnSection::SetTo(platform::Graphics &g) const {

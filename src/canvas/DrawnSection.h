@@ -37,4 +37,6 @@ public:
 
 private:
   void LoadGraphics();
+  // Truncated to whole pixels; 0 without a measuring surface.
+  template <class F> int64_t Measure(F measure);
 };

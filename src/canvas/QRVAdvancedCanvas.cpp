@@ -313,46 +313,28 @@ bool QRVAdvancedCanvas::ShouldWeResize(int64_t x, int64_t y, const ObjectPtr &ob
   }
   // The side locks come from the selected object (the same one when the selection went
   // through the selection operations; without one, no lock refuses).
-  CanvasObject *s = mSelectedObject.get();
-  auto locked = [&](bool t, bool l, bool r, bool b) {
-    return s && ((t && s->LockTop()) || (l && s->LockLeft()) || (r && s->LockRight()) ||
-                 (b && s->LockBottom()));
-  };
   namespace mc = platform::MouseCursors;
-  const std::string *const cursors[] = {
-      &mc::StandardPointer,         &mc::ArrowNorthwestSoutheast, &mc::ArrowNortheastSouthwest,
-      &mc::ArrowNortheastSouthwest, &mc::ArrowNorthwestSoutheast, &mc::ArrowNorthSouth,
-      &mc::ArrowEastWest,           &mc::ArrowEastWest,           &mc::ArrowNorthSouth};
-  bool refused = false;
-  switch (handle) {
-  case 1:
-    refused = locked(true, true, false, false);
-    break;
-  case 2:
-    refused = locked(true, false, true, false);
-    break;
-  case 3:
-    refused = locked(false, true, false, true);
-    break;
-  case 4:
-    refused = locked(false, false, true, true);
-    break;
-  case 5:
-    refused = locked(true, false, false, false);
-    break;
-  case 6:
-    refused = locked(false, true, false, false);
-    break;
-  case 7:
-    refused = locked(false, false, true, false);
-    break;
-  case 8:
-    refused = locked(false, false, false, true);
-    break;
-  }
-  if (refused)
-    return false;
-  mResizeCursor = *cursors[handle];
+  struct HandleRule {
+    bool top, left, right, bottom; // the side locks that refuse the handle
+    const std::string *cursor;
+  };
+  static const HandleRule rules[] = {
+      {false, false, false, false, &mc::StandardPointer},
+      {true, true, false, false, &mc::ArrowNorthwestSoutheast},
+      {true, false, true, false, &mc::ArrowNortheastSouthwest},
+      {false, true, false, true, &mc::ArrowNortheastSouthwest},
+      {false, false, true, true, &mc::ArrowNorthwestSoutheast},
+      {true, false, false, false, &mc::ArrowNorthSouth},
+      {false, true, false, false, &mc::ArrowEastWest},
+      {false, false, true, false, &mc::ArrowEastWest},
+      {false, false, false, true, &mc::ArrowNorthSouth},
+  };
+  const HandleRule &rule = rules[handle];
+  if (CanvasObject *s = mSelectedObject.get())
+    if ((rule.top && s->LockTop()) || (rule.left && s->LockLeft()) ||
+        (rule.right && s->LockRight()) || (rule.bottom && s->LockBottom()))
+      return false;
+  mResizeCursor = *rule.cursor;
   SelectedHandle = handle;
   return true;
 }

@@ -69,13 +69,20 @@ std::shared_ptr<TextRange> StyledText::StyleRunRange(size_t index) const {
   return range;
 }
 
-void StyledText::AppendStyleRun(const platform::StyleRun &run) {
+namespace {
+// Joins a run of the last one's style to it; empty runs are not kept.
+void AppendRun(std::vector<StyleRun> &runs, const StyleRun &run) {
   if (run.Text.empty())
     return;
-  if (!runs_.empty() && runs_.back().SameStyle(run))
-    runs_.back().Text += run.Text;
+  if (!runs.empty() && runs.back().SameStyle(run))
+    runs.back().Text += run.Text;
   else
-    runs_.push_back(run);
+    runs.push_back(run);
+}
+} // namespace
+
+void StyledText::AppendStyleRun(const platform::StyleRun &run) {
+  AppendRun(runs_, run);
 }
 
 size_t StyledText::ParagraphCount() const {
@@ -137,14 +144,8 @@ template <class F> void StyledText::Restyle(int64_t start, int64_t length, F app
 
 void StyledText::Merge() {
   std::vector<platform::StyleRun> out;
-  for (auto &r : runs_) {
-    if (r.Text.empty())
-      continue;
-    if (!out.empty() && out.back().SameStyle(r))
-      out.back().Text += r.Text;
-    else
-      out.push_back(r);
-  }
+  for (auto &r : runs_)
+    AppendRun(out, r);
   runs_ = std::move(out);
 }
 
