@@ -342,3 +342,20 @@ TEST_F(OpeningTest, TheCanvasRaisesOpeningWhenItsWindowOpens) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OpeningTest, TheControlOnScreenShowsThePaintPass) {
+  auto canvas = Add<RecordingCanvas>(0, 0, 200, 100);
+  canvas->SetBackgroundColor(true);
+  canvas->SetBackgroundFillColor(Color(230, 240, 255));
+  canvas->AddObject(20, 20, SolidPicture(60, 30, Color(200, 0, 0)), "", "", 0, Color(0, 0, 0));
+  ShowWindow();
+  auto shown = canvas->Render(); // drawn by the toolkit, as on screen
+  EXPECT_EQ(shown->Width(), 200);
+  EXPECT_EQ(shown->PixelAt(5, 5), Color(230, 240, 255));
+  EXPECT_EQ(shown->PixelAt(50, 35), Color(200, 0, 0));
+  EXPECT_EQ(shown->PixelAt(19, 30), Color(0, 111, 194)) << "the selection outline";
+}
+
+} // namespace
