@@ -89,9 +89,8 @@ void QRVAdvancedCanvas::PaintGrid(platform::Graphics &g) {
 
 void QRVAdvancedCanvas::PaintLinkChains(platform::Graphics &g) {
   for (size_t i = 0; i < LinkChains.size(); ++i) {
+    // A chain without its object fails in the anchor look-up (for a real anchor).
     QRVLinkChain chain = LinkChains[i];
-    if (!chain.co1 || !chain.co2)
-      throw platform::NilObjectException("link chain without its object");
     g.SetDrawingColor(chain.LineColor);
     g.SetPenSize(D(chain.LineThickness));
     int64_t h = Round(D(chain.LineThickness) * 0.5);

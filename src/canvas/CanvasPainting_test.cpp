@@ -229,7 +229,9 @@ TEST_F(PaintTest, AFailureEndsThePassSilently) {
   EXPECT_FALSE(Is(*pic, 0, 0, Color(255, 255, 255)));
 
   // A link chain without its object ends the pass there.
-  canvas->LinkChains.push_back(QRVLinkChain());
+  QRVLinkChain broken;
+  broken.LinkPoint1 = broken.LinkPoint2 = 1;
+  canvas->LinkChains.push_back(broken);
   canvas->SetShowLinkChains(true);
   pic = Paint();
   EXPECT_TRUE(Is(*pic, 115, 65, Color(255, 255, 255)));

@@ -448,14 +448,21 @@ void QRVAdvancedCanvas::LockObject(const ObjectPtr &object) {
   if (!object)
     return;
   object->Locked = true;
-  SetSelectedObject(object);
+  try {
+    SetSelectedObject(object);
+  } catch (const platform::NilObjectException &) {
+    // A missing object met on the way ends the operation quietly; other failures go on.
+  }
 }
 
 void QRVAdvancedCanvas::UnlockObject(const ObjectPtr &object) {
   if (!object)
     return;
   object->Locked = false;
-  SetSelectedObject(object);
+  try {
+    SetSelectedObject(object);
+  } catch (const platform::NilObjectException &) {
+  }
 }
 
 // ---- link chains ----
