@@ -33,11 +33,21 @@ TEST_F(CanvasTest, ShapePictures) {
   EXPECT_TRUE(Ink(*oval, 0, 5));
   EXPECT_FALSE(Ink(*oval, 0, 0)) << "not the corners";
   EXPECT_FALSE(Ink(*oval, 5, 5)) << "an outline only";
+  // A pen 4 wide and 2 high: the ellipse at (2, 1), 27 x 17, its sides thicker than its top.
   auto thick = QRVAdvancedCanvas::DrawOval(20, 30, 2, 4, Color(0, 0, 255));
   EXPECT_EQ(thick->Width(), 30);
   EXPECT_TRUE(Ink(*thick, 15, 1));
-  EXPECT_TRUE(Ink(*thick, 2, 10));
+  EXPECT_FALSE(Ink(*thick, 15, 3)) << "the top is 2 pixels thick";
+  EXPECT_TRUE(Ink(*thick, 1, 10));
+  EXPECT_TRUE(Ink(*thick, 3, 10)) << "the left side 4";
   EXPECT_FALSE(Ink(*thick, 15, 10));
+
+  // A rectangle with a pen 3 wide and 1 high.
+  auto framed = QRVAdvancedCanvas::DrawQuadrilateral(20, 30, 1, 3, Color(255, 0, 0));
+  EXPECT_TRUE(Ink(*framed, 2, 10));
+  EXPECT_FALSE(Ink(*framed, 3, 10));
+  EXPECT_TRUE(Ink(*framed, 15, 0));
+  EXPECT_FALSE(Ink(*framed, 15, 1));
 }
 
 TEST_F(CanvasTest, AddingShapesAndDrawableObjects) {

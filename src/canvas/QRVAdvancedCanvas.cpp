@@ -366,9 +366,9 @@ QRVAdvancedCanvas::PicturePtr QRVAdvancedCanvas::DrawQuadrilateral(int64_t heigh
                                                                    platform::Color color) {
   auto pic = std::make_shared<platform::Picture>(static_cast<int>(width), static_cast<int>(height));
   platform::Graphics &g = pic->Graphics();
-  g.SetPenSize(static_cast<double>(std::max(penHeight, penWidth)));
   g.SetDrawingColor(color);
-  g.DrawRectangle(0, 0, static_cast<double>(width), static_cast<double>(height));
+  g.DrawRectangleWithPen(0, 0, static_cast<double>(width), static_cast<double>(height),
+                         static_cast<double>(penWidth), static_cast<double>(penHeight));
   return pic;
 }
 
@@ -377,15 +377,11 @@ QRVAdvancedCanvas::PicturePtr QRVAdvancedCanvas::DrawOval(int64_t height, int64_
                                                           platform::Color color) {
   auto pic = std::make_shared<platform::Picture>(static_cast<int>(width), static_cast<int>(height));
   platform::Graphics &g = pic->Graphics();
-  g.SetPenSize(static_cast<double>(std::max(penHeight, penWidth)));
   g.SetDrawingColor(color);
   double inset = std::ceil(static_cast<double>(penHeight + penWidth) * 0.5);
-  // The stroke is centred on the ellipse given (the graphics draw the pen inside a box, so
-  // the box is widened by half the pen).
-  double p = g.PenSize();
-  g.DrawOval(static_cast<double>(penWidth) * 0.5 - p / 2,
-             static_cast<double>(penHeight) * 0.5 - p / 2, static_cast<double>(width) - inset + p,
-             static_cast<double>(height) - inset + p);
+  g.DrawOvalWithPen(static_cast<double>(penWidth) * 0.5, static_cast<double>(penHeight) * 0.5,
+                    static_cast<double>(width) - inset, static_cast<double>(height) - inset,
+                    static_cast<double>(penWidth), static_cast<double>(penHeight));
   return pic;
 }
 

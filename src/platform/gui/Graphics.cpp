@@ -316,4 +316,32 @@ void Graphics::DrawPenLine(double x1, double y1, double x2, double y2) {
   cairo_stroke(cr_);
 }
 
+void Graphics::DrawRectangleWithPen(double x, double y, double w, double h, double penWidth,
+                                    double penHeight) {
+  if (w <= 0 || h <= 0 || penWidth <= 0 || penHeight <= 0)
+    return;
+  if (2 * penWidth >= w || 2 * penHeight >= h) {
+    FillRectangle(x, y, w, h);
+    return;
+  }
+  FillRectangle(x, y, w, penHeight);
+  FillRectangle(x, y + h - penHeight, w, penHeight);
+  FillRectangle(x, y + penHeight, penWidth, h - 2 * penHeight);
+  FillRectangle(x + w - penWidth, y + penHeight, penWidth, h - 2 * penHeight);
+}
+
+void Graphics::DrawOvalWithPen(double x, double y, double w, double h, double penWidth,
+                               double penHeight) {
+  if (w <= 0 || h <= 0 || penWidth <= 0 || penHeight <= 0)
+    return;
+  UseColor();
+  OvalPath(cr_, x, y, w, h);
+  // An elliptical pen: the path is stroked in a space scaled to the pen's sides.
+  cairo_save(cr_);
+  cairo_scale(cr_, penWidth, penHeight);
+  cairo_set_line_width(cr_, 1);
+  cairo_stroke(cr_);
+  cairo_restore(cr_);
+}
+
 } // namespace platform

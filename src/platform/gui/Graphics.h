@@ -79,6 +79,12 @@ public:
   // A line drawn with the framework's pen, which hangs right of and below the points it is
   // given: a horizontal line at y with pen p covers the rows y to y + p - 1.
   void DrawPenLine(double x1, double y1, double x2, double y2);
+  // Strokes with a pen of its own width and height, as the framework's pens are: the
+  // rectangle's outline lies inside it (penWidth wide at the sides, penHeight at top and
+  // bottom); the ellipse's is centred on the ellipse given.
+  void DrawRectangleWithPen(double x, double y, double w, double h, double penWidth,
+                            double penHeight);
+  void DrawOvalWithPen(double x, double y, double w, double h, double penWidth, double penHeight);
 
 private:
   struct State {
