@@ -1,7 +1,8 @@
 // links: canvas platform_gui platform_sys platform_core
 // The drawing canvas with 500 objects (pictures, captions and styled text) on a 1600 x 1000
-// canvas: one full paint into a picture, and one hit test (the press's walk from the topmost
-// object down to the one under the pointer, with the handle test of the selected object).
+// canvas: one full paint into a picture, one hit test (the press's walk from the topmost object
+// down to the one under the pointer, with the handle test of the selected object) and one drag
+// step with snapping.
 // Run under a display (xvfb-run): the canvas is a toolkit control.
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,14 @@
 
 namespace {
 
-std::shared_ptr<QRVAdvancedCanvas> MakeCanvas() {
+// The press and drag handlers, as the toolkit calls them.
+class BenchCanvas : public QRVAdvancedCanvas {
+public:
+  using QRVAdvancedCanvas::Event_MouseDown;
+  using QRVAdvancedCanvas::Event_MouseDrag;
+};
+
+std::shared_ptr<BenchCanvas> MakeCanvas() {
   static bool started = [] {
     static char name[] = "canvas-bench";
     static char *args[] = {name, nullptr};
@@ -25,10 +33,9 @@ std::shared_ptr<QRVAdvancedCanvas> MakeCanvas() {
     return true;
   }();
   (void)started;
-  auto canvas = std::make_shared<QRVAdvancedCanvas>();
+  auto canvas = std::make_shared<BenchCanvas>();
   canvas->SetBounds(0, 0, 1600, 1000);
   canvas->SetBackgroundColor(true);
-  canvas->SetGridVisible(true);
   auto pic = std::make_shared<platform::Picture>(40, 30);
   pic->Graphics().SetDrawingColor(platform::Color(40, 120, 200));
   pic->Graphics().FillOval(0, 0, 40, 30);
@@ -52,12 +59,14 @@ std::shared_ptr<QRVAdvancedCanvas> MakeCanvas() {
   return canvas;
 }
 
+// Argument 1: with the grid (10 pixels) under the objects.
 void BM_Paint500Objects(benchmark::State &state) {
   auto canvas = MakeCanvas();
+  canvas->SetGridVisible(state.range(0) != 0);
   for (auto _ : state)
     benchmark::DoNotOptimize(canvas->PaintToPicture());
 }
-BENCHMARK(BM_Paint500Objects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint500Objects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_HitTest500Objects(benchmark::State &state) {
   auto canvas = MakeCanvas();
@@ -78,5 +87,19 @@ void BM_HitTest500Objects(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_HitTest500Objects)->Unit(benchmark::kMicrosecond);
+
+// One drag step of the bottom object with snapping on: 18 rules against each of the 499 others.
+void BM_DragStepWithSnapping(benchmark::State &state) {
+  auto canvas = MakeCanvas();
+  canvas->SnapToAlign = true;
+  canvas->Event_MouseDown(5, 5, false);
+  canvas->Event_MouseDrag(6, 6); // the grab step
+  int64_t x = 6;
+  for (auto _ : state) {
+    x = x == 6 ? 7 : 6;
+    canvas->Event_MouseDrag(x, 6);
+  }
+}
+BENCHMARK(BM_DragStepWithSnapping)->Unit(benchmark::kMicrosecond);
 
 } // namespace
