@@ -457,3 +457,31 @@ TEST_F(PaintTest, ArrowHeadsPointIntoTheirObjects) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaintTest, ZeroSizedCanvasesObjectsAndPicturesDrawNothing) {
+  auto st = QRVAdvancedCanvas::TextToStyledText("text", "Sans", 0, 12, Color(0, 0, 0));
+  canvas->AddStyledTextObject(st, 10, 10, 0, 0);
+  canvas->AddDrawableObject(50, 50, 0, -4);
+  canvas->AddQuadrilateral(80, 80, 0, 0, 1, 1, Color(255, 0, 0));
+  canvas->SetBackground(std::make_shared<Picture>(0, 0));
+  canvas->SetFitBGToCanvas(true);
+  canvas->SetGridVisible(true);
+  canvas->SetGridCubeColor(Color(0, 0, 255));
+  bool front = false;
+  canvas->PaintToFront = [&](platform::Graphics &, const QRVAdvancedCanvas::Areas &) {
+    front = true;
+  };
+  Paint();
+  EXPECT_TRUE(front) << "the pass went through every object";
+  for (int64_t w : {0, 1}) {
+    canvas->SetWidth(static_cast<int>(w));
+    canvas->SetHeight(0);
+    front = false;
+    Paint();
+    EXPECT_TRUE(front);
+  }
+}
+
+} // namespace

@@ -192,3 +192,28 @@ TEST_F(StyledTextDrawingTest, ACancelEndsTheDrawingWithTheRest) {
 }
 
 } // namespace
+
+namespace {
+
+// The lowest inked row in a column range.
+int InkBottom(const Picture &p, int x0, int x1) {
+  for (int y = p.Height() - 1; y >= 0; --y)
+    for (int x = x0; x < x1; ++x)
+      if (p.PixelAt(x, y).Alpha < 100)
+        return y;
+  return -1;
+}
+
+TEST_F(StyledTextDrawingTest, RunsOfTwoSizesShareOneBaseline) {
+  auto text = Text({Styled("HH", 24), Styled("HH", 10)});
+  EXPECT_EQ(StyledTextDrawing::DrawStyledText(g, text, 0, 0, 300, 200), nullptr);
+  int big = static_cast<int>(Width("HH", 24));
+  int bigBottom = InkBottom(pic, 0, big - 2), smallBottom = InkBottom(pic, big + 2, 299);
+  ASSERT_GT(bigBottom, 0);
+  EXPECT_NEAR(smallBottom, bigBottom, 1) << "both stand on the line's baseline";
+  FormattedText model(text);
+  auto line = StyledTextDrawing::PrepareLine(model, 300);
+  EXPECT_NEAR(bigBottom, line->LineTextAscent(), 2) << "the baseline is the top plus the ascent";
+}
+
+} // namespace
