@@ -57,6 +57,8 @@ double ScaleFromName(const std::string &name, double fallback) {
 } // namespace
 
 Picture::Picture(int width, int height) {
+  if (width > 32767 || height > 32767)
+    throw OutOfBoundsException("Width/Height needs to be in the range 1-32767");
   surface_ =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
 }

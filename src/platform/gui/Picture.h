@@ -19,7 +19,8 @@ class Picture : public std::enable_shared_from_this<Picture> {
 public:
   enum class Formats { PNG, JPEG, BMP };
 
-  // A transparent picture of width x height pixels (at least 1 x 1).
+  // A transparent picture of width x height pixels (at least 1 x 1). A side above 32767, which
+  // the framework refuses, fails with OutOfBoundsException.
   Picture(int width, int height);
   ~Picture();
   Picture(const Picture &) = delete;
