@@ -1,5 +1,6 @@
 #include "platform/gui/Rectangle.h"
 
+#include "platform/gui/AnchorLayout.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GtkInternal.h"
 
@@ -28,10 +29,26 @@ gboolean OnDraw(GtkWidget *w, cairo_t *cr, gpointer self) {
   });
   return FALSE;
 }
+GtkWidget *WrapInOverlay(GtkWidget *area) {
+  GtkWidget *overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(overlay), area);
+  return overlay;
+}
 } // namespace
 
-Rectangle::Rectangle() : DesktopUIControl(gtk_drawing_area_new()) {
+Rectangle::Rectangle() : Rectangle(gtk_drawing_area_new()) {}
+
+Rectangle::Rectangle(GtkWidget *area) : DesktopUIControl(area, WrapInOverlay(area)) {
   g_signal_connect(NativeWidget(), "draw", G_CALLBACK(OnDraw), this);
+  layout_ = NewAnchorLayout(this);
+  gtk_overlay_add_overlay(GTK_OVERLAY(OuterWidget()), layout_);
+  gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(OuterWidget()), layout_, TRUE);
+}
+
+Rectangle::~Rectangle() = default;
+
+GtkWidget *Rectangle::ChildContainer(int) {
+  return layout_;
 }
 
 void Rectangle::SetFillColor(const Color &c) {

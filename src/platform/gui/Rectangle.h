@@ -4,10 +4,12 @@
 
 namespace platform {
 
-// A filled, bordered rectangle (optionally with round corners).
+// A filled, bordered rectangle (optionally with round corners). Controls added into it lie over
+// its fill, in window coordinates like every other control.
 class Rectangle : public DesktopUIControl {
 public:
   Rectangle();
+  ~Rectangle() override;
   std::string ClassName() const override { return "Rectangle"; }
 
   const Color &FillColor() const { return fill_; }
@@ -19,7 +21,11 @@ public:
   int CornerSize() const { return cornerSize_; } // 0: square corners
   void SetCornerSize(int s);
 
+  GtkWidget *ChildContainer(int panelIndex) override;
+
 private:
+  explicit Rectangle(GtkWidget *area);
+  GtkWidget *layout_ = nullptr;
   Color fill_{255, 255, 255};
   Color border_{0, 0, 0};
   int borderThickness_ = 1;
