@@ -122,10 +122,9 @@ std::string SigningTools::LineFrom(std::string_view output, std::string_view mar
 }
 
 std::string SigningTools::KeytoolError(std::string_view output) {
-  std::string reason = TextAfter(output, kListingErrorMarker);
-  if (reason.empty())
-    reason = TextAfter(output, kKeytoolErrorMarker);
-  return reason;
+  if (output.find(kListingErrorMarker) != std::string_view::npos)
+    return TextAfter(output, kListingErrorMarker);
+  return TextAfter(output, kKeytoolErrorMarker);
 }
 
 std::vector<std::string> SigningTools::ParseAliases(std::string_view output) {

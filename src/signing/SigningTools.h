@@ -50,8 +50,9 @@ public:
   static std::string TextAfter(std::string_view output, std::string_view marker);
   // The whole line on which the marker first appears, from the marker on, trimmed.
   static std::string LineFrom(std::string_view output, std::string_view marker);
-  // keytool's reason for a refusal: after "keytool error: java.lang.Exception:" when present,
-  // else after "keytool error:" (its exception class included); "" when it printed neither.
+  // keytool's reason for a refusal: after "keytool error: java.lang.Exception:" when that is
+  // present, else after "keytool error:" (its exception class included); "" when it printed
+  // neither.
   static std::string KeytoolError(std::string_view output);
   // The aliases of a "keytool -v -list" listing, in its order: the lines whose text before the
   // first ":" is "Alias name" give the text up to the next ":", both trimmed.
