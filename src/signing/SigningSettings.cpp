@@ -16,6 +16,7 @@ struct State {
   std::string guide = kGuideAddress;
   std::function<void(const std::string &)> launcher;
   platform::FolderItem data;
+  std::string language;
 };
 State &S() {
   static State s;
@@ -66,7 +67,13 @@ void SigningSettings::SetDataFolder(platform::FolderItem folder) {
   S().data = std::move(folder);
 }
 
+void SigningSettings::SetLanguage(std::string code) {
+  S().language = std::move(code);
+}
+
 std::string SigningSettings::Language() {
+  if (!S().language.empty())
+    return S().language;
   try {
     return App().Language();
   } catch (const platform::RuntimeException &) {

@@ -23,10 +23,12 @@ public:
   static void SetAddressLauncher(std::function<void(const std::string &)> launcher);
 
   // The data folder whose "localization" folder the windows use (the application's unless set)
-  // and the interface language (the application's, "en-us" without one).
+  // and the interface language (the application's, "en-us" without one, unless set).
   static platform::FolderItem DataFolder();
   static void SetDataFolder(platform::FolderItem folder);
   static std::string Language();
+  // A language of the windows' own (empty: the application's again).
+  static void SetLanguage(std::string code);
 
   static void Reset();
 };

@@ -14,7 +14,12 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/gui/Appearance.h"
+#include "platform/gui/DesktopUIControl.h"
+#include "platform/gui/DesktopWindow.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/Picture.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/io/TextStream.h"
 #include "platform/sys/Runtime.h"
@@ -68,6 +73,21 @@ inline std::vector<std::string> CommandLinesHolding(const std::string &needle) {
       found.push_back(name + ": " + cmd);
   }
   return found;
+}
+
+// The window as shown: its top-level controls drawn over the theme's window fill, saved as
+// <name>.png in $ZS_SHOTS when that is set (for looking at the windows).
+inline std::shared_ptr<platform::Picture> Screenshot(platform::DesktopWindow &window,
+                                                     const std::string &name) {
+  auto pic = std::make_shared<platform::Picture>(window.Width(), window.Height());
+  pic->Graphics().SetDrawingColor(platform::SystemFillColor());
+  pic->Graphics().FillRectangle(0, 0, window.Width(), window.Height());
+  for (const auto &c : window.Controls())
+    if (!c->Parent() && c->Visible())
+      c->DrawInto(*pic, c->Left(), c->Top());
+  if (const char *dir = std::getenv("ZS_SHOTS"))
+    pic->Save(platform::FolderItem(dir).Child(name + ".png"));
+  return pic;
 }
 
 class SigningFixture : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextField.h"
 #include "platform/gui/UpDownArrows.h"
+#include "platform/sys/Runtime.h"
 #include "signing/SigningSettings.h"
 #include "signing/SigningTools.h"
 
@@ -24,7 +25,16 @@ void RemoveBlanks(platform::TextField &field) {
     return;
   const std::string cleaned = platform::ReplaceAll(text, " ", "");
   field.SetText(cleaned);
-  field.SetSelStart(static_cast<int>(platform::CodePointCount(cleaned)));
+  const int end = static_cast<int>(platform::CodePointCount(cleaned));
+  field.SetSelStart(end);
+  // A typed blank is taken out while the toolkit is still inserting it, and the toolkit then
+  // puts the caret after the insertion: put it at the end once more when that is done.
+  platform::Runtime::Post(
+      [weak = std::weak_ptr<platform::DesktopUIControl>(field.shared_from_this()), cleaned, end] {
+        auto f = std::dynamic_pointer_cast<platform::TextField>(weak.lock());
+        if (f && f->Text() == cleaned)
+          f->SetSelStart(end);
+      });
 }
 } // namespace
 
