@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/gui/Appearance.h"
 #include "platform/gui/DesktopUIControl.h"
 #include "platform/gui/DesktopWindow.h"
@@ -58,6 +59,17 @@ inline std::vector<std::string> FilesHolding(const platform::FolderItem &folder,
   return found;
 }
 
+// A recording of arguments, one after another, each ended by a NUL.
+inline std::vector<std::string> SplitAtNul(const std::string &recorded) {
+  std::vector<std::string> args;
+  for (size_t at = 0; at < recorded.size();) {
+    size_t end = recorded.find('\0', at);
+    args.push_back(recorded.substr(at, end - at));
+    at = end + 1;
+  }
+  return args;
+}
+
 // The command lines of all processes that hold needle (arguments joined by blanks).
 inline std::vector<std::string> CommandLinesHolding(const std::string &needle) {
   std::vector<std::string> found;
@@ -73,6 +85,16 @@ inline std::vector<std::string> CommandLinesHolding(const std::string &needle) {
       found.push_back(name + ": " + cmd);
   }
   return found;
+}
+
+// A control of a window's table: its name (in creation order), kind, place and parent.
+inline void ExpectPlaced(const platform::DesktopUIControl &c, const std::string &name,
+                         const std::string &kind, const platform::Rect &bounds,
+                         const std::string &parent) {
+  EXPECT_EQ(c.Name(), name) << "creation order";
+  EXPECT_EQ(c.ClassName(), kind);
+  EXPECT_EQ(c.Bounds(), bounds);
+  EXPECT_EQ(c.Parent() ? c.Parent()->Name() : "", parent);
 }
 
 // The window as shown: its top-level controls drawn over the theme's window fill, saved as
@@ -108,6 +130,8 @@ protected:
       }
       return true;
     });
+    if (const char *p = std::getenv("PATH"); p && OriginalPath().empty())
+      OriginalPath() = p;
     data.Child("localization").Child("en-us").CreateFolderRecursive();
     stubs.CreateFolderRecursive();
     SigningSettings::SetDataFolder(data);
@@ -132,6 +156,21 @@ protected:
     }
   }
 
+  // A stub tool that records its arguments in <tool>.argv and both password variables and its
+  // folder in <tool>.env ("store|key|folder", "unset" for a missing variable), then runs then.
+  void Recording(const std::string &tool, const std::string &then) {
+    Stub(tool, "printf '%s\\0' \"$@\" > \"" + home.Item().Child(tool + ".argv").NativePath() +
+                   "\"\nprintf '%s|%s|%s' \"${ZS_STORE_PASSWORD-unset}\" "
+                   "\"${ZS_KEY_PASSWORD-unset}\" \"$PWD\" > \"" +
+                   home.Item().Child(tool + ".env").NativePath() + "\"\n" + then);
+  }
+  std::vector<std::string> RecordedArgs(const std::string &tool) const {
+    return SplitAtNul(ReadFile(home.Item().Child(tool + ".argv")));
+  }
+  std::string RecordedEnvironment(const std::string &tool) const {
+    return ReadFile(home.Item().Child(tool + ".env"));
+  }
+
   // The texts of the message boxes shown so far.
   static std::vector<std::string> Messages() {
     std::vector<std::string> texts;
@@ -154,6 +193,19 @@ protected:
     });
   }
 
+  // The search path before any stub was put in front of it.
+  static std::string &OriginalPath() {
+    static std::string path;
+    return path;
+  }
+  // The real tool, whatever stubs the test has put on the search path.
+  static std::string RealTool(const std::string &name) {
+    for (const std::string &dir : platform::Split(OriginalPath(), ":"))
+      if (!dir.empty() && platform::FolderItem(dir).Child(name).Exists())
+        return platform::FolderItem(dir).Child(name).NativePath();
+    return name;
+  }
+
   // Makes a real PKCS12 key store with one key per alias, all under the one password.
   static void MakeKeyStore(const platform::FolderItem &file, const std::string &password,
                            const std::vector<std::string> &aliases) {
@@ -161,8 +213,8 @@ protected:
       platform::Shell sh;
       sh.SetEnvironment("LC_ALL", "C.UTF-8");
       sh.SetEnvironment("ZS_TEST_PW", password);
-      sh.Execute({"keytool", "-genkeypair", "-keyalg", "RSA", "-noprompt", "-alias", alias,
-                  "-dname", "CN=Test", "-keystore", file.NativePath(), "-storepass:env",
+      sh.Execute({RealTool("keytool"), "-genkeypair", "-keyalg", "RSA", "-noprompt", "-alias",
+                  alias, "-dname", "CN=Test", "-keystore", file.NativePath(), "-storepass:env",
                   "ZS_TEST_PW", "-keypass:env", "ZS_TEST_PW", "-validity", "30"});
       ASSERT_EQ(sh.ExitCode(), 0) << sh.Result();
     }

@@ -114,13 +114,7 @@ TEST_F(ScriptLine, KeepsHostileWordsWhole) {
   run.SetEnvironment("ZS_OUT", out.NativePath());
   run.Execute({"bash", script.NativePath()});
   ASSERT_EQ(run.ExitCode(), 0) << run.Result();
-  std::string recorded = ReadFile(out);
-  std::vector<std::string> got;
-  for (size_t at = 0; at < recorded.size();) {
-    size_t end = recorded.find('\0', at);
-    got.push_back(recorded.substr(at, end - at));
-    at = end + 1;
-  }
+  const std::vector<std::string> got = signing_testing::SplitAtNul(ReadFile(out));
   EXPECT_EQ(got, std::vector<std::string>(words.begin() + 1, words.end()));
   EXPECT_FALSE(home.Item().Child("x").Exists()) << "nothing in a word ran";
 }

@@ -2,7 +2,6 @@
 // winGenerateSigned_KeyStore.cpp, the signing half in winGenerateSigned_Signing.cpp.
 #include "signing/winGenerateSigned.h"
 
-#include "localization/KQLocalization.h"
 #include "platform/gui/Appearance.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/Label.h"
@@ -29,52 +28,27 @@ winGenerateSigned::NativeBuildFields winGenerateSigned::CurrentNativeBuild() {
 }
 
 std::shared_ptr<winGenerateSigned> winGenerateSigned::Existing() {
-  auto w = gInstance.lock();
-  return w && !w->closedOnce_ ? w : nullptr;
+  return ExistingIn(gInstance);
 }
 
 std::shared_ptr<winGenerateSigned> winGenerateSigned::Instance() {
-  if (auto w = Existing())
-    return w;
-  auto w = std::make_shared<winGenerateSigned>();
-  gInstance = w;
-  w->Layout();
-  w->CreateControls();
-  w->Opening = [weak = std::weak_ptr<winGenerateSigned>(w)] {
-    if (auto self = weak.lock())
-      self->Event_Opening();
-  };
-  w->Closed = [weak = std::weak_ptr<winGenerateSigned>(w)] {
-    if (auto self = weak.lock()) {
-      self->closedOnce_ = true;
-      self->tool_.Cancel(); // closing ends a tool still running
-      self->KQLocalize.reset();
-    }
-  };
-  return w;
+  return InstanceIn(gInstance);
+}
+
+void winGenerateSigned::WindowClosed() {
+  tool_.Cancel(); // closing ends a tool still running
 }
 
 void winGenerateSigned::ShowFromBuildPage() {
   Instance()->ShowModal();
 }
 
-winGenerateSigned::winGenerateSigned() = default;
+winGenerateSigned::winGenerateSigned() : SigningWindow("appsigning") {}
 winGenerateSigned::~winGenerateSigned() = default;
 
 void winGenerateSigned::Layout() {
-  SetBackgroundColor(platform::Color(255, 255, 255));
-  SetTitle("Generated Signed Bundle for PlayStore");
-  SetWidth(402);
-  SetHeight(482);
-  SetType(Types::Document);
-  SetResizeable(false);
-  SetHasCloseButton(true);
-  SetHasMinimizeButton(false);
-  SetHasMaximizeButton(false);
-  SetHasFullScreenButton(false);
-  SetFullScreen(false);
-  SetPlacement(Placements::ParentWindow);
-  SetHasBackgroundColor(false);
+  SetFixedFrame("Generated Signed Bundle for PlayStore", 402, 482, Types::Document,
+                Placements::ParentWindow);
 }
 
 void winGenerateSigned::CreateControls() {
@@ -176,17 +150,6 @@ bool winGenerateSigned::Label2_MouseDown(int, int) {
 
 void winGenerateSigned::btnClose_Pressed() {
   Close();
-}
-
-void winGenerateSigned::Event_Opening() {
-  const platform::FolderItem data = SigningSettings::DataFolder();
-  if (!data.IsEmpty())
-    KQLocalize = std::make_shared<KQLocalization>(shared_from_this(), data.Child("localization"),
-                                                  "appsigning", SigningSettings::Language());
-}
-
-std::string winGenerateSigned::Localized(const std::string &key, const std::string &english) {
-  return KQLocalize ? KQLocalize->LocalizeString(key, english) : english;
 }
 
 void winGenerateSigned::HoldButtons() {

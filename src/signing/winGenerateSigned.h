@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/gui/DesktopWindow.h"
 #include "platform/io/FolderItem.h"
 #include "signing/SigningControls.h"
+#include "signing/SigningWindow.h"
 #include "signing/ToolRun.h"
 
 namespace platform {
@@ -22,9 +22,7 @@ class Rectangle;
 class Separator;
 class TextField;
 } // namespace platform
-class KQLocalization;
-
-class winGenerateSigned : public platform::DesktopWindow {
+class winGenerateSigned : public SigningWindow {
 public:
   // What the native build page shows at the moment of a press: its build folder, app name and
   // the text of the selected platform row.
@@ -92,7 +90,6 @@ public:
   void btnUnlockKeyStore_Pressed();
   void btnSignAPK_Pressed();
   void btnViewOutputs_Pressed();
-  void Event_Opening();
 
   // Writes text into file as UTF-8 (replacing it); an input/output failure shows a message and
   // returns false.
@@ -101,8 +98,6 @@ public:
   // Whether keytool or jarsigner runs for this window now, and its process id (0: none).
   bool ToolRunning() const { return tool_.IsRunning(); }
   int ToolPID() const { return tool_.PID(); }
-
-  std::shared_ptr<KQLocalization> KQLocalize;
 
   // The native project's paths, from the build page's fields; empty when the app name cannot
   // name a folder inside the build folder.
@@ -114,7 +109,7 @@ public:
   static ProjectPaths PathsFor(const NativeBuildFields &fields);
 
 private:
-  std::string Localized(const std::string &key, const std::string &english);
+  void WindowClosed() override;
   void ListingEnded(const ToolRun::Outcome &outcome);
   // The signing of both kinds; apk: the APK variant.
   void Sign(bool apk);
@@ -131,5 +126,4 @@ private:
   std::shared_ptr<platform::PopupMenu> pmAlias_;
   ToolRun tool_;
   HeldButtons held_;
-  bool closedOnce_ = false;
 };

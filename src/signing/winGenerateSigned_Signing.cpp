@@ -6,7 +6,6 @@
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/TextField.h"
-#include "platform/io/TextStream.h"
 #include "signing/SigningSettings.h"
 #include "signing/SigningTools.h"
 #include "signing/winGenerateSigned.h"
@@ -51,15 +50,10 @@ winGenerateSigned::ProjectPaths winGenerateSigned::PathsFor(const NativeBuildFie
 bool winGenerateSigned::WriteToFile(const platform::FolderItem &file, const std::string &text) {
   if (file.IsEmpty())
     return false;
-  try {
-    auto out = platform::TextOutputStream::Create(file);
-    out->Write(text);
-    out->Close();
+  if (::WriteToFile(file, text))
     return true;
-  } catch (const platform::IOException &) {
-    platform::MessageBox(kWriteFailed);
-    return false;
-  }
+  platform::MessageBox(kWriteFailed);
+  return false;
 }
 
 void winGenerateSigned::btnSignAAB_Pressed() {

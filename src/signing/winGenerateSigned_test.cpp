@@ -34,16 +34,19 @@ const char *kStorePassword = "store-pass";
 
 class SignedWindow : public signing_testing::SigningFixture {
 protected:
-  // One real key store for the whole suite: keytool takes a while per key.
-  static void SetUpTestSuite() {
-    stores = new ::testing::TempFolder;
-    MakeKeyStore(Store(), kStorePassword, {"upload", "second key"});
-  }
+  // One real key store for every test of the process that needs one: keytool takes a while per
+  // key.
   static void TearDownTestSuite() {
     delete stores;
     stores = nullptr;
   }
-  static FolderItem Store() { return stores->Child("release.keystore"); }
+  static FolderItem Store() {
+    if (!stores) {
+      stores = new ::testing::TempFolder;
+      MakeKeyStore(stores->Child("release.keystore"), kStorePassword, {"upload", "second key"});
+    }
+    return stores->Child("release.keystore");
+  }
 
   void SetUp() override {
     SigningFixture::SetUp();
@@ -100,14 +103,14 @@ protected:
     Release().CreateFolderRecursive();
     WriteFile(home.Item().Child("content").Child("a.txt"), "hello");
     platform::Shell jar;
-    jar.Execute({"jar", "cfM", Input().NativePath(), "-C",
+    jar.Execute({RealTool("jar"), "cfM", Input().NativePath(), "-C",
                  home.Item().Child("content").NativePath(), "a.txt"});
     ASSERT_EQ(jar.ExitCode(), 0) << jar.Result();
   }
   std::string Verify(const FolderItem &file) {
     platform::Shell sh;
     sh.SetEnvironment("LC_ALL", "C.UTF-8");
-    sh.Execute({"jarsigner", "-verify", file.NativePath()});
+    sh.Execute({RealTool("jarsigner"), "-verify", file.NativePath()});
     return sh.Result();
   }
   // Unlocks the real store and picks its first key.
@@ -120,24 +123,6 @@ protected:
     w->btnSignAAB()->Press();
     Settle();
   }
-  // A stub tool that records its arguments (NUL-separated) and both password variables.
-  void Recording(const std::string &tool, const std::string &then) {
-    Stub(tool, "printf '%s\\0' \"$@\" > \"" + home.Item().Child(tool + ".argv").NativePath() +
-                   "\"\nprintf '%s|%s|%s' \"${ZS_STORE_PASSWORD-unset}\" "
-                   "\"${ZS_KEY_PASSWORD-unset}\" \"$PWD\" > \"" +
-                   home.Item().Child(tool + ".env").NativePath() + "\"\n" + then);
-  }
-  std::vector<std::string> RecordedArgs(const std::string &tool) const {
-    std::string r = ReadFile(home.Item().Child(tool + ".argv"));
-    std::vector<std::string> args;
-    for (size_t at = 0; at < r.size();) {
-      size_t end = r.find('\0', at);
-      args.push_back(r.substr(at, end - at));
-      at = end + 1;
-    }
-    return args;
-  }
-
   static ::testing::TempFolder *stores;
   std::shared_ptr<winGenerateSigned> w;
   winGenerateSigned::NativeBuildFields build{home.Item().Child("builds").NativePath(), "MyApp",
@@ -198,10 +183,7 @@ TEST_F(SignedWindow, FrameControlsAndInitialState) {
     const Row &r = rows[i];
     auto c = w->ControlAt(i);
     SCOPED_TRACE(r.name);
-    EXPECT_EQ(c->Name(), r.name) << "creation order";
-    EXPECT_EQ(c->ClassName(), r.kind);
-    EXPECT_EQ(c->Bounds(), (platform::Rect{r.left, r.top, r.width, r.height}));
-    EXPECT_EQ(c->Parent() ? c->Parent()->Name() : "", r.parent);
+    signing_testing::ExpectPlaced(*c, r.name, r.kind, {r.left, r.top, r.width, r.height}, r.parent);
     EXPECT_EQ(c->Enabled(), r.enabled);
     EXPECT_EQ(c->Visible(), r.visible);
     if (r.tab) {
@@ -412,7 +394,7 @@ TEST_F(SignedWindow, ListingsAreReadLineByLineAndTheToolGetsThePathWhole) {
   ASSERT_EQ(args.size(), 6u);
   EXPECT_EQ(args[5], SigningTools::AbsolutePath("relative dir/it's.keystore"));
   EXPECT_EQ(args[5].front(), '/');
-  EXPECT_EQ(ReadFile(home.Item().Child("keytool.env")).rfind(password + "|unset|", 0), 0u);
+  EXPECT_EQ(RecordedEnvironment("keytool").rfind(password + "|unset|", 0), 0u);
 
   // In another language the prompt after an unlocking is the translated one, after a change of
   // the path the fixed English one.
@@ -541,8 +523,7 @@ TEST_F(SignedWindow, HostileValuesReachJarsignerWholeDirectlyAndThroughTheScript
                                           "-keypass:env",
                                           SigningTools::kKeyPasswordVariable};
   EXPECT_EQ(RecordedArgs("jarsigner"), expected) << "the alias loses only its outer blanks";
-  EXPECT_EQ(
-      ReadFile(home.Item().Child("jarsigner.env")).rfind(storePassword + "|" + keyPassword, 0), 0u);
+  EXPECT_EQ(RecordedEnvironment("jarsigner").rfind(storePassword + "|" + keyPassword, 0), 0u);
 
   // The script holds the same command; run by bash with the variables it names, it gives
   // jarsigner the same words.
@@ -626,7 +607,7 @@ TEST_F(SignedWindow, TheApkRunsItsScriptWithThePasswordsInTheEnvironment) {
   EXPECT_TRUE(apk.Child("app-release-signed.apk").Exists());
   EXPECT_FALSE(apk.Child("app-release-unsigned.apk").Exists());
   EXPECT_TRUE(Project().Child("sign-apk-android.sh").Exists());
-  EXPECT_EQ(ReadFile(home.Item().Child("jarsigner.env")).rfind("store pw|unset|", 0), 0u);
+  EXPECT_EQ(RecordedEnvironment("jarsigner").rfind("store pw|unset|", 0), 0u);
   EXPECT_EQ(RecordedArgs("jarsigner")[6], apk.Child("app-release-unsigned.apk").NativePath());
 }
 

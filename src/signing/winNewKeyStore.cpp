@@ -1,6 +1,5 @@
 #include "signing/winNewKeyStore.h"
 
-#include "localization/KQLocalization.h"
 #include "platform/core/Text.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/GroupBox.h"
@@ -39,29 +38,15 @@ void RemoveBlanks(platform::TextField &field) {
 } // namespace
 
 std::shared_ptr<winNewKeyStore> winNewKeyStore::Existing() {
-  auto w = gInstance.lock();
-  return w && !w->closedOnce_ ? w : nullptr;
+  return ExistingIn(gInstance);
 }
 
 std::shared_ptr<winNewKeyStore> winNewKeyStore::Instance() {
-  if (auto w = Existing())
-    return w;
-  auto w = std::make_shared<winNewKeyStore>();
-  gInstance = w;
-  w->Layout();
-  w->CreateControls();
-  w->Opening = [weak = std::weak_ptr<winNewKeyStore>(w)] {
-    if (auto self = weak.lock())
-      self->Event_Opening();
-  };
-  w->Closed = [weak = std::weak_ptr<winNewKeyStore>(w)] {
-    if (auto self = weak.lock()) {
-      self->closedOnce_ = true;
-      self->keytool_.Cancel(); // closing ends a keytool still running
-      self->KQLocalize.reset();
-    }
-  };
-  return w;
+  return InstanceIn(gInstance);
+}
+
+void winNewKeyStore::WindowClosed() {
+  keytool_.Cancel(); // closing ends a keytool still running
 }
 
 bool winNewKeyStore::ShowFromToolsMenu() {
@@ -69,28 +54,16 @@ bool winNewKeyStore::ShowFromToolsMenu() {
   return true;
 }
 
-winNewKeyStore::winNewKeyStore() = default;
+winNewKeyStore::winNewKeyStore() : SigningWindow("keystore") {}
 winNewKeyStore::~winNewKeyStore() = default;
 
 void winNewKeyStore::Layout() {
-  SetBackgroundColor(platform::Color(255, 255, 255));
-  SetTitle("New KeyStore");
-  SetWidth(486);
-  SetHeight(508);
+  // Centred on the main screen, also when shown over the signing window.
+  SetFixedFrame("New KeyStore", 486, 508, Types::MovableModal, Placements::MainScreen);
   SetMinimumWidth(64);
   SetMinimumHeight(64);
   SetMaximumWidth(32000);
   SetMaximumHeight(32000);
-  SetType(Types::MovableModal);
-  SetResizeable(false);
-  SetHasCloseButton(true);
-  SetHasMinimizeButton(false);
-  SetHasMaximizeButton(false);
-  SetHasFullScreenButton(false);
-  SetFullScreen(false);
-  // Centred on the main screen, also when shown over the signing window.
-  SetPlacement(Placements::MainScreen);
-  SetHasBackgroundColor(false);
 }
 
 void winNewKeyStore::CreateControls() {
@@ -166,17 +139,6 @@ void winNewKeyStore::CreateControls() {
   txtKeyStoreFile_->TextChanged = [this] { txtKeyStoreFile_TextChanged(); };
 }
 
-void winNewKeyStore::Event_Opening() {
-  const platform::FolderItem data = SigningSettings::DataFolder();
-  if (!data.IsEmpty())
-    KQLocalize = std::make_shared<KQLocalization>(shared_from_this(), data.Child("localization"),
-                                                  "keystore", SigningSettings::Language());
-}
-
-std::string winNewKeyStore::Localized(const std::string &key, const std::string &english) {
-  return KQLocalize ? KQLocalize->LocalizeString(key, english) : english;
-}
-
 void winNewKeyStore::txtAlias_TextChanged() {
   RemoveBlanks(*txtAlias_);
 }
@@ -186,14 +148,17 @@ void winNewKeyStore::txtKeyStoreFile_TextChanged() {
 }
 
 void winNewKeyStore::UDValidity_UpPressed() {
-  // Written past the field's typing limit: the limit binds typing and pasting only.
-  txtValidity_->SetText(
-      std::to_string(static_cast<long long>(platform::Val(txtValidity_->Text())) + 1));
+  StepValidity(1);
 }
 
 void winNewKeyStore::UDValidity_DownPressed() {
-  txtValidity_->SetText(
-      std::to_string(static_cast<long long>(platform::Val(txtValidity_->Text())) - 1));
+  StepValidity(-1);
+}
+
+void winNewKeyStore::StepValidity(int delta) {
+  // Written past the field's typing limit: the limit binds typing and pasting only.
+  const auto years = static_cast<long long>(platform::Val(txtValidity_->Text()));
+  txtValidity_->SetText(std::to_string(years + delta));
 }
 
 void winNewKeyStore::cmdClose_Pressed() {

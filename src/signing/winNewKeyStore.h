@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/gui/DesktopWindow.h"
 #include "platform/io/FolderItem.h"
 #include "signing/SigningControls.h"
+#include "signing/SigningWindow.h"
 #include "signing/ToolRun.h"
 
 namespace platform {
@@ -18,9 +18,7 @@ class PushButton;
 class TextField;
 class UpDownArrows;
 } // namespace platform
-class KQLocalization;
-
-class winNewKeyStore : public platform::DesktopWindow {
+class winNewKeyStore : public SigningWindow {
 public:
   // The single instance, made (not shown) on first use and again after it closed.
   static std::shared_ptr<winNewKeyStore> Instance();
@@ -86,17 +84,16 @@ public:
   void cmdGenerateKeyStore_Pressed();
   void btnBrowse_Pressed();
   void txtKeyStoreFile_TextChanged();
-  void Event_Opening();
 
   // Whether keytool is running for this window now.
   bool Generating() const;
   // The process id of the keytool now running (0: none).
   int ToolPID() const;
 
-  std::shared_ptr<KQLocalization> KQLocalize;
-
 private:
-  std::string Localized(const std::string &key, const std::string &english);
+  void WindowClosed() override;
+  // Sets the validity to its number plus delta.
+  void StepValidity(int delta);
   void GenerationEnded(const platform::FolderItem &keyStore, const ToolRun::Outcome &outcome);
 
   std::shared_ptr<platform::TextField> txtKeyStorePath_, txtKeyStorePassword_, txtKeyStoreConfirm_,
@@ -109,5 +106,4 @@ private:
   std::shared_ptr<platform::PushButton> cmdClose_, cmdGenerateKeyStore_, btnBrowse_;
   ToolRun keytool_;
   HeldButtons held_;
-  bool closedOnce_ = false;
 };

@@ -48,29 +48,15 @@ protected:
     w->cmdGenerateKeyStore()->Press();
     ASSERT_TRUE(::testing::RunLoopUntil([&] { return !w->Generating(); }, 60000));
   }
-  // A stub keytool that records its arguments (NUL-separated) and password variables, then
-  // makes the file named after "-keystore".
+  // A stub keytool that records what it gets, runs extra and makes the file named after
+  // "-keystore".
   void RecordingKeytool(const std::string &extra = {}) {
-    Stub("keytool",
-         "printf '%s\\0' \"$@\" > \"" + Recorded().NativePath() +
-             "\"\n"
-             "printf '%s|%s' \"$ZS_STORE_PASSWORD\" \"$ZS_KEY_PASSWORD\" > \"" +
-             home.Item().Child("env").NativePath() + "\"\n" + extra +
-             "\nwhile [ $# -gt 0 ]; do [ \"$1\" = -keystore ] && : > \"$2\"; shift; done");
+    Recording("keytool", extra + "\nwhile [ $# -gt 0 ]; do [ \"$1\" = -keystore ] && : > \"$2\"; "
+                                 "shift; done");
   }
-  platform::FolderItem Recorded() const { return home.Item().Child("argv"); }
-  std::vector<std::string> RecordedArgs() const {
-    std::string r = ReadFile(Recorded());
-    std::vector<std::string> args;
-    for (size_t at = 0; at < r.size();) {
-      size_t end = r.find('\0', at);
-      args.push_back(r.substr(at, end - at));
-      at = end + 1;
-    }
-    return args;
-  }
+  platform::FolderItem Recorded() const { return home.Item().Child("keytool.argv"); }
   std::string ArgAfter(const std::string &option) const {
-    auto args = RecordedArgs();
+    auto args = RecordedArgs("keytool");
     for (size_t i = 0; i + 1 < args.size(); ++i)
       if (args[i] == option)
         return args[i + 1];
@@ -138,10 +124,7 @@ TEST_F(KeyStoreWindow, FrameControlsAndLocalisation) {
     const Row &r = rows[i];
     auto c = w->ControlAt(i);
     SCOPED_TRACE(r.name);
-    EXPECT_EQ(c->Name(), r.name) << "creation order";
-    EXPECT_EQ(c->ClassName(), r.kind);
-    EXPECT_EQ(c->Bounds(), (platform::Rect{r.left, r.top, r.width, r.height}));
-    EXPECT_EQ(c->Parent() ? c->Parent()->Name() : "", r.parent);
+    signing_testing::ExpectPlaced(*c, r.name, r.kind, {r.left, r.top, r.width, r.height}, r.parent);
     EXPECT_TRUE(c->Enabled() && c->Visible());
     if (auto l = std::dynamic_pointer_cast<platform::Label>(c)) {
       EXPECT_EQ(l->Text(), r.text);
@@ -356,8 +339,8 @@ TEST_F(KeyStoreWindow, KeytoolGetsTheFormAsArgumentsAndThePasswordsOnlyInItsEnvi
       SigningTools::GenerateArguments("upload", "CN=\\ Jo, OU=, O=Jo\\, Ltd, L=, S=\\+x, C=CH",
                                       folder.Child("release").NativePath(), "9125");
   expected.erase(expected.begin()); // the program's own name
-  EXPECT_EQ(RecordedArgs(), expected) << "the form as it was at the press";
-  EXPECT_EQ(ReadFile(home.Item().Child("env")), storePassword + "|" + keyPassword);
+  EXPECT_EQ(RecordedArgs("keytool"), expected) << "the form as it was at the press";
+  EXPECT_EQ(RecordedEnvironment("keytool").rfind(storePassword + "|" + keyPassword + "|", 0), 0u);
   EXPECT_FALSE(home.Item().Child("z").Exists());
   EXPECT_TRUE(signing_testing::FilesHolding(data, storePassword).empty());
   EXPECT_TRUE(signing_testing::FilesHolding(data, keyPassword).empty());
