@@ -326,18 +326,47 @@ TEST_F(SignedWindow, NamingAStoreResetsItAndAPasswordChangeLocksIt) {
   EXPECT_EQ(w->txtKeyPassword()->Text(), "kept") << "the key password survives";
 }
 
-TEST_F(SignedWindow, CreateNewKeyShowsTheGeneratorOverTheWindow) {
+TEST_F(SignedWindow, CreateNewKeyShowsTheGeneratorOverTheWindowCentredOnTheScreen) {
   w->txtKeystorePath()->SetText("/kept/path");
   auto generator = winNewKeyStore::Instance();
   bool modal = false;
+  platform::Rect where;
   platform::testing::WhenShown(*generator, [&] {
     modal = generator->IsModal();
+    ::testing::RunLoopUntil([&] { return generator->Left() != 0 || generator->Top() != 0; });
+    where = {generator->Left(), generator->Top(), generator->Width(), generator->Height()};
     generator->cmdClose()->Press();
   });
   w->btnCreateNewKey()->Press();
   EXPECT_TRUE(modal);
   EXPECT_FALSE(generator->IsOpen());
+  const platform::Rect screen = platform::DesktopWindow::MainScreenArea();
+  EXPECT_EQ(where.Left, screen.Left + (screen.Width - 486) / 2);
+  EXPECT_EQ(where.Top, screen.Top + (screen.Height - 508) / 2);
   EXPECT_EQ(w->txtKeystorePath()->Text(), "/kept/path");
+}
+
+TEST_F(SignedWindow, TheMenuAndBuildPageEntriesShowTheWindowsModally) {
+  w->Close();
+  bool signingModal = false, generatorModal = false;
+  auto signing = winGenerateSigned::Instance();
+  platform::testing::WhenShown(*signing, [&] {
+    signingModal = signing->IsModal();
+    signing->btnClose()->Press();
+  });
+  winGenerateSigned::ShowFromBuildPage();
+  EXPECT_TRUE(signingModal);
+  EXPECT_FALSE(signing->IsOpen());
+
+  auto generator = winNewKeyStore::Instance();
+  platform::testing::WhenShown(*generator, [&] {
+    generatorModal = generator->IsModal();
+    generator->Close();
+  });
+  EXPECT_TRUE(winNewKeyStore::ShowFromToolsMenu()) << "the menu action is handled";
+  EXPECT_TRUE(generatorModal);
+  EXPECT_EQ(winNewKeyStore::Existing(), nullptr);
+  Open();
 }
 
 TEST_F(SignedWindow, UnlockingARealStore) {
