@@ -208,6 +208,22 @@ TEST_F(KeyStoreWindow, ReturnGeneratesEscapeClosesAndReopeningStartsAfresh) {
   w = again;
 }
 
+TEST_F(KeyStoreWindow, TabFollowsTheFormIntoBothGroups) {
+  w->txtKeyStorePath()->SetFocus();
+  std::vector<std::string> visited{w->Focus()->Name()};
+  for (int i = 0; i < 16; ++i) {
+    platform::testing::PressKeyInWindow(*w, "Tab");
+    platform::testing::ProcessEvents();
+    visited.push_back(w->Focus() ? w->Focus()->Name() : "none");
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"txtKeyStorePath", "btnBrowse", "txtKeyStoreFile",
+                                               "txtKeyStorePassword", "txtKeyStoreConfirm",
+                                               "txtAlias", "txtKeyPassword", "txtKeyConfirm",
+                                               "txtValidity", "txtFullName", "txtDepartment",
+                                               "txtOrganization", "txtLocality", "txtState",
+                                               "txtCountry", "cmdGenerateKeyStore", "cmdClose"}));
+}
+
 TEST_F(KeyStoreWindow, PasswordChecksComeInOrderAndCountCharacters) {
   RecordingKeytool();
   struct Case {
@@ -364,6 +380,26 @@ TEST_F(KeyStoreWindow, APromptEndsAtOnceAndASlowKeytoolTimesOut) {
   Generate();
   EXPECT_EQ(LastMessage(), "keytool did not finish in time and was stopped.");
   EXPECT_TRUE(w->cmdGenerateKeyStore()->Enabled());
+
+  // Closing the window ends a keytool still running, and nothing is reported.
+  Stub("keytool", "sleep 30");
+  ForgetMessages();
+  w->cmdGenerateKeyStore()->Press();
+  ASSERT_TRUE(w->Generating());
+  const int pid = w->ToolPID();
+  ASSERT_GT(pid, 0);
+  w->Close();
+  EXPECT_FALSE(w->Generating());
+  EXPECT_TRUE(::testing::RunLoopUntil([&] {
+    const std::string stat =
+        ReadFile(platform::FolderItem("/proc/" + std::to_string(pid)).Child("stat"));
+    return stat.empty() || stat.find(") Z") != std::string::npos;
+  }));
+  EXPECT_TRUE(Messages().empty());
+  Open();
+  folder.CreateFolderRecursive();
+  FillPasswords("secret", "secret");
+  w->txtKeyStorePath()->SetText(folder.NativePath());
 
   // keytool exits 0 but leaves no file: not a success.
   Stub("keytool", "echo done; exit 0");
