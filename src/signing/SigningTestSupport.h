@@ -30,9 +30,14 @@
 
 namespace signing_testing {
 
+// The whole file; "" when it cannot be read (a process's /proc entry may vanish meanwhile).
 inline std::string ReadFile(const platform::FolderItem &f) {
-  std::ifstream in(f.NativePath(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  try {
+    std::ifstream in(f.NativePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::exception &) {
+    return {};
+  }
 }
 
 inline void WriteFile(const platform::FolderItem &f, const std::string &text) {
