@@ -73,11 +73,12 @@ void winGenerateSigned::Sign(bool apk) {
     return;
   }
   const ProjectPaths paths = PathsFor(CurrentNativeBuild());
-  const std::string notFoundApk =
-      Localized("UnsignedAPKNotFound", "An unsigned APK for this release was not found.");
+  auto notFoundApk = [this] {
+    return Localized("UnsignedAPKNotFound", "An unsigned APK for this release was not found.");
+  };
   if (paths.Project.IsEmpty() || !paths.Project.Parent().IsFolder() ||
       !paths.Outputs.Child(kind.folder).IsFolder()) {
-    platform::MessageBox(apk ? notFoundApk
+    platform::MessageBox(apk ? notFoundApk()
                              : Localized("BuildBundleBeforeSign",
                                          "Build a Production Release of the application before "
                                          "attempting to sign the application bundle."));
@@ -86,7 +87,7 @@ void winGenerateSigned::Sign(bool apk) {
   const platform::FolderItem release = paths.Outputs.Child(kind.folder).Child("release");
   const platform::FolderItem input = release.Child(kind.input);
   if (!release.IsFolder() || !input.Exists() || input.IsFolder()) {
-    platform::MessageBox(apk ? notFoundApk
+    platform::MessageBox(apk ? notFoundApk()
                              : Localized("UnsignedAppBundleNotFound",
                                          "An unsigned App Bundle for this release was not found."));
     return;
