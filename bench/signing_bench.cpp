@@ -113,7 +113,7 @@ void BM_SigningWindow(benchmark::State &state) {
   w->pmAlias()->AddRow("bench");
   w->pmAlias()->SetSelectedRowIndex(1);
 
-  double worstStall = 0;
+  double worstStall = 0, longestPress = 0;
   for (auto _ : state) {
     state.PauseTiming();
     zip.CopyTo(F().Input());
@@ -127,7 +127,9 @@ void BM_SigningWindow(benchmark::State &state) {
       worstStall = std::max(worstStall, now - last);
       last = now;
     };
+    const double pressStart = platform::Runtime::MonotonicMs();
     w->btnSignAAB()->Press();
+    longestPress = std::max(longestPress, platform::Runtime::MonotonicMs() - pressStart);
     while (w->ToolRunning())
       platform::Runtime::DoEvents(1);
     ticker.SetEnabled(false);
@@ -135,6 +137,8 @@ void BM_SigningWindow(benchmark::State &state) {
       state.SkipWithError("not signed");
   }
   state.counters["max_stall_ms"] = worstStall;
+  // The part of a press that runs on the main loop before jarsigner takes over.
+  state.counters["press_ms"] = longestPress;
   w->Close();
   winGenerateSigned::SetNativeBuildSource(nullptr);
   platform::ScriptedAnswers::Reset();
