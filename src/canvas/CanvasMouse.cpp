@@ -26,7 +26,7 @@ bool PenDrawing(const CanvasObject &o) {
 } // namespace
 
 void QRVAdvancedCanvas::ShowCursor(const std::string &name) {
-  platform::SetMouseCursor(*this, name);
+  SetMouseCursor(name);
 }
 
 bool QRVAdvancedCanvas::Event_MouseDown(int64_t x, int64_t y, bool contextual) {

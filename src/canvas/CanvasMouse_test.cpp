@@ -35,7 +35,7 @@ protected:
   void Release(int x, int y) { input::MouseUp(*canvas, x, y); }
   void DragTo(int x, int y) { input::MouseMove(*canvas, x, y, true); }
   void MoveTo(int x, int y) { input::MouseMove(*canvas, x, y, false); }
-  std::string Cursor() { return platform::MouseCursorName(*canvas); }
+  std::string Cursor() { return canvas->MouseCursor(); }
   std::shared_ptr<RecordingCanvas> canvas;
 };
 

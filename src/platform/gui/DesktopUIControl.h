@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/gui/GuiTypes.h"
+#include "platform/gui/MouseCursor.h"
 
 namespace platform {
 
@@ -122,6 +123,13 @@ public:
   // Local mouse coordinates of a press on the outer widget, for controls that route events.
   bool HandleMouseDown(int x, int y);
 
+  // The pointer's shape over the whole control (MouseCursor.cpp).
+  // A name of MouseCursors; "" shows the parent's cursor.
+  const std::string &MouseCursor() const { return mouseCursor_; }
+  void SetMouseCursor(const std::string &name);
+  // Internal: puts the cursor on the control's windows once they exist.
+  void ApplyMouseCursor();
+
 protected:
   // widget: what the control works with; outer: what is placed in the layout (nullptr = widget).
   // The control takes a reference on both.
@@ -163,6 +171,8 @@ private:
   int panelIndex_ = -1;
   bool opened_ = false;
   bool mouseCaptured_ = false;
+  std::string mouseCursor_;
+  unsigned long cursorRealizeHandler_ = 0;
   friend class DesktopUIControlAccess;
 };
 

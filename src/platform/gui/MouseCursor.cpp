@@ -7,45 +7,60 @@ namespace platform {
 
 namespace {
 
-const char *const kKey = "zs-cursor-name";
-
-void Apply(GtkWidget *w) {
-  GdkWindow *win = gtk_widget_get_window(w);
-  if (!win)
+// The windows that take the pointer for widget: its own, or the input-only windows that a
+// windowless widget (an event box, a button) keeps among its parent's children.
+void ForEachInputWindow(GtkWidget *widget, void (*fn)(GdkWindow *, void *), void *data) {
+  GdkWindow *w = gtk_widget_get_window(widget);
+  if (!w)
     return;
-  const char *name = static_cast<const char *>(g_object_get_data(G_OBJECT(w), kKey));
-  GdkCursor *cursor = nullptr;
-  if (name && *name) {
-    GdkDisplay *display = gdk_window_get_display(win);
-    cursor = gdk_cursor_new_from_name(display, name);
-    if (!cursor)
-      cursor = gdk_cursor_new_from_name(display, "default");
+  if (gtk_widget_get_has_window(widget)) {
+    fn(w, data);
+    return;
   }
-  gdk_window_set_cursor(win, cursor);
-  if (cursor)
-    g_object_unref(cursor);
+  for (GList *l = gdk_window_peek_children(w); l; l = l->next) {
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(GDK_WINDOW(l->data), &owner);
+    if (owner == widget)
+      fn(GDK_WINDOW(l->data), data);
+  }
 }
 
-void OnRealize(GtkWidget *w, gpointer) {
-  Runtime::CallGuarded([&] { Apply(w); });
+void OnRealize(GtkWidget *, gpointer self) {
+  Runtime::CallGuarded([&] { static_cast<DesktopUIControl *>(self)->ApplyMouseCursor(); });
 }
 
 } // namespace
 
-void SetMouseCursor(DesktopUIControl &control, const std::string &name) {
-  GtkWidget *w = control.NativeWidget();
-  if (!g_object_get_data(G_OBJECT(w), "zs-cursor-hooked")) {
-    g_object_set_data(G_OBJECT(w), "zs-cursor-hooked", GINT_TO_POINTER(1));
-    g_signal_connect(w, "realize", G_CALLBACK(OnRealize), nullptr);
+void DesktopUIControl::SetMouseCursor(const std::string &name) {
+  mouseCursor_ = name;
+  if (!cursorRealizeHandler_) {
+    cursorRealizeHandler_ =
+        g_signal_connect_after(OuterWidget(), "realize", G_CALLBACK(OnRealize), this);
+    // A control whose drawn part lies inside a holder of its own gets its window later.
+    if (NativeWidget() != OuterWidget())
+      g_signal_connect_after(NativeWidget(), "realize", G_CALLBACK(OnRealize), this);
   }
-  g_object_set_data_full(G_OBJECT(w), kKey, g_strdup(name.c_str()), g_free);
-  Apply(w);
+  ApplyMouseCursor();
 }
 
-std::string MouseCursorName(const DesktopUIControl &control) {
-  const char *name =
-      static_cast<const char *>(g_object_get_data(G_OBJECT(control.NativeWidget()), kKey));
-  return name ? name : "";
+void DesktopUIControl::ApplyMouseCursor() {
+  GtkWidget *outer = OuterWidget();
+  GtkWidget *native = NativeWidget();
+  if (!gtk_widget_get_realized(outer) && !gtk_widget_get_realized(native))
+    return;
+  GdkCursor *cursor = nullptr;
+  if (!mouseCursor_.empty()) {
+    GdkDisplay *display = gtk_widget_get_display(native);
+    cursor = gdk_cursor_new_from_name(display, mouseCursor_.c_str());
+    if (!cursor) // a name the cursor theme lacks shows the standard pointer
+      cursor = gdk_cursor_new_from_name(display, "default");
+  }
+  auto set = [](GdkWindow *w, void *c) { gdk_window_set_cursor(w, static_cast<GdkCursor *>(c)); };
+  ForEachInputWindow(outer, set, cursor);
+  if (native != outer)
+    ForEachInputWindow(native, set, cursor);
+  if (cursor)
+    g_object_unref(cursor);
 }
 
 bool HasOwnMouseCursor(const DesktopUIControl &control) {

@@ -1,6 +1,6 @@
 #pragma once
-// The system's mouse cursors, by the names the toolkit's cursor themes give them, and the cursor
-// shown over a control.
+// The pointer shapes a control can ask for while the pointer is over it, by the names the
+// toolkit's cursor themes give them.
 #include <string>
 
 namespace platform {
@@ -8,8 +8,12 @@ namespace platform {
 class DesktopUIControl;
 
 namespace MouseCursors {
+inline const std::string Standard = ""; // the parent's cursor: the toolkit's own choice
 inline const std::string StandardPointer = "default";
-inline const std::string FingerPointer = "pointer";
+inline const std::string Arrow = "default";
+inline const std::string FingerPointer = "pointer"; // the pointing hand of links
+inline const std::string IBeam = "text";
+inline const std::string Wait = "wait";
 inline const std::string HandOpen = "grab";
 inline const std::string HandClosed = "grabbing";
 inline const std::string ArrowNorthwestSoutheast = "nwse-resize";
@@ -18,11 +22,6 @@ inline const std::string ArrowEastWest = "ew-resize";
 inline const std::string ArrowNorthSouth = "ns-resize";
 } // namespace MouseCursors
 
-// Shows the named cursor over the control, now or once the control is on screen; "" shows its
-// parent's. A name the cursor theme lacks shows the standard pointer.
-void SetMouseCursor(DesktopUIControl &control, const std::string &name);
-// The name last set ("" for none).
-std::string MouseCursorName(const DesktopUIControl &control);
 // Whether the control's window shows a cursor of its own now (once on screen).
 bool HasOwnMouseCursor(const DesktopUIControl &control);
 

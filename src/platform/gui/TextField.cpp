@@ -13,6 +13,41 @@ void OnChanged(GtkEditable *, gpointer self) {
       f->TextChanged();
   });
 }
+void OnInsert(GtkEditable *editable, gchar *text, gint length, gint *position, gpointer self);
+
+void OnInsert(GtkEditable *editable, gchar *text, gint length, gint *position, gpointer self) {
+  Runtime::CallGuarded([&] {
+    auto *f = static_cast<TextField *>(self);
+    if (f->SettingFromCode() || (f->MaximumCharactersAllowed() <= 0 && f->Mask().empty()))
+      return;
+    const std::string adding = length < 0 ? std::string(text) : std::string(text, length);
+    const std::string have = gtk_entry_get_text(GTK_ENTRY(editable));
+    const size_t at = static_cast<size_t>(std::max(0, *position));
+    // Character by character, so that a paste keeps what fits and drops the rest.
+    std::string taken, candidate;
+    size_t count = CodePointCount(have);
+    const size_t max = static_cast<size_t>(f->MaximumCharactersAllowed());
+    for (char32_t ch : ToUtf32(adding)) {
+      if (max > 0 && count >= max)
+        break;
+      std::string next = taken;
+      AppendUtf8(next, ch);
+      candidate = LeftChars(have, at) + next + MidChars(have, at);
+      if (!TextField::FitsMask(f->Mask(), candidate))
+        continue;
+      taken = std::move(next);
+      ++count;
+    }
+    if (taken == adding)
+      return;
+    g_signal_stop_emission_by_name(editable, "insert-text");
+    if (taken.empty())
+      return;
+    g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(OnInsert), self);
+    gtk_editable_insert_text(editable, taken.c_str(), static_cast<int>(taken.size()), position);
+    g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(OnInsert), self);
+  });
+}
 } // namespace
 
 TextField::TextField() : DesktopUIControl(gtk_entry_new()) {
@@ -21,6 +56,7 @@ TextField::TextField() : DesktopUIControl(gtk_entry_new()) {
   gtk_entry_set_width_chars(e, 1);
   gtk_entry_set_has_frame(e, TRUE);
   g_signal_connect(e, "changed", G_CALLBACK(OnChanged), this);
+  g_signal_connect(e, "insert-text", G_CALLBACK(OnInsert), this);
 }
 
 std::string TextField::Text() const {
@@ -30,7 +66,10 @@ std::string TextField::Text() const {
 void TextField::SetText(const std::string &text) {
   if (Text() == text)
     return;
+  const bool was = settingFromCode_;
+  settingFromCode_ = true;
   gtk_entry_set_text(GTK_ENTRY(NativeWidget()), text.c_str());
+  settingFromCode_ = was;
 }
 
 void TextField::SetHint(std::string hint) {
@@ -51,8 +90,56 @@ void TextField::SetReadOnly(bool v) {
 }
 
 void TextField::SetMaximumCharactersAllowed(int n) {
+  // Enforced on typing and pasting (see OnInsert): the toolkit's own limit would also cut text
+  // set from code.
   maxChars_ = n < 0 ? 0 : n;
-  gtk_entry_set_max_length(GTK_ENTRY(NativeWidget()), maxChars_);
+}
+
+void TextField::SetMask(std::string mask) {
+  mask_ = std::move(mask);
+}
+
+bool TextField::FitsMask(const std::string &mask, const std::string &text) {
+  if (mask.empty())
+    return true;
+  const std::u32string m = ToUtf32(mask), t = ToUtf32(text);
+  if (t.size() > m.size())
+    return false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (m[i] == U'#' ? !(t[i] >= U'0' && t[i] <= U'9') : t[i] != m[i])
+      return false;
+  }
+  return true;
+}
+
+void TextField::SetBackgroundColor(const Color &c) {
+  backgroundColor_ = c;
+  hasBackgroundColor_ = true;
+  UpdateColours();
+}
+
+void TextField::SetTextColor(const Color &c) {
+  textColor_ = c;
+  hasTextColor_ = true;
+  UpdateColours();
+}
+
+void TextField::UpdateColours() {
+  std::string css = "entry {";
+  if (hasTextColor_)
+    css += "color: " + textColor_.ToHTML() + ";";
+  if (hasBackgroundColor_)
+    css += "background-color: " + backgroundColor_.ToHTML() + "; background-image: none;";
+  css += "}";
+  GtkWidget *w = NativeWidget();
+  GtkStyleContext *ctx = gtk_widget_get_style_context(w);
+  if (auto *old = static_cast<GtkCssProvider *>(g_object_get_data(G_OBJECT(w), "zs-colours")))
+    gtk_style_context_remove_provider(ctx, GTK_STYLE_PROVIDER(old));
+  GtkCssProvider *p = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(p, css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(ctx, GTK_STYLE_PROVIDER(p),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  g_object_set_data_full(G_OBJECT(w), "zs-colours", p, g_object_unref);
 }
 
 void TextField::SetTextAlignment(TextAlignments a) {
@@ -90,37 +177,6 @@ std::string TextField::SelectedText() const {
 
 void TextField::SelectAll() {
   gtk_editable_select_region(GTK_EDITABLE(NativeWidget()), 0, -1);
-}
-
-void TextField::SetTextColor(const Color &c) {
-  textColor_ = c;
-  hasTextColor_ = true;
-  ApplyColours();
-}
-
-void TextField::SetBackgroundColor(const Color &c) {
-  backgroundColor_ = c;
-  hasBackgroundColor_ = true;
-  ApplyColours();
-}
-
-void TextField::ApplyColours() {
-  GtkStyleContext *ctx = gtk_widget_get_style_context(NativeWidget());
-  // The style context holds the one reference to the provider.
-  if (colourCss_)
-    gtk_style_context_remove_provider(ctx, GTK_STYLE_PROVIDER(colourCss_));
-  std::string css = "entry {";
-  if (hasTextColor_)
-    css += "color: " + textColor_.ToHTML() + ";";
-  if (hasBackgroundColor_)
-    css += "background-color: " + backgroundColor_.ToHTML() + "; background-image: none;";
-  css += "}";
-  GtkCssProvider *p = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(p, css.c_str(), -1, nullptr);
-  gtk_style_context_add_provider(ctx, GTK_STYLE_PROVIDER(p),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
-  g_object_unref(p);
-  colourCss_ = p;
 }
 
 } // namespace platform

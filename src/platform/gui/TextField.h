@@ -18,7 +18,8 @@ public:
   void SetPassword(bool v);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v);
-  // Characters (code points) the field accepts; 0: no limit.
+  // Characters (code points) typing and pasting may leave in the field; 0: no limit. Text set
+  // from code is kept whole.
   int MaximumCharactersAllowed() const { return maxChars_; }
   void SetMaximumCharactersAllowed(int n);
   TextAlignments TextAlignment() const { return alignment_; }
@@ -33,18 +34,28 @@ public:
 
   std::function<void()> TextChanged;
 
-  // Fixed colours of the text and the field (unset: the theme's).
-  void SetTextColor(const Color &c);
+  // Colours of the field (none set: the theme's).
+  const Color &BackgroundColor() const { return backgroundColor_; }
   void SetBackgroundColor(const Color &c);
+  const Color &TextColor() const { return textColor_; }
+  void SetTextColor(const Color &c);
+  // An input mask: each "#" is one digit position, any other character stands for itself.
+  // Typing and pasting only put in what fits the mask; text set from code is kept whole.
+  const std::string &Mask() const { return mask_; }
+  void SetMask(std::string mask);
+  // Whether text would fit the mask from its first position (an empty mask takes everything).
+  static bool FitsMask(const std::string &mask, const std::string &text);
+  // Internal: the field is being set from code.
+  bool SettingFromCode() const { return settingFromCode_; }
 
 private:
-  void ApplyColours();
-  Color textColor_, backgroundColor_;
-  bool hasTextColor_ = false, hasBackgroundColor_ = false;
-  void *colourCss_ = nullptr; // GtkCssProvider
+  void UpdateColours();
   std::string hint_;
   bool password_ = false, readOnly_ = false;
   int maxChars_ = 0;
+  std::string mask_;
+  Color backgroundColor_{255, 255, 255}, textColor_{0, 0, 0};
+  bool hasBackgroundColor_ = false, hasTextColor_ = false, settingFromCode_ = false;
   TextAlignments alignment_ = TextAlignments::Default;
 };
 
