@@ -101,6 +101,22 @@ gboolean OnScroll(GtkWidget *w, GdkEventScroll *ev, gpointer self) {
       FALSE);
 }
 
+gboolean OnContextualPress(GtkWidget *w, GdkEventButton *ev, gpointer self) {
+  return Runtime::CallGuarded<gboolean>(
+      [&]() -> gboolean {
+        auto *c = static_cast<Canvas *>(self);
+        if (ev->type != GDK_BUTTON_PRESS || ev->button != 3 || !c->ContextualPress)
+          return FALSE;
+        double x, y;
+        if (!gui_internal::EventPointIn(w, ev->window, ev->x, ev->y, x, y))
+          return FALSE;
+        gui_internal::ModifierScope scope(ev->state);
+        c->ContextualPress(static_cast<int>(x), static_cast<int>(y));
+        return TRUE;
+      },
+      FALSE);
+}
+
 } // namespace
 
 Canvas::Canvas() : DesktopUIControl(gtk_drawing_area_new()) {
@@ -111,6 +127,7 @@ Canvas::Canvas() : DesktopUIControl(gtk_drawing_area_new()) {
   g_signal_connect(w, "motion-notify-event", G_CALLBACK(OnMotionDrag), this);
   g_signal_connect(w, "button-press-event", G_CALLBACK(OnDoublePress), this);
   g_signal_connect(w, "scroll-event", G_CALLBACK(OnScroll), this);
+  g_signal_connect(w, "button-press-event", G_CALLBACK(OnContextualPress), this);
 }
 
 // A canvas that takes the focus takes it with a press, as fields do (before MouseDown, which

@@ -32,6 +32,9 @@ public:
   std::function<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
   std::function<void(int x, int y)> DoublePressed;
 
+  // A press of the secondary button (a contextual click); no drag or release follows it.
+  std::function<void(int x, int y)> ContextualPress;
+
   // Internal: one paint pass into a cairo context.
   void PaintInto(cairo_t *cr, int width, int height, const std::vector<Rect> &areas);
 

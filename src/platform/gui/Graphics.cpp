@@ -28,6 +28,20 @@ void RoundRectPath(cairo_t *cr, double x, double y, double w, double h, double a
   cairo_close_path(cr);
 }
 
+// Pixels are 1/96 inch, as the font map's resolution has them.
+double FontSizeInPoints(double size, int unit) {
+  switch (unit) {
+  case 1:
+    return size * 72.0 / 96.0;
+  case 3:
+    return size * 72.0;
+  case 4:
+    return size * 72.0 / 25.4;
+  default:
+    return size;
+  }
+}
+
 void OvalPath(cairo_t *cr, double x, double y, double w, double h) {
   if (w <= 0 || h <= 0)
     return;
@@ -146,6 +160,8 @@ void *Graphics::Layout(const std::string &text, double wrapWidth) {
   pango_font_description_set_family(
       fd, (face.empty() || face == "System" || face == "SmallSystem") ? "Sans" : face.c_str());
   double size = state_.fontSize > 0 ? state_.fontSize : (face == "SmallSystem" ? 9 : 10);
+  if (state_.fontSize > 0)
+    size = FontSizeInPoints(size, textUnit_);
   // Points, as labels and text areas take them (the font map's fixed 96 dpi, not the screen's,
   // so a text measures the same everywhere).
   pango_font_description_set_size(fd, static_cast<int>(size * PANGO_SCALE));
@@ -282,6 +298,22 @@ void Graphics::ClipToRectangle(double x, double y, double w, double h) {
 
 void Graphics::Translate(double dx, double dy) {
   cairo_translate(cr_, dx, dy);
+}
+
+void Graphics::DrawPenLine(double x1, double y1, double x2, double y2) {
+  double p = state_.penSize, o = p / 2;
+  if (y1 == y2 || x1 == x2) {
+    // The pen's square swept along the line: a rectangle, much cheaper than a stroke.
+    FillRectangle(std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1) + p,
+                  std::fabs(y2 - y1) + p);
+    return;
+  }
+  UseColor();
+  cairo_set_line_width(cr_, p);
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
+  cairo_move_to(cr_, x1 + o, y1 + o);
+  cairo_line_to(cr_, x2 + o, y2 + o);
+  cairo_stroke(cr_);
 }
 
 } // namespace platform

@@ -72,6 +72,14 @@ public:
 
   cairo_t *Handle() const { return cr_; }
 
+  // The unit of FontSize, as the framework numbers it: 0 default (points), 1 pixels, 2 points,
+  // 3 inches, 4 millimetres. Other values count as points.
+  int TextUnit() const { return textUnit_; }
+  void SetTextUnit(int unit) { textUnit_ = unit; }
+  // A line drawn with the framework's pen, which hangs right of and below the points it is
+  // given: a horizontal line at y with pen p covers the rows y to y + p - 1.
+  void DrawPenLine(double x1, double y1, double x2, double y2);
+
 private:
   struct State {
     Color color{0, 0, 0};
@@ -86,6 +94,7 @@ private:
   int width_, height_;
   State state_;
   std::vector<State> saved_;
+  int textUnit_ = 0;
 };
 
 } // namespace platform

@@ -76,6 +76,12 @@ void Runtime::Initialize(int &argc, char **&argv) {
   s.initialized = true;
   // Without a display the program can still run its main loop (headless tests, tools).
   s.display = gtk_init_check(&argc, &argv);
+  // An X server that many programs connect to at once turns a connection away now and then;
+  // with a display named, a few more tries a moment apart get through.
+  for (int attempt = 0; !s.display && g_getenv("DISPLAY") && attempt < 5; ++attempt) {
+    g_usleep(static_cast<gulong>(20000) << attempt);
+    s.display = gtk_init_check(&argc, &argv);
+  }
   Gtk::Main::init_gtkmm_internals();
   // A gtkmm signal handler that lets an exception escape lands here (glibmm calls this inside
   // its catch block) instead of in glibmm's default, which aborts.
