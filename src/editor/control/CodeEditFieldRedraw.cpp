@@ -205,8 +205,11 @@ void CodeEditField::changeSelection(int64_t start, int64_t length, bool) {
   mSelStart = s;
   mSelLength = l;
   if (!(l != 0 && mCaretPos >= s && mCaretPos <= s + l)) {
-    if (mCaretline != k)
+    if (mCaretline != k) {
+      // Both rows change: the gutter shows the caret's line in bold.
       InvalidateLine(mCaretline);
+      InvalidateLine(k);
+    }
     mCaretline = table->getLineNumberForOffset(s, 0);
     mCaretPos = s;
     ViewToCharPos(mCaretline, mCaretPos);
