@@ -50,6 +50,11 @@ void TextField::SetReadOnly(bool v) {
   gtk_editable_set_editable(GTK_EDITABLE(NativeWidget()), !v);
 }
 
+void TextField::SetHasBorder(bool v) {
+  hasBorder_ = v;
+  gtk_entry_set_has_frame(GTK_ENTRY(NativeWidget()), v);
+}
+
 void TextField::SetMaximumCharactersAllowed(int n) {
   maxChars_ = n < 0 ? 0 : n;
   gtk_entry_set_max_length(GTK_ENTRY(NativeWidget()), maxChars_);
@@ -90,6 +95,37 @@ std::string TextField::SelectedText() const {
 
 void TextField::SelectAll() {
   gtk_editable_select_region(GTK_EDITABLE(NativeWidget()), 0, -1);
+}
+
+void TextField::SetTextColor(const Color &c) {
+  textColor_ = c;
+  hasTextColor_ = true;
+  ApplyColours();
+}
+
+void TextField::SetBackgroundColor(const Color &c) {
+  backgroundColor_ = c;
+  hasBackgroundColor_ = true;
+  ApplyColours();
+}
+
+void TextField::ApplyColours() {
+  GtkStyleContext *ctx = gtk_widget_get_style_context(NativeWidget());
+  // The style context holds the one reference to the provider.
+  if (colourCss_)
+    gtk_style_context_remove_provider(ctx, GTK_STYLE_PROVIDER(colourCss_));
+  std::string css = "entry {";
+  if (hasTextColor_)
+    css += "color: " + textColor_.ToHTML() + ";";
+  if (hasBackgroundColor_)
+    css += "background-color: " + backgroundColor_.ToHTML() + "; background-image: none;";
+  css += "}";
+  GtkCssProvider *p = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(p, css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(ctx, GTK_STYLE_PROVIDER(p),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
+  g_object_unref(p);
+  colourCss_ = p;
 }
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Color.h"
 #include "platform/gui/DesktopUIControl.h"
 #include "platform/gui/Label.h"
 
@@ -17,6 +18,9 @@ public:
   void SetPassword(bool v);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v);
+  // Without a border the theme draws no frame around the text.
+  bool HasBorder() const { return hasBorder_; }
+  void SetHasBorder(bool v);
   // Characters (code points) the field accepts; 0: no limit.
   int MaximumCharactersAllowed() const { return maxChars_; }
   void SetMaximumCharactersAllowed(int n);
@@ -32,11 +36,20 @@ public:
 
   std::function<void()> TextChanged;
 
+  // Fixed colours of the text and the field (unset: the theme's).
+  void SetTextColor(const Color &c);
+  void SetBackgroundColor(const Color &c);
+
 private:
+  void ApplyColours();
+  Color textColor_, backgroundColor_;
+  bool hasTextColor_ = false, hasBackgroundColor_ = false;
+  void *colourCss_ = nullptr; // GtkCssProvider
   std::string hint_;
   bool password_ = false, readOnly_ = false;
   int maxChars_ = 0;
   TextAlignments alignment_ = TextAlignments::Default;
+  bool hasBorder_ = true;
 };
 
 } // namespace platform
