@@ -45,6 +45,9 @@ protected:
 using Values = std::vector<int64_t>;
 
 TEST_F(SliderTest, PointerPositionsMapToValuesAtBothEnds) {
+  EXPECT_TRUE(slider->OutlineInvisible()) << "the opening hides the canvas's marks";
+  EXPECT_TRUE(slider->HandlesInvisible());
+  EXPECT_FALSE(slider->UseDefaultCursors);
   for (auto [x, want] : {std::pair{0, 0}, {1, 1}, {154, 253}, {-30, 0}, {500, 255}}) {
     Press(x);
     Release(x);
