@@ -1,5 +1,7 @@
 #pragma once
-// Drawing routines the studio's own widgets share.
+// Two-colour linear gradients painted into a new opaque picture, for the backgrounds of list
+// rows, headers, side bars and tool bars. Row (column) 0 has exactly colour2; row y the blend
+// (H - y)/H of colour2 and y/H of colour1, truncated, so colour1 itself lies just past the end.
 #include <memory>
 
 #include "platform/core/Color.h"
@@ -8,11 +10,19 @@ namespace platform {
 class Picture;
 }
 
-class QRVGraphicsRoutines {
-public:
-  // A new picture of width x height whose top row is colour2, blending line by line towards
-  // colour1 at the bottom edge (the last row is colour1 plus one height-th of the difference).
-  static std::shared_ptr<platform::Picture> DrawVerticalGradient(const platform::Color &colour1,
-                                                                 const platform::Color &colour2,
-                                                                 int width, int height);
-};
+namespace QRVGraphicsRoutines {
+
+// OutOfBoundsException for a width or height outside 1..32767.
+std::shared_ptr<platform::Picture> DrawVerticalGradient(platform::Color colour1,
+                                                        platform::Color colour2, int64_t width,
+                                                        int64_t height);
+std::shared_ptr<platform::Picture> DrawHorizontalGradient(platform::Color colour1,
+                                                          platform::Color colour2, int64_t width,
+                                                          int64_t height);
+
+// The blend of one step of n: (n - i)/n of colour2 and i/n of colour1, per channel, truncated
+// toward zero; opaque whatever the alphas.
+platform::Color GradientStep(platform::Color colour1, platform::Color colour2, int64_t i,
+                             int64_t n);
+
+} // namespace QRVGraphicsRoutines

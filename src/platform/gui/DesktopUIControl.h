@@ -118,6 +118,9 @@ public:
     (void)width;
     (void)height;
   }
+  // Called once the window lists the control: a composite control adds its own controls into
+  // itself here (they open with it).
+  virtual void AddedToWindow() {}
   void RaiseOpening();
   void RaiseClosing();
   // Local mouse coordinates of a press on the outer widget, for controls that route events.

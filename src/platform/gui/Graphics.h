@@ -94,6 +94,7 @@ private:
     double fontSize = 0;
     bool bold = false, italic = false, underline = false, antiAlias = true;
   };
+  friend class TextLayout;
   void UseColor();
   void *Layout(const std::string &text, double wrapWidth); // a PangoLayout for the state's font
   cairo_t *cr_;

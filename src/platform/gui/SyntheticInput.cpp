@@ -169,6 +169,22 @@ void MouseMove(DesktopUIControl &c, int x, int y, bool buttonHeld) {
   Send(w, ev);
 }
 
+void MouseCrossing(DesktopUIControl &c, bool enter) {
+  double dx, dy;
+  GtkWidget *w = MouseTarget(c, dx, dy);
+  GdkEvent *ev = gdk_event_new(enter ? GDK_ENTER_NOTIFY : GDK_LEAVE_NOTIFY);
+  GdkWindow *win = gtk_widget_get_window(w);
+  ev->crossing.window = win ? GDK_WINDOW(g_object_ref(win)) : nullptr;
+  ev->crossing.send_event = TRUE;
+  ev->crossing.time = GDK_CURRENT_TIME;
+  ev->crossing.x = dx + 1;
+  ev->crossing.y = dy + 1;
+  ev->crossing.mode = GDK_CROSSING_NORMAL;
+  ev->crossing.detail = GDK_NOTIFY_ANCESTOR;
+  gdk_event_set_device(ev, Pointer());
+  Send(w, ev);
+}
+
 void MouseDrag(DesktopUIControl &c, int fromX, int fromY, int toX, int toY, int steps) {
   MouseDown(c, fromX, fromY);
   steps = std::max(1, steps);

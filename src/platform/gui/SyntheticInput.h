@@ -38,6 +38,8 @@ void ClickButton(PushButton &button);
 void MouseDown(DesktopUIControl &control, int x, int y, int button = 1, int clicks = 1);
 void MouseUp(DesktopUIControl &control, int x, int y, int button = 1);
 void MouseMove(DesktopUIControl &control, int x, int y, bool buttonHeld = false);
+// The pointer entering (true) or leaving the control.
+void MouseCrossing(DesktopUIControl &control, bool enter);
 // Press at from, moves in steps, release at to.
 void MouseDrag(DesktopUIControl &control, int fromX, int fromY, int toX, int toY, int steps = 4);
 void MouseWheel(DesktopUIControl &control, int x, int y, int deltaX, int deltaY);

@@ -89,6 +89,11 @@ void TextField::SetReadOnly(bool v) {
   gtk_editable_set_editable(GTK_EDITABLE(NativeWidget()), !v);
 }
 
+void TextField::SetHasBorder(bool v) {
+  hasBorder_ = v;
+  gtk_entry_set_has_frame(GTK_ENTRY(NativeWidget()), v);
+}
+
 void TextField::SetMaximumCharactersAllowed(int n) {
   // Enforced on typing and pasting (see OnInsert): the toolkit's own limit would also cut text
   // set from code.

@@ -18,6 +18,9 @@ public:
   void SetPassword(bool v);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v);
+  // Without a border the theme draws no frame around the text.
+  bool HasBorder() const { return hasBorder_; }
+  void SetHasBorder(bool v);
   // Characters (code points) typing and pasting may leave in the field; 0: no limit. Text set
   // from code is kept whole.
   int MaximumCharactersAllowed() const { return maxChars_; }
@@ -57,6 +60,7 @@ private:
   Color backgroundColor_{255, 255, 255}, textColor_{0, 0, 0};
   bool hasBackgroundColor_ = false, hasTextColor_ = false, settingFromCode_ = false;
   TextAlignments alignment_ = TextAlignments::Default;
+  bool hasBorder_ = true;
 };
 
 } // namespace platform

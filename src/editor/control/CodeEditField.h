@@ -1,0 +1,435 @@
+#pragma once
+// The studio's code editor: a canvas control that keeps its text in a gap buffer split into
+// lines, has the lines coloured by its highlighting task, paints them through a back buffer with
+// a gutter, and changes its text only through its two edit primitives, which record grouped
+// undo. One class; its methods live in several files by concern (this folder: the control, its
+// properties, colours, messages, redraw and painting; src/editor/input: editing and undo).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "editor/text/CharSelection.h"
+#include "editor/text/DataRange.h"
+#include "editor/text/EditFieldServices.h"
+#include "editor/text/MessageCenter.h"
+#include "platform/core/Color.h"
+#include "platform/gui/Canvas.h"
+#include "platform/io/FolderItem.h"
+
+namespace platform {
+class Graphics;
+class Picture;
+class ScrollBar;
+class Timer;
+} // namespace platform
+
+class CaretBlinker;
+class CharSelectionManager;
+class GapBuffer;
+class HighlightDefinition;
+class LineHighlighter;
+class LineManager;
+class LinePainter;
+struct LinePaintSettings;
+class ModifiedLineRangeManager;
+class TextLine;
+class UndoManager;
+
+class CodeEditField : public platform::Canvas, public EditFieldServices {
+public:
+  using ColorReturningProc = std::function<platform::Color()>;
+
+  CodeEditField();
+  ~CodeEditField() override;
+  std::string ClassName() const override { return "CodeEditField"; }
+
+  // ---- Events raised to the owner (no handler: nothing happens, the result is false/nil/0)
+  std::function<void()> Close;
+  std::function<void()> GotFocus;
+  std::function<void()> HighlightingComplete;
+  std::function<void()> HorizontalScrollValueChanged;
+  std::function<void(int64_t count)> LineCountChangedEvent; // the event LineCountChanged
+  std::function<void()> LostFocus;
+  std::function<void(double width)> MaxLineLengthChangedEvent; // the event MaxLineLengthChanged
+  std::function<void()> Open;
+  std::function<void(int64_t line, platform::Graphics &g, int x, int y, int w, int h)>
+      PaintAboveLine;
+  std::function<void(int64_t line, platform::Graphics &g, int x, int y, int w, int h)>
+      PaintBelowLine;
+  std::function<void(platform::Graphics &g, int textLeft)> PaintOver;
+  std::function<void()> ScrollValuesChanged;
+  std::function<void(int64_t line, int64_t column, int64_t length)> SelChanged;
+  std::function<void()> TextChanged;
+  std::function<void(int64_t offset, const std::string &text)> TextInserted;
+  std::function<void(int64_t offset, const std::string &text)> TextRemoved;
+  std::function<bool(int64_t line, platform::Color &color)> UseBackgroundColorForLine;
+  std::function<std::shared_ptr<platform::Picture>(int64_t line)> UseBookmarkIconForLine;
+  std::function<void()> VerticalScrollValueChanged;
+
+  // ---- Public settings the owner assigns directly
+  bool AutoCloseBrackets = false;
+  bool AutocompleteAppliesStandardCase = true;
+  bool AutoCompleteDone = true;
+  bool AutoIndentNewLines = true;
+  bool ClearHighlightedRangesOnTextChange = true;
+  bool disableReset = false;
+  bool EnableAutocomplete = false;
+  bool enableLineFoldingSetting = false;
+  bool HighlightBlocksOnMouseOverGutter = false;
+  bool HighlightMatchingBrackets = true;
+  int64_t HighlightMatchingBracketsMode = 0;
+  int64_t IndentPixels = 16;
+  int64_t RightScrollMargin = 150;
+
+  // ---- Lifecycle (the canvas's events call these)
+  void Event_Opening();
+  void Event_Closing();
+  void Event_FocusReceived();
+  void Event_FocusLost();
+  void Event_Paint(platform::Graphics &g);
+  void loseFocus() { Event_FocusLost(); }
+
+  // ---- Text, selection and companions
+  std::string Text();
+  void SetText(const std::string &value);
+  std::string Text(int64_t offset, int64_t length);
+  std::string SelText();
+  void SetSelText(const std::string &value);
+  int64_t SelStart() const { return mSelStart; }
+  void SetSelStart(int64_t value);
+  int64_t SelLength() const { return mSelLength; }
+  void SetSelLength(int64_t value);
+  int64_t CaretPos() const { return mCaretPos; }
+  void SetCaretPos(int64_t value);
+  int64_t CaretLine() const { return mCaretline; }
+  int64_t TextLength();
+  int64_t ScrollPosition() const { return mscrollPosition; }
+  void SetScrollPosition(int64_t value);
+  int64_t ScrollPositionX() const { return mScrollPositionX; }
+  void SetScrollPositionX(int64_t value);
+  const std::shared_ptr<HighlightDefinition> &SyntaxDefinition() const { return mSyntaxDefinition; }
+  void SetSyntaxDefinition(const std::shared_ptr<HighlightDefinition> &value);
+  bool ReadOnly() const { return mReadOnly; }
+  void SetReadOnly(bool value);
+  bool IgnoreRepaint() const { return mIgnoreRepaintCount > 0; }
+  void SetIgnoreRepaint(bool value);
+  std::shared_ptr<UndoManager> UndoMgr();
+  void SetUndoMgr(std::shared_ptr<UndoManager> value) { mUndomgr = std::move(value); }
+  std::shared_ptr<DataRange> VisibleLineRange() override;
+  void SetVisibleLineRange(std::shared_ptr<DataRange> value) { mVisibleLineRange = value; }
+  static CodeEditField *CurrentFocusedField() { return gCurrentFocusedField; }
+  std::shared_ptr<GapBuffer> TextStorage();
+  std::shared_ptr<LineManager> lines();
+  void Setlines(std::shared_ptr<LineManager> value);
+  std::shared_ptr<LineManager> private_lines() override { return lines(); }
+  std::shared_ptr<CharSelectionManager> HighlightedRanges();
+  std::shared_ptr<ModifiedLineRangeManager> modifiedLines();
+  std::set<int64_t> &invalidLines() { return mInvalidlines; }
+  // Bookmarked line indexes.
+  std::set<int64_t> &BookmarkTable() { return mBookmarktable; }
+  int64_t caretDesiredColumn();
+
+  // ---- Display settings, metrics and colours
+  int64_t TabWidth() const { return mTabwidth; }
+  void SetTabWidth(int64_t value);
+  const std::string &TextFont() const { return mTextFont; }
+  void SetTextFont(const std::string &value);
+  int64_t TextSize() const { return mTextSize; }
+  void SetTextSize(int64_t value);
+  double TextHeight();
+  void SetTextHeight(double value) { mTextHeight = int64_t(value); }
+  int64_t MaxVisibleLines() override;
+  const std::string &LineNumbersTextFont() const { return mLinenumberstextfont; }
+  void SetLineNumbersTextFont(const std::string &value);
+  int64_t LineNumbersTextSize() const { return mLinenumberstextsize; }
+  void SetLineNumbersTextSize(int64_t value);
+  int64_t GutterWidth() { return LineNumOffset(); }
+  bool EnableLineFoldings() const override { return mEnablelinefoldings; }
+  void SetEnableLineFoldings(bool value);
+  bool DisplayLineNumbers() const { return mDisplayLineNumbers; }
+  void SetDisplayLineNumbers(bool value);
+  bool DisplayInvisibleCharacters() const { return mDisplayInvisibleCharacters; }
+  void SetDisplayInvisibleCharacters(bool value);
+  bool DisplayDirtyLines() const { return mDisplaydirtylines; }
+  void SetDisplayDirtyLines(bool value);
+  bool DisplayRightMarginMarker() const { return mDisplayrightmarginmarker; }
+  void SetDisplayRightMarginMarker(bool value);
+  int64_t RightMarginAtPixel();
+  void SetRightMarginAtPixel(int64_t value);
+  bool Border() const { return mDrawFrame; }
+  void SetBorder(bool value);
+  int64_t LeftMarginOffset() const { return mLeftMarginOffset; }
+  void SetLeftMarginOffset(int64_t value);
+  bool IndentVisually() const override { return mIndentVisually; }
+  void SetIndentVisually(bool value);
+  bool KeepEntireTextIndented() const { return mKeepEntireTextIndented; }
+  void SetKeepEntireTextIndented(bool value);
+  bool ThickInsertionPoint() const { return mThickInsertionPoint; }
+  void SetThickInsertionPoint(bool value) { mThickInsertionPoint = value; }
+
+#define ZS_EDITOR_COLOR(NAME)                                                                      \
+  platform::Color NAME() {                                                                         \
+    return getCurrentModeColor("CodeEditField." #NAME ".Get");                                     \
+  }                                                                                                \
+  void Set##NAME(platform::Color value);
+  ZS_EDITOR_COLOR(BackColor)
+  ZS_EDITOR_COLOR(BorderColor)
+  ZS_EDITOR_COLOR(BracketHighlightColor)
+  ZS_EDITOR_COLOR(CaretColor)
+  ZS_EDITOR_COLOR(DirtyLinesColor)
+  ZS_EDITOR_COLOR(GutterBackgroundColor)
+  ZS_EDITOR_COLOR(GutterSeparationLineColor)
+  ZS_EDITOR_COLOR(LineNumbersColor)
+  ZS_EDITOR_COLOR(TextColor)
+  ZS_EDITOR_COLOR(TextSelectionColor)
+#undef ZS_EDITOR_COLOR
+
+  // The colour store: one table per appearance, keyed by the getter's full name.
+  platform::Color getCurrentModeColor(const std::string &key);
+  void setBrightModeColor(platform::Color value, const std::string &name);
+  void setColorProvider(ColorReturningProc provider, const std::string &name);
+  static void AppearanceChanged();
+
+  // Shared gutter and margin pictures.
+  static std::shared_ptr<platform::Picture> BlockStartImage();
+  static std::shared_ptr<platform::Picture> BlockEndImage();
+  static std::shared_ptr<platform::Picture> BlockFoldedImage();
+  static std::shared_ptr<platform::Picture> BookmarkImage();
+  static std::shared_ptr<platform::Picture> RightMarginLineImage();
+
+  // ---- Highlighted ranges
+  void HighlightCharacterRange(int64_t offset, int64_t length, platform::Color color, bool rounded);
+  void ClearHighlightedCharacterRanges();
+
+  // ---- Bus messages and the highlighting task
+  void receiveMessage(const std::shared_ptr<Message> &message) override;
+  std::shared_ptr<LineHighlighter> highLighterTask(bool create);
+  bool HighLighterTaskBusy();
+  void Highlight();
+  void ReHighlight();
+  void StopHighlighter();
+  void LineCountChanged(int64_t count);
+  void MaxLineLengthChanged(int64_t lineIndex);
+  void LineHighlighted(int64_t lineIndex);
+  void LineSymbolsRemoved(const std::vector<std::shared_ptr<TextLine>> &removed);
+  // The lines whose colouring found document symbols.
+  const std::set<std::shared_ptr<TextLine>> &CurrentDocumentSymbols() const {
+    return mCurrentDocumentSymbols;
+  }
+
+  // ---- Scrolling, invalidation and redraw
+  void InvalidateLine(int64_t line) override;
+  void InvalidateAllLines() {
+    InvalidateLine(-1);
+  }
+  void Redraw(bool force = false);
+  void RedrawCaret();
+  void ForceHonorRepaint() {
+    mIgnoreRepaintCount = 0;
+  }
+  void changeScrollValues(int64_t horizontal, int64_t vertical);
+  void SetScrollbars(std::shared_ptr<platform::ScrollBar> horizontal,
+                     std::shared_ptr<platform::ScrollBar> vertical);
+  void CalculateMaxHorizontalSB();
+  void CalculateMaxVerticalSB();
+  int64_t visibleAndHiddenLines();
+  bool FullRefresh() const {
+    return fullRefresh;
+  }
+
+  // ---- Caret
+  void enableBlinker(bool enabled);
+  void PaintCaret(int64_t position, platform::Graphics &g, int64_t textLeft);
+  bool CaretState = false;
+  const std::shared_ptr<CaretBlinker> &Blinker() const {
+    return caretBlinker;
+  }
+
+  // ---- Painting
+  std::shared_ptr<platform::Picture> tmpPicture();
+  // Paints the control as it would show now into a picture of its size.
+  std::shared_ptr<platform::Picture> PaintToPicture();
+  // Where painting draws a line's text: the x of an offset within its line's row.
+  double XposForOffset(TextLine &line, int64_t offset);
+  void XYAtCharPos(int64_t offset, int64_t line, double &x, double &y);
+  void XYAtCharPos(int64_t offset, double &x, double &y);
+  void ViewToCharPos(int64_t line, int64_t offset);
+  void updateDesiredColumn(int64_t offset);
+
+  // ---- Selection
+  void changeSelection(int64_t start, int64_t length, bool flag);
+  void SelectAll();
+
+  // ---- Edit primitives, undo and saving
+  void private_replace(int64_t offset, int64_t length, const std::string &text, bool reindent,
+                       int64_t eventID, bool keepSelection, bool noBracketCheck);
+  void private_remove(int64_t offset, int64_t length, bool moveCaret);
+  void Replace(int64_t offset, int64_t length, const std::string &text, bool reindent) {
+    private_replace(offset, length, text, reindent, -1, false, false);
+  }
+  void Insert(int64_t offset, const std::string &text) {
+    private_replace(offset, 0, text, true, -1, false, false);
+  }
+  // Puts text in place of the selection as one undo step (what pasting does with the
+  // clipboard's text).
+  void PasteText(std::string text);
+  void HandleTextChanged();
+  static std::string Reverse(const std::string &text);
+  void Undo();
+  void Redo();
+  void ResetUndo();
+  void ResetUndoDirtyFlag();
+  // Writes the whole text, converted to encoding when one is given, over file (through a
+  // temporary file beside it). False for an empty file; IOException when it cannot be written.
+  bool Save(const platform::FolderItem &file, const std::string &type, const std::string &encoding);
+  bool Save(const platform::FolderItem &file, const std::string &encoding) {
+    return Save(file, "Text", encoding);
+  }
+  bool CanUndo();
+  bool CanRedo();
+  bool IsDirty();
+  bool IsUndoing();
+  int64_t CurrentUndoEventID() const {
+    return CurrentEventID;
+  }
+  void DisableUndoHandling();
+  void ClearDirtyLines();
+  // The undo group that edits join when their caller names none (a tick count; 0: none).
+  int64_t CurrentEventID = 0;
+
+  // The repaint bookkeeping, for inspection.
+  const std::shared_ptr<CharSelection> &PreviouslyDrawnSelection() const {
+    return previouslyDrawnSelection;
+  }
+  int64_t LineNumOffset();
+  void SetLineNumOffset(int64_t) {
+    mlineNumOffset = 0;
+  }
+  // Paints recorded, for inspection.
+  int64_t PaintCount() const {
+    return mPaintCount;
+  }
+  // Whether the line's text row was painted by the last paint.
+  bool LinePaintedLastTime(int64_t line) const {
+    return mPaintedLines.count(line) != 0;
+  }
+  bool HasFocusNow() const {
+    return hasFocus;
+  }
+  // Registry of live controls.
+  static size_t LiveFieldCount();
+  // The font face that painting uses for a font name ("System" is a monospace face here).
+  static std::string EditorFontFace(const std::string &name);
+
+protected:
+  std::shared_ptr<CodeEditField> Self();
+  void drawContents(platform::Graphics &g);
+  void PaintTextRow(platform::Graphics &g, int64_t i, TextLine &line, const CharSelection &sel,
+                    double top, double bottom, double baseline, double textLeft);
+  void PrepareGutter(platform::Graphics &buffer);
+  void PaintGutterRow(int64_t i, TextLine &line, double top, double bottom, double surfaceHeight);
+  void redrawThreadSafe();
+  LinePaintSettings PaintSettings();
+  void HighlightNow();
+  // Replaces without converting line ends: undo and redo put back texts exactly as recorded.
+  void ApplyRecorded(int64_t offset, int64_t length, const std::string &text);
+  void ReplayHistory(bool redo);
+  friend class UndoableReplace;
+  friend class UndoableDelete;
+
+  // Text, lines and syntax
+  std::shared_ptr<GapBuffer> mTextstorage;
+  std::shared_ptr<LineManager> mLines;
+  std::shared_ptr<ModifiedLineRangeManager> mModifiedlines;
+  int64_t mTabwidth = 4;
+  std::string mIndentString;
+  bool mIndentVisually = false;
+  bool mKeepEntireTextIndented = false;
+  bool mReadOnly = false;
+  bool loadingDocument = false;
+  std::shared_ptr<HighlightDefinition> mSyntaxDefinition;
+  std::shared_ptr<LineHighlighter> mHighlighter;
+  std::set<std::shared_ptr<TextLine>> mCurrentDocumentSymbols;
+
+  // Selection, caret and undo
+  int64_t mSelStart = 0;
+  int64_t mSelLength = 0;
+  int64_t mCaretPos = 0;
+  int64_t mCaretline = 0;
+  int64_t desiredColumnCharPos = 0;
+  std::shared_ptr<CaretBlinker> caretBlinker;
+  bool mThickInsertionPoint = true;
+  std::shared_ptr<UndoManager> mUndomgr;
+
+  // Scrolling, geometry and fonts
+  int64_t mscrollPosition = 0;
+  int64_t mScrollPositionX = 0;
+  std::shared_ptr<platform::ScrollBar> horizontalSB, verticalSB;
+  int64_t mLeftMarginOffset = 0;
+  int64_t mlineNumOffset = 0;
+  int64_t mMaxVisibleLines = 0;
+  std::shared_ptr<DataRange> mVisibleLineRange;
+  int64_t lastLongestLineLength = 0;
+  double lastLongestLinePixels = 0;
+  std::string mTextFont;
+  int64_t mTextSize = 0;
+  int64_t mTextHeight = 0;
+  std::string mLinenumberstextfont = "System";
+  int64_t mLinenumberstextsize = 9;
+  int64_t mRightmargin = 0;
+
+  // Painting state
+  int64_t mIgnoreRepaintCount = 0;
+  std::set<int64_t> mInvalidlines;
+  bool fullRefresh = false;
+  bool mRedrawEverything = false;
+  bool mRedrawCaret = false;
+  std::shared_ptr<platform::Timer> mRedrawTimer;
+  int64_t lastDrawnTopLine = 0;
+  std::shared_ptr<platform::Picture> mBackBuffer, Gutter, sharedTmpPicture;
+  std::shared_ptr<CharSelection> previouslyDrawnSelection;
+  std::shared_ptr<CharSelection> MatchingBlockHighlight;
+  double blockBeginPosX = 0, blockBeginPosY = 0;
+  double AutocompleteSuggestionInsertionX = 0;
+  std::string trailingSuggestion;
+  bool mDrawFrame = false;
+  bool mDisplaydirtylines = false, mDisplayInvisibleCharacters = false, mDisplayLineNumbers = false,
+       mDisplayrightmarginmarker = false, mEnablelinefoldings = false;
+  bool mWindowIsClosing = false;
+  std::unique_ptr<LinePainter> mLinePainter;
+  int64_t mPaintCount = 0;
+  std::set<int64_t> mPaintedLines;
+
+  // Highlighted ranges and bookmarks
+  std::shared_ptr<CharSelectionManager> mHighlightedranges;
+  std::set<int64_t> mBookmarktable;
+  // While set, replacements keep their line ends (undo and redo put back recorded texts).
+  bool mKeepLineEnds = false;
+
+  // Focus and dragging
+  bool hasFocus = false;
+  bool cursorIsIbeam = true;
+  int64_t DragTextPos = 0;
+  std::shared_ptr<DataRange> DragTextSelection;
+
+  // Colours: a colour, a provider, or nothing per key.
+  struct ColorEntry {
+    bool isProvider = false;
+    platform::Color color;
+    ColorReturningProc provider;
+  };
+  std::map<std::string, ColorEntry> mBrightModeColors, mDarkModeColors;
+
+  static std::set<CodeEditField *> &gWeakCEFs();
+  static CodeEditField *gCurrentFocusedField;
+
+public:
+  // The control where a text drag began; while set, every editor paints its caret at its own
+  // drop position.
+  static CodeEditField *DragSource;
+};

@@ -1,0 +1,310 @@
+// Painting: the text rows and the gutter go into a back buffer that keeps the pixels of lines
+// not painted again; the buffer is copied to the control and the overlays (bracket oval, right
+// margin, caret, the owner's drawing) are drawn over it fresh at every paint.
+#include <algorithm>
+
+#include "editor/control/CharSelectionManager.h"
+#include "editor/control/CodeEditField.h"
+#include "editor/control/LinePainter.h"
+#include "editor/text/EditFieldGlobals.h"
+#include "editor/text/GapBuffer.h"
+#include "editor/text/LineManager.h"
+#include "editor/text/LinesLock.h"
+#include "editor/text/TextLine.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Picture.h"
+
+using platform::Color;
+
+void CodeEditField::Event_Paint(platform::Graphics &g) {
+  drawContents(g);
+}
+
+std::shared_ptr<platform::Picture> CodeEditField::tmpPicture() {
+  if (!sharedTmpPicture)
+    sharedTmpPicture = std::make_shared<platform::Picture>(2, 2);
+  platform::Graphics &g = sharedTmpPicture->Graphics();
+  g.SetFontName(EditorFontFace(mTextFont));
+  g.SetFontSize(double(mTextSize));
+  g.SetBold(false);
+  g.SetItalic(false);
+  g.SetUnderline(false);
+  return sharedTmpPicture;
+}
+
+std::shared_ptr<platform::Picture> CodeEditField::PaintToPicture() {
+  return Canvas::PaintToPicture();
+}
+
+void CodeEditField::drawContents(platform::Graphics &g) {
+  LinesLock lock(this);
+  if (g.Height() <= 0 || g.Width() <= 0)
+    return;
+  ++mPaintCount;
+  if (!mBackBuffer || mBackBuffer->Width() != g.Width() || mBackBuffer->Height() != g.Height()) {
+    mBackBuffer = std::make_shared<platform::Picture>(g.Width(), g.Height());
+    CalculateMaxHorizontalSB();
+    CalculateMaxVerticalSB();
+    InvalidateAllLines();
+  }
+  platform::Graphics &buffer = mBackBuffer->Graphics();
+  int64_t textLeft = LineNumOffset();
+
+  auto sel = std::make_shared<CharSelection>(-1, -1, -1, -1, TextSelectionColor());
+  auto table = lines();
+  if (mSelLength >= 1) {
+    sel->SetOffset(mSelStart);
+    sel->SetLength(mSelLength);
+    sel->StartLine = table->getLineNumberForOffset(mSelStart, 0);
+    sel->EndLine = table->getLineNumberForOffset(mSelStart + mSelLength, 0);
+  }
+  std::string face = EditorFontFace(mTextFont);
+  buffer.SetFontSize(double(mTextSize));
+  buffer.SetFontName(face);
+  g.SetFontSize(double(mTextSize));
+  g.SetFontName(face);
+  double surfaceHeight = buffer.TextHeight();
+  double ascent = buffer.TextAscent();
+  double pitch = TextHeight();
+  double rowLeft = double(LineNumOffset() + mLeftMarginOffset - mScrollPositionX);
+  double bottom = surfaceHeight;
+  if (mDisplayLineNumbers)
+    PrepareGutter(buffer);
+
+  int64_t first, last;
+  if (mEnablelinefoldings) {
+    first = table->getNumberOfLinesNeededToView(mscrollPosition);
+    last = table->Count() - 1;
+  } else {
+    first = mscrollPosition;
+    last = std::min(table->Count() - 1, mscrollPosition + MaxVisibleLines());
+  }
+  mPaintedLines.clear();
+  int64_t visited = 0;
+  for (int64_t i = first; i <= last; ++i) {
+    ++visited;
+    auto line = table->getLine(i);
+    if (!line || !line->visible())
+      continue;
+    bool paint = mInvalidlines.count(i) || fullRefresh || sel->IsLineIndexInRange(i) ||
+                 (previouslyDrawnSelection && previouslyDrawnSelection->IsLineIndexInRange(i));
+    if (paint) {
+      double top = bottom - surfaceHeight;
+      double baseline = bottom - (surfaceHeight - ascent);
+      PaintTextRow(buffer, i, *line, *sel, top, bottom, baseline, rowLeft);
+      if (mDisplayLineNumbers)
+        PaintGutterRow(i, *line, top, bottom, surfaceHeight);
+      mPaintedLines.insert(i);
+    }
+    bottom += pitch;
+    if (bottom - surfaceHeight > double(buffer.Height()))
+      break;
+  }
+  VisibleLineRange()->SetOffset(first);
+  VisibleLineRange()->SetLength(visited);
+
+  bottom -= surfaceHeight;
+  if (double(buffer.Height()) > bottom) {
+    buffer.SetDrawingColor(BackColor());
+    buffer.FillRectangle(double(textLeft), bottom, double(buffer.Width() - textLeft),
+                         double(buffer.Height()) - bottom);
+  }
+  mInvalidlines.clear();
+  fullRefresh = false;
+  previouslyDrawnSelection = sel;
+  if (MatchingBlockHighlight) {
+    InvalidateLine(MatchingBlockHighlight->StartLine);
+    MatchingBlockHighlight.reset();
+  }
+  if (mDisplayLineNumbers && Gutter)
+    buffer.DrawPicture(*Gutter, 0, 0);
+  if (mDrawFrame) {
+    buffer.SetDrawingColor(BorderColor());
+    buffer.DrawRectangle(0, 0, buffer.Width(), buffer.Height());
+  }
+  g.DrawPicture(*mBackBuffer, 0, 0, g.Width(), g.Height());
+  if (blockBeginPosX >= 0) {
+    if (HighlightMatchingBrackets) {
+      double h = g.TextHeight();
+      g.SetPenSize(2);
+      g.SetDrawingColor(EditFieldGlobals::AdjustColorForDarkMode(Color(0x44, 0x44, 0xFF)));
+      g.DrawOval(blockBeginPosX - 2 - g.TextWidth("(") / 2, blockBeginPosY - h - 1, h + 4, h + 4);
+      g.SetPenSize(1);
+    }
+    blockBeginPosX = blockBeginPosY = -1;
+  }
+  if (mDisplayrightmarginmarker && RightMarginAtPixel() >= 1)
+    if (auto marker = RightMarginLineImage())
+      g.DrawPicture(
+          *marker,
+          double(RightMarginAtPixel() + mLeftMarginOffset + LineNumOffset() - mScrollPositionX), 0,
+          1, g.Height(), 0, 0, 1, 1);
+  PaintCaret(DragSource ? DragTextPos : mCaretPos, g, textLeft);
+  if (PaintOver)
+    PaintOver(g, int(textLeft));
+  mRedrawEverything = false;
+  mRedrawCaret = false;
+}
+
+void CodeEditField::PaintTextRow(platform::Graphics &g, int64_t i, TextLine &line,
+                                 const CharSelection &sel, double top, double, double baseline,
+                                 double textLeft) {
+  double h = TextHeight();
+  double lno = double(LineNumOffset());
+  Color back = BackColor();
+  Color rowColor = back;
+  if (!UseBackgroundColorForLine || !UseBackgroundColorForLine(i, rowColor))
+    rowColor = back;
+  g.SetDrawingColor(rowColor);
+  g.FillRectangle(lno, top, double(g.Width()) - lno, h);
+
+  auto ranges = HighlightedRanges()->SelectionsForLine(i);
+  line.AppendHighlightedWords(ranges, i);
+  ranges.push_back(std::make_shared<CharSelection>(sel));
+  if (MatchingBlockHighlight)
+    ranges.push_back(MatchingBlockHighlight);
+  for (const auto &r : ranges) {
+    if (!r->IsLineIndexInRange(i))
+      continue;
+    g.SetDrawingColor(!hasFocus && r->LosesFocus ? EditFieldGlobals::DarkerColor(back, 30, true)
+                                                 : r->SelectionColor);
+    double x = 0, y = 0;
+    if (r->StartLine < i && i < r->EndLine) {
+      g.FillRectangle(lno, top, double(g.Width()) - double(line.VisualIndent(mIndentVisually)), h);
+    } else if (r->StartLine == i && r->EndLine != i) {
+      XYAtCharPos(r->Offset(), i, x, y);
+      if (r->Rounded)
+        g.FillRoundRectangle(x, top, double(g.Width()) - x + 10, h, 8, 8);
+      else
+        g.FillRectangle(x, top, double(g.Width()) - x, h);
+    } else if (r->StartLine == i && r->EndLine == i) {
+      double x2 = 0;
+      XYAtCharPos(r->Offset(), i, x, y);
+      XYAtCharPos(r->Offset() + r->Length(), i, x2, y);
+      if (r->Rounded)
+        g.FillRoundRectangle(x, top, x2 - x, h, 8, 8);
+      else
+        g.FillRectangle(x, top, x2 - x, h);
+    } else if (r->EndLine == i) {
+      XYAtCharPos(r->Offset() + r->Length(), i, x, y);
+      if (r->Rounded)
+        g.FillRoundRectangle(lno - 10, top, x - lno + 10, h, 8, 8);
+      else
+        g.FillRectangle(lno, top, x - lno, h);
+    }
+  }
+  int ix = int(lno), iy = int(top), iw = int(double(g.Width()) - lno - 1), ih = int(h);
+  if (PaintBelowLine)
+    PaintBelowLine(i, g, ix, iy, iw, ih);
+  LinePaintSettings settings = PaintSettings();
+  double rowHeight = g.TextHeight();
+  double width = mLinePainter->Paint(g, i, line, *TextStorage(), textLeft, baseline, rowHeight,
+                                     settings, mSelStart, mSelLength, mIndentVisually);
+  if (PaintAboveLine)
+    PaintAboveLine(i, g, ix, iy, iw, ih);
+  if (line.folded()) {
+    auto table = lines();
+    int64_t endIndex = table->nextBlockEndLine(i, false);
+    if (auto endLine = table->getLine(endIndex)) {
+      endLine->Italic = true;
+      LinePaintSettings tail = settings;
+      tail.displayInvisible = false;
+      tail.paintLeadingBlanks = false;
+      auto trail = EditFieldGlobals::BlockFoldedTrailImage();
+      double x = textLeft + width + (trail ? trail->Width() : 0) + 6;
+      mLinePainter->Paint(g, endIndex, *endLine, *TextStorage(), x, baseline, rowHeight, tail,
+                          mSelStart, mSelLength, mIndentVisually);
+      endLine->Italic = false;
+    }
+  }
+  if (mSelLength == 0 && mCaretline == i && !trailingSuggestion.empty()) {
+    g.SetDrawingColor(EditFieldGlobals::AdjustColorForDarkMode(Color(0xAA, 0xAA, 0xAA)));
+    g.DrawText(trailingSuggestion, AutocompleteSuggestionInsertionX, baseline);
+  }
+}
+
+void CodeEditField::PrepareGutter(platform::Graphics &buffer) {
+  int64_t lno = LineNumOffset();
+  if (lno <= 0)
+    return;
+  if (!Gutter || Gutter->Height() != buffer.Height() || Gutter->Width() != lno) {
+    Gutter = std::make_shared<platform::Picture>(int(lno), buffer.Height());
+    Gutter->Graphics().SetFontName(EditorFontFace(mLinenumberstextfont));
+    Gutter->Graphics().SetFontSize(double(mLinenumberstextsize));
+    fullRefresh = true;
+  }
+  if (fullRefresh || mscrollPosition != lastDrawnTopLine) {
+    platform::Graphics &gg = Gutter->Graphics();
+    double fo = 0;
+    if (mEnablelinefoldings)
+      if (auto marker = BlockStartImage())
+        fo = marker->Width() + 2;
+    double h = buffer.TextHeight();
+    (void)h;
+    double height = double(buffer.Height());
+    gg.SetDrawingColor(EditFieldGlobals::LighterColor(GutterBackgroundColor(), 10, true));
+    gg.FillRectangle(double(lno) - fo, 0, fo, height);
+    gg.SetDrawingColor(GutterBackgroundColor());
+    gg.FillRectangle(0, 0, double(lno) - fo, height);
+    gg.SetDrawingColor(GutterSeparationLineColor());
+    gg.DrawLine(double(lno - 1), 0, double(lno - 1), height);
+    lastDrawnTopLine = mscrollPosition;
+  }
+}
+
+void CodeEditField::PaintGutterRow(int64_t i, TextLine &line, double top, double bottom,
+                                   double surfaceHeight) {
+  if (!Gutter)
+    return;
+  platform::Graphics &g = Gutter->Graphics();
+  double lno = double(LineNumOffset());
+  double h = TextHeight();
+  double fo = 0;
+  if (mEnablelinefoldings)
+    if (auto marker = BlockStartImage())
+      fo = marker->Width() + 2;
+  Color stripColor = EditFieldGlobals::LighterColor(GutterBackgroundColor(), 10, true);
+  if (mEnablelinefoldings) {
+    g.SetDrawingColor(stripColor);
+    g.FillRectangle(lno - fo - 1, top, fo, h);
+  }
+  if (i == mCaretline) {
+    g.SetDrawingColor(EditFieldGlobals::DarkerColor(GutterBackgroundColor(), 20, true));
+    g.SetBold(true);
+  } else {
+    g.SetDrawingColor(GutterBackgroundColor());
+  }
+  g.FillRectangle(0, top, lno - fo - 1, h);
+  if (mDisplaydirtylines && line.isDirty()) {
+    g.SetDrawingColor(DirtyLinesColor());
+    g.FillRectangle(lno - 4, top, 3, h);
+  }
+  if (mBookmarktable.count(i)) {
+    std::shared_ptr<platform::Picture> pic;
+    if (UseBookmarkIconForLine)
+      pic = UseBookmarkIconForLine(i);
+    if (!pic)
+      pic = BookmarkImage();
+    if (pic)
+      g.DrawPicture(*pic, 0, top + (surfaceHeight - pic->Height()) / 2);
+  }
+  if (auto icon = line.icon()) {
+    g.DrawPicture(*icon, lno - icon->Width() - fo - 2, top + (surfaceHeight - icon->Height()) / 2);
+  } else {
+    std::string number = std::to_string(i + 1);
+    g.SetDrawingColor(LineNumbersColor());
+    double w = g.TextWidth(number);
+    g.DrawText(number, lno - 2 - w - fo, bottom - (h - g.TextAscent()) / 2);
+  }
+  if (mEnablelinefoldings) {
+    std::shared_ptr<platform::Picture> marker;
+    if (line.isBlockStart())
+      marker = line.folded() ? BlockFoldedImage() : BlockStartImage();
+    else if (line.isBlockEnd())
+      marker = BlockEndImage();
+    if (marker)
+      g.DrawPicture(*marker, lno - marker->Width() - 2,
+                    (bottom - h) + (h - marker->Height()) / 2 + 1);
+  }
+  g.SetBold(false);
+}

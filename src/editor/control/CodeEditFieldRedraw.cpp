@@ -1,0 +1,277 @@
+// Repaints are requested, never done on the spot: lines are marked, and the next paint draws
+// them. Also the scroll position with the owner's scroll bars, and the blinking caret.
+#include <algorithm>
+
+#include "editor/control/CaretBlinker.h"
+#include "editor/control/CodeEditField.h"
+#include "editor/control/LinePainter.h"
+#include "editor/input/UndoManager.h"
+#include "editor/text/GapBuffer.h"
+#include "editor/text/LineManager.h"
+#include "editor/text/TextLine.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/ScrollBar.h"
+#include "platform/sys/Thread.h"
+#include "platform/sys/Timer.h"
+
+void CodeEditField::InvalidateLine(int64_t line) {
+  fullRefresh = fullRefresh || line < 0;
+  mInvalidlines.insert(line);
+  // Repaint the row as soon as the main loop paints (the highlighting task marks lines as it
+  // colours them).
+  if (!IgnoreRepaint())
+    redrawThreadSafe();
+}
+
+void CodeEditField::Redraw(bool force) {
+  if (IgnoreRepaint() && !force)
+    return;
+  SetIgnoreRepaint(false);
+  mRedrawEverything = true;
+  redrawThreadSafe();
+}
+
+void CodeEditField::RedrawCaret() {
+  if (IgnoreRepaint() || mWindowIsClosing)
+    return;
+  int64_t top = mscrollPosition;
+  if (mEnablelinefoldings)
+    top = lines()->getNumberOfLinesNeededToView(top);
+  if (mCaretline < top)
+    return;
+  if (top + VisibleLineRange()->Length() < mCaretline)
+    return;
+  mRedrawCaret = true;
+  redrawThreadSafe();
+}
+
+void CodeEditField::redrawThreadSafe() {
+  if (!platform::Thread::Current()) {
+    Invalidate();
+    return;
+  }
+  if (!mRedrawTimer) {
+    mRedrawTimer = std::make_shared<platform::Timer>();
+    mRedrawTimer->SetRunMode(platform::Timer::RunModes::Off);
+    std::weak_ptr<CodeEditField> weak = Self();
+    mRedrawTimer->Action = [weak] {
+      if (auto self = weak.lock())
+        self->Invalidate();
+    };
+    mRedrawTimer->SetPeriod(0);
+  }
+  mRedrawTimer->SetRunMode(platform::Timer::RunModes::Single);
+}
+
+void CodeEditField::SetScrollbars(std::shared_ptr<platform::ScrollBar> horizontal,
+                                  std::shared_ptr<platform::ScrollBar> vertical) {
+  horizontalSB = std::move(horizontal);
+  verticalSB = std::move(vertical);
+}
+
+void CodeEditField::CalculateMaxHorizontalSB() {
+  if (!horizontalSB)
+    return;
+  int64_t total =
+      int64_t(lastLongestLinePixels + double(LineNumOffset()) + double(RightScrollMargin));
+  int64_t max = total - Width(), page = Width();
+  if (max <= 0)
+    max = page = 0;
+  horizontalSB->SetEnabled(max > 0);
+  horizontalSB->SetMaximum(int(max));
+  horizontalSB->SetPageStep(int(page));
+  horizontalSB->SetLineStep(8);
+}
+
+void CodeEditField::CalculateMaxVerticalSB() {
+  if (!verticalSB)
+    return;
+  int64_t max = lines()->Count() - MaxVisibleLines();
+  if (mEnablelinefoldings)
+    max -= lines()->invisibleLines();
+  verticalSB->SetMaximum(int(max));
+  verticalSB->SetPageStep(int(MaxVisibleLines() - 1));
+}
+
+int64_t CodeEditField::visibleAndHiddenLines() {
+  int64_t n = MaxVisibleLines();
+  if (mEnablelinefoldings)
+    n += lines()->invisibleLines();
+  return n;
+}
+
+void CodeEditField::changeScrollValues(int64_t horizontal, int64_t vertical) {
+  if (caretBlinker)
+    caretBlinker->Reset();
+  bool changed = false, needRedraw = false;
+  if (horizontal != mScrollPositionX) {
+    double limit = lastLongestLinePixels - double(Width()) + double(LineNumOffset()) +
+                   double(RightScrollMargin);
+    int64_t x = int64_t(std::max(std::min(double(horizontal), limit), 0.0));
+    if (x != mScrollPositionX)
+      InvalidateAllLines();
+    mScrollPositionX = x;
+    if (!horizontalSB)
+      needRedraw = true;
+    else
+      horizontalSB->SetValue(int(x));
+    changed = true;
+    if (HorizontalScrollValueChanged)
+      HorizontalScrollValueChanged();
+  }
+  if (vertical != mscrollPosition) {
+    int64_t m = lines()->Count() - MaxVisibleLines();
+    if (mEnablelinefoldings)
+      m -= lines()->invisibleLines();
+    int64_t y = std::max<int64_t>(std::min(vertical, m), 0);
+    if (y != mscrollPosition)
+      InvalidateAllLines();
+    mscrollPosition = y;
+    if (!verticalSB)
+      needRedraw = true;
+    else
+      verticalSB->SetValue(int(y));
+    changed = true;
+    if (VerticalScrollValueChanged)
+      VerticalScrollValueChanged();
+  }
+  if (changed && ScrollValuesChanged)
+    ScrollValuesChanged();
+  if (needRedraw)
+    Redraw(false);
+}
+
+// ---- The caret
+
+void CodeEditField::enableBlinker(bool enabled) {
+  if (!caretBlinker)
+    return;
+  if (enabled && !mReadOnly) {
+    caretBlinker->SetRunMode(platform::Timer::RunModes::Multiple);
+    CaretState = true;
+  } else {
+    caretBlinker->SetRunMode(platform::Timer::RunModes::Off);
+    CaretState = false;
+  }
+}
+
+void CodeEditField::PaintCaret(int64_t position, platform::Graphics &g, int64_t textLeft) {
+  if (!hasFocus && !DragSource)
+    return;
+  if (mSelLength > 0 && !DragTextSelection)
+    return;
+  CaretState = !CaretState;
+  if (CaretState)
+    return;
+  double x = 0, y = 0;
+  if (position == mCaretPos)
+    XYAtCharPos(position, mCaretline, x, y);
+  else
+    XYAtCharPos(position, x, y);
+  if (x < double(textLeft) || y < 0)
+    return;
+  g.SetDrawingColor(CaretColor());
+  if (mThickInsertionPoint)
+    g.SetPenSize(2);
+  g.DrawLine(x - 1, y - 1, x - 1, y - TextHeight() + 1);
+  g.SetPenSize(1);
+}
+
+// ---- The selection
+
+void CodeEditField::changeSelection(int64_t start, int64_t length, bool) {
+  if (start == mSelStart && length == mSelLength)
+    return;
+  int64_t s = start, l = length;
+  if (l < 0) {
+    s = start + length;
+    l = -length;
+  }
+  int64_t t = TextStorage()->Length();
+  s = std::clamp<int64_t>(s, 0, t);
+  if (s + l > t)
+    l = t - s;
+  auto table = lines();
+  int64_t k = table->getLineNumberForOffset(s, 0);
+  auto line = table->getLine(k);
+  // Never between the two characters of a CR LF.
+  if (line && s > line->Offset() + line->Length() - line->delimiterLength()) {
+    s = s > mSelStart ? line->Offset() + line->Length()
+                      : line->Offset() + line->Length() - line->delimiterLength();
+    k = table->getLineNumberForOffset(s, 0);
+    line = table->getLine(k);
+  }
+  mSelStart = s;
+  mSelLength = l;
+  if (!(l != 0 && mCaretPos >= s && mCaretPos <= s + l)) {
+    if (mCaretline != k) {
+      // Both rows change: the gutter shows the caret's line in bold.
+      InvalidateLine(mCaretline);
+      InvalidateLine(k);
+    }
+    mCaretline = table->getLineNumberForOffset(s, 0);
+    mCaretPos = s;
+    ViewToCharPos(mCaretline, mCaretPos);
+  }
+  enableBlinker(l == 0 && hasFocus);
+  if (UndoMgr()->IsUndoing())
+    return;
+  if (SelChanged)
+    SelChanged(k + 1, s - (line ? line->Offset() : 0), l);
+}
+
+void CodeEditField::SelectAll() {
+  changeSelection(0, TextLength(), false);
+}
+
+// ---- Where the text stands
+
+LinePaintSettings CodeEditField::PaintSettings() {
+  LinePaintSettings s;
+  s.face = EditorFontFace(mTextFont);
+  s.size = double(mTextSize);
+  s.displayInvisible = mDisplayInvisibleCharacters;
+  s.defaultColor = TextColor();
+  return s;
+}
+
+double CodeEditField::XposForOffset(TextLine &line, int64_t offset) {
+  int64_t index = lines()->getLineNumberForOffset(line.Offset(), 0);
+  double w = mLinePainter->TextWidth(tmpPicture()->Graphics(), index, line, *TextStorage(),
+                                     PaintSettings(), offset - line.Offset());
+  return w + double(line.VisualIndent(mIndentVisually));
+}
+
+void CodeEditField::XYAtCharPos(int64_t offset, int64_t lineIndex, double &x, double &y) {
+  auto table = lines();
+  auto line = table->getLine(lineIndex);
+  if (!line)
+    return;
+  x = double(int64_t(double(mLeftMarginOffset + LineNumOffset() - mScrollPositionX) +
+                     XposForOffset(*line, offset)));
+  int64_t row = mEnablelinefoldings
+                    ? table->getNumberOfVisibleLinesUpToLine(lineIndex) - mscrollPosition
+                    : lineIndex - mscrollPosition;
+  y = double(int64_t(TextHeight() * double(row)) + int64_t(TextHeight()));
+}
+
+void CodeEditField::XYAtCharPos(int64_t offset, double &x, double &y) {
+  XYAtCharPos(offset, lines()->getLineNumberForOffset(offset, 0), x, y);
+}
+
+void CodeEditField::ViewToCharPos(int64_t lineIndex, int64_t offset) {
+  int64_t vertical = mscrollPosition, horizontal = mScrollPositionX;
+  if (lineIndex < mscrollPosition) {
+    vertical = lineIndex;
+  } else {
+    int64_t c = visibleAndHiddenLines() - 1;
+    if (c > 0 && mscrollPosition < lineIndex - c)
+      vertical = lineIndex - c;
+  }
+  double x = 0, y = 0;
+  XYAtCharPos(offset, lineIndex, x, y);
+  if (x < double(LineNumOffset()) || x >= double(Width()))
+    horizontal = mScrollPositionX + int64_t(x) - (Width() - RightScrollMargin);
+  changeScrollValues(horizontal, vertical);
+}

@@ -1,0 +1,272 @@
+#include "editor/control/LinePainter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/text/EditFieldGlobals.h"
+#include "editor/text/GapBuffer.h"
+#include "editor/text/TextLine.h"
+#include "editor/text/Utf8Cells.h"
+#include "platform/gui/Appearance.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/TextLayout.h"
+
+namespace {
+using platform::Color;
+
+bool SameRuns(const std::vector<TextRun> &a, const std::vector<TextRun> &b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const TextRun &x = a[i], &y = b[i];
+    if (x.Offset != y.Offset || x.Length != y.Length || x.TextColor != y.TextColor ||
+        x.BackgroundColor != y.BackgroundColor || x.Type != y.Type || x.Bold != y.Bold ||
+        x.Italic != y.Italic || x.Underline != y.Underline)
+      return false;
+  }
+  return true;
+}
+
+// The line's runs as plain values, with the labels of its placeholders.
+void ReadRuns(TextLine &line, const GapBuffer &buffer, std::vector<TextRun> &runs,
+              std::vector<std::string> &labels) {
+  runs.clear();
+  labels.clear();
+  auto label = [&](const TextPlaceholder *p) {
+    if (!p || !p->textRange)
+      return std::string();
+    return buffer.getText(line.Offset() + p->textRange->Offset(), p->textRange->Length());
+  };
+  if (const auto *compact = line.words.Runs()) {
+    runs = *compact;
+    for (const TextRun &r : runs) {
+      int32_t k = r.Object();
+      labels.push_back(k >= 0 && size_t(k) < line.placeholders.size()
+                           ? label(line.placeholders[size_t(k)].get())
+                           : std::string());
+    }
+    return;
+  }
+  for (const auto &w : line.words) {
+    TextRun r;
+    r.Offset = uint32_t(w->Offset());
+    r.Length = uint32_t(w->Length());
+    r.TextColor = w->TextColor.ToInteger();
+    r.BackgroundColor = w->HasBackgroundColor ? w->BackgroundColor.ToInteger() : 0;
+    r.Type = uint8_t(w->Type);
+    r.Bold = w->Bold;
+    r.Italic = w->Italic;
+    r.Underline = w->Underline;
+    runs.push_back(r);
+    labels.push_back(w->Type == kSegmentPlaceholder
+                         ? label(dynamic_cast<const TextPlaceholder *>(w.get()))
+                         : std::string());
+  }
+}
+
+Color PlaceholderFill(TextLine &line, const TextRun &r, size_t runIndex) {
+  if (const auto *compact = line.words.Runs()) {
+    (void)compact;
+    int32_t k = r.Object();
+    if (k >= 0 && size_t(k) < line.placeholders.size())
+      return line.placeholders[size_t(k)]->placeholderBackgroundColor;
+  } else if (runIndex < line.words.size()) {
+    if (auto *p = dynamic_cast<const TextPlaceholder *>(line.words[runIndex].get()))
+      return p->placeholderBackgroundColor;
+  }
+  return TextPlaceholder::DefaultBackground;
+}
+} // namespace
+
+LinePainter::LinePainter() = default;
+LinePainter::~LinePainter() = default;
+
+void LinePainter::Clear() {
+  mLines.clear();
+}
+
+LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, TextLine &line,
+                                          const GapBuffer &buffer, const Settings &s) {
+  if (line.words.empty() && line.Length() >= 1)
+    line.ParseLine(buffer, s.defaultColor);
+  thread_local std::vector<TextRun> runs;
+  thread_local std::vector<std::string> labels;
+  ReadRuns(line, buffer, runs, labels);
+  std::u32string cells = buffer.getCells(line.Offset(), line.Length());
+  bool dark = EditFieldGlobals::IsDarkMode();
+  uint32_t mark =
+      EditFieldGlobals::DarkerColor(platform::SystemHighlightColor(), 50, true).ToInteger();
+  if (mLines.size() > 4096)
+    mLines.clear();
+  Entry &e = mLines[index];
+  if (e.layout && e.cells == cells && SameRuns(e.runs, runs) && e.labels == labels &&
+      e.face == s.face && e.size == s.size && e.displayInvisible == s.displayInvisible &&
+      e.leadingBlanks == s.paintLeadingBlanks && e.highlighted == line.highlighted &&
+      e.dark == dark && e.bold == line.Bold && e.italic == line.Italic &&
+      e.underline == line.Underline && e.defaultColor == s.defaultColor.ToInteger() &&
+      e.markColor == mark && e.tab == line.TABCHAR)
+    return e;
+
+  e.cells = std::move(cells);
+  e.runs = runs;
+  e.labels = labels;
+  e.face = s.face;
+  e.size = s.size;
+  e.displayInvisible = s.displayInvisible;
+  e.leadingBlanks = s.paintLeadingBlanks;
+  e.highlighted = line.highlighted;
+  e.dark = dark;
+  e.bold = line.Bold;
+  e.italic = line.Italic;
+  e.underline = line.Underline;
+  e.defaultColor = s.defaultColor.ToInteger();
+  e.markColor = mark;
+  e.tab = line.TABCHAR;
+
+  std::string text;
+  std::vector<platform::TextLayout::Style> styles;
+  std::vector<std::pair<size_t, size_t>> boxBytes; // placeholder runs' display bytes
+  e.byteAt.assign(e.cells.size() + 1, 0);
+  e.boxes.clear();
+  bool met = false;
+  int64_t covered = 0;
+  for (size_t ri = 0; ri < runs.size(); ++ri) {
+    const TextRun &r = runs[ri];
+    int64_t from = std::min<int64_t>(r.Offset, int64_t(e.cells.size()));
+    int64_t to = std::min<int64_t>(int64_t(r.Offset) + r.Length, int64_t(e.cells.size()));
+    for (int64_t k = covered; k < from; ++k)
+      e.byteAt[size_t(k)] = text.size();
+    size_t start = text.size();
+    Color color = Color::FromInteger(mark);
+    bool blank = r.Type == kSegmentSpace || r.Type == kSegmentTab || r.Type == kSegmentLineEnd;
+    if (blank && !s.paintLeadingBlanks && !met) {
+      for (int64_t k = from; k < to; ++k)
+        e.byteAt[size_t(k)] = start;
+      covered = to;
+      continue;
+    }
+    if (r.Type == kSegmentSpace) {
+      for (int64_t k = from; k < to; ++k) {
+        e.byteAt[size_t(k)] = text.size();
+        text += s.displayInvisible ? "\u00B7" : " ";
+      }
+    } else if (r.Type == kSegmentTab) {
+      for (int64_t k = from; k < to; ++k) {
+        e.byteAt[size_t(k)] = text.size();
+        text += line.TABCHAR.empty() ? std::string(" ") : line.TABCHAR;
+      }
+    } else if (r.Type == kSegmentLineEnd) {
+      for (int64_t k = from; k < to; ++k)
+        e.byteAt[size_t(k)] = text.size();
+      if (s.displayInvisible)
+        text += "\u00B6";
+    } else {
+      met = true;
+      color = line.highlighted
+                  ? EditFieldGlobals::AdjustColorForDarkMode(Color::FromInteger(r.TextColor))
+                  : s.defaultColor;
+      if (r.Type == kSegmentPlaceholder) {
+        for (int64_t k = from; k < to; ++k)
+          e.byteAt[size_t(k)] = k == from ? start : start + 1;
+        text += "  " + labels[ri] + "  ";
+        boxBytes.push_back({start, text.size()});
+        e.boxes.push_back({0, 0, from, to, PlaceholderFill(line, r, ri)});
+      } else {
+        for (int64_t k = from; k < to; ++k) {
+          e.byteAt[size_t(k)] = text.size();
+          char32_t c = e.cells[size_t(k)];
+          if (c == 1)
+            text += "\u2400";
+          else
+            utf8cells::Append(text, c);
+        }
+      }
+    }
+    covered = std::max(covered, to);
+    platform::TextLayout::Style st;
+    st.Start = start;
+    st.End = text.size();
+    st.TextColor = color;
+    st.Bold = r.Bold || line.Bold;
+    st.Italic = r.Italic || line.Italic;
+    st.Underline = r.Underline || line.Underline;
+    styles.push_back(st);
+  }
+  for (int64_t k = covered; k <= int64_t(e.cells.size()); ++k)
+    e.byteAt[size_t(k)] = text.size();
+  g.SaveState();
+  g.SetFontName(s.face);
+  g.SetFontSize(s.size);
+  g.SetBold(false);
+  g.SetItalic(false);
+  g.SetUnderline(false);
+  e.layout = std::make_unique<platform::TextLayout>(g, text, styles);
+  g.RestoreState();
+  ++mLayoutsMade;
+  for (size_t b = 0; b < e.boxes.size(); ++b) {
+    e.boxes[b].from = e.layout->XAtByte(boxBytes[b].first);
+    e.boxes[b].to = e.layout->XAtByte(boxBytes[b].second);
+  }
+  return e;
+}
+
+double LinePainter::XAt(const Entry &e, int64_t offset) const {
+  int64_t last = int64_t(e.byteAt.size()) - 1;
+  return e.layout->XAtByte(e.byteAt[size_t(std::clamp<int64_t>(offset, 0, last))]);
+}
+
+double LinePainter::Paint(platform::Graphics &g, int64_t index, TextLine &line,
+                          const GapBuffer &buffer, double x, double y, double rowHeight,
+                          const Settings &s, int64_t selStart, int64_t selLength,
+                          bool indentVisually) {
+  Entry &e = EntryFor(g, index, line, buffer, s);
+  if (indentVisually)
+    x += double(line.indent());
+  double ascent = e.layout->Ascent();
+  int64_t lineStart = line.Offset();
+  int64_t selEnd = selStart + selLength;
+  for (const Box &b : e.boxes) {
+    bool inside = selLength >= 1 && selStart <= lineStart + b.start && lineStart + b.end <= selEnd;
+    int64_t a = inside ? 50 : 0;
+    g.SetDrawingColor(EditFieldGlobals::DarkerColor(b.fill, a, true));
+    g.FillRoundRectangle(x + b.from, y - ascent, b.to - b.from, rowHeight + 1, rowHeight,
+                         rowHeight);
+    g.SetDrawingColor(
+        EditFieldGlobals::DarkerColor(EditFieldGlobals::DarkerColor(b.fill, 30, true), a, true));
+    g.DrawRoundRectangle(x + b.from, y - ascent, b.to - b.from, rowHeight + 1, rowHeight,
+                         rowHeight);
+  }
+  e.layout->Draw(g, x, y);
+  if (selLength >= 1) {
+    int64_t from = std::max(selStart, lineStart) - lineStart;
+    int64_t to = std::min(selEnd, lineStart + line.Length()) - lineStart;
+    if (to > from)
+      e.layout->DrawPart(g, x, y, XAt(e, from), XAt(e, to),
+                         EditFieldGlobals::AdjustColorForDarkMode(Color(255, 255, 255)));
+  }
+  if (line.folded())
+    if (auto trail = EditFieldGlobals::BlockFoldedTrailImage())
+      g.DrawPicture(*trail, int(x + e.layout->Width() + 3),
+                    int((y - ascent) + (rowHeight - trail->Height()) * 0.5 + 1));
+  return e.layout->Width();
+}
+
+double LinePainter::TextWidth(platform::Graphics &g, int64_t index, TextLine &line,
+                              const GapBuffer &buffer, const Settings &s, int64_t count) {
+  if (count == 0)
+    return 0;
+  Entry &e = EntryFor(g, index, line, buffer, s);
+  return count < 0 ? e.layout->Width() : XAt(e, count);
+}
+
+int64_t LinePainter::OffsetForX(platform::Graphics &g, int64_t index, TextLine &line,
+                                const GapBuffer &buffer, const Settings &s, double x) {
+  Entry &e = EntryFor(g, index, line, buffer, s);
+  size_t byte = e.layout->ByteAtX(x);
+  int64_t best = 0;
+  for (int64_t k = 0; k < int64_t(e.byteAt.size()); ++k)
+    if (e.byteAt[size_t(k)] <= byte)
+      best = k;
+  return best;
+}

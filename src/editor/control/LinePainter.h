@@ -1,0 +1,88 @@
+#pragma once
+// How the editor draws and measures one line: the line's runs (read compactly, never as one
+// object per run) become one laid-out text with their colours and styles, kept per line until
+// the line's characters, runs or the drawing settings change. Spaces and line ends show marks
+// while invisible characters are shown, a tab stands for its width in spaces, a placeholder is
+// drawn as its label on a rounded box, a character 1 (the editor's NUL) as "␀".
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "editor/text/TextSegment.h"
+#include "platform/core/Color.h"
+
+namespace platform {
+class Graphics;
+class TextLayout;
+} // namespace platform
+
+class GapBuffer;
+class TextLine;
+
+struct LinePaintSettings {
+  std::string face;
+  double size = 12;
+  bool displayInvisible = false;
+  platform::Color defaultColor;
+  // False: the blanks before the line's first text or placeholder are left out (the last line
+  // of a folded block, drawn after its first line).
+  bool paintLeadingBlanks = true;
+};
+
+class LinePainter {
+public:
+  using Settings = LinePaintSettings;
+
+  LinePainter();
+  ~LinePainter();
+
+  // Draws the line with its text's left edge at x (moved by the line's indent when indenting
+  // visually) and its baseline at y; the selected characters in the selection's text colour.
+  // rowHeight is the height of one row of the surface's font. Returns the drawn width.
+  double Paint(platform::Graphics &g, int64_t index, TextLine &line, const GapBuffer &buffer,
+               double x, double y, double rowHeight, const Settings &settings, int64_t selStart,
+               int64_t selLength, bool indentVisually);
+  // The width of the line's first count characters (count < 0: the whole line), as Paint draws
+  // them, without the indent.
+  double TextWidth(platform::Graphics &g, int64_t index, TextLine &line, const GapBuffer &buffer,
+                   const Settings &settings, int64_t count);
+  // The line-relative offset of the character boundary nearest to x (x from the text's left
+  // edge, without the indent).
+  int64_t OffsetForX(platform::Graphics &g, int64_t index, TextLine &line, const GapBuffer &buffer,
+                     const Settings &settings, double x);
+  void Clear();
+  size_t CachedLines() const { return mLines.size(); }
+  // Layouts made since the painter was made (a repaint of unchanged lines makes none).
+  uint64_t LayoutsMade() const { return mLayoutsMade; }
+
+private:
+  struct Box {
+    double from, to;    // x within the text
+    int64_t start, end; // line-relative characters
+    platform::Color fill;
+  };
+  struct Entry {
+    // What the layout was made from.
+    std::u32string cells;
+    std::vector<TextRun> runs;
+    std::vector<std::string> labels;
+    std::string face;
+    double size = 0;
+    bool displayInvisible = false, leadingBlanks = true, highlighted = false, dark = false;
+    bool bold = false, italic = false, underline = false;
+    uint32_t defaultColor = 0, markColor = 0;
+    std::string tab;
+    // What was made.
+    std::unique_ptr<platform::TextLayout> layout;
+    std::vector<size_t> byteAt; // line-relative character -> byte of the display text
+    std::vector<Box> boxes;
+  };
+  Entry &EntryFor(platform::Graphics &g, int64_t index, TextLine &line, const GapBuffer &buffer,
+                  const Settings &settings);
+  double XAt(const Entry &e, int64_t offset) const;
+
+  std::unordered_map<int64_t, Entry> mLines;
+  uint64_t mLayoutsMade = 0;
+};

@@ -1,0 +1,92 @@
+#include "editor/input/UndoManager.h"
+
+#include "platform/core/ScopeGuard.h"
+
+std::function<void()> &UndoManager::RefreshMenus() {
+  static std::function<void()> refresh;
+  return refresh;
+}
+
+namespace {
+void Refresh() {
+  if (auto &r = UndoManager::RefreshMenus())
+    r();
+}
+} // namespace
+
+void UndoManager::Push(std::shared_ptr<UndoableAction> action) {
+  if (undoing || !mEnabled || !action)
+    return;
+  // The clean point lay among the undone actions that this edit now replaces.
+  if (mCleanDepth > int64_t(UndoStack.size()))
+    mCleanDepth = -1;
+  UndoStack.push_back(std::move(action));
+  RedoStack.clear();
+  Refresh();
+}
+
+void UndoManager::Undo() {
+  if (CanUndo())
+    Undo(UndoStack.back()->EventID());
+}
+
+void UndoManager::Redo() {
+  if (CanRedo())
+    Redo(RedoStack.back()->EventID());
+}
+
+void UndoManager::Undo(int64_t eventID) {
+  if (!CanUndo())
+    return;
+  for (;;) {
+    bool found = false;
+    {
+      undoing = true;
+      auto lower = platform::ScopeGuard([this] { undoing = false; });
+      auto action = UndoStack.back();
+      if (action->EventID() == eventID) {
+        UndoStack.pop_back();
+        RedoStack.push_back(action);
+        found = true;
+        action->Undo();
+      }
+    }
+    if (eventID == 0 || !found || !CanUndo())
+      break;
+  }
+  Refresh();
+}
+
+void UndoManager::Redo(int64_t eventID) {
+  if (!CanRedo())
+    return;
+  for (;;) {
+    bool found = false;
+    {
+      undoing = true;
+      auto lower = platform::ScopeGuard([this] { undoing = false; });
+      auto action = RedoStack.back();
+      if (action->EventID() == eventID) {
+        RedoStack.pop_back();
+        UndoStack.push_back(action);
+        found = true;
+        action->Redo();
+      }
+    }
+    if (eventID == 0 || !found || !CanRedo())
+      break;
+  }
+  Refresh();
+}
+
+void UndoManager::Reset() {
+  UndoStack.clear();
+  RedoStack.clear();
+  mCleanDepth = 0;
+  undoing = false;
+  Refresh();
+}
+
+void UndoManager::ResetDirtyFlag() {
+  mCleanDepth = int64_t(UndoStack.size());
+}
