@@ -7,6 +7,7 @@
 #include "editor/highlight/HighlightTestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/io/TextStream.h"
+#include "platform/sys/Shell.h"
 #include "testing/TestSupport.h"
 
 using hltest::Builtin;
@@ -242,13 +243,23 @@ TEST(HighlightXmlReader, FileForm) {
 
 // --- Writer -------------------------------------------------------------------------------------
 
+// The path goes to xmllint as one argument: no shell reads it. -1 when xmllint cannot be run.
+int XmllintExit(const std::string &path) {
+  platform::Shell shell;
+  try {
+    shell.Execute({"xmllint", "--noout", path});
+  } catch (const platform::IOException &) {
+    return -1;
+  }
+  return shell.ExitCode();
+}
+
 bool XmllintAccepts(const std::string &path) {
-  std::string cmd = "xmllint --noout '" + path + "' 2>/dev/null";
-  return std::system(cmd.c_str()) == 0;
+  return XmllintExit(path) == 0;
 }
 
 bool HaveXmllint() {
-  return std::system("command -v xmllint >/dev/null 2>&1") == 0;
+  return XmllintExit("--version") >= 0;
 }
 
 TEST(HighlightXmlWriter, CarriedDefinitionsReadBackTheSame) {

@@ -124,10 +124,18 @@ std::string BigScript(int lines) {
 
 TEST_F(LineHighlighterTest, ColoursALargeTextEditedWhileRunning) {
   SetText(BigScript(40000));
+  // The first coloured line suspends the run, so the edits below meet it half-way however fast
+  // the machine is.
+  editor->OnMessage = [&](const std::shared_ptr<Message> &m) {
+    if (m->Sender().get() == thread.get() &&
+        m->Info(1).AsInteger() == LineHighlighter::LineHighlightedMessage)
+      thread->Suspend();
+  };
   thread->Start();
-  ASSERT_TRUE(testing::RunLoopUntil([&] { return thread->LinesColoured() > 0; }, 60000));
-  // Still running: 40000 lines take many slices.
-  ASSERT_EQ(thread->ThreadState(), platform::Thread::ThreadStates::Running);
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] { return thread->ThreadState() == platform::Thread::ThreadStates::Suspended; }, 60000));
+  editor->OnMessage = nullptr;
+  ASSERT_GT(editor->Ranges->RangeCount(), 0);
 
   // Open a comment in the middle (it runs to the next "*/"), and remove a few lines further on.
   const int64_t mid = 20000;
@@ -138,6 +146,7 @@ TEST_F(LineHighlighterTest, ColoursALargeTextEditedWhileRunning) {
   auto closing = lines->getLine(10002);
   editor->Replace(closing->Offset(), 0, "*/ ");
 
+  thread->Resume();
   ASSERT_TRUE(testing::RunLoopUntil(
       [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; }, 120000));
   EXPECT_EQ(editor->Ranges->RangeCount(), 0);
@@ -229,8 +238,8 @@ TEST_F(LineHighlighterTest, ALongOpenContextIsColouredOnceInBoundedSteps) {
 // fresh colouring of the final text. The edits insert and cut text, line ends too: queued line
 // numbers do not follow lines inserted or removed above them.
 TEST_F(LineHighlighterTest, RandomEditsWhileRunningEndAsAFreshHighlight) {
-  const std::vector<std::string> pieces = {"/*", "*/", "//", "\"", "'", "x", "if", "while",
-                                           " ", "\t", "12", "(a)", "{", "}", "\r", "\r", "\r"};
+  const std::vector<std::string> pieces = {"/*", "*/", "//",  "\"", "'", "x",  "if", "while", " ",
+                                           "\t", "12", "(a)", "{",  "}", "\r", "\r", "\r"};
   uint64_t seed = 7;
   auto next = [&](uint64_t n) {
     seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -312,9 +321,15 @@ TEST_F(LineHighlighterTest, RunWithNothingQueuedReportsOnlyItsEnd) {
 
 TEST_F(LineHighlighterTest, StopEndsTheWholeRun) {
   SetText(BigScript(40000));
+  // Killed from its first coloured line: the run cannot have finished, whatever the machine.
+  editor->OnMessage = [&](const std::shared_ptr<Message> &m) {
+    if (m->Sender().get() == thread.get() &&
+        m->Info(1).AsInteger() == LineHighlighter::LineHighlightedMessage)
+      thread->Kill();
+  };
   thread->Start();
   ASSERT_TRUE(testing::RunLoopUntil([&] { return thread->LinesColoured() > 0; }, 60000));
-  thread->Kill();
+  editor->OnMessage = nullptr;
   const uint64_t coloured = thread->LinesColoured();
   testing::RunLoopFor(100);
   EXPECT_EQ(thread->LinesColoured(), coloured);

@@ -85,6 +85,18 @@ TEST(GapBuffer, RemoveRules) {
   EXPECT_FALSE(b.remove(11, 1));
   EXPECT_TRUE(b.remove(10, 5));
   EXPECT_EQ(b.Length(), 10);
+  // A negative count is refused wherever it points, and leaves the text as it was.
+  for (int64_t at : {0, 3, 10}) {
+    EXPECT_FALSE(b.remove(at, -1)) << at;
+    EXPECT_FALSE(b.remove(at, -7)) << at;
+  }
+  EXPECT_EQ(b.getText(0, b.Length()), "0123456789");
+  // A replacement with a negative length replaces nothing.
+  b.replace(4, -3, "x");
+  EXPECT_EQ(b.getText(0, b.Length()), "0123x456789");
+  b.replace(4, 1, "");
+  EXPECT_TRUE(b.remove(8, 50)); // past the end: up to the end
+  EXPECT_EQ(b.getText(0, b.Length()), "01234567");
   EXPECT_TRUE(b.remove(0, 1000));
   EXPECT_EQ(b.Length(), 0);
 }

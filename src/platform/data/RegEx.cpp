@@ -36,7 +36,8 @@ public:
 namespace {
 
 uint32_t CompileFlags(const RegExOptions &o) {
-  uint32_t f = PCRE2_UTF;
+  // "\C" would end a match inside a character and leave offsets that are no UTF-8 boundary.
+  uint32_t f = PCRE2_UTF | PCRE2_NEVER_BACKSLASH_C;
   if (!o.CaseSensitive)
     f |= PCRE2_CASELESS;
   if (o.DotMatchAll)
@@ -150,22 +151,33 @@ CodeCache &Cache() {
   return cache;
 }
 
-// One match context and JIT stack per thread: searches on a thread never overlap.
+// The JIT's own budget. It counts differently from the interpreter, and for some patterns (a
+// recursion with an empty alternative, "|(?0)") its cost grows far faster than its count, so a
+// budget the interpreter meets in milliseconds can keep the JIT busy for minutes. A search that
+// exhausts this one is run again by the interpreter under the caller's limit: the answer is the
+// same, only slower, and ordinary patterns never come near it.
+constexpr uint32_t kJitMatchLimit = 1000;
+
+// One pair of match contexts and a JIT stack per thread: searches on a thread never overlap.
 struct ThreadMatchState {
   pcre2_match_context *context = nullptr;
+  pcre2_match_context *jitContext = nullptr;
   pcre2_jit_stack *stack = nullptr;
   uint32_t limit = 0;
+  uint32_t jitLimit = 0;
   ThreadMatchState() {
     context = pcre2_match_context_create(nullptr);
+    jitContext = pcre2_match_context_create(nullptr);
     stack = pcre2_jit_stack_create(32 * 1024, 4 * 1024 * 1024, nullptr);
     if (stack)
-      pcre2_jit_stack_assign(context, nullptr, stack);
+      pcre2_jit_stack_assign(jitContext, nullptr, stack);
     // The interpreter's backtracking memory is bounded as well (in KiB).
     pcre2_set_heap_limit(context, 64 * 1024);
   }
   ~ThreadMatchState() {
     if (stack)
       pcre2_jit_stack_free(stack);
+    pcre2_match_context_free(jitContext);
     pcre2_match_context_free(context);
   }
   pcre2_match_context *For(uint32_t matchLimit) {
@@ -175,6 +187,14 @@ struct ThreadMatchState {
       limit = matchLimit;
     }
     return context;
+  }
+  pcre2_match_context *ForJit(uint32_t matchLimit) {
+    const uint32_t want = matchLimit < kJitMatchLimit ? matchLimit : kJitMatchLimit;
+    if (jitLimit != want) {
+      pcre2_set_match_limit(jitContext, want);
+      jitLimit = want;
+    }
+    return jitContext;
   }
 };
 
@@ -449,7 +469,7 @@ bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte
     flags |= PCRE2_NOTEMPTY_ATSTART;
   PCRE2_SPTR subject = target.empty() ? reinterpret_cast<PCRE2_SPTR>("")
                                       : reinterpret_cast<PCRE2_SPTR>(target.data());
-  pcre2_match_context *context = MatchState().For(matchLimit_);
+  ThreadMatchState &state = MatchState();
   // The JIT entry skips the interpreter's per-call checks, which cost as much as a short search.
   pcre2_code *compiled = code.code;
   bool jit = code.jit;
@@ -458,9 +478,13 @@ bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte
     jit = code.asciiJit;
     flags &= ~PCRE2_NO_UTF_CHECK; // not a UTF mode option
   }
-  int rc = jit ? pcre2_jit_match(compiled, subject, target.size(), startByte, flags, data_->md,
-                                 context)
-               : pcre2_match(compiled, subject, target.size(), startByte, flags, data_->md, context);
+  int rc = PCRE2_ERROR_MATCHLIMIT;
+  if (jit)
+    rc = pcre2_jit_match(compiled, subject, target.size(), startByte, flags, data_->md,
+                         state.ForJit(matchLimit_));
+  if (!jit || (rc == PCRE2_ERROR_MATCHLIMIT && matchLimit_ > kJitMatchLimit))
+    rc = pcre2_match(compiled, subject, target.size(), startByte, flags | PCRE2_NO_JIT, data_->md,
+                     state.For(matchLimit_));
   if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) {
     lastEmpty_ = false;
     return false;
