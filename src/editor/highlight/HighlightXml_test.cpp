@@ -1,8 +1,6 @@
 // The XML form: what the reader accepts and refuses, the carried definitions, and the writer.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "editor/highlight/HighlightDefinition.h"
 #include "editor/highlight/HighlightTestSupport.h"
 #include "platform/core/Exceptions.h"

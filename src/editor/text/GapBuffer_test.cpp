@@ -101,6 +101,26 @@ TEST(GapBuffer, RemoveRules) {
   EXPECT_EQ(b.Length(), 0);
 }
 
+TEST(GapBuffer, CellsThatAreNoCharacterReadAsTheReplacementCharacter) {
+  // Cells come in unchecked through the u32 entry points; the text that leaves is valid UTF-8.
+  const std::u32string cells = {U'a',
+                                char32_t(0xD800),
+                                U'b',
+                                char32_t(0xDFFF),
+                                char32_t(0x110000),
+                                char32_t(0xFFFFFFFF),
+                                char32_t(0x10FFFF)};
+  GapBuffer b;
+  b.setText(std::u32string_view(cells));
+  EXPECT_EQ(b.Length(), 7);
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_EQ(b.getText(0, 7), "a" + fffd + "b" + fffd + fffd + fffd + "\xF4\x8F\xBF\xBF");
+  EXPECT_EQ(b.getCharAt(1), fffd);
+  b.insert(1, std::u32string_view(U"\U0001F600"));
+  b.insert(0, std::u32string(1, char32_t(0xDBFF)));
+  EXPECT_EQ(b.getText(0, 3), fffd + "a\xF0\x9F\x98\x80");
+}
+
 TEST(GapBuffer, CharactersAreCodePoints) {
   GapBuffer b;
   b.setText("a\xC3\xA9\xF0\x9F\x98\x80z"); // a, e-acute, a 4-byte emoji, z

@@ -181,6 +181,9 @@ std::u32string Decode(std::string_view text) {
 }
 
 void Append(std::string &out, char32_t c) {
+  // A cell that is no Unicode scalar value (a surrogate, or past U+10FFFF) has no UTF-8 form.
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+    c = 0xFFFD;
   if (c < 0x80) {
     out.push_back(char(c));
   } else if (c < 0x800) {

@@ -1,5 +1,6 @@
 #include "platform/core/Text.h"
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include <algorithm>
@@ -581,7 +582,41 @@ double Val(std::string_view text) {
     }
   }
   double value = 0;
-  std::from_chars(text.data() + start, text.data() + i, value);
+  const auto [end, error] = std::from_chars(text.data() + start, text.data() + i, value);
+  if (error == std::errc::result_out_of_range) {
+    // Beyond the double range: as large as a double goes (infinity) or as small (zero), with the
+    // number's sign. The decimal order of the first non-zero digit tells which.
+    const bool negative = text[start] == '-';
+    size_t k = negative ? start + 1 : start;
+    long long order = 0;
+    bool seenPoint = false, seenDigit = false;
+    for (; k < i && text[k] != 'e' && text[k] != 'E'; ++k) {
+      if (text[k] == '.') {
+        seenPoint = true;
+      } else if (!seenDigit && text[k] == '0') {
+        if (seenPoint)
+          --order;
+      } else {
+        seenDigit = true;
+        if (!seenPoint)
+          ++order;
+      }
+    }
+    long long exponent = 0;
+    if (k < i) {
+      size_t j = k + 1;
+      const bool down = text[j] == '-';
+      if (text[j] == '+' || text[j] == '-')
+        ++j;
+      for (; j < i; ++j)
+        exponent = std::min<long long>(exponent * 10 + (text[j] - '0'), 1'000'000'000);
+      if (down)
+        exponent = -exponent;
+    }
+    const double magnitude = order + exponent > 0 ? HUGE_VAL : 0.0;
+    return negative ? -magnitude : magnitude;
+  }
+  (void)end;
   return value;
 }
 
