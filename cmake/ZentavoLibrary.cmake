@@ -1,5 +1,16 @@
 # zs_library(NAME [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...] [EXCLUDE file.cpp ...])
 # One static library from the folder's *.cpp, and one test binary from its *_test.cpp.
+# What the sanitizer build's tests run with: the toolkit's own libraries keep memory for the
+# life of the process, which is no leak of ours (cmake/lsan.supp names them).
+if(ZENTAVO_SANITIZE)
+  set(ZS_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+else()
+  set(ZS_SANITIZER_ENV "")
+endif()
+
 function(zs_library NAME)
   cmake_parse_arguments(ZS "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -23,6 +34,7 @@ function(zs_library NAME)
   endif()
 
   if(tests)
+    set(test_env "ZENTAVO_RESOURCES=${PROJECT_SOURCE_DIR}/resources" ${ZS_SANITIZER_ENV})
     add_executable(${NAME}_tests ${tests})
     set_target_properties(${NAME}_tests PROPERTIES
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -33,6 +45,6 @@ function(zs_library NAME)
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES TIMEOUT 240
-        ENVIRONMENT "ZENTAVO_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+        ENVIRONMENT "${test_env}")
   endif()
 endfunction()

@@ -332,6 +332,47 @@ TEST(HighlightXmlWriter, LayoutAttributesAndEscaping) {
   EXPECT_EQ(HighlightDefinition::bool2YN(false), "no");
 }
 
+// Texts of blanks only and texts holding a CR read back as they were written.
+TEST(HighlightXmlWriter, BlankTextsAndCarriageReturnsReadBackAsWritten) {
+  struct Case {
+    const char *name;
+    std::string xml;
+  } cases[] = {
+      {"blank name", Doc("<name>&#32;</name>")},
+      {"blank keyword and pattern",
+       Doc("<name>n</name><contexts><highlightContext name=\" \"><entryRegEx>&#32;&#9;</entryRegEx>"
+           "<keywords><string>&#32;</string><string>x</string></keywords>"
+           "<regExes><string>&#32;&#32;</string></regExes></highlightContext></contexts>")},
+      {"CR in texts", Doc("<name>a&#13;b</name><blockStartMarker>\\{&#13;</blockStartMarker>"
+                          "<blockEndMarker>}</blockEndMarker><contexts><highlightContext "
+                          "name=\"c&#13;\"><startRegEx>x&#13;&#10;</startRegEx><endRegEx>&#13;"
+                          "</endRegEx></highlightContext></contexts>")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto def = Load(c.xml);
+    ASSERT_TRUE(def);
+    const std::string written = def->ToXML();
+    auto again = Load(written);
+    ASSERT_TRUE(again) << written;
+    EXPECT_EQ(DescribeDefinition(*again), DescribeDefinition(*def));
+    EXPECT_EQ(again->Name(), def->Name());
+    EXPECT_EQ(again->ToXML(), written);
+  }
+  auto def = Load(cases[2].xml);
+  ASSERT_TRUE(def);
+  EXPECT_EQ(def->Name(), "a\rb");
+  EXPECT_EQ(Load(def->ToXML())->Name(), "a\rb");
+  EXPECT_EQ(Load(cases[0].xml)->Name(), " ");
+  EXPECT_EQ(Load(Load(cases[0].xml)->ToXML())->Name(), " ");
+  // An empty list laid out over lines holds no entry.
+  auto list =
+      Load(Doc("<name>n</name><contexts><highlightContext name=\"k\"><keywords>\n\t\t</keywords>"
+               "</highlightContext></contexts>"));
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(list->Keywords().empty());
+}
+
 TEST(HighlightXmlWriter, SeveralMarkerPairsKeepTheirPairing) {
   // An empty name would be written without content, which no reader accepts.
   auto def = Load(Doc("<name>n</name><blockStartMarker indent=\"1\">a</blockStartMarker>"
