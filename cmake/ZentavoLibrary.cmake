@@ -19,6 +19,7 @@ function(zs_library NAME)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   foreach(ex IN LISTS ZS_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+    list(REMOVE_ITEM tests ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
 
   if(sources)
@@ -34,17 +35,22 @@ function(zs_library NAME)
   endif()
 
   if(tests)
-    set(test_env "ZENTAVO_RESOURCES=${PROJECT_SOURCE_DIR}/resources" ${ZS_SANITIZER_ENV})
-    add_executable(${NAME}_tests ${tests})
-    set_target_properties(${NAME}_tests PROPERTIES
-      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${ZS_TEST_DEPS} GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${NAME}_tests PRIVATE
-      ZS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZS_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${NAME}_tests
-      DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES TIMEOUT 240
-        ENVIRONMENT "${test_env}")
+    zs_test_binary(${NAME}_tests SOURCES ${tests} DEPS ${NAME} ${ZS_TEST_DEPS})
   endif()
+endfunction()
+
+# zs_test_binary(NAME SOURCES file.cpp ... DEPS ...): one gtest binary registered with CTest.
+function(zs_test_binary NAME)
+  cmake_parse_arguments(ZT "" "" "SOURCES;DEPS" ${ARGN})
+  set(test_env "ZENTAVO_RESOURCES=${PROJECT_SOURCE_DIR}/resources" ${ZS_SANITIZER_ENV})
+  add_executable(${NAME} ${ZT_SOURCES})
+  set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  target_link_libraries(${NAME} PRIVATE ${ZT_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${NAME} PRIVATE
+    ZS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZS_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES TIMEOUT 240
+      ENVIRONMENT "${test_env}")
 endfunction()

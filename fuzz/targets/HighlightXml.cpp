@@ -6,6 +6,7 @@
 
 #include "editor/highlight/HighlightDefinition.h"
 #include "editor/highlight/HighlightRun.h"
+#include "editor/text/Utf8Cells.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
@@ -57,7 +58,9 @@ ZS_FUZZ_TARGET(HighlightXml) {
     for (int line = 0; line < 64 && start <= text.size(); ++line) {
       size_t end = text.find('\r', start);
       end = end == std::string_view::npos ? text.size() : end + 1;
-      const std::string lineText = std::string(text.substr(start, end - start)) + "\r";
+      // As the text store hands lines over: valid UTF-8, a U+FFFD for each invalid byte.
+      const std::string lineText =
+          utf8cells::Encode(utf8cells::Decode(text.substr(start, end - start))) + "\r";
       HighlightRuns runs;
       open = def.Highlight(lineText, runs, open);
       int64_t at = 0;

@@ -45,12 +45,14 @@ inline int SequenceLength(const unsigned char *p, const unsigned char *end, char
   return 0;
 }
 
+#if !defined(__SSE2__)
 // True when the 8 bytes at p are all ASCII.
 inline bool Ascii8(const unsigned char *p) {
   uint64_t w;
   std::memcpy(&w, p, 8);
   return (w & 0x8080808080808080ULL) == 0;
 }
+#endif
 
 // True when the 16 bytes at p are all ASCII.
 inline bool Ascii16(const unsigned char *p) {

@@ -492,7 +492,9 @@ bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte
   if (rc < 0) {
     if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
         rc == PCRE2_ERROR_HEAPLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT ||
-        rc == PCRE2_ERROR_NOMEMORY) {
+        rc == PCRE2_ERROR_NOMEMORY || rc == PCRE2_ERROR_RECURSELOOP) {
+      // A recursion that loops at one place ("!|(?0)") is found by the interpreter at once;
+      // it is no answer either.
       hitLimit_ = true;
       lastEmpty_ = false;
       return false;
