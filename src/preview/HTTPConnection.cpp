@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 
+#include "platform/core/Encoding.h"
 #include "platform/core/Text.h"
 #include "platform/sys/Runtime.h"
 #include "preview/modMimeTypes.h"
@@ -279,27 +280,5 @@ HTTPConnection::OpenHTTPFile(std::string_view path, std::string *relative, size_
 }
 
 std::string HTTPConnection::ConvertURLString(std::string_view text, bool *ok) {
-  if (ok)
-    *ok = true;
-  if (text.find('%') == std::string_view::npos)
-    return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out += text[i];
-      continue;
-    }
-    const int hi = i + 1 < text.size() ? platform::HexDigitValue(text[i + 1]) : -1;
-    const int lo = i + 2 < text.size() ? platform::HexDigitValue(text[i + 2]) : -1;
-    if (hi < 0 || lo < 0) {
-      if (ok)
-        *ok = false;
-      out += text[i];
-      continue;
-    }
-    out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return out;
+  return platform::DecodeURLComponent(text, false, ok);
 }

@@ -215,54 +215,6 @@ ThreadMatchState &MatchState() {
       std::string("Regular expression search failed: ") + reinterpret_cast<const char *>(buf), rc);
 }
 
-bool ValidUtf8(std::string_view s) {
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(s.data());
-  size_t n = s.size(), i = 0;
-  while (i < n) {
-    // Plain ASCII runs are by far the common case; step over them eight bytes at a time.
-    while (i + 8 <= n) {
-      uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      if (w & 0x8080808080808080ULL)
-        break;
-      i += 8;
-    }
-    if (i >= n)
-      break;
-    unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t len;
-    uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n)
-      return false;
-    for (size_t k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80)
-        return false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
-  }
-  return true;
-}
-
 } // namespace
 
 struct RegEx::MatchData {
@@ -421,7 +373,7 @@ void RegEx::AdoptTarget(std::string_view target, Check check) {
     targetAscii_ = false;
   } else {
     targetAscii_ = IsAscii(target);
-    targetValid_ = targetAscii_ || ValidUtf8(target);
+    targetValid_ = targetAscii_ || IsValidUtf8(target);
   }
 }
 
