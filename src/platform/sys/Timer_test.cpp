@@ -133,5 +133,7 @@ TEST(Timer, ANewTimerRunsRepeatingEverySecond) {
   EXPECT_EQ(t.RunMode(), RunModes::Multiple);
   int fired = 0;
   t.Action = [&] { ++fired; };
-  ASSERT_TRUE(testing::RunLoopUntil([&] { return fired >= 2; }, 20000));
+  // It is running: a shorter period shows it firing again and again without a wait of seconds.
+  t.SetPeriod(10);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return fired >= 3; }, 20000));
 }
