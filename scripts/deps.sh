@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth x11-utils
   python3 python3-aiosmtpd libxml2-utils
   libjs-jquery  # real JavaScript for the highlighting bench
+  tzdata        # the time-zone tests read the system's zone data
 )
 
 missing=()
