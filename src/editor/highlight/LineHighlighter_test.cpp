@@ -488,3 +488,53 @@ TEST_F(FoldRepairTest, NothingIsTouchedWithFoldingOff) {
 }
 
 } // namespace
+
+// The editor is asked to repaint the line after a walk that ran out of carried context, and the
+// line a long walk hands over to the queue; a change that carries nothing either way asks for no
+// repaint. Whatever was asked, the lines end as a fresh colouring.
+TEST_F(LineHighlighterTest, WalksAskTheEditorToRepaintWhereTheyEnd) {
+  struct Case {
+    const char *name;
+    std::string text;
+    int64_t line;
+    const char *replacement; // the line's new text
+    std::vector<int64_t> invalidated;
+  } cases[] = {
+      {"a comment opened runs to its end", "a\rb\rc */\rd\re", 0, "/*", {3}},
+      {"plain typing", "a\rb\rc", 1, "bx", {}},
+      {"a comment left open to the end", "a\rb\rc", 1, "/* b", {}},
+      {"a string closed on its own line", "x\ry = \"q\";\rz", 1, "y = \"q\" + 1;", {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(c.text);
+    thread->ProcessDirtyLines();
+    editor->Invalidated.clear();
+    auto line = lines->getLine(c.line);
+    editor->Replace(line->Offset(), line->Length() - line->delimiterLength(), c.replacement);
+    editor->Ranges->Clear();
+    thread->HighlightLine(c.line);
+    EXPECT_EQ(editor->Invalidated, c.invalidated);
+    thread->ProcessDirtyLines();
+    ExpectMatchesFreshHighlight();
+  }
+
+  // A walk longer than one call's share is handed to the queue at the line it stopped before:
+  // that line is repainted and queued.
+  std::string text = "a\r";
+  for (int i = 0; i < 40000; ++i)
+    text += "x\r";
+  SetText(text + "*/ y\rz");
+  thread->ProcessDirtyLines();
+  editor->Invalidated.clear();
+  editor->Replace(0, 1, "/*");
+  editor->Ranges->Clear();
+  thread->HighlightLine(0);
+  ASSERT_EQ(editor->Invalidated.size(), 1u);
+  const int64_t handedOver = editor->Invalidated[0];
+  EXPECT_GT(handedOver, 1);
+  EXPECT_LT(handedOver, lines->Count() - 2);
+  EXPECT_TRUE(editor->Ranges->Contains(handedOver));
+  thread->ProcessDirtyLines();
+  ExpectMatchesFreshHighlight();
+}
