@@ -25,6 +25,9 @@ public:
   // apart (see AsciiAlike).
   pcre2_code *asciiCode = nullptr;
   bool asciiJit = false;
+  // The pattern calls itself or a group as a subroutine ("|(?0)"). The JIT's work on such a
+  // pattern is not bounded by its match limit: one continued search on "a" ran for a minute.
+  bool recursive = false;
   ~RegExCode() {
     if (code)
       pcre2_code_free(code);
@@ -96,6 +99,30 @@ private:
     return true;
   }
 
+  // Whether the pattern holds a recursion or subroutine call: (?R), (?1), (?+1), (?-1),
+  // (?&name), (?P>name), \g<...> or \g'...'. Such text inside a class only costs the JIT.
+  static bool CallsSubroutine(std::string_view pattern) {
+    for (size_t i = 0; i + 2 < pattern.size(); ++i) {
+      if (pattern[i] == '\\') {
+        if (pattern[i + 1] == 'g' && (pattern[i + 2] == '<' || pattern[i + 2] == '\''))
+          return true;
+        ++i;
+        continue;
+      }
+      if (pattern[i] != '(' || pattern[i + 1] != '?')
+        continue;
+      const char c = pattern[i + 2];
+      if (c == 'R' || c == '&' || (c >= '0' && c <= '9'))
+        return true;
+      if ((c == '+' || c == '-') && i + 3 < pattern.size() && pattern[i + 3] >= '0' &&
+          pattern[i + 3] <= '9')
+        return true;
+      if (c == 'P' && i + 3 < pattern.size() && pattern[i + 3] == '>')
+        return true;
+    }
+    return false;
+  }
+
   static pcre2_code *CompileOnly(std::string_view pattern, uint32_t flags, int &err,
                                  PCRE2_SIZE &errOffset) {
     pcre2_compile_context *cc = pcre2_compile_context_create(nullptr);
@@ -124,6 +151,7 @@ private:
     result->code = code;
     result->jit = jit;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &result->captureCount);
+    result->recursive = CallsSubroutine(pattern);
     if ((flags & PCRE2_UTF) && AsciiAlike(pattern)) {
       int asciiErr = 0;
       PCRE2_SIZE asciiOffset = 0;
@@ -151,33 +179,22 @@ CodeCache &Cache() {
   return cache;
 }
 
-// The JIT's own budget. It counts differently from the interpreter, and for some patterns (a
-// recursion with an empty alternative, "|(?0)") its cost grows far faster than its count, so a
-// budget the interpreter meets in milliseconds can keep the JIT busy for minutes. A search that
-// exhausts this one is run again by the interpreter under the caller's limit: the answer is the
-// same, only slower, and ordinary patterns never come near it.
-constexpr uint32_t kJitMatchLimit = 1000;
-
-// One pair of match contexts and a JIT stack per thread: searches on a thread never overlap.
+// One match context and JIT stack per thread: searches on a thread never overlap.
 struct ThreadMatchState {
   pcre2_match_context *context = nullptr;
-  pcre2_match_context *jitContext = nullptr;
   pcre2_jit_stack *stack = nullptr;
   uint32_t limit = 0;
-  uint32_t jitLimit = 0;
   ThreadMatchState() {
     context = pcre2_match_context_create(nullptr);
-    jitContext = pcre2_match_context_create(nullptr);
     stack = pcre2_jit_stack_create(32 * 1024, 4 * 1024 * 1024, nullptr);
     if (stack)
-      pcre2_jit_stack_assign(jitContext, nullptr, stack);
+      pcre2_jit_stack_assign(context, nullptr, stack);
     // The interpreter's backtracking memory is bounded as well (in KiB).
     pcre2_set_heap_limit(context, 64 * 1024);
   }
   ~ThreadMatchState() {
     if (stack)
       pcre2_jit_stack_free(stack);
-    pcre2_match_context_free(jitContext);
     pcre2_match_context_free(context);
   }
   pcre2_match_context *For(uint32_t matchLimit) {
@@ -187,14 +204,6 @@ struct ThreadMatchState {
       limit = matchLimit;
     }
     return context;
-  }
-  pcre2_match_context *ForJit(uint32_t matchLimit) {
-    const uint32_t want = matchLimit < kJitMatchLimit ? matchLimit : kJitMatchLimit;
-    if (jitLimit != want) {
-      pcre2_set_match_limit(jitContext, want);
-      jitLimit = want;
-    }
-    return jitContext;
   }
 };
 
@@ -421,7 +430,6 @@ bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte
     flags |= PCRE2_NOTEMPTY_ATSTART;
   PCRE2_SPTR subject = target.empty() ? reinterpret_cast<PCRE2_SPTR>("")
                                       : reinterpret_cast<PCRE2_SPTR>(target.data());
-  ThreadMatchState &state = MatchState();
   // The JIT entry skips the interpreter's per-call checks, which cost as much as a short search.
   pcre2_code *compiled = code.code;
   bool jit = code.jit;
@@ -430,13 +438,13 @@ bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte
     jit = code.asciiJit;
     flags &= ~PCRE2_NO_UTF_CHECK; // not a UTF mode option
   }
-  int rc = PCRE2_ERROR_MATCHLIMIT;
-  if (jit)
-    rc = pcre2_jit_match(compiled, subject, target.size(), startByte, flags, data_->md,
-                         state.ForJit(matchLimit_));
-  if (!jit || (rc == PCRE2_ERROR_MATCHLIMIT && matchLimit_ > kJitMatchLimit))
-    rc = pcre2_match(compiled, subject, target.size(), startByte, flags | PCRE2_NO_JIT, data_->md,
-                     state.For(matchLimit_));
+  pcre2_match_context *context = MatchState().For(matchLimit_);
+  // A recursive pattern goes to the interpreter, whose depth limit and loop check bound it.
+  jit = jit && !code.recursive;
+  const int rc =
+      jit ? pcre2_jit_match(compiled, subject, target.size(), startByte, flags, data_->md, context)
+          : pcre2_match(compiled, subject, target.size(), startByte, flags | PCRE2_NO_JIT,
+                        data_->md, context);
   if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) {
     lastEmpty_ = false;
     return false;

@@ -34,7 +34,8 @@ class RegExCode;
 
 class RegEx {
 public:
-  // Backtracking budget of one search; JIT and interpreter both honour it.
+  // Backtracking budget of one search; JIT and interpreter both honour it. Patterns that recurse
+  // or call groups as subroutines run on the interpreter, whose depth limit bounds them.
   static constexpr uint32_t DefaultMatchLimit = 2'000'000;
 
   RegEx();

@@ -284,7 +284,8 @@ TEST(RegEx, AsciiTargetsFindWhatTheUtfFormFinds) {
 // Patterns whose JIT cost outgrows its count: continued past an empty match on a short subject,
 // each search ends (found by fuzzing: the first one ran for a minute).
 TEST(RegEx, RecursionWithAnEmptyAlternativeEnds) {
-  for (const char *pattern : {"|(?0)", "(|(?0))", "(?:|(?0))+"}) {
+  for (const char *pattern :
+       {"|(?0)", "(|(?0))", "(?:|(?0))+", "(|(?R))", "(?<n>|(?&n))", "(|(?-1))", "(|\\g<1>)"}) {
     SCOPED_TRACE(pattern);
     RegEx re(pattern);
     ASSERT_TRUE(re.Search("a"));
