@@ -183,16 +183,19 @@ TEST_F(LineHighlighterTest, OpeningACommentColoursOnUntilItCloses) {
   EXPECT_EQ(editor->Ranges->RangeCount(), 0);
   ExpectMatchesFreshHighlight();
 
-  // Closing it again: the lines that were coloured from inside the comment are coloured back,
-  // the one that closed it too.
+  // Closing it again: the lines that ended inside the comment are coloured back; the one that
+  // closed it began inside it, so it is repainted and queued.
   editor->Messages.clear();
   editor->Ranges->Clear();
+  editor->Invalidated.clear();
   editor->Replace(0, 2, "a");
   editor->Ranges->Clear();
   thread->HighlightLine(0);
-  EXPECT_EQ(ColouredLines(), (std::vector<int64_t>{0, 1, 2}));
+  EXPECT_EQ(ColouredLines(), (std::vector<int64_t>{0, 1}));
   EXPECT_EQ(lines->getLine(1)->Context, nullptr);
-  EXPECT_EQ(editor->Ranges->RangeCount(), 0);
+  EXPECT_EQ(editor->Ranges->Ranges(), (std::vector<std::pair<int64_t, int64_t>>{{2, 1}}));
+  EXPECT_EQ(editor->Invalidated, (std::vector<int64_t>{2}));
+  thread->ProcessDirtyLines();
   ExpectMatchesFreshHighlight();
 
   // A line that ends inside a comment it opened itself, below one that now opens a comment too:
@@ -504,6 +507,8 @@ TEST_F(LineHighlighterTest, WalksAskTheEditorToRepaintWhereTheyEnd) {
       {"plain typing", "a\rb\rc", 1, "bx", {}},
       {"a comment left open to the end", "a\rb\rc", 1, "/* b", {}},
       {"a string closed on its own line", "x\ry = \"q\";\rz", 1, "y = \"q\" + 1;", {}},
+      {"a comment closed again", "/* a\rb\rc */\rd", 0, "a", {2}},
+      {"a comment closed where it ends", "/* a\rb */\rc", 0, "a */", {1}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
