@@ -8,6 +8,7 @@ function(zs_library NAME)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   foreach(ex IN LISTS ZS_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+    list(REMOVE_ITEM tests ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
 
   set_property(GLOBAL APPEND PROPERTY ZS_LIBRARIES ${NAME})
@@ -24,17 +25,7 @@ function(zs_library NAME)
   endif()
 
   if(tests)
-    add_executable(${NAME}_tests ${tests})
-    set_target_properties(${NAME}_tests PROPERTIES
-      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${ZS_TEST_DEPS} GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${NAME}_tests PRIVATE
-      ZS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZS_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${NAME}_tests
-      DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES TIMEOUT 240
-        ENVIRONMENT "ZENTAVO_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+    zs_test_binary(${NAME}_tests SOURCES ${tests} DEPS ${NAME} ${ZS_TEST_DEPS})
   endif()
 endfunction()
 
@@ -63,4 +54,23 @@ function(zs_write_library_graph)
   file(WRITE ${graph} "${lines}")
   add_test(NAME LibraryGraph.HasNoCycle
     COMMAND ${CMAKE_COMMAND} -DGRAPH=${graph} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLibraryCycles.cmake)
+endfunction()
+
+# zs_test_binary(NAME SOURCES file.cpp ... DEPS ...): one gtest binary registered with CTest.
+function(zs_test_binary NAME)
+  cmake_parse_arguments(ZT "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${NAME} ${ZT_SOURCES})
+  set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  target_link_libraries(${NAME} PRIVATE ${ZT_DEPS} GTest::gmock GTest::gtest_main)
+  if(ZENTAVO_SANITIZE)
+    # The sanitizers' settings travel in the binary, so that a test run any way has them.
+    target_sources(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src/testing/SanitizerDefaults.cpp)
+  endif()
+  target_compile_definitions(${NAME} PRIVATE
+    ZS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZS_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES TIMEOUT 240
+      ENVIRONMENT "ZENTAVO_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()

@@ -13,6 +13,7 @@ PACKAGES=(
   libjs-jquery  # real JavaScript for the highlighting bench
   libssl-dev openssl  # SHA-256 of downloads; the tests' own certificate authority
   default-jdk-headless  # keytool, jarsigner and jar for the signing tests
+  tzdata        # the time-zone tests read the system's zone data
 )
 
 missing=()

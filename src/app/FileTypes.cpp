@@ -1,5 +1,7 @@
 #include "app/FileTypes.h"
 
+#include "platform/gui/FileDialog.h"
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/gui/FileType.h"
@@ -268,10 +270,18 @@ void InitFileTypes() {
   fPFileTypes::Initialize();
   fileKeyStore::Initialize();
   FileTypeGroup1::Initialize();
+  // The dialogs show the types as these groups name them ("All files" for the any-type).
+  platform::FileDialog::SetFilterMaker([](const std::string &filterText) {
+    std::vector<platform::FileDialog::FilterEntry> list;
+    for (const FileFilterSpec &f : FileTypeRegistry::Filters(filterText))
+      list.push_back({f.Name, f.Patterns, {}});
+    return list;
+  });
 }
 
 void ResetFileTypesForTesting() {
   for (auto *slot : AllSlots())
     slot->reset();
+  platform::FileDialog::SetFilterMaker(nullptr);
   FileTypeRegistry::ResetForTesting();
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/FileDialog.h"
 #include "platform/gui/FileType.h"
+#include "platform/gui/ScriptedAnswers.h"
+#include "testing/TestSupport.h"
 
 namespace {
 
@@ -132,6 +135,36 @@ TEST_F(FileTypes, FiltersLetThroughWhatTheCallersRelyOn) {
   auto any = FileTypeRegistry::Filters(fPFileTypes::All());
   ASSERT_EQ(any.size(), 2u);
   EXPECT_EQ(any[1].Patterns, (std::vector<std::string>{"*"}));
+}
+
+// The open and save dialogs show the types as the groups name them: "All files" for the
+// any-type, never its raw name.
+TEST_F(FileTypes, DialogsShowTheTypesByTheirNames) {
+  InitFileTypes();
+  platform::ScriptedAnswers::Reset();
+  testing::TempFolder tmp;
+  for (const std::string &filter : {fPFileTypes::All(), fPictures::All(), fileKeyStore::All()}) {
+    SCOPED_TRACE(filter);
+    platform::SaveFileDialog save;
+    save.SetFilter(filter);
+    std::vector<std::string> expected;
+    for (const auto &f : FileTypeRegistry::Filters(filter))
+      expected.push_back(f.Name);
+    std::vector<std::string> shown;
+    for (const auto &f : save.FilterList())
+      shown.push_back(f.Caption);
+    EXPECT_EQ(shown, expected);
+    platform::ScriptedAnswers::QueueFile(tmp.Child("x"));
+    save.ShowModal();
+    EXPECT_EQ(platform::ScriptedAnswers::LastAsked().value().FilterCaptions, expected);
+  }
+  platform::SaveFileDialog save;
+  save.SetFilter(fPFileTypes::All());
+  const auto list = save.FilterList();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].Caption, "All files");
+  EXPECT_EQ(list[1].Patterns, (std::vector<std::string>{"*"}));
+  platform::ScriptedAnswers::Reset();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 
+#include "platform/core/Encoding.h"
 #include "platform/core/Text.h"
 #include "platform/sys/Runtime.h"
 #include "preview/modMimeTypes.h"
@@ -17,6 +18,12 @@ constexpr std::string_view kMethodNotAllowed = "HTTP/1.1 405 Method Not Allowed\
                                                "Allow: GET\r\n"
                                                "Connection: close\r\n"
                                                "\r\n";
+constexpr std::string_view kBadRequest = "HTTP/1.1 400 Bad Request\r\n"
+                                         "Connection: close\r\n"
+                                         "\r\n";
+constexpr std::string_view kForbidden = "HTTP/1.1 403 Forbidden\r\n"
+                                        "Connection: close\r\n"
+                                        "\r\n";
 constexpr std::string_view kHeadTooLarge = "HTTP/1.1 431 Request Header Fields Too Large\r\n"
                                            "Connection: close\r\n"
                                            "\r\n";
@@ -32,7 +39,72 @@ size_t HeadEnd(const std::string &head, size_t from) {
   return lf + 2;
 }
 
+// The value of the first header of that name in a head, blanks around it removed; *found says
+// whether there was one.
+std::string_view HeaderValue(std::string_view head, std::string_view name, bool *found) {
+  *found = false;
+  size_t at = head.find('\n');
+  while (at != std::string_view::npos && at + 1 < head.size()) {
+    const size_t start = at + 1;
+    size_t end = head.find('\n', start);
+    std::string_view line = head.substr(start, end == std::string_view::npos ? end : end - start);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    if (line.empty())
+      break; // the end of the head
+    const size_t colon = line.find(':');
+    if (colon == name.size() && platform::EqualsCI(line.substr(0, colon), name)) {
+      *found = true;
+      std::string_view value = line.substr(colon + 1);
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+      return value;
+    }
+    at = end;
+  }
+  return {};
+}
+
 } // namespace
+
+bool HTTPConnection::RequestPath(std::string_view target, std::string_view *path,
+                                 std::string_view *authority) {
+  *authority = {};
+  if (!target.empty() && target.front() == '/') {
+    *path = target;
+    return true;
+  }
+  for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
+    if (target.size() >= scheme.size() &&
+        platform::EqualsCI(target.substr(0, scheme.size()), scheme)) {
+      const std::string_view rest = target.substr(scheme.size());
+      const size_t slash = rest.find('/');
+      *authority = rest.substr(0, slash);
+      // "http://localhost:8090" and "http://localhost:8090?x" ask for the root.
+      *path = slash == std::string_view::npos ? std::string_view("/") : rest.substr(slash);
+      return !authority->empty();
+    }
+  }
+  return false;
+}
+
+bool HTTPConnection::IsLoopbackHost(std::string_view host) {
+  std::string_view name = host;
+  if (!name.empty() && name.front() == '[') {
+    const size_t close = name.find(']');
+    if (close == std::string_view::npos)
+      return false;
+    const std::string_view after = name.substr(close + 1);
+    name = name.substr(0, close + 1);
+    if (!after.empty() && after.front() != ':')
+      return false;
+  } else {
+    name = name.substr(0, name.find(':'));
+  }
+  return platform::EqualsCI(name, "localhost") || name == "127.0.0.1" || name == "[::1]";
+}
 
 void HTTPConnection::Event_Connected() {
   connectedAt_ = platform::Runtime::MonotonicMs();
@@ -106,6 +178,21 @@ void HTTPConnection::ProcessHeaders(std::string_view request) {
   // Other methods are refused and the connection ends, so that they cannot hold the pool.
   if (!platform::EqualsCI(method, "GET")) {
     Answer(kMethodNotAllowed);
+    return;
+  }
+  // A target that is no path ("index.html", "../x") would otherwise be resolved as if it were one.
+  std::string_view authority;
+  if (!RequestPath(path, &path, &authority)) {
+    Answer(kBadRequest);
+    return;
+  }
+  // Only a request meant for this machine's loopback server is answered (a page of any web site
+  // could otherwise read the served folder through a name of its own that resolves to
+  // 127.0.0.1). A request without Host (HTTP/1.0) is served.
+  bool hasHost = false;
+  const std::string_view host = HeaderValue(request, "Host", &hasHost);
+  if ((hasHost && !IsLoopbackHost(host)) || (!authority.empty() && !IsLoopbackHost(authority))) {
+    Answer(kForbidden);
     return;
   }
   // Kept from answer to answer: the common path allocates nothing for them.
@@ -193,27 +280,5 @@ HTTPConnection::OpenHTTPFile(std::string_view path, std::string *relative, size_
 }
 
 std::string HTTPConnection::ConvertURLString(std::string_view text, bool *ok) {
-  if (ok)
-    *ok = true;
-  if (text.find('%') == std::string_view::npos)
-    return std::string(text);
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out += text[i];
-      continue;
-    }
-    const int hi = i + 1 < text.size() ? platform::HexDigitValue(text[i + 1]) : -1;
-    const int lo = i + 2 < text.size() ? platform::HexDigitValue(text[i + 2]) : -1;
-    if (hi < 0 || lo < 0) {
-      if (ok)
-        *ok = false;
-      out += text[i];
-      continue;
-    }
-    out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return out;
+  return platform::DecodeURLComponent(text, false, ok);
 }

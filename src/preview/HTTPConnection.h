@@ -35,6 +35,8 @@ public:
   // What has arrived of a request head that is not complete yet.
   const std::string &PendingHead() const { return head_; }
   bool Answered() const { return answered_; }
+  // When the peer connected (the program's clock, in milliseconds).
+  double ConnectedAt() const { return connectedAt_; }
   // Closes a connection whose head has not arrived within RequestTimeout of connecting; the
   // server calls it for its connections from time to time.
   bool CloseIfOverdue(double nowMs);
@@ -49,6 +51,15 @@ public:
   // The regular file the request path names under RootDir, or an empty item when there is none,
   // when it is a folder, or when it would lie outside the root.
   platform::FolderItem GetHTTPFileFromPath(std::string_view path) const;
+  // The path of a request target: an origin-form target ("/x") as it is, an absolute-form one
+  // ("http://localhost:8090/x") by its path, with *authority set to its host and port. False for
+  // any other form ("index.html", "../x", "*"), which gets "400 Bad Request".
+  static bool RequestPath(std::string_view target, std::string_view *path,
+                          std::string_view *authority);
+  // Whether a Host value (or an absolute target's authority) names this machine's loopback
+  // server: "localhost", "127.0.0.1" or "[::1]", with any port, in any case. Any other name
+  // could be one that a web page had resolve to 127.0.0.1 to read the served files.
+  static bool IsLoopbackHost(std::string_view host);
   // Decodes each "%" and two hexadecimal digits once. *ok becomes false for a "%" without two
   // digits after it; the text is then no name a file can bear.
   static std::string ConvertURLString(std::string_view text, bool *ok = nullptr);

@@ -52,6 +52,18 @@ void HTTPServer::Sweep() {
     c->CloseIfOverdue(now);
 }
 
+void HTTPServer::Event_PoolFull() {
+  std::shared_ptr<HTTPConnection> oldest;
+  for (const auto &s : Connections()) {
+    auto c = std::dynamic_pointer_cast<HTTPConnection>(s);
+    if (c && c->IsConnected() && !c->Answered() &&
+        (!oldest || c->ConnectedAt() < oldest->ConnectedAt()))
+      oldest = c;
+  }
+  if (oldest)
+    oldest->Close();
+}
+
 void HTTPServer::Event_Error(int code) {
   platform::MessageBox("Server Error: " + std::to_string(code));
   StopListening();

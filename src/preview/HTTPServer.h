@@ -25,6 +25,9 @@ public:
 
   std::shared_ptr<platform::TCPSocket> Event_AddSocket() override;
   void Event_Error(int code) override;
+  // The connection that has waited longest without a complete request head makes room, so that
+  // clients which connect and send nothing cannot keep real ones out.
+  void Event_PoolFull() override;
 
 private:
   void Sweep();

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "platform/core/Clock.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/net/RawTestClient.h"
@@ -152,10 +153,12 @@ TEST_F(ServedFolder, AnswersPathsAsResolvedUnderTheRoot) {
       {"/img", nullptr, nullptr},
       {"/assets", nullptr, nullptr},
       {"/assets//app-scripts.js", nullptr, nullptr},
-      {"index.html", nullptr, nullptr},
-      {"", nullptr, nullptr},
-      {"http://localhost/index.html", nullptr, nullptr},
       {"/missing.html", nullptr, nullptr},
+      // An absolute-form target is served by its path.
+      {"http://localhost/index.html", "index.html", "text/html"},
+      {"HTTP://LOCALHOST:8090/a%20b.txt", "a b.txt", "text/plain"},
+      {"http://127.0.0.1:8090", "index.html", "text/html"},
+      {"http://[::1]:8090/../index.html", nullptr, nullptr},
   };
   for (const Case &c : cases) {
     const std::string answer = Get(c.path);
@@ -264,32 +267,115 @@ TEST_F(ServedFolder, IdleClientIsClosedAfterTheTimeoutWhileOthersAreServed) {
   server->SetRequestTimeout(1500);
   server->Listen(); // connections made from now on carry the new time-out
   port = server->BoundPort();
-  const double start = platform::Runtime::MonotonicMs();
   RawTestClient idle(port);
   RawTestClient half(port);
   half.Send("GET /index.html HTTP/1.1\r\n");
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return server->ActiveConnections() == 2; }));
   EXPECT_EQ(Get("/A.txt"), ExpectedAnswer("text/plain", "letter A"));
+  // Not yet overdue: the program's clock has not moved on by the time-out.
+  testing::RunLoopFor(300);
+  EXPECT_FALSE(idle.Pump());
+  EXPECT_FALSE(half.Pump());
+  platform::AdvanceClockForTesting(1600 * 1000.0);
   ASSERT_TRUE(idle.WaitClosed(30000));
   ASSERT_TRUE(half.WaitClosed(30000));
-  EXPECT_GE(platform::Runtime::MonotonicMs() - start, 1500);
   EXPECT_EQ(idle.Received(), "");
   EXPECT_EQ(half.Received(), "");
 }
 
-TEST_F(ServedFolder, AtMostThirtyConnectionsAreServedAtOnce) {
+// Clients that connect and send nothing cannot keep a real one out: while the pool is full, the
+// connection that has waited longest without a request head makes room for the next peer. The
+// time-out is far away here, so only that can let the request through.
+TEST_F(ServedFolder, IdleClientsMakeRoomForARealOne) {
+  server->StopListening();
+  server->SetRequestTimeout(3600 * 1000);
+  server->Listen();
+  port = server->BoundPort();
   std::vector<std::unique_ptr<RawTestClient>> idle;
-  for (int i = 0; i < 30; ++i)
+  for (int i = 0; i < 40; ++i) {
     idle.push_back(std::make_unique<RawTestClient>(port));
-  ASSERT_TRUE(testing::RunLoopUntil([&] { return server->ActiveConnections() == 30; }));
+    ASSERT_TRUE(idle.back()->Connected());
+    // In order of arrival, so that their ages are known.
+    ASSERT_TRUE(testing::RunLoopUntil(
+        [&] { return server->ActiveConnections() == std::min<size_t>(size_t(i) + 1, 30u); }));
+  }
+  RawTestClient real(port);
+  real.Send("GET /A.txt HTTP/1.1\r\nHost: localhost:8090\r\n\r\n");
+  ASSERT_TRUE(real.WaitClosed());
+  EXPECT_EQ(real.Received(), ExpectedAnswer("text/plain", "letter A"));
+  EXPECT_LE(server->ActiveConnections(), 30u);
+  // The ten that arrived while the pool was full each closed the oldest; the real one too.
+  for (int i = 0; i <= 10; ++i)
+    EXPECT_TRUE(idle[size_t(i)]->WaitClosed()) << i;
+  for (int i = 11; i < 40; ++i)
+    EXPECT_FALSE(idle[size_t(i)]->Pump()) << i;
+}
+
+// Connections that are being answered are never closed to make room: a new peer waits.
+TEST_F(ServedFolder, AtMostThirtyConnectionsAreServedAtOnce) {
+  Put(root.Child("big.bin"), RandomBytes(24 * 1024 * 1024, 3));
+  std::vector<std::unique_ptr<RawTestClient>> busy;
+  for (int i = 0; i < 30; ++i) {
+    busy.push_back(std::make_unique<RawTestClient>(port));
+    busy.back()->Send("GET /big.bin HTTP/1.1\r\n\r\n"); // and never read
+  }
+  ASSERT_TRUE(testing::RunLoopUntil([&] {
+    size_t answered = 0;
+    for (const auto &s : server->Connections())
+      answered += std::static_pointer_cast<HTTPConnection>(s)->Answered() ? 1 : 0;
+    return answered == 30;
+  }));
   RawTestClient waiting(port);
   ASSERT_TRUE(waiting.Connected()); // the system holds it until the pool takes it
   waiting.Send("GET /A.txt HTTP/1.1\r\n\r\n");
   testing::RunLoopFor(200);
   EXPECT_EQ(server->ActiveConnections(), 30u);
+  EXPECT_FALSE(waiting.Pump());
   EXPECT_EQ(waiting.Received(), "");
-  idle.front()->Close();
+  busy.front()->Reset();
   ASSERT_TRUE(waiting.WaitClosed());
   EXPECT_EQ(waiting.Received(), ExpectedAnswer("text/plain", "letter A"));
+}
+
+TEST_F(ServedFolder, TargetsThatAreNoPathAreRefused) {
+  const std::string bad = "HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n";
+  for (const char *target :
+       {"../index.html", "index.html", "*", "", "http://", "http:/index.html", "%2Findex.html"}) {
+    EXPECT_EQ(Fetch(std::string("GET ") + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n"), bad)
+        << target;
+  }
+  EXPECT_EQ(Fetch("GET\r\n\r\n"), bad);
+}
+
+// Only requests meant for the loopback server are answered (a page of any web site could
+// otherwise read the served folder through a name of its own that resolves to 127.0.0.1).
+TEST_F(ServedFolder, HostMustNameTheLoopbackServer) {
+  const std::string forbidden = "HTTP/1.1 403 Forbidden\r\nConnection: close\r\n\r\n";
+  const std::string served = ExpectedAnswer("text/plain", "letter A");
+  struct Case {
+    const char *head;
+    bool served;
+  } cases[] = {
+      {"Host: localhost:8090\r\n", true},
+      {"Host: 127.0.0.1\r\n", true},
+      {"Host: [::1]:8090\r\n", true},
+      {"Host: LOCALHOST\r\n", true},
+      {"host:localhost \r\nAccept: */*\r\n", true},
+      {"", true}, // none at all (HTTP/1.0)
+      {"Host: evil.example\r\n", false},
+      {"Host: 127.0.0.1.evil.example\r\n", false},
+      {"Host: localhost.evil.example:8090\r\n", false},
+      {"Host: [::1].evil\r\n", false},
+      {"Host: \r\n", false},
+      {"Accept: */*\r\nHost: evil.example\r\n", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(Fetch(std::string("GET /A.txt HTTP/1.1\r\n") + c.head + "\r\n"),
+              c.served ? served : forbidden)
+        << c.head;
+  // An absolute target names its host itself.
+  EXPECT_EQ(Fetch("GET http://evil.example/A.txt HTTP/1.1\r\nHost: localhost\r\n\r\n"), forbidden);
+  EXPECT_EQ(Fetch("GET http://localhost:8090/A.txt HTTP/1.1\r\n\r\n"), served);
 }
 
 TEST_F(ServedFolder, StopClosesConnectionsAndTheSamePortOpensAgain) {

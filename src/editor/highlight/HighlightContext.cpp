@@ -354,6 +354,9 @@ bool HighlightContext::HighlightSpan(HighlightLineState &state, std::string_view
     p = mScanner.SearchStartPosition();
     if (p > span.size())
       p = span.size();
+    // The sub-context's end search may have forgotten that its start was empty.
+    if (e == s && p == s)
+      mScanner.SkipEmptyMatchAt(s);
     found = mScanner.SearchNext();
   }
   if (span.size() > p)

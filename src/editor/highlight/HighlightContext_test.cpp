@@ -257,9 +257,48 @@ TEST(HighlightContext, FindWhitespaceFindsWhatTheWhitespacePatternFinds) {
         }
       }
       ASSERT_EQ(at, expectAt) << "from " << from << " in " << ::testing::PrintToString(text);
-      ASSERT_EQ(length, expectLength) << "from " << from << " in " << ::testing::PrintToString(text);
+      ASSERT_EQ(length, expectLength)
+          << "from " << from << " in " << ::testing::PrintToString(text);
     }
   }
 }
 
 } // namespace
+
+// Patterns that can match empty text, on every search path: each colouring ends and covers its
+// line (found by fuzzing: these looped for ever).
+TEST(HighlightContext, EmptyMatchesNeverStopTheSearch) {
+  struct Case {
+    const char *contexts;
+    const char *line;
+  } cases[] = {
+      {"<highlightContext name=\"q\"><startRegEx>'*</startRegEx><endRegEx>'</endRegEx>"
+       "</highlightContext>",
+       "a'b'c"},
+      {"<highlightContext name=\"q\"><startRegEx>'*</startRegEx><endRegEx>'</endRegEx>"
+       "</highlightContext>",
+       "x''y'"},
+      {"<highlightContext name=\"t\"><entryRegEx>(?=&gt;)</entryRegEx></highlightContext>"
+       "<highlightContext name=\"u\"><entryRegEx>u</entryRegEx></highlightContext>",
+       "a>b>"},
+      {"<highlightContext name=\"o\"><startRegEx>&lt;</startRegEx><endRegEx>&gt;</endRegEx>"
+       "<highlightContext name=\"e\"><entryRegEx>(?=&gt;)|x*</entryRegEx></highlightContext>"
+       "<highlightContext name=\"f\"><entryRegEx>f</entryRegEx></highlightContext>"
+       "</highlightContext>",
+       "<ab>c<>"},
+      {"<highlightContext name=\"z\"><startRegEx>x*</startRegEx><endRegEx>(?=b)</endRegEx>"
+       "</highlightContext>",
+       "ab ab"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.contexts);
+    auto def = hltest::Load(
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><highlightDefinition><contexts>") +
+        c.contexts + "</contexts></highlightDefinition>");
+    ASSERT_TRUE(def);
+    const std::string line = std::string(c.line) + "\r";
+    HighlightRuns runs;
+    def->Highlight(line, runs, nullptr);
+    EXPECT_TRUE(hltest::Contiguous(runs.Segments, line)) << Describe(runs.Segments, line);
+  }
+}

@@ -93,8 +93,8 @@ bool SetsOptionsForWhatFollows(std::string_view p) {
       size_t j = i + 1;
       if (depth == 0 && j < p.size() && p[j] == '?') {
         ++j;
-        while (j < p.size() && (std::isalpha(static_cast<unsigned char>(p[j])) || p[j] == '-' ||
-                                p[j] == '^'))
+        while (j < p.size() &&
+               (std::isalpha(static_cast<unsigned char>(p[j])) || p[j] == '-' || p[j] == '^'))
           ++j;
         if (j > i + 2 && j < p.size() && p[j] == ')')
           return true;
@@ -157,9 +157,8 @@ uint64_t WordByteMask(const unsigned char *bytes, size_t count) {
         return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(char((lo - 1) ^ 0x80))),
                              _mm_cmplt_epi8(x, _mm_set1_epi8(char((hi + 1) ^ 0x80))));
       };
-      const __m128i hit =
-          _mm_or_si128(_mm_or_si128(within(lower, 'a', 'z'), within(raw, '0', '9')),
-                       _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(within(lower, 'a', 'z'), within(raw, '0', '9')),
+                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
       mask |= uint64_t(uint16_t(_mm_movemask_epi8(hit))) << (16 * k);
     }
     return mask;
@@ -563,6 +562,8 @@ HighlightDefinition::Highlight(HighlightLineState &state,
     struct Next {
       bool searched = false;
       bool found = false;
+      // An empty match used where the search start still is: the next look must skip it.
+      bool usedEmpty = false;
       size_t start = 0, end = 0, labelStart = 0, labelEnd = 0;
     };
     // Only the entries of live contexts are read, and those are reset as the list is made: no
@@ -629,6 +630,7 @@ HighlightDefinition::Highlight(HighlightLineState &state,
         continue;
       live[liveCount++] = static_cast<uint32_t>(i);
       next[i].searched = false;
+      next[i].usedEmpty = false;
     }
     while (p < text.size() && liveCount != 0) {
       int best = -1;
@@ -639,8 +641,10 @@ HighlightDefinition::Highlight(HighlightLineState &state,
       for (size_t k = 0; k < liveCount; ++k) {
         const uint32_t i = live[k];
         Next &n = next[i];
-        if (!n.searched || n.start < p) {
+        if (!n.searched || n.start < p || n.usedEmpty) {
+          const bool skipEmpty = n.searched && n.usedEmpty && n.start == p;
           n.searched = true;
+          n.usedEmpty = false;
           if (!liveTests_[i].engine) {
             // The built-in whitespace context, found without the engine.
             size_t length = 0;
@@ -653,7 +657,12 @@ HighlightDefinition::Highlight(HighlightLineState &state,
             n.labelEnd = n.end;
           } else {
             platform::RegEx &re = *separate_[i].re;
-            n.found = re.Search(text, p, state.Valid(), state.Ascii());
+            if (skipEmpty) {
+              re.SkipEmptyMatchAt(p);
+              n.found = re.SearchNext();
+            } else {
+              n.found = re.Search(text, p, state.Valid(), state.Ascii());
+            }
             if (n.found) {
               n.start = re.MatchStart();
               n.end = re.MatchEnd();
@@ -676,7 +685,7 @@ HighlightDefinition::Highlight(HighlightLineState &state,
       liveCount = kept;
       if (best < 0)
         break;
-      const Next &m = next[static_cast<size_t>(best)];
+      Next &m = next[static_cast<size_t>(best)];
       const std::shared_ptr<HighlightContext> &context =
           subContexts[static_cast<size_t>(separate_[static_cast<size_t>(best)].context)];
       if (m.start > p)
@@ -736,6 +745,8 @@ HighlightDefinition::Highlight(HighlightLineState &state,
         placeholderRun(c, m.start, m.end, m.labelStart, m.labelEnd);
         p = m.end;
       }
+      if (m.start == m.end && p <= m.end)
+        m.usedEmpty = true;
     }
   } else {
     bool found = open ? mContextRegex.SearchNext()
@@ -766,6 +777,9 @@ HighlightDefinition::Highlight(HighlightLineState &state,
                        mContextRegex.GroupEnd(label));
       }
       p = std::min(mContextRegex.SearchStartPosition(), text.size());
+      // The context's end search may have forgotten that its start was empty.
+      if (length == 0 && p == b)
+        mContextRegex.SkipEmptyMatchAt(b);
       found = mContextRegex.SearchNext();
     }
   }

@@ -187,6 +187,8 @@ TEST(HighlightDefinition, SelfContainingContextEndsInsteadOfRecursingForever) {
   HighlightRuns runs;
   def->Highlight("xxx y", runs, nullptr);
   EXPECT_TRUE(hltest::Contiguous(runs.Segments, "xxx y"));
+  // The context holds itself: the test made that cycle, so the test breaks it.
+  const_cast<std::vector<std::shared_ptr<HighlightContext>> &>(a->SubContexts()).clear();
 }
 
 TEST(HighlightDefinition, SearchingContextsSeparatelyGivesTheJoinedSearchsRuns) {

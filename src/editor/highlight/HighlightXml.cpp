@@ -90,6 +90,14 @@ void IndentElement(pugi::xml_node &element, int64_t level, bool closing) {
     element.append_child(pugi::node_pcdata).set_value(indent.c_str());
 }
 
+// The line end and tabs that lay out an empty list are no entry of it.
+bool IsLayoutOnly(const pugi::xml_node &node) {
+  if (node.type() != pugi::node_pcdata)
+    return false;
+  const std::string_view text = node.value();
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 bool IsWhitespaceName(const std::string &name) {
   return platform::EqualsCI(name, HighlightContext::kWhitespaceName);
 }
@@ -129,7 +137,7 @@ void HighlightContext::LoadFromXmlNode(const pugi::xml_node &element, int depth)
     } else if (NameIs(child, "keywords") || NameIs(child, "regExes")) {
       const bool isKeywords = NameIs(child, "keywords");
       for (pugi::xml_node entry : child.children()) {
-        if (entry.type() == pugi::node_comment)
+        if (entry.type() == pugi::node_comment || IsLayoutOnly(entry))
           continue;
         if (isKeywords)
           addKeyword(TextOf(entry));
@@ -172,7 +180,10 @@ double NumberOf(std::string_view text) {
 
 bool HighlightDefinition::ReadDocument(std::string_view xmlText) {
   pugi::xml_document doc;
-  const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+  // A text of blanks only (a context that matches one space) is a text like any other: it is
+  // kept where it is an element's whole content.
+  const unsigned options =
+      pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata_single;
   pugi::xml_parse_result parsed =
       doc.load_buffer(xmlText.data(), xmlText.size(), options, pugi::encoding_utf8);
   if (!parsed)
@@ -426,7 +437,9 @@ std::string HighlightDefinition::ToXML() const {
 
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-  return out.str();
+  // A reader turns a raw CR into a line feed; a character reference keeps it. The layout itself
+  // never holds one, so every CR here is part of a text.
+  return platform::ReplaceAll(out.str(), "\r", "&#13;");
 }
 
 bool HighlightDefinition::SaveAsXml(const platform::FolderItem *file) const {

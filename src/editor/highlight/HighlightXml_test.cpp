@@ -1,12 +1,11 @@
 // The XML form: what the reader accepts and refuses, the carried definitions, and the writer.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "editor/highlight/HighlightDefinition.h"
 #include "editor/highlight/HighlightTestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/io/TextStream.h"
+#include "platform/sys/Shell.h"
 #include "testing/TestSupport.h"
 
 using hltest::Builtin;
@@ -242,13 +241,23 @@ TEST(HighlightXmlReader, FileForm) {
 
 // --- Writer -------------------------------------------------------------------------------------
 
+// The path goes to xmllint as one argument: no shell reads it. -1 when xmllint cannot be run.
+int XmllintExit(const std::string &path) {
+  platform::Shell shell;
+  try {
+    shell.Execute({"xmllint", "--noout", path});
+  } catch (const platform::IOException &) {
+    return -1;
+  }
+  return shell.ExitCode();
+}
+
 bool XmllintAccepts(const std::string &path) {
-  std::string cmd = "xmllint --noout '" + path + "' 2>/dev/null";
-  return std::system(cmd.c_str()) == 0;
+  return XmllintExit(path) == 0;
 }
 
 bool HaveXmllint() {
-  return std::system("command -v xmllint >/dev/null 2>&1") == 0;
+  return XmllintExit("--version") >= 0;
 }
 
 TEST(HighlightXmlWriter, CarriedDefinitionsReadBackTheSame) {
@@ -321,6 +330,47 @@ TEST(HighlightXmlWriter, LayoutAttributesAndEscaping) {
   EXPECT_EQ(def->ToXML(), expected);
   EXPECT_EQ(HighlightDefinition::ColorToText(0xFF123456u), "123456");
   EXPECT_EQ(HighlightDefinition::bool2YN(false), "no");
+}
+
+// Texts of blanks only and texts holding a CR read back as they were written.
+TEST(HighlightXmlWriter, BlankTextsAndCarriageReturnsReadBackAsWritten) {
+  struct Case {
+    const char *name;
+    std::string xml;
+  } cases[] = {
+      {"blank name", Doc("<name>&#32;</name>")},
+      {"blank keyword and pattern",
+       Doc("<name>n</name><contexts><highlightContext name=\" \"><entryRegEx>&#32;&#9;</entryRegEx>"
+           "<keywords><string>&#32;</string><string>x</string></keywords>"
+           "<regExes><string>&#32;&#32;</string></regExes></highlightContext></contexts>")},
+      {"CR in texts", Doc("<name>a&#13;b</name><blockStartMarker>\\{&#13;</blockStartMarker>"
+                          "<blockEndMarker>}</blockEndMarker><contexts><highlightContext "
+                          "name=\"c&#13;\"><startRegEx>x&#13;&#10;</startRegEx><endRegEx>&#13;"
+                          "</endRegEx></highlightContext></contexts>")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto def = Load(c.xml);
+    ASSERT_TRUE(def);
+    const std::string written = def->ToXML();
+    auto again = Load(written);
+    ASSERT_TRUE(again) << written;
+    EXPECT_EQ(DescribeDefinition(*again), DescribeDefinition(*def));
+    EXPECT_EQ(again->Name(), def->Name());
+    EXPECT_EQ(again->ToXML(), written);
+  }
+  auto def = Load(cases[2].xml);
+  ASSERT_TRUE(def);
+  EXPECT_EQ(def->Name(), "a\rb");
+  EXPECT_EQ(Load(def->ToXML())->Name(), "a\rb");
+  EXPECT_EQ(Load(cases[0].xml)->Name(), " ");
+  EXPECT_EQ(Load(Load(cases[0].xml)->ToXML())->Name(), " ");
+  // An empty list laid out over lines holds no entry.
+  auto list =
+      Load(Doc("<name>n</name><contexts><highlightContext name=\"k\"><keywords>\n\t\t</keywords>"
+               "</highlightContext></contexts>"));
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(list->Keywords().empty());
 }
 
 TEST(HighlightXmlWriter, SeveralMarkerPairsKeepTheirPairing) {

@@ -120,6 +120,8 @@ int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManage
   if (n < 0 || n >= lines.Count())
     return 0;
   LineSyntax *syntax = definition.get();
+  // The context the line left open before: a change either way walks on.
+  const std::shared_ptr<HighlightContext> oldContext = lines.LineContext(n);
   const std::shared_ptr<HighlightContext> newContext =
       lines.HighlightLine(n, syntax, *buffer, lines.LineContext(n - 1), platform::Color());
   int64_t used = lines.LineLength(n);
@@ -137,12 +139,32 @@ int64_t LineHighlighter::HighlightLineHeld(EditFieldServices &editor, LineManage
   // carried context but began in another, and stopped at lines that nobody queued (a queued
   // line number does not move when lines are inserted above it), so they were never coloured.
   // Without a definition lines are only split into words and leave nothing open.
+  // Where the walk ends with no context carried (the change has run out), the editor is asked
+  // to repaint the line after it, as it is when a walk is handed over to the queue.
+  const bool walks = newContext || oldContext;
+  // A line that no longer leaves a context open: the lines that ended inside the one it left
+  // are coloured again; the first that did not is repainted and queued (it began inside that
+  // context, so it is coloured again from the queue).
+  const bool closing = !newContext && oldContext;
   std::shared_ptr<HighlightContext> carried = newContext;
   for (int64_t i = n + 1; syntax; ++i) {
-    if (i >= lines.Count() || lines.IsLineColouredFrom(i, carried) || changedLines->Contains(i))
+    if (i >= lines.Count())
       break;
+    if (closing && lines.LineContext(i) != oldContext) {
+      if (!lines.IsLineColouredFrom(i, carried)) {
+        editor.InvalidateLine(i);
+        changedLines->AddRange(i, 1);
+      }
+      break;
+    }
+    if (lines.IsLineColouredFrom(i, carried) || changedLines->Contains(i)) {
+      if (walks && !carried)
+        editor.InvalidateLine(i);
+      break;
+    }
     if (used >= budget) {
       // Long walks go on from the queue, so no single call runs for long.
+      editor.InvalidateLine(i);
       changedLines->AddRange(i, 1);
       break;
     }

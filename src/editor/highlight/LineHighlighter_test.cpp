@@ -124,10 +124,18 @@ std::string BigScript(int lines) {
 
 TEST_F(LineHighlighterTest, ColoursALargeTextEditedWhileRunning) {
   SetText(BigScript(40000));
+  // The first coloured line suspends the run, so the edits below meet it half-way however fast
+  // the machine is.
+  editor->OnMessage = [&](const std::shared_ptr<Message> &m) {
+    if (m->Sender().get() == thread.get() &&
+        m->Info(1).AsInteger() == LineHighlighter::LineHighlightedMessage)
+      thread->Suspend();
+  };
   thread->Start();
-  ASSERT_TRUE(testing::RunLoopUntil([&] { return thread->LinesColoured() > 0; }, 60000));
-  // Still running: 40000 lines take many slices.
-  ASSERT_EQ(thread->ThreadState(), platform::Thread::ThreadStates::Running);
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] { return thread->ThreadState() == platform::Thread::ThreadStates::Suspended; }, 60000));
+  editor->OnMessage = nullptr;
+  ASSERT_GT(editor->Ranges->RangeCount(), 0);
 
   // Open a comment in the middle (it runs to the next "*/"), and remove a few lines further on.
   const int64_t mid = 20000;
@@ -138,6 +146,7 @@ TEST_F(LineHighlighterTest, ColoursALargeTextEditedWhileRunning) {
   auto closing = lines->getLine(10002);
   editor->Replace(closing->Offset(), 0, "*/ ");
 
+  thread->Resume();
   ASSERT_TRUE(testing::RunLoopUntil(
       [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; }, 120000));
   EXPECT_EQ(editor->Ranges->RangeCount(), 0);
@@ -174,16 +183,19 @@ TEST_F(LineHighlighterTest, OpeningACommentColoursOnUntilItCloses) {
   EXPECT_EQ(editor->Ranges->RangeCount(), 0);
   ExpectMatchesFreshHighlight();
 
-  // Closing it again: the lines that were coloured from inside the comment are coloured back,
-  // the one that closed it too.
+  // Closing it again: the lines that ended inside the comment are coloured back; the one that
+  // closed it began inside it, so it is repainted and queued.
   editor->Messages.clear();
   editor->Ranges->Clear();
+  editor->Invalidated.clear();
   editor->Replace(0, 2, "a");
   editor->Ranges->Clear();
   thread->HighlightLine(0);
-  EXPECT_EQ(ColouredLines(), (std::vector<int64_t>{0, 1, 2}));
+  EXPECT_EQ(ColouredLines(), (std::vector<int64_t>{0, 1}));
   EXPECT_EQ(lines->getLine(1)->Context, nullptr);
-  EXPECT_EQ(editor->Ranges->RangeCount(), 0);
+  EXPECT_EQ(editor->Ranges->Ranges(), (std::vector<std::pair<int64_t, int64_t>>{{2, 1}}));
+  EXPECT_EQ(editor->Invalidated, (std::vector<int64_t>{2}));
+  thread->ProcessDirtyLines();
   ExpectMatchesFreshHighlight();
 
   // A line that ends inside a comment it opened itself, below one that now opens a comment too:
@@ -229,8 +241,8 @@ TEST_F(LineHighlighterTest, ALongOpenContextIsColouredOnceInBoundedSteps) {
 // fresh colouring of the final text. The edits insert and cut text, line ends too: queued line
 // numbers do not follow lines inserted or removed above them.
 TEST_F(LineHighlighterTest, RandomEditsWhileRunningEndAsAFreshHighlight) {
-  const std::vector<std::string> pieces = {"/*", "*/", "//", "\"", "'", "x", "if", "while",
-                                           " ", "\t", "12", "(a)", "{", "}", "\r", "\r", "\r"};
+  const std::vector<std::string> pieces = {"/*", "*/", "//",  "\"", "'", "x",  "if", "while", " ",
+                                           "\t", "12", "(a)", "{",  "}", "\r", "\r", "\r"};
   uint64_t seed = 7;
   auto next = [&](uint64_t n) {
     seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -312,9 +324,15 @@ TEST_F(LineHighlighterTest, RunWithNothingQueuedReportsOnlyItsEnd) {
 
 TEST_F(LineHighlighterTest, StopEndsTheWholeRun) {
   SetText(BigScript(40000));
+  // Killed from its first coloured line: the run cannot have finished, whatever the machine.
+  editor->OnMessage = [&](const std::shared_ptr<Message> &m) {
+    if (m->Sender().get() == thread.get() &&
+        m->Info(1).AsInteger() == LineHighlighter::LineHighlightedMessage)
+      thread->Kill();
+  };
   thread->Start();
   ASSERT_TRUE(testing::RunLoopUntil([&] { return thread->LinesColoured() > 0; }, 60000));
-  thread->Kill();
+  editor->OnMessage = nullptr;
   const uint64_t coloured = thread->LinesColoured();
   testing::RunLoopFor(100);
   EXPECT_EQ(thread->LinesColoured(), coloured);
@@ -473,3 +491,55 @@ TEST_F(FoldRepairTest, NothingIsTouchedWithFoldingOff) {
 }
 
 } // namespace
+
+// The editor is asked to repaint the line after a walk that ran out of carried context, and the
+// line a long walk hands over to the queue; a change that carries nothing either way asks for no
+// repaint. Whatever was asked, the lines end as a fresh colouring.
+TEST_F(LineHighlighterTest, WalksAskTheEditorToRepaintWhereTheyEnd) {
+  struct Case {
+    const char *name;
+    std::string text;
+    int64_t line;
+    const char *replacement; // the line's new text
+    std::vector<int64_t> invalidated;
+  } cases[] = {
+      {"a comment opened runs to its end", "a\rb\rc */\rd\re", 0, "/*", {3}},
+      {"plain typing", "a\rb\rc", 1, "bx", {}},
+      {"a comment left open to the end", "a\rb\rc", 1, "/* b", {}},
+      {"a string closed on its own line", "x\ry = \"q\";\rz", 1, "y = \"q\" + 1;", {}},
+      {"a comment closed again", "/* a\rb\rc */\rd", 0, "a", {2}},
+      {"a comment closed where it ends", "/* a\rb */\rc", 0, "a */", {1}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(c.text);
+    thread->ProcessDirtyLines();
+    editor->Invalidated.clear();
+    auto line = lines->getLine(c.line);
+    editor->Replace(line->Offset(), line->Length() - line->delimiterLength(), c.replacement);
+    editor->Ranges->Clear();
+    thread->HighlightLine(c.line);
+    EXPECT_EQ(editor->Invalidated, c.invalidated);
+    thread->ProcessDirtyLines();
+    ExpectMatchesFreshHighlight();
+  }
+
+  // A walk longer than one call's share is handed to the queue at the line it stopped before:
+  // that line is repainted and queued.
+  std::string text = "a\r";
+  for (int i = 0; i < 40000; ++i)
+    text += "x\r";
+  SetText(text + "*/ y\rz");
+  thread->ProcessDirtyLines();
+  editor->Invalidated.clear();
+  editor->Replace(0, 1, "/*");
+  editor->Ranges->Clear();
+  thread->HighlightLine(0);
+  ASSERT_EQ(editor->Invalidated.size(), 1u);
+  const int64_t handedOver = editor->Invalidated[0];
+  EXPECT_GT(handedOver, 1);
+  EXPECT_LT(handedOver, lines->Count() - 2);
+  EXPECT_TRUE(editor->Ranges->Contains(handedOver));
+  thread->ProcessDirtyLines();
+  ExpectMatchesFreshHighlight();
+}

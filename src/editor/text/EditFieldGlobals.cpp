@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "editor/text/Utf8Cells.h"
-#include "platform/gui/Appearance.h"
 #include "platform/core/Text.h"
+#include "platform/sys/DesktopAppearance.h"
 
 namespace {
 // Channels are clamped to 0..255 and truncated: a negative shade amount moves the other way

@@ -50,8 +50,8 @@ public:
   // The masked picture drawn behind a folded line, made once.
   static std::shared_ptr<platform::Picture> BlockFoldedTrailImage();
 
-  // The desktop's appearance: the platform's (platform/gui/Appearance.h) unless one is put in
-  // place, as tests do. A test left unset asks the platform.
+  // The desktop's appearance: the platform's (platform/sys/DesktopAppearance.h) unless one is put
+  // in place, as tests do. A test left unset asks the platform.
   struct Appearance {
     std::function<bool()> isDark;
     std::function<platform::Color()> fillColor;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gui/Appearance.h"
 #include "platform/gui/SyntheticInput.h"
+#include "platform/sys/DesktopAppearance.h"
 #include "testing/TestSupport.h"
 
 namespace {

@@ -8,6 +8,15 @@
 // ---------------------------------------------------------------------------------------------
 // ArrayStorage
 
+namespace {
+// memcpy of cells that allows an empty range: an empty array's data() may be null, and memcpy
+// from or to null is undefined even for no bytes.
+void CopyCells(char32_t *to, const char32_t *from, int64_t count) {
+  if (count > 0)
+    std::memcpy(to, from, size_t(count) * sizeof(char32_t));
+}
+} // namespace
+
 ArrayStorage::ArrayStorage(int64_t size) {
   mCells.resize(size_t(std::max<int64_t>(size, 0)));
 }
@@ -115,9 +124,9 @@ void ArrayStorage::ReadCells(int64_t offset, int64_t count, char32_t *out) const
   const char32_t *a, *b;
   int64_t na, nb;
   Pieces(offset, count, a, na, b, nb);
-  std::memcpy(out, a, size_t(na) * sizeof(char32_t));
+  CopyCells(out, a, na);
   if (nb > 0)
-    std::memcpy(out + na, b, size_t(nb) * sizeof(char32_t));
+    CopyCells(out + na, b, nb);
 }
 
 void ArrayStorage::WriteCells(int64_t offset, const char32_t *cells, int64_t count) {
@@ -127,12 +136,12 @@ void ArrayStorage::WriteCells(int64_t offset, const char32_t *cells, int64_t cou
   CheckIndex(offset + count - 1);
   char32_t *d = mCells.data();
   if (offset + count <= mSpareAt || offset >= mSpareAt || mSpare == 0) {
-    std::memcpy(d + Phys(offset), cells, size_t(count) * sizeof(char32_t));
+    CopyCells(d + Phys(offset), cells, count);
     return;
   }
   int64_t na = mSpareAt - offset;
-  std::memcpy(d + offset, cells, size_t(na) * sizeof(char32_t));
-  std::memcpy(d + mSpareAt + mSpare, cells + na, size_t(count - na) * sizeof(char32_t));
+  CopyCells(d + offset, cells, na);
+  CopyCells(d + mSpareAt + mSpare, cells + na, count - na);
 }
 
 void ArrayStorage::MoveCells(int64_t from, int64_t to, int64_t count) {
@@ -162,9 +171,8 @@ void ArrayStorage::InsertCells(int64_t at, int64_t count) {
     int64_t newSize = size + count;
     int64_t spare = ReserveFor(newSize) + count;
     CellVector cells(size_t(size + spare));
-    std::memcpy(cells.data(), mCells.data(), size_t(at) * sizeof(char32_t));
-    std::memcpy(cells.data() + at + spare, mCells.data() + at + mSpare,
-                size_t(size - at) * sizeof(char32_t));
+    CopyCells(cells.data(), mCells.data(), at);
+    CopyCells(cells.data() + at + spare, mCells.data() + at + mSpare, size - at);
     mCells.swap(cells);
     mSpare = spare;
   }
@@ -186,9 +194,8 @@ void ArrayStorage::EraseCells(int64_t at, int64_t count) {
   if (mSpare > 4 * keep + 65536) {
     int64_t newSize = Size();
     CellVector cells(size_t(newSize + keep));
-    std::memcpy(cells.data(), mCells.data(), size_t(at) * sizeof(char32_t));
-    std::memcpy(cells.data() + at + keep, mCells.data() + at + mSpare,
-                size_t(newSize - at) * sizeof(char32_t));
+    CopyCells(cells.data(), mCells.data(), at);
+    CopyCells(cells.data() + at + keep, mCells.data() + at + mSpare, newSize - at);
     mCells.swap(cells);
     mSpare = keep;
   }
@@ -257,6 +264,8 @@ void GapBuffer::ensureBufferSize(int64_t needed) {
 
 void GapBuffer::replaceCells(int64_t offset, int64_t length, const char32_t *cells, int64_t count) {
   checkBounds(offset);
+  // A negative length replaces nothing; one past the end replaces up to the end.
+  length = std::clamp<int64_t>(length, 0, Length() - offset);
   placeGap(offset);
   ensureBufferSize(count);
   SetgapEnd(mgapEnd + length);
@@ -274,7 +283,8 @@ void GapBuffer::replace(int64_t offset, int64_t length, std::u32string_view text
 }
 
 bool GapBuffer::remove(int64_t offset, int64_t length) {
-  if (offset < 0 || offset > Length() || Length() == 0)
+  // A negative count would grow the gap backwards over cells that are not text.
+  if (offset < 0 || offset > Length() || Length() == 0 || length < 0)
     return false;
   replaceCells(offset, length, nullptr, 0);
   return true;
@@ -348,8 +358,8 @@ void GapBuffer::setText(std::u32string_view text) {
   int64_t half = length / 2;
   if (auto array = dynamic_cast<ArrayStorage *>(buffer.get())) {
     array->Assign(length, half, [&](char32_t *first, char32_t *second) {
-      std::memcpy(first, text.data(), size_t(half) * sizeof(char32_t));
-      std::memcpy(second, text.data() + half, size_t(length - half) * sizeof(char32_t));
+      CopyCells(first, text.data(), half);
+      CopyCells(second, text.data() + half, length - half);
     });
   } else {
     buffer->SetSize(length);

@@ -85,8 +85,40 @@ TEST(GapBuffer, RemoveRules) {
   EXPECT_FALSE(b.remove(11, 1));
   EXPECT_TRUE(b.remove(10, 5));
   EXPECT_EQ(b.Length(), 10);
+  // A negative count is refused wherever it points, and leaves the text as it was.
+  for (int64_t at : {0, 3, 10}) {
+    EXPECT_FALSE(b.remove(at, -1)) << at;
+    EXPECT_FALSE(b.remove(at, -7)) << at;
+  }
+  EXPECT_EQ(b.getText(0, b.Length()), "0123456789");
+  // A replacement with a negative length replaces nothing.
+  b.replace(4, -3, "x");
+  EXPECT_EQ(b.getText(0, b.Length()), "0123x456789");
+  b.replace(4, 1, "");
+  EXPECT_TRUE(b.remove(8, 50)); // past the end: up to the end
+  EXPECT_EQ(b.getText(0, b.Length()), "01234567");
   EXPECT_TRUE(b.remove(0, 1000));
   EXPECT_EQ(b.Length(), 0);
+}
+
+TEST(GapBuffer, CellsThatAreNoCharacterReadAsTheReplacementCharacter) {
+  // Cells come in unchecked through the u32 entry points; the text that leaves is valid UTF-8.
+  const std::u32string cells = {U'a',
+                                char32_t(0xD800),
+                                U'b',
+                                char32_t(0xDFFF),
+                                char32_t(0x110000),
+                                char32_t(0xFFFFFFFF),
+                                char32_t(0x10FFFF)};
+  GapBuffer b;
+  b.setText(std::u32string_view(cells));
+  EXPECT_EQ(b.Length(), 7);
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_EQ(b.getText(0, 7), "a" + fffd + "b" + fffd + fffd + fffd + "\xF4\x8F\xBF\xBF");
+  EXPECT_EQ(b.getCharAt(1), fffd);
+  b.insert(1, std::u32string_view(U"\U0001F600"));
+  b.insert(0, std::u32string(1, char32_t(0xDBFF)));
+  EXPECT_EQ(b.getText(0, 3), fffd + "a\xF0\x9F\x98\x80");
 }
 
 TEST(GapBuffer, CharactersAreCodePoints) {

@@ -151,6 +151,7 @@ void LineManager::setHidden(int64_t i, bool hidden) {
     return;
   setFlag(i, kHidden, hidden);
   currentInvisibleLines = -1;
+  clearRowCaches();
 }
 
 void LineManager::setLength(int64_t i, int64_t length) {
@@ -322,6 +323,9 @@ void LineManager::insertRecords(int64_t at, int64_t count) {
   mGapStart += count;
   if (mStepLine >= at)
     mStepLine += count;
+  // The longest line's record follows lines inserted before it.
+  if (longestLineIndex >= at)
+    longestLineIndex += count;
 }
 
 void LineManager::eraseRecords(int64_t from, int64_t to) {
@@ -335,6 +339,10 @@ void LineManager::eraseRecords(int64_t from, int64_t to) {
     mStepLine -= to - from;
   else if (mStepLine >= from)
     mStepLine = from - 1;
+  if (longestLineIndex >= to)
+    longestLineIndex -= to - from;
+  else if (longestLineIndex >= from)
+    needsLongestRescan = true;
 }
 
 void LineManager::moveStepTo(int64_t line) {
@@ -804,7 +812,8 @@ void LineManager::replaceImpl(int64_t offset, int64_t length, const char32_t *te
       if (TextLine *o = objectAt(ln))
         o->InvalidateWords();
       NotifyLineChangedRange(ln, 1);
-      if (quickInsert && LineLength(ln) > longestLineLength) {
+      // A deleted line end joins two lines, which can make the longest line too.
+      if (LineLength(ln) > longestLineLength) {
         longestLineIndex = ln;
         longestLineLength = LineLength(ln);
         NotifyMaxLineLengthChanged(ln);
@@ -1130,10 +1139,10 @@ void LineManager::IndentationFinished() {
 // ---------------------------------------------------------------------------------------------
 // Colouring
 
-std::shared_ptr<HighlightContext>
-LineManager::HighlightLine(int64_t index, LineSyntax *definition, const GapBuffer &buffer,
-                           std::shared_ptr<HighlightContext> open,
-                           platform::Color defaultColor) {
+std::shared_ptr<HighlightContext> LineManager::HighlightLine(int64_t index, LineSyntax *definition,
+                                                             const GapBuffer &buffer,
+                                                             std::shared_ptr<HighlightContext> open,
+                                                             platform::Color defaultColor) {
   if (index < 0 || index >= Count())
     return nullptr;
   if (TextLine *line = objectAt(index))
@@ -1191,8 +1200,7 @@ LineManager::HighlightLine(int64_t index, LineSyntax *definition, const GapBuffe
 const TextRun *LineManager::storeRuns(const TextRun *runs, size_t count) {
   if (count == 0)
     return nullptr;
-  if (mRunBlocks.empty() ||
-      mRunBlocks.back().capacity() - mRunBlocks.back().size() < count) {
+  if (mRunBlocks.empty() || mRunBlocks.back().capacity() - mRunBlocks.back().size() < count) {
     // A line with more runs than a block holds gets a block of its own size.
     if (count > kRunBlock || !TakeSpareRunBlock(mRunBlocks))
       mRunBlocks.emplace_back().reserve(std::max(kRunBlock, count));

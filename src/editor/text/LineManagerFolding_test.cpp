@@ -142,6 +142,20 @@ TEST_F(Folding, VisibilitySetOnALineReachesTheCounts) {
   lines().getLine(2)->Setvisible(true);
   EXPECT_EQ(lines().invisibleLines(), 0);
   EXPECT_EQ(lines().getNumberOfLinesNeededToView(2), 2);
+
+  // With rows already cached from other hidden lines, each change of a line's visibility
+  // reaches the cached rows and the count alike.
+  lines().getLine(0)->Setvisible(false);
+  ASSERT_EQ(lines().getNumberOfLinesNeededToView(2), 3);
+  ASSERT_EQ(lines().getNumberOfVisibleLinesUpToLine(4), 3);
+  lines().getLine(1)->Setvisible(false);
+  EXPECT_EQ(lines().invisibleLines(), 2);
+  EXPECT_EQ(lines().getNumberOfLinesNeededToView(2), 4);
+  EXPECT_EQ(lines().getNumberOfVisibleLinesUpToLine(4), 2);
+  lines().getLine(0)->Setvisible(true);
+  EXPECT_EQ(lines().invisibleLines(), 1);
+  EXPECT_EQ(lines().getNumberOfLinesNeededToView(2), 3);
+  EXPECT_EQ(lines().getNumberOfVisibleLinesUpToLine(4), 3);
 }
 
 TEST_F(Folding, UnfoldAllRevealAndFoldAll) {

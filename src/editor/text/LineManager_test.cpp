@@ -177,15 +177,24 @@ TEST_F(LineTable, LongestLine) {
   EXPECT_EQ(lines().LongestLineIdx(), 0); // equal lengths: the lower index
   editor->Replace(8, 0, "\n1234567");
   EXPECT_EQ(lines().LongestLineIdx(), 3);
-  editor->Replace(0, 0, "\n\n"); // lines inserted before it do not move the record
-  EXPECT_EQ(lines().LongestLineIdx(), 3);
-  editor->Messages.clear();
-  // The record still names line 3, now "xyz": removing it makes the table look again.
-  editor->Replace(lines().LineOffset(3), lines().LineLength(3), "");
+  // Lines inserted or removed before it move the record with the line (the scroll range is
+  // measured from it).
+  editor->Replace(0, 0, "\n\n");
+  EXPECT_EQ(lines().LongestLineIdx(), 5);
+  editor->Replace(0, 1, "");
   EXPECT_EQ(lines().LongestLineIdx(), 4);
+  editor->Replace(lines().LineOffset(1), lines().LineLength(1) + lines().LineLength(2), "");
+  EXPECT_EQ(lines().LongestLineIdx(), 2);
+  EXPECT_EQ(lines().getLongestLine()->Length(), 8);
+  editor->Replace(lines().LineOffset(2), 0, "a\nbb\n");
+  EXPECT_EQ(lines().LongestLineIdx(), 4);
+  EXPECT_EQ(lines().getLongestLine()->Length(), 8);
+  editor->Messages.clear();
+  // Removing the longest line itself makes the table look again.
+  editor->Replace(lines().LineOffset(4), lines().LineLength(4), "");
   Kinds kinds = editor->LineTableKinds();
   EXPECT_NE(std::find(kinds.begin(), kinds.end(), kLongest), kinds.end());
-  EXPECT_EQ(lines().getLongestLine()->Length(), 8);
+  EXPECT_EQ(lines().getLongestLine()->Length(), 3); // "bb" and its line end
 }
 
 TEST_F(LineTable, ClearingReportsSymbolsQueuedOnlyForLongRanges) {
@@ -424,9 +433,8 @@ TEST_F(LineTable, ColouringKeepsRecordsForLinesWithoutObjects) {
   EXPECT_TRUE(lines().IsLineColouredFrom(4, nullptr));
 
   // An object made for a record takes its runs, less the carriage return's.
-  EXPECT_EQ(Runs(*lines().getLine(1)),
-            (std::vector<std::tuple<int64_t, int64_t, int64_t>>{
-                {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 3}}));
+  EXPECT_EQ(Runs(*lines().getLine(1)), (std::vector<std::tuple<int64_t, int64_t, int64_t>>{
+                                           {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 3}}));
   EXPECT_TRUE(lines().getLine(1)->highlighted);
   EXPECT_EQ(lines().ColourRecordCount(), 3);
 

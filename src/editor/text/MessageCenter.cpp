@@ -154,7 +154,10 @@ struct BusState {
     lastEntry = &found->second;
     return lastEntry;
   }
-  void Forget() { lastKey = nullptr; lastEntry = nullptr; }
+  void Forget() {
+    lastKey = nullptr;
+    lastEntry = nullptr;
+  }
 };
 
 BusState &Bus() {
@@ -196,8 +199,11 @@ void MessageQueue::Fire() {
       return;
     message = queue.front();
     queue.pop_front();
+    // Armed before delivery: a receiver that throws (its failure goes on to the last-resort
+    // handler) must not stop the messages behind this one.
+    if (!queue.empty())
+      Arm();
   }
-  // A receiver's failure leaves this firing here: the message is gone and nothing is re-armed.
   MessageCenter::sendMessage(message);
   std::lock_guard<std::recursive_mutex> guard(BusLock());
   if (!queue.empty() && !mArmed)

@@ -178,7 +178,7 @@ TEST_F(Bus, QueueingBeforeAnyRegistrationDropsTheMessage) {
   MessageCenter::sendMessage(Make(sender, 1)); // no registry: nothing, no failure
 }
 
-TEST_F(Bus, AFailingReceiverEndsTheFiringWithoutRearming) {
+TEST_F(Bus, AFailingReceiverReachesTheHandlerAndDeliveryGoesOn) {
   std::vector<std::string> failures;
   platform::Runtime::SetUnhandledExceptionHandler([&](std::exception_ptr e) {
     failures.push_back(platform::ExceptionMessage(e));
@@ -186,20 +186,18 @@ TEST_F(Bus, AFailingReceiverEndsTheFiringWithoutRearming) {
   });
   MessageCenter::registerForMessage(a, sender);
   a->onReceive = [](const std::shared_ptr<Message> &m) {
-    if (m->Info(1).AsInteger() == 1)
+    if (m->Info(1).AsInteger() % 2 == 1)
       throw platform::RuntimeException("receiver failed");
   };
-  MessageCenter::queueMessage(Make(sender, 1));
-  MessageCenter::queueMessage(Make(sender, 2));
-  ASSERT_TRUE(testing::RunLoopUntil([&] { return !failures.empty(); }));
-  testing::RunLoopFor(50);
-  EXPECT_EQ(a->received.size(), 1u); // the second waits: nothing armed the queue again
-  EXPECT_EQ(MessageCenter::QueuedCount(), 1u);
-  MessageCenter::queueMessage(Make(sender, 3)); // the next message arms it
-  ASSERT_TRUE(testing::RunLoopUntil([&] { return a->received.size() == 3; }));
-  EXPECT_EQ(a->received[1]->Info(1).AsInteger(), 2);
-  EXPECT_EQ(failures, (std::vector<std::string>{"receiver failed"}));
+  for (int kind = 1; kind <= 4; ++kind)
+    MessageCenter::queueMessage(Make(sender, kind));
+  // Nothing else is queued: the messages behind each failure still arrive, in order.
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return a->received.size() == 4; }));
   platform::Runtime::SetUnhandledExceptionHandler(nullptr);
+  for (int kind = 1; kind <= 4; ++kind)
+    EXPECT_EQ(a->received[size_t(kind - 1)]->Info(1).AsInteger(), kind);
+  EXPECT_EQ(failures, (std::vector<std::string>{"receiver failed", "receiver failed"}));
+  EXPECT_EQ(MessageCenter::QueuedCount(), 0u);
 }
 
 TEST_F(Bus, MessagesQueuedOnAWorkerThreadArriveOnTheMainThread) {

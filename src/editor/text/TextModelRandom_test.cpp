@@ -63,6 +63,24 @@ void RunRandomEdits(unsigned seed, int steps) {
     }
     int64_t shift = int64_t(text.size()) - count;
 
+    // Now and then a removal the store must refuse (a negative count) or cut at the text's end
+    // (a count past it); neither may change anything else.
+    if (kind == 5 && step % 4 == 0) {
+      const int64_t wild = step % 8 == 0 ? -1 - count : length - offset + 1 + count;
+      const bool taken = editor->Buffer->remove(offset, wild);
+      if (wild < 0 || length == 0) {
+        ASSERT_FALSE(taken);
+        ASSERT_EQ(editor->Buffer->getCells(0, editor->Buffer->Length()), reference);
+        continue;
+      }
+      ASSERT_TRUE(taken);
+      count = length - offset;
+      lines.replace(offset, count, std::u32string_view(), step % 3 != 0);
+      reference.erase(size_t(offset));
+      ASSERT_EQ(editor->Buffer->getCells(0, editor->Buffer->Length()), reference);
+      ASSERT_EQ(LinesOf(lines), SplitReference(reference));
+      continue;
+    }
     if (count == 0 && text.empty())
       continue;
     if (text.empty())
@@ -92,14 +110,11 @@ void RunRandomEdits(unsigned seed, int steps) {
         ASSERT_EQ(line->Length(), lines.LineLength(i)) << "line " << i;
       }
     }
-    // The longest-line record names a line of the greatest length when it was re-established.
-    if (step % 50 == 0) {
-      lines.rescanLengths();
-      int64_t longest = 0;
-      for (auto &t : SplitReference(reference))
-        longest = std::max(longest, std::get<1>(t));
-      ASSERT_EQ(lines.getLongestLine()->Length(), longest);
-    }
+    // The longest-line record follows every edit: it names a line of the greatest length.
+    int64_t longest = 0;
+    for (auto &t : SplitReference(reference))
+      longest = std::max(longest, std::get<1>(t));
+    ASSERT_EQ(lines.LineLength(lines.LongestLineIdx()), longest);
   }
   editor->Close();
   MessageCenter::ResetForTesting();

@@ -1,5 +1,8 @@
 #include "editor/text/Utf8Cells.h"
 
+#include "platform/core/Text.h"
+#include "platform/core/Utf8.h"
+
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -9,48 +12,18 @@
 namespace utf8cells {
 namespace {
 
-// Length of the valid sequence starting at p (at most end - p bytes), or 0 when invalid.
 inline int SequenceLength(const unsigned char *p, const unsigned char *end, char32_t *value) {
-  unsigned char c = p[0];
-  if (c < 0x80) {
-    *value = c;
-    return 1;
-  }
-  auto cont = [&](int i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
-  if (c >= 0xC2 && c <= 0xDF) {
-    if (!cont(1))
-      return 0;
-    *value = (char32_t(c & 0x1F) << 6) | (p[1] & 0x3F);
-    return 2;
-  }
-  if (c >= 0xE0 && c <= 0xEF) {
-    if (!cont(1) || !cont(2))
-      return 0;
-    char32_t v = (char32_t(c & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-    if (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF))
-      return 0;
-    *value = v;
-    return 3;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    if (!cont(1) || !cont(2) || !cont(3))
-      return 0;
-    char32_t v = (char32_t(c & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
-                 (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
-    if (v < 0x10000 || v > 0x10FFFF)
-      return 0;
-    *value = v;
-    return 4;
-  }
-  return 0;
+  return platform::Utf8SequenceLength(p, end, value);
 }
 
+#if !defined(__SSE2__)
 // True when the 8 bytes at p are all ASCII.
 inline bool Ascii8(const unsigned char *p) {
   uint64_t w;
   std::memcpy(&w, p, 8);
   return (w & 0x8080808080808080ULL) == 0;
 }
+#endif
 
 // True when the 16 bytes at p are all ASCII.
 inline bool Ascii16(const unsigned char *p) {
@@ -181,21 +154,7 @@ std::u32string Decode(std::string_view text) {
 }
 
 void Append(std::string &out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(char(c));
-  } else if (c < 0x800) {
-    out.push_back(char(0xC0 | (c >> 6)));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(char(0xE0 | (c >> 12)));
-    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(char(0xF0 | (c >> 18)));
-    out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  }
+  platform::AppendUtf8(out, c);
 }
 
 void Append(std::string &out, const char32_t *cells, int64_t count) {

@@ -125,7 +125,9 @@ std::string EncodeURLComponent(std::string_view text) {
   return out;
 }
 
-std::string DecodeURLComponent(std::string_view text, bool plusIsSpace) {
+std::string DecodeURLComponent(std::string_view text, bool plusIsSpace, bool *wellFormed) {
+  if (wellFormed)
+    *wellFormed = true;
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -135,6 +137,10 @@ std::string DecodeURLComponent(std::string_view text, bool plusIsSpace) {
       out.push_back(
           static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2])));
       i += 2;
+    } else if (c == '%') {
+      if (wellFormed)
+        *wellFormed = false;
+      out.push_back(c);
     } else if (c == '+' && plusIsSpace) {
       out.push_back(' ');
     } else {

@@ -20,8 +20,9 @@ std::optional<std::string> DecodeHex(std::string_view text); // even count of he
 // becomes %20).
 std::string EncodeURLComponent(std::string_view text);
 // Decodes %XX; with plusIsSpace (form data) "+" becomes a space. A "%" not followed by two hex
-// digits stays as it is.
-std::string DecodeURLComponent(std::string_view text, bool plusIsSpace = false);
+// digits stays as it is, and makes *wellFormed false (true otherwise) when it is given.
+std::string DecodeURLComponent(std::string_view text, bool plusIsSpace = false,
+                               bool *wellFormed = nullptr);
 
 // Bytes from the system's cryptographic generator (getrandom). Throws RuntimeException if the
 // system cannot give them.

@@ -9,11 +9,20 @@
 namespace platform {
 
 namespace {
-[[gnu::noinline]] std::vector<void *> CaptureFrames(int skip) {
+// The stack from the frame that `from` returns into, less `skip` further frames. Counting the
+// frames above it instead would depend on how the build inlines and instruments them.
+[[gnu::noinline]] std::vector<void *> CaptureFrames(void *from, int skip) {
   void *frames[128];
   const int n = backtrace(frames, 128);
+  int start = n;
+  for (int i = 0; i < n; ++i) {
+    if (frames[i] == from) {
+      start = i + skip;
+      break;
+    }
+  }
   std::vector<void *> out;
-  for (int i = skip + 1; i < n; ++i)
+  for (int i = start; i < n; ++i)
     out.push_back(frames[i]);
   return out;
 }
@@ -33,11 +42,12 @@ std::vector<std::string> Symbolise(const std::vector<void *> &frames) {
 } // namespace
 
 [[gnu::noinline]] std::vector<std::string> CaptureStack(int skip) {
-  return Symbolise(CaptureFrames(skip + 1));
+  return Symbolise(CaptureFrames(__builtin_return_address(0), skip));
 }
 
 RuntimeException::RuntimeException(std::string message, int errorNumber)
-    : message_(std::move(message)), errorNumber_(errorNumber), frames_(CaptureFrames(1)) {}
+    : message_(std::move(message)), errorNumber_(errorNumber),
+      frames_(CaptureFrames(__builtin_return_address(0), 0)) {}
 
 const std::vector<std::string> &RuntimeException::Stack() const {
   if (!symbolised_) {

@@ -1,5 +1,7 @@
 #include "platform/core/Text.h"
+#include "platform/core/Utf8.h"
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include <algorithm>
@@ -11,41 +13,10 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsCont(unsigned char b) {
-  return (b & 0xC0) == 0x80;
-}
-
 // Length of the valid sequence at i, or 0 when the byte there does not start one.
 size_t ValidSequenceLength(std::string_view s, size_t i, char32_t *out) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    *out = b0;
-    return 1;
-  }
-  size_t len;
-  char32_t cp;
-  char32_t min;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size())
-    return 0;
-  for (size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if (!IsCont(b))
-      return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-    return 0;
-  *out = cp;
-  return len;
+  const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+  return static_cast<size_t>(Utf8SequenceLength(p + i, p + s.size(), out));
 }
 
 bool IsSpaceAt(std::string_view s, size_t i, size_t *len) {
@@ -581,7 +552,41 @@ double Val(std::string_view text) {
     }
   }
   double value = 0;
-  std::from_chars(text.data() + start, text.data() + i, value);
+  const auto [end, error] = std::from_chars(text.data() + start, text.data() + i, value);
+  if (error == std::errc::result_out_of_range) {
+    // Beyond the double range: as large as a double goes (infinity) or as small (zero), with the
+    // number's sign. The decimal order of the first non-zero digit tells which.
+    const bool negative = text[start] == '-';
+    size_t k = negative ? start + 1 : start;
+    long long order = 0;
+    bool seenPoint = false, seenDigit = false;
+    for (; k < i && text[k] != 'e' && text[k] != 'E'; ++k) {
+      if (text[k] == '.') {
+        seenPoint = true;
+      } else if (!seenDigit && text[k] == '0') {
+        if (seenPoint)
+          --order;
+      } else {
+        seenDigit = true;
+        if (!seenPoint)
+          ++order;
+      }
+    }
+    long long exponent = 0;
+    if (k < i) {
+      size_t j = k + 1;
+      const bool down = text[j] == '-';
+      if (text[j] == '+' || text[j] == '-')
+        ++j;
+      for (; j < i; ++j)
+        exponent = std::min<long long>(exponent * 10 + (text[j] - '0'), 1'000'000'000);
+      if (down)
+        exponent = -exponent;
+    }
+    const double magnitude = order + exponent > 0 ? HUGE_VAL : 0.0;
+    return negative ? -magnitude : magnitude;
+  }
+  (void)end;
   return value;
 }
 
@@ -645,7 +650,17 @@ bool IsAscii(std::string_view s) {
 }
 
 bool IsValidUtf8(std::string_view s) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(s.data());
   for (size_t i = 0; i < s.size();) {
+    // Plain ASCII runs are by far the common case; step over them eight bytes at a time.
+    if (i + 8 <= s.size()) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (!(w & 0x8080808080808080ULL)) {
+        i += 8;
+        continue;
+      }
+    }
     char32_t cp;
     const size_t len = ValidSequenceLength(s, i, &cp);
     if (len == 0)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace platform;
 
 TEST(Text, CodePointSlicing) {
@@ -155,6 +158,30 @@ TEST(Text, ValReadsTheLeadingNumberOnly) {
   };
   for (const auto &c : cases)
     EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+}
+
+TEST(Text, ValSaturatesBeyondTheDoubleRange) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string nines(400, '9');
+  struct Case {
+    std::string text;
+    double value;
+  } cases[] = {
+      {"1e400", inf},
+      {"-1e400", -inf},
+      {nines, inf},
+      {"-" + nines + ".5", -inf},
+      {"0." + nines + "e400", inf},
+      {"1e-400", 0},
+      {"-1e-400", -0.0},
+      {"0.0001e-320", 0},
+      {"1e308", 1e308},
+      {"1e99999999999999999999", inf},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(Val(c.text), c.value) << c.text;
+    EXPECT_EQ(std::signbit(Val(c.text)), std::signbit(c.value)) << c.text;
+  }
 }
 
 TEST(Text, FrameworkFieldsInStrAndLineEndings) {

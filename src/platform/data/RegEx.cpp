@@ -25,6 +25,9 @@ public:
   // apart (see AsciiAlike).
   pcre2_code *asciiCode = nullptr;
   bool asciiJit = false;
+  // The pattern calls itself or a group as a subroutine ("|(?0)"). The JIT's work on such a
+  // pattern is not bounded by its match limit: one continued search on "a" ran for a minute.
+  bool recursive = false;
   ~RegExCode() {
     if (code)
       pcre2_code_free(code);
@@ -36,7 +39,8 @@ public:
 namespace {
 
 uint32_t CompileFlags(const RegExOptions &o) {
-  uint32_t f = PCRE2_UTF;
+  // "\C" would end a match inside a character and leave offsets that are no UTF-8 boundary.
+  uint32_t f = PCRE2_UTF | PCRE2_NEVER_BACKSLASH_C;
   if (!o.CaseSensitive)
     f |= PCRE2_CASELESS;
   if (o.DotMatchAll)
@@ -95,6 +99,30 @@ private:
     return true;
   }
 
+  // Whether the pattern holds a recursion or subroutine call: (?R), (?1), (?+1), (?-1),
+  // (?&name), (?P>name), \g<...> or \g'...'. Such text inside a class only costs the JIT.
+  static bool CallsSubroutine(std::string_view pattern) {
+    for (size_t i = 0; i + 2 < pattern.size(); ++i) {
+      if (pattern[i] == '\\') {
+        if (pattern[i + 1] == 'g' && (pattern[i + 2] == '<' || pattern[i + 2] == '\''))
+          return true;
+        ++i;
+        continue;
+      }
+      if (pattern[i] != '(' || pattern[i + 1] != '?')
+        continue;
+      const char c = pattern[i + 2];
+      if (c == 'R' || c == '&' || (c >= '0' && c <= '9'))
+        return true;
+      if ((c == '+' || c == '-') && i + 3 < pattern.size() && pattern[i + 3] >= '0' &&
+          pattern[i + 3] <= '9')
+        return true;
+      if (c == 'P' && i + 3 < pattern.size() && pattern[i + 3] == '>')
+        return true;
+    }
+    return false;
+  }
+
   static pcre2_code *CompileOnly(std::string_view pattern, uint32_t flags, int &err,
                                  PCRE2_SIZE &errOffset) {
     pcre2_compile_context *cc = pcre2_compile_context_create(nullptr);
@@ -123,6 +151,7 @@ private:
     result->code = code;
     result->jit = jit;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &result->captureCount);
+    result->recursive = CallsSubroutine(pattern);
     if ((flags & PCRE2_UTF) && AsciiAlike(pattern)) {
       int asciiErr = 0;
       PCRE2_SIZE asciiOffset = 0;
@@ -193,54 +222,6 @@ ThreadMatchState &MatchState() {
   pcre2_get_error_message(rc, buf, sizeof buf);
   throw RegExException(
       std::string("Regular expression search failed: ") + reinterpret_cast<const char *>(buf), rc);
-}
-
-bool ValidUtf8(std::string_view s) {
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(s.data());
-  size_t n = s.size(), i = 0;
-  while (i < n) {
-    // Plain ASCII runs are by far the common case; step over them eight bytes at a time.
-    while (i + 8 <= n) {
-      uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      if (w & 0x8080808080808080ULL)
-        break;
-      i += 8;
-    }
-    if (i >= n)
-      break;
-    unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t len;
-    uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n)
-      return false;
-    for (size_t k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80)
-        return false;
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
-  }
-  return true;
 }
 
 } // namespace
@@ -401,7 +382,7 @@ void RegEx::AdoptTarget(std::string_view target, Check check) {
     targetAscii_ = false;
   } else {
     targetAscii_ = IsAscii(target);
-    targetValid_ = targetAscii_ || ValidUtf8(target);
+    targetValid_ = targetAscii_ || IsValidUtf8(target);
   }
 }
 
@@ -449,7 +430,6 @@ bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte
     flags |= PCRE2_NOTEMPTY_ATSTART;
   PCRE2_SPTR subject = target.empty() ? reinterpret_cast<PCRE2_SPTR>("")
                                       : reinterpret_cast<PCRE2_SPTR>(target.data());
-  pcre2_match_context *context = MatchState().For(matchLimit_);
   // The JIT entry skips the interpreter's per-call checks, which cost as much as a short search.
   pcre2_code *compiled = code.code;
   bool jit = code.jit;
@@ -458,9 +438,13 @@ bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte
     jit = code.asciiJit;
     flags &= ~PCRE2_NO_UTF_CHECK; // not a UTF mode option
   }
-  int rc = jit ? pcre2_jit_match(compiled, subject, target.size(), startByte, flags, data_->md,
-                                 context)
-               : pcre2_match(compiled, subject, target.size(), startByte, flags, data_->md, context);
+  pcre2_match_context *context = MatchState().For(matchLimit_);
+  // A recursive pattern goes to the interpreter, whose depth limit and loop check bound it.
+  jit = jit && !code.recursive;
+  const int rc =
+      jit ? pcre2_jit_match(compiled, subject, target.size(), startByte, flags, data_->md, context)
+          : pcre2_match(compiled, subject, target.size(), startByte, flags | PCRE2_NO_JIT,
+                        data_->md, context);
   if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) {
     lastEmpty_ = false;
     return false;
@@ -468,7 +452,9 @@ bool RegEx::Run(const RegExCode &code, std::string_view target, size_t startByte
   if (rc < 0) {
     if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
         rc == PCRE2_ERROR_HEAPLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT ||
-        rc == PCRE2_ERROR_NOMEMORY) {
+        rc == PCRE2_ERROR_NOMEMORY || rc == PCRE2_ERROR_RECURSELOOP) {
+      // A recursion that loops at one place ("!|(?0)") is found by the interpreter at once;
+      // it is no answer either.
       hitLimit_ = true;
       lastEmpty_ = false;
       return false;

@@ -34,7 +34,8 @@ class RegExCode;
 
 class RegEx {
 public:
-  // Backtracking budget of one search; JIT and interpreter both honour it.
+  // Backtracking budget of one search; JIT and interpreter both honour it. Patterns that recurse
+  // or call groups as subroutines run on the interpreter, whose depth limit bounds them.
   static constexpr uint32_t DefaultMatchLimit = 2'000'000;
 
   RegEx();
@@ -89,6 +90,12 @@ public:
   // is searched by a byte-wise form of the pattern where the pattern allows.
   bool Search(std::string_view target, size_t startByte, bool knownValidUtf8, bool knownAscii);
   bool SearchNext(); // in the last target, from SearchStartPosition
+  // Continued searches go on from byte and skip an empty match there: a loop that has just used
+  // an empty match at byte (and did not move past it) calls this, or it would find it again.
+  void SkipEmptyMatchAt(size_t byte) {
+    searchPos_ = byte;
+    lastEmpty_ = true;
+  }
   // Makes `target` the text of continued searches, from its start, without searching.
   void SetTarget(std::string_view target, bool knownValidUtf8 = false, bool knownAscii = false);
   // Searches with another expression's pattern under this expression's options, keeping this

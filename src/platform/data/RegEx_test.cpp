@@ -231,14 +231,29 @@ TEST(RegEx, ByteHintNeverRulesOutAMatch) {
 // An ASCII target is searched by a byte-wise form of the pattern where the pattern allows: every
 // match, group and empty-match step must be what the UTF form finds, for either case option.
 TEST(RegEx, AsciiTargetsFindWhatTheUtfFormFinds) {
-  const char *patterns[] = {
-      "[^:]\\([^)]*\\)[\\s]*([A-Za-z0-9_]+)[\\s]*[{;]",
-      "(?<=[^\\w\\d]|^)([0-9]+\\.[0-9]*|\\.[0-9]+)(?=[^\\w\\d]|$)",
-      "\\b(if|for|while)\\b", "^\\s*\\}|\\s*\\*/", ".", "x*", "[^a-c]+", "(a|b)?c",
-      "K", "s+", "\\W+$", "\\xe9|z", "[^\\xe9]+", "\\x{e9}|z", "\\p{L}+", "(*UTF)a",
-      "\u00e9|q"};
-  const std::string targets[] = {"obj.call(a, b) { x; }\r", "if (n > 1.5 && .25) for(;;)",
-                                 "  } */ kKs\tSSs ABC abc;", "", "zzz q", "\r\n\n"};
+  const char *patterns[] = {"[^:]\\([^)]*\\)[\\s]*([A-Za-z0-9_]+)[\\s]*[{;]",
+                            "(?<=[^\\w\\d]|^)([0-9]+\\.[0-9]*|\\.[0-9]+)(?=[^\\w\\d]|$)",
+                            "\\b(if|for|while)\\b",
+                            "^\\s*\\}|\\s*\\*/",
+                            ".",
+                            "x*",
+                            "[^a-c]+",
+                            "(a|b)?c",
+                            "K",
+                            "s+",
+                            "\\W+$",
+                            "\\xe9|z",
+                            "[^\\xe9]+",
+                            "\\x{e9}|z",
+                            "\\p{L}+",
+                            "(*UTF)a",
+                            "\u00e9|q"};
+  const std::string targets[] = {"obj.call(a, b) { x; }\r",
+                                 "if (n > 1.5 && .25) for(;;)",
+                                 "  } */ kKs\tSSs ABC abc;",
+                                 "",
+                                 "zzz q",
+                                 "\r\n\n"};
   for (bool caseSensitive : {false, true}) {
     RegExOptions options;
     options.CaseSensitive = caseSensitive;
@@ -265,3 +280,30 @@ TEST(RegEx, AsciiTargetsFindWhatTheUtfFormFinds) {
 }
 
 } // namespace
+
+// Patterns whose JIT cost outgrows its count: continued past an empty match on a short subject,
+// each search ends (found by fuzzing: the first one ran for a minute).
+TEST(RegEx, RecursionWithAnEmptyAlternativeEnds) {
+  for (const char *pattern :
+       {"|(?0)", "(|(?0))", "(?:|(?0))+", "(|(?R))", "(?<n>|(?&n))", "(|(?-1))", "(|\\g<1>)"}) {
+    SCOPED_TRACE(pattern);
+    RegEx re(pattern);
+    ASSERT_TRUE(re.Search("a"));
+    EXPECT_EQ(re.MatchEnd(), 0u);
+    // The next match is the empty one after the "a", or the search gives up at its limit.
+    const bool found = re.SearchNext();
+    EXPECT_TRUE(found || re.LastSearchHitLimit());
+    if (found) {
+      EXPECT_EQ(re.MatchStart(), 1u);
+      EXPECT_EQ(re.MatchEnd(), 1u);
+    }
+  }
+}
+
+TEST(RegEx, SingleByteEscapeIsRefused) {
+  // It would end a match inside a character.
+  for (const char *pattern : {"\\C", "a\\C", "[a]\\C+"}) {
+    RegEx re(pattern);
+    EXPECT_THROW(re.Search("\xC3\xA9"), platform::RegExException) << pattern;
+  }
+}

@@ -34,9 +34,37 @@ GtkWindow *ParentWindow(DesktopWindow *parent) {
   return nullptr;
 }
 
+FileDialog::FilterMaker &Maker() {
+  static FileDialog::FilterMaker maker;
+  return maker;
+}
+
 } // namespace
 
 FileDialog::FileDialog(Kinds kind) : kind_(kind) {}
+
+void FileDialog::SetFilterMaker(FilterMaker maker) {
+  Maker() = std::move(maker);
+}
+
+std::vector<FileDialog::FilterEntry> FileDialog::FilterList() const {
+  if (filter_.empty())
+    return {};
+  if (Maker())
+    return Maker()(FilterText());
+  std::vector<FilterEntry> list;
+  for (const auto &t : filter_) {
+    FilterEntry entry{t.Name, {}, {}};
+    for (const auto &e : t.ExtensionList())
+      entry.Patterns.push_back(CaseFreePattern(e));
+    if (!t.MimeType.empty())
+      entry.MimeTypes.push_back(t.MimeType);
+    if (entry.Patterns.empty() && entry.MimeTypes.empty())
+      entry.Patterns.push_back("*");
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
 
 void FileDialog::SetFilter(const std::string &typeNames) {
   filter_ = FileTypeRegistry::Resolve(typeNames);
@@ -86,6 +114,10 @@ std::vector<FolderItem> FileDialog::Run(DesktopWindow *parent, bool multiple) {
   q.SuggestedFileName = suggestedFileName_;
   q.InitialFolder = initialFolder_;
   q.Filter = FilterText();
+  const std::vector<FilterEntry> filters =
+      kind_ != Kinds::SelectFolder ? FilterList() : std::vector<FilterEntry>();
+  for (const auto &f : filters)
+    q.FilterCaptions.push_back(f.Caption);
   if (auto a = ScriptedAnswers::Take(q)) {
     using K = ScriptedAnswers::Answer::Kinds;
     if (a->Kind == K::Cancel)
@@ -123,19 +155,14 @@ std::vector<FolderItem> FileDialog::Run(DesktopWindow *parent, bool multiple) {
       gtk_file_chooser_select_filename(
           fc, initialFolder_.Child(suggestedFileName_).NativePath().c_str());
   }
-  if (kind_ != Kinds::SelectFolder) {
-    for (auto &t : filter_) {
-      GtkFileFilter *f = gtk_file_filter_new();
-      gtk_file_filter_set_name(f, t.Name.c_str());
-      auto exts = t.ExtensionList();
-      for (auto &e : exts)
-        gtk_file_filter_add_pattern(f, CaseFreePattern(e).c_str());
-      if (!t.MimeType.empty())
-        gtk_file_filter_add_mime_type(f, t.MimeType.c_str());
-      if (exts.empty() && t.MimeType.empty())
-        gtk_file_filter_add_pattern(f, "*");
-      gtk_file_chooser_add_filter(fc, f);
-    }
+  for (const auto &entry : filters) {
+    GtkFileFilter *f = gtk_file_filter_new();
+    gtk_file_filter_set_name(f, entry.Caption.c_str());
+    for (const auto &pattern : entry.Patterns)
+      gtk_file_filter_add_pattern(f, pattern.c_str());
+    for (const auto &type : entry.MimeTypes)
+      gtk_file_filter_add_mime_type(f, type.c_str());
+    gtk_file_chooser_add_filter(fc, f);
   }
   std::vector<FolderItem> out;
   if (gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_ACCEPT) {

@@ -1,6 +1,7 @@
 #pragma once
 // The open, save and folder dialogs. All modal; the result is an empty FolderItem when the user
 // cancels. Answered by ScriptedAnswers when answers are queued.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,20 @@ public:
   void SetFilter(const std::string &typeNames);
   std::string FilterText() const; // the type names joined by ";"
   Kinds Kind() const { return kind_; }
+
+  // One entry of the type list the dialog shows: a caption for the user, and what it lets
+  // through (glob patterns, MIME types).
+  struct FilterEntry {
+    std::string Caption;
+    std::vector<std::string> Patterns;
+    std::vector<std::string> MimeTypes;
+  };
+  // The list shown for the filter: made by the program's filter maker when one is set (its file
+  // types know what to call themselves, "All files" for the any-type), else one entry per type,
+  // captioned with the type's name.
+  std::vector<FilterEntry> FilterList() const;
+  using FilterMaker = std::function<std::vector<FilterEntry>(const std::string &filterText)>;
+  static void SetFilterMaker(FilterMaker maker);
 
   FolderItem ShowModal();
   FolderItem ShowModal(DesktopWindow &parent);

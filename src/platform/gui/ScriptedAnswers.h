@@ -32,7 +32,8 @@ struct AskedQuestion {
   // File dialogs.
   std::string SuggestedFileName;
   FolderItem InitialFolder;
-  std::string Filter; // type names joined by ";"
+  std::string Filter;                      // type names joined by ";"
+  std::vector<std::string> FilterCaptions; // the type list as the user reads it
   // Colour choosers: the colour offered at the start and whether opacity can be chosen.
   Color StartColor;
   bool HasAlpha = false;

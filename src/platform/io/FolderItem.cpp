@@ -1,5 +1,7 @@
 #include "platform/io/FolderItem.h"
 
+#include "platform/core/Encoding.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -175,19 +177,8 @@ FolderItem FolderItem::FromURLPath(std::string_view url) {
     url.remove_prefix(9);
   if (url.empty() || url[0] != '/')
     return {};
-  std::string out;
-  for (size_t i = 0; i < url.size(); ++i) {
-    if (url[i] == '%' && i + 2 < url.size() && HexDigitValue(url[i + 1]) >= 0 &&
-        HexDigitValue(url[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexDigitValue(url[i + 1]) * 16 + HexDigitValue(url[i + 2])));
-      i += 2;
-    } else if (url[i] == '?' || url[i] == '#') {
-      break;
-    } else {
-      out.push_back(url[i]);
-    }
-  }
-  return FolderItem(out);
+  // A query or fragment names no part of the path.
+  return FolderItem(DecodeURLComponent(url.substr(0, url.find_first_of("?#"))));
 }
 
 FolderItem FolderItem::Child(std::string_view name) const {

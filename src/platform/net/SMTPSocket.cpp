@@ -13,37 +13,13 @@
 #include <random>
 #include <thread>
 
+#include "platform/core/Encoding.h"
 #include "platform/core/Text.h"
 #include "platform/sys/Runtime.h"
 
 namespace platform {
 
 namespace {
-
-std::string Base64(std::string_view bytes) {
-  static const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  size_t k = 0;
-  for (; k + 2 < bytes.size(); k += 3) {
-    unsigned v = (unsigned char)bytes[k] << 16 | (unsigned char)bytes[k + 1] << 8 |
-                 (unsigned char)bytes[k + 2];
-    out += alphabet[v >> 18];
-    out += alphabet[(v >> 12) & 63];
-    out += alphabet[(v >> 6) & 63];
-    out += alphabet[v & 63];
-  }
-  if (k < bytes.size()) {
-    unsigned v = (unsigned char)bytes[k] << 16;
-    if (k + 1 < bytes.size())
-      v |= (unsigned char)bytes[k + 1] << 8;
-    out += alphabet[v >> 18];
-    out += alphabet[(v >> 12) & 63];
-    out += (k + 1 < bytes.size()) ? alphabet[(v >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
 
 // A header value on one line: a line break inside it would start a header of its own.
 std::string OneLine(std::string value) {
@@ -54,7 +30,7 @@ std::string OneLine(std::string value) {
 
 std::string HeaderText(const std::string &value) {
   std::string line = OneLine(value);
-  return platform::IsAscii(line) ? line : "=?UTF-8?B?" + Base64(line) + "?=";
+  return platform::IsAscii(line) ? line : "=?UTF-8?B?" + EncodeBase64(line) + "?=";
 }
 
 std::string MailDate() {
@@ -210,7 +186,7 @@ std::string EmailMessage::Source() const {
   for (const auto &[name, value] : headers_)
     out += OneLine(name) + ": " + HeaderText(value) + "\r\n";
   out += "\r\n";
-  std::string encoded = Base64(body_);
+  std::string encoded = EncodeBase64(body_);
   for (size_t k = 0; k < encoded.size(); k += 76)
     out += encoded.substr(k, 76) + "\r\n";
   return out;

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -163,8 +164,21 @@ void ServerSocket::AcceptFrom(int listenFd) {
   std::weak_ptr<bool> alive = alive_;
   // A bounded batch per turn keeps other sources (the window) served under a flood.
   for (int i = 0; i < 64; ++i) {
-    if (!accepting_ || connected_.size() >= static_cast<size_t>(maxConnected_))
+    if (!accepting_)
       return;
+    if (connected_.size() >= static_cast<size_t>(maxConnected_)) {
+      // Room is made only for a peer that is really waiting.
+      pollfd waiting{listenFd, POLLIN, 0};
+      if (::poll(&waiting, 1, 0) != 1 || !(waiting.revents & POLLIN))
+        return;
+      Event_PoolFull();
+      if (auto a = alive.lock(); !a || !*a || !IsListening())
+        return;
+      if (connected_.size() >= static_cast<size_t>(maxConnected_)) {
+        SetAccepting(false); // watched again once a connection ends
+        return;
+      }
+    }
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK)
@@ -185,8 +199,6 @@ void ServerSocket::AcceptFrom(int listenFd) {
     std::shared_ptr<TCPSocket> s = std::move(available_.back());
     available_.pop_back();
     connected_.push_back(s);
-    if (connected_.size() >= static_cast<size_t>(maxConnected_))
-      SetAccepting(false);
     s->Attach(fd, this);
     if (auto a = alive.lock(); !a || !*a || !IsListening())
       return; // a handler stopped or destroyed the pool

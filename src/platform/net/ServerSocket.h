@@ -44,6 +44,10 @@ public:
   // Subclasses override these; the defaults raise the events above.
   virtual std::shared_ptr<TCPSocket> Event_AddSocket();
   virtual void Event_Error(int code);
+  // All MaximumSocketsConnected are open and another peer is waiting: close one of them (through
+  // its Close) to take the new peer. Without that the peer waits until a connection ends. The
+  // default closes nothing.
+  virtual void Event_PoolFull() {}
 
 private:
   friend class TCPSocket;

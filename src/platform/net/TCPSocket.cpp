@@ -9,9 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <linux/openat2.h>
-#include <sys/syscall.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -53,40 +50,6 @@ std::string OutgoingFile::RealPath() const {
   return std::string(buf, static_cast<size_t>(n));
 }
 
-OpenFolder::~OpenFolder() {
-  if (fd_ >= 0)
-    ::close(fd_);
-}
-
-int OpenFolder::Descriptor() {
-  const uint64_t turn = SocketLoop::Instance().Turn();
-  if (fd_ >= 0 && turn != 0 && turn == checkedTurn_)
-    return fd_;
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    if (fd_ >= 0)
-      ::close(fd_);
-    fd_ = -1;
-    return -1;
-  }
-  if (fd_ < 0 || st.st_dev != dev_ || st.st_ino != ino_) {
-    if (fd_ >= 0)
-      ::close(fd_);
-    fd_ = ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat opened {};
-    if (fd_ >= 0 && ::fstat(fd_, &opened) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-    if (fd_ < 0)
-      return -1;
-    dev_ = opened.st_dev;
-    ino_ = opened.st_ino;
-  }
-  checkedTurn_ = turn;
-  return fd_;
-}
-
 std::shared_ptr<OutgoingFile> OutgoingFile::OpenBeneath(const FolderItem &root,
                                                         const std::string &relativePath) {
   if (root.IsEmpty())
@@ -97,39 +60,12 @@ std::shared_ptr<OutgoingFile> OutgoingFile::OpenBeneath(const FolderItem &root,
 
 std::shared_ptr<OutgoingFile> OutgoingFile::OpenBeneath(OpenFolder &root,
                                                         const std::string &relativePath) {
-  if (relativePath.empty() || relativePath[0] == '/')
+  int64_t length = 0;
+  // Once per turn of the socket loop the folder is looked up by its path again.
+  const int fd = root.OpenFileBeneath(relativePath, &length, SocketLoop::Instance().Turn());
+  if (fd < 0)
     return nullptr;
-  const int dir = root.Descriptor();
-  if (dir < 0)
-    return nullptr;
-  // The kernel keeps the lookup below the root, links included, in one call.
-  open_how how{};
-  how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  int fd = static_cast<int>(::syscall(SYS_openat2, dir, relativePath.c_str(), &how, sizeof how));
-  const int err = fd < 0 ? errno : 0;
-  if (fd < 0 && err != EXDEV && err != ENOSYS && err != EPERM)
-    return nullptr;
-  if (fd >= 0) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      return nullptr;
-    }
-    return std::make_shared<OutgoingFile>(Key{}, fd, st.st_size);
-  }
-  // An absolute link (or an older kernel): open by name, then look where the file really is.
-  std::shared_ptr<OutgoingFile> file = Open(FolderItem(root.Path()).Child(relativePath));
-  if (!file)
-    return nullptr;
-  const std::string real = file->RealPath();
-  char rootBuf[PATH_MAX];
-  if (real.empty() || !::realpath(root.Path().c_str(), rootBuf))
-    return nullptr;
-  const std::string base = rootBuf;
-  const bool inside = real.size() > base.size() && real.compare(0, base.size(), base) == 0 &&
-                      (base == "/" || real[base.size()] == '/');
-  return inside ? file : nullptr;
+  return std::make_shared<OutgoingFile>(Key{}, fd, length);
 }
 
 OutgoingFile::~OutgoingFile() {

@@ -12,32 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/io/OpenFolder.h"
 #include "platform/net/SocketLoop.h"
 
 namespace platform {
 
 class FolderItem;
 class ServerSocket;
-
-// A folder that files are opened beneath again and again. It stays open between openings and is
-// looked up by its path again once per turn of the socket loop (every time outside one), so a
-// folder replaced under the same name, as the generator does, is followed from the next turn.
-class OpenFolder {
-public:
-  explicit OpenFolder(std::string path) : path_(std::move(path)) {}
-  ~OpenFolder();
-  OpenFolder(const OpenFolder &) = delete;
-  OpenFolder &operator=(const OpenFolder &) = delete;
-  const std::string &Path() const { return path_; }
-  // An O_PATH descriptor of the folder now at Path(), or -1 when there is none.
-  int Descriptor();
-
-private:
-  std::string path_;
-  int fd_ = -1;
-  uint64_t dev_ = 0, ino_ = 0;
-  uint64_t checkedTurn_ = 0;
-};
 
 // An open regular file whose bytes a socket sends straight from the file, a chunk at a time, so
 // that a large file never sits whole in memory and a slow reader holds only the kernel's buffer.
@@ -46,7 +27,7 @@ public:
   // Nullptr when the item cannot be opened for reading or is not a regular file.
   static std::shared_ptr<OutgoingFile> Open(const FolderItem &item);
   // Opens relativePath (names joined by "/", no "..") under root, refusing a file that a link
-  // places outside root. Nullptr as for Open, and for a file outside.
+  // places outside root (OpenFolder confines it). Nullptr as for Open, and for a file outside.
   static std::shared_ptr<OutgoingFile> OpenBeneath(const FolderItem &root,
                                                    const std::string &relativePath);
   static std::shared_ptr<OutgoingFile> OpenBeneath(OpenFolder &root,

@@ -1,5 +1,7 @@
 #include "platform/sys/Runtime.h"
 
+#include "platform/core/Clock.h"
+
 #include <glib-unix.h>
 #include <glib.h>
 #include <glibmm/exceptionhandler.h>
@@ -256,9 +258,8 @@ void Runtime::Post(std::function<void()> fn) {
 }
 
 double Runtime::MonotonicMs() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  // The program's one clock, which tests can move forward.
+  return Microseconds() / 1000.0;
 }
 
 } // namespace platform

@@ -38,6 +38,8 @@ struct Shell::Impl : std::enable_shared_from_this<Impl> {
   bool detached = false;
   int exitCode = -1;
   GSource *timeoutSource = nullptr;
+  // When the command's time is up, on the program's clock (which tests can move on).
+  double deadline = 0;
   GSource *graceSource = nullptr;
   std::deque<std::string> writes;
   bool writing = false;
@@ -133,10 +135,22 @@ struct Shell::Impl : std::enable_shared_from_this<Impl> {
     self->MaybeFinish();
   }
 
+  // The deadline is looked at at least this often, so that the clock decides, not the wait.
+  static constexpr double kDeadlineCheckMs = 100;
+  void WatchDeadline() {
+    const double left = deadline - Runtime::MonotonicMs();
+    const double wait = left < kDeadlineCheckMs ? (left < 0 ? 0 : left) : kDeadlineCheckMs;
+    timeoutSource = AddTimeout(static_cast<guint>(wait), OnTimeout);
+  }
+
   static gboolean OnTimeout(gpointer data) {
     if (auto self = static_cast<std::weak_ptr<Impl> *>(data)->lock()) {
       g_source_unref(self->timeoutSource);
       self->timeoutSource = nullptr;
+      if (Runtime::MonotonicMs() < self->deadline) {
+        self->WatchDeadline();
+        return G_SOURCE_REMOVE;
+      }
       if (self->owner && !self->detached)
         self->owner->timedOut_ = true;
       self->KillGroup();
@@ -284,8 +298,10 @@ void Shell::Execute(const std::vector<std::string> &argv, ExecuteMode mode) {
   impl->in = mode == ExecuteMode::Interactive ? g_subprocess_get_stdin_pipe(impl->proc) : nullptr;
   impl->ReadNext();
   g_subprocess_wait_async(impl->proc, impl->cancel, Impl::OnWait, impl->Ref());
-  if (timeoutMs_ >= 0)
-    impl->timeoutSource = impl->AddTimeout(static_cast<guint>(timeoutMs_), Impl::OnTimeout);
+  if (timeoutMs_ >= 0) {
+    impl->deadline = Runtime::MonotonicMs() + timeoutMs_;
+    impl->WatchDeadline();
+  }
   impl_ = impl;
 
   if (sync) {

@@ -1,5 +1,7 @@
 #include "platform/sys/Shell.h"
 
+#include "platform/core/Clock.h"
+
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -62,15 +64,23 @@ TEST(Shell, WorkingDirectoryAndEnvironment) {
 }
 
 TEST(Shell, TimeoutKillsTheCommandAndWhatItStarted) {
+  testing::InitRuntimeOnce();
   Shell sh;
-  sh.SetTimeout(1500); // long enough for sh to report its background job under load
-  const double t0 = Runtime::MonotonicMs();
+  sh.SetMode(ExecuteMode::Asynchronous);
+  sh.SetTimeout(10 * 60 * 1000); // only the clock moved on below ends it
+  int completed = 0;
+  sh.Completed = [&] { ++completed; };
   sh.Execute({"sh", "-c", "sleep 60 & echo $!; sleep 60"});
-  EXPECT_LT(Runtime::MonotonicMs() - t0, 20000.0);
-  EXPECT_TRUE(sh.TimedOut());
-  EXPECT_EQ(sh.ExitCode(), -1);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return sh.Result().find('\n') != std::string::npos; }));
   const int background = std::atoi(sh.Result().c_str());
   ASSERT_GT(background, 0) << sh.Result();
+  testing::RunLoopFor(150); // a look at the deadline finds time left
+  EXPECT_TRUE(sh.IsRunning());
+  EXPECT_FALSE(sh.TimedOut());
+  platform::AdvanceClockForTesting(10 * 60 * 1e6);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return completed == 1; }));
+  EXPECT_TRUE(sh.TimedOut());
+  EXPECT_EQ(sh.ExitCode(), -1);
   EXPECT_TRUE(testing::RunLoopUntil([&] { return ProcessEnded(background); }));
 }
 

@@ -153,7 +153,11 @@ TEST(Thread, SuspendResumeAndSleep) {
   testing::InitRuntimeOnce();
   auto t = std::make_shared<Thread>();
   int steps = 0;
-  t->StepFunction = [&] { return ++steps < 1000000; };
+  // Work that never ends by itself: the test kills it, however fast the machine is.
+  t->StepFunction = [&] {
+    ++steps;
+    return true;
+  };
   t->Start();
   ASSERT_TRUE(testing::RunLoopUntil([&] { return steps > 0; }));
   t->Suspend();

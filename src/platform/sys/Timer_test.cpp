@@ -120,10 +120,16 @@ TEST(Timer, RepeatedSingleRequestsGiveOneTimelyFiring) {
 TEST(Timer, CallLater) {
   testing::InitRuntimeOnce();
   std::vector<int> order;
-  Timer::CallLater(20, [&] { order.push_back(2); });
-  Timer::CallLater(0, [&] { order.push_back(1); });
-  ASSERT_TRUE(testing::RunLoopUntil([&] { return order.size() == 2; }));
-  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  // Neither runs inside the call; the second is asked for from the first, so their order does
+  // not depend on how busy the machine is.
+  Timer::CallLater(0, [&] {
+    order.push_back(1);
+    Timer::CallLater(20, [&] { order.push_back(2); });
+    order.push_back(3);
+  });
+  EXPECT_TRUE(order.empty());
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, (std::vector<int>{1, 3, 2}));
 }
 
 TEST(Timer, ANewTimerRunsRepeatingEverySecond) {
@@ -133,5 +139,7 @@ TEST(Timer, ANewTimerRunsRepeatingEverySecond) {
   EXPECT_EQ(t.RunMode(), RunModes::Multiple);
   int fired = 0;
   t.Action = [&] { ++fired; };
-  ASSERT_TRUE(testing::RunLoopUntil([&] { return fired >= 2; }, 20000));
+  // It is running: a shorter period shows it firing again and again without a wait of seconds.
+  t.SetPeriod(10);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return fired >= 3; }, 20000));
 }

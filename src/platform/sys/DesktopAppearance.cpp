@@ -1,4 +1,4 @@
-#include "platform/gui/Appearance.h"
+#include "platform/sys/DesktopAppearance.h"
 
 #include <gtk/gtk.h>
 
