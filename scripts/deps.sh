@@ -7,6 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libpcre2-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libgif-dev  # GIF pictures
+  pngcheck libjpeg-turbo-progs libtiff-tools giflib-tools imagemagick  # picture checks in tests
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
   python3 python3-aiosmtpd libxml2-utils

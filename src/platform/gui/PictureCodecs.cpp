@@ -1,0 +1,113 @@
+#include "platform/gui/PictureCodecs.h"
+
+#include <cairo.h>
+#include <gif_lib.h>
+
+#include <unordered_map>
+
+#include "platform/core/Exceptions.h"
+
+namespace platform {
+
+QuantisedPixels QuantiseTo256(const std::vector<uint32_t> &rgb) {
+  QuantisedPixels q;
+  q.indices.resize(rgb.size());
+  std::unordered_map<uint32_t, uint8_t> seen;
+  bool exact = true;
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    auto it = seen.find(rgb[i]);
+    if (it == seen.end()) {
+      if (seen.size() == 256) {
+        exact = false;
+        break;
+      }
+      it = seen.emplace(rgb[i], static_cast<uint8_t>(seen.size())).first;
+      q.palette.push_back(rgb[i]);
+    }
+    q.indices[i] = it->second;
+  }
+  if (exact)
+    return q;
+  q.palette.clear();
+  for (uint32_t v = 0; v < 256; ++v) {
+    uint32_t r = (v >> 5) * 255 / 7, g = ((v >> 2) & 7) * 255 / 7, b = (v & 3) * 255 / 3;
+    q.palette.push_back((r << 16) | (g << 8) | b);
+  }
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    uint32_t p = rgb[i];
+    uint32_t r = (((p >> 16) & 0xff) * 7 + 127) / 255, g = (((p >> 8) & 0xff) * 7 + 127) / 255,
+             b = ((p & 0xff) * 3 + 127) / 255;
+    q.indices[i] = static_cast<uint8_t>((r << 5) | (g << 2) | b);
+  }
+  return q;
+}
+
+namespace {
+
+int AppendBytes(GifFileType *gif, const GifByteType *data, int length) {
+  static_cast<std::string *>(gif->UserData)
+      ->append(reinterpret_cast<const char *>(data), static_cast<size_t>(length));
+  return length;
+}
+
+[[noreturn]] void GifFailed(int error) {
+  const char *why = GifErrorString(error);
+  throw IOException(std::string("cannot encode the picture as GIF: ") + (why ? why : "unknown"));
+}
+
+} // namespace
+
+std::string EncodeGIF(cairo_surface_t *surface) {
+  cairo_surface_flush(surface);
+  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  bool alpha = cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24;
+  const unsigned char *data = cairo_image_surface_get_data(surface);
+  std::vector<uint32_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t px = *reinterpret_cast<const uint32_t *>(data + y * stride + x * 4);
+      uint32_t a = alpha ? px >> 24 : 255, r = (px >> 16) & 0xff, g = (px >> 8) & 0xff,
+               b = px & 0xff;
+      if (a > 0 && a < 255) { // un-premultiply; fully clear pixels stay black
+        r = std::min(255u, (r * 255 + a / 2) / a);
+        g = std::min(255u, (g * 255 + a / 2) / a);
+        b = std::min(255u, (b * 255 + a / 2) / a);
+      }
+      rgb[static_cast<size_t>(y) * w + x] = (r << 16) | (g << 8) | b;
+    }
+  QuantisedPixels q = QuantiseTo256(rgb);
+  int bits = 1;
+  while ((1u << bits) < q.palette.size())
+    ++bits;
+  std::vector<GifColorType> colours(size_t(1) << bits, GifColorType{0, 0, 0});
+  for (size_t i = 0; i < q.palette.size(); ++i)
+    colours[i] = GifColorType{static_cast<GifByteType>(q.palette[i] >> 16),
+                              static_cast<GifByteType>(q.palette[i] >> 8),
+                              static_cast<GifByteType>(q.palette[i])};
+
+  std::string out;
+  int error = 0;
+  GifFileType *gif = EGifOpen(&out, AppendBytes, &error);
+  if (!gif)
+    GifFailed(error);
+  ColorMapObject *map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+  bool ok = map && EGifPutScreenDesc(gif, w, h, bits, 0, map) == GIF_OK &&
+            EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
+  for (int y = 0; ok && y < h; ++y)
+    ok = EGifPutLine(gif, q.indices.data() + static_cast<size_t>(y) * w, w) == GIF_OK;
+  if (!ok)
+    error = gif->Error;
+  if (map)
+    GifFreeMapObject(map);
+  int closeError = 0;
+  if (EGifCloseFile(gif, &closeError) != GIF_OK && ok) {
+    ok = false;
+    error = closeError;
+  }
+  if (!ok)
+    GifFailed(error);
+  return out;
+}
+
+} // namespace platform
