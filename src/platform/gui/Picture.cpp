@@ -41,11 +41,6 @@ cairo_surface_t *LoadSurface(const std::string &path) {
   return s;
 }
 
-cairo_status_t AppendToString(void *closure, const unsigned char *data, unsigned int length) {
-  static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 double ScaleFromName(const std::string &name, double fallback) {
   auto at = name.rfind('@');
   if (at != std::string::npos && at + 2 < name.size() && name[at + 2] == 'x') {
@@ -220,11 +215,8 @@ void Picture::Save(const FolderItem &file, Formats format, int quality) const {
 std::string Picture::ToData(Formats format, int quality) const {
   FlushGraphics();
   std::string out;
-  if (format == Formats::PNG) {
-    if (cairo_surface_write_to_png_stream(surface_, AppendToString, &out) != CAIRO_STATUS_SUCCESS)
-      throw IOException("cannot encode the picture");
-    return out;
-  }
+  if (format == Formats::PNG)
+    return EncodePNG(surface_);
   if (format == Formats::GIF)
     return EncodeGIF(surface_);
   int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);

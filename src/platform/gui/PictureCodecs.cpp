@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 #include <gif_lib.h>
+#include <png.h>
+
+#include <csetjmp>
 
 #include <unordered_map>
 
@@ -55,7 +58,84 @@ int AppendBytes(GifFileType *gif, const GifByteType *data, int length) {
   throw IOException(std::string("cannot encode the picture as GIF: ") + (why ? why : "unknown"));
 }
 
+struct PngSink {
+  std::string *out;
+  std::jmp_buf failed;
+};
+
+void PngAppend(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<PngSink *>(png_get_io_ptr(png))
+      ->out->append(reinterpret_cast<const char *>(data), length);
+}
+
+void PngFlush(png_structp) {}
+
+[[noreturn]] void PngError(png_structp png, png_const_charp) {
+  std::longjmp(static_cast<PngSink *>(png_get_error_ptr(png))->failed, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// Only plain data lives in this frame, so that the jump out of libpng skips no destructor.
+bool WritePng(std::string *out, const unsigned char *rows, size_t rowBytes, int w, int h,
+              bool alpha) {
+  PngSink sink{out, {}};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, PngError, PngWarning);
+  if (!png)
+    return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(sink.failed)) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return false;
+  }
+  png_set_write_fn(png, &sink, PngAppend, PngFlush);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y)
+    png_write_row(png, rows + static_cast<size_t>(y) * rowBytes);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 } // namespace
+
+std::string EncodePNG(cairo_surface_t *surface) {
+  cairo_surface_flush(surface);
+  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  bool alpha = cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24;
+  const unsigned char *data = cairo_image_surface_get_data(surface);
+  size_t channels = alpha ? 4 : 3, rowBytes = channels * static_cast<size_t>(w);
+  std::vector<unsigned char> rows(rowBytes * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const uint32_t *src = reinterpret_cast<const uint32_t *>(data + y * stride);
+    unsigned char *dst = rows.data() + static_cast<size_t>(y) * rowBytes;
+    for (int x = 0; x < w; ++x, dst += channels) {
+      uint32_t px = src[x];
+      uint32_t a = alpha ? px >> 24 : 255, r = (px >> 16) & 0xff, g = (px >> 8) & 0xff,
+               b = px & 0xff;
+      if (a > 0 && a < 255) { // cairo keeps colours multiplied by their alpha
+        r = std::min(255u, (r * 255 + a / 2) / a);
+        g = std::min(255u, (g * 255 + a / 2) / a);
+        b = std::min(255u, (b * 255 + a / 2) / a);
+      }
+      dst[0] = static_cast<unsigned char>(r);
+      dst[1] = static_cast<unsigned char>(g);
+      dst[2] = static_cast<unsigned char>(b);
+      if (alpha)
+        dst[3] = static_cast<unsigned char>(a);
+    }
+  }
+  std::string out;
+  if (!WritePng(&out, rows.data(), rowBytes, w, h, alpha))
+    throw IOException("cannot encode the picture as PNG");
+  return out;
+}
 
 std::string EncodeGIF(cairo_surface_t *surface) {
   cairo_surface_flush(surface);

@@ -12,6 +12,10 @@ namespace platform {
 // most 256 of them, otherwise mapped to the 3-3-2 palette. IOException when giflib fails.
 std::string EncodeGIF(cairo_surface_t *surface);
 
+// The surface as a PNG file, written for speed (fast compression, one cheap filter), with an
+// alpha channel when the surface has one. IOException when libpng fails.
+std::string EncodePNG(cairo_surface_t *surface);
+
 // The palette and the palette index of each pixel of 0xRRGGBB values: the colours themselves
 // when there are at most 256 (in order of appearance), else 256 levels of 3 bits red, 3 green
 // and 2 blue, each pixel taking its nearest level.
