@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
   python3 python3-aiosmtpd libxml2-utils
+  python3-gi gir1.2-webkit2-4.1  # pages laid out by WebKit in tests
   libjs-jquery  # real JavaScript for the highlighting bench
 )
 

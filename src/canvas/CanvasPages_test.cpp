@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "canvas/CanvasMarkup.h"
@@ -10,6 +11,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/StyledText.h"
+#include "platform/io/TextStream.h"
+#include "testing/TestSupport.h"
 
 using platform::Color;
 using platform::StyleRun;
@@ -339,6 +342,40 @@ TEST_F(CanvasPagesTest, CompactPageShowsGridThenChainsBeforeTheObjects) {
             std::string::npos);
   canvas->LinkChains[0].co1 = nullptr;
   EXPECT_THROW(canvas->GetDesignerHTMLCompressed("Home"), platform::NilObjectException);
+}
+
+// What a browser lays out: every element of the content box as "tag left top width height".
+std::string LaidOut(const std::string &page) {
+  ::testing::TempFolder tmp;
+  platform::WriteTextFile(tmp.Child("page.html"), page);
+  std::string command = "/usr/bin/python3 '" ZS_SOURCE_DIR "/src/canvas/page_boxes.py' '" +
+                        tmp.Child("page.html").NativePath() + "' 2>/dev/null";
+  std::string out;
+  if (FILE *p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+      out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+TEST_F(CanvasPagesTest, BrowserPlacesEachObjectAtItsBox) {
+  canvas->AddObject(100, 50, SolidPicture(60, 40, Color(255, 200, 0)), "", "", 0, Color(0, 0, 0));
+  auto linked = canvas->SelectedObject();
+  linked->Target = 1;
+  linked->Link = "page2.html";
+  canvas->AddObject(20, 200, SolidPicture(30, 30, Color(0, 0, 255)), "Caption", "Sans", 12,
+                    Color(0, 0, 0));
+  canvas->AddStyledTextObject(Styled({MakeRun("styled", true)}), 200, 100, 90, 50);
+  canvas->AddObject(-10, 5, SolidPicture(8, 8, Color(0, 0, 0)), "", "", 0, Color(0, 0, 0));
+  std::string expected;
+  for (auto &o : canvas->CanvasObjects)
+    expected += std::string(!o->Caption.empty() || o->HasImage ? "IMG " : "DIV ") +
+                std::to_string(o->Left()) + " " + std::to_string(o->Top()) + " " +
+                std::to_string(o->Width()) + " " + std::to_string(o->Height()) + "\n";
+  EXPECT_EQ(LaidOut(canvas->GetDesignerHTML("Boxes")), expected);
 }
 
 } // namespace
