@@ -9,6 +9,7 @@
 #include "canvas/CanvasTestSupport.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/StyledText.h"
 #include "platform/io/TextStream.h"
@@ -344,12 +345,7 @@ TEST_F(CanvasPagesTest, CompactPageShowsGridThenChainsBeforeTheObjects) {
   EXPECT_THROW(canvas->GetDesignerHTMLCompressed("Home"), platform::NilObjectException);
 }
 
-// What a browser lays out: every element of the content box as "tag left top width height".
-std::string LaidOut(const std::string &page) {
-  ::testing::TempFolder tmp;
-  platform::WriteTextFile(tmp.Child("page.html"), page);
-  std::string command = "/usr/bin/python3 '" ZS_SOURCE_DIR "/src/canvas/page_boxes.py' '" +
-                        tmp.Child("page.html").NativePath() + "' 2>/dev/null";
+std::string Output(const std::string &command) {
   std::string out;
   if (FILE *p = popen(command.c_str(), "r")) {
     char buf[4096];
@@ -359,6 +355,15 @@ std::string LaidOut(const std::string &page) {
     pclose(p);
   }
   return out;
+}
+
+// What a browser lays out: every element of the content box as "tag left top width height".
+std::string LaidOut(const std::string &page) {
+  ::testing::TempFolder tmp;
+  platform::WriteTextFile(tmp.Child("page.html"), page);
+  std::string command = "/usr/bin/python3 '" ZS_SOURCE_DIR "/src/canvas/page_boxes.py' '" +
+                        tmp.Child("page.html").NativePath() + "' 2>/dev/null";
+  return Output(command);
 }
 
 TEST_F(CanvasPagesTest, BrowserPlacesEachObjectAtItsBox) {
@@ -376,6 +381,58 @@ TEST_F(CanvasPagesTest, BrowserPlacesEachObjectAtItsBox) {
                 std::to_string(o->Left()) + " " + std::to_string(o->Top()) + " " +
                 std::to_string(o->Width()) + " " + std::to_string(o->Height()) + "\n";
   EXPECT_EQ(LaidOut(canvas->GetDesignerHTML("Boxes")), expected);
+}
+
+// The checker finds nothing in either page beyond the forms the pages are made of.
+TEST_F(CanvasPagesTest, CheckerFindsOnlyThePagesOwnForms) {
+  const char *home = std::getenv("HOME");
+  std::string jar = std::string(home ? home : "") +
+                    "/.cache/zentavo-studio/vnu/node_modules/vnu-jar/build/dist/vnu.jar";
+  if (!platform::FolderItem(jar).Exists())
+    GTEST_SKIP() << "the page checker is not installed (scripts/deps.sh installs it)";
+  canvas->SetBackground(SolidPicture(4, 4, Color(1, 2, 3)));
+  canvas->SetGridVisible(true);
+  canvas->SetShowLinkChains(true);
+  canvas->AddObject(100, 50, SolidPicture(60, 40, Color(255, 200, 0)), "Go", "Sans", 12,
+                    Color(0, 0, 0));
+  auto linked = canvas->SelectedObject();
+  linked->Target = 1;
+  linked->Link = "https://example.org/?a=1&b=2";
+  canvas->AddStyledTextObject(
+      Styled({MakeRun("a<b ä\n", true, true, false, "Serif", 12, Color(200, 0, 0)),
+              MakeRun("c", false, true)}),
+      200, 100, 90, 50);
+  canvas->LinkChain(linked, 4, canvas->SelectedObject(), 1, 2, Color(0, 0, 255), true, false);
+  canvas->Properties["PageShadow"] = "True";
+  ::testing::TempFolder tmp;
+  platform::WriteTextFile(tmp.Child("page.html"), canvas->GetDesignerHTML("Check & see"));
+  platform::WriteTextFile(tmp.Child("compact.html"),
+                          canvas->GetDesignerHTMLCompressed("Check & see"));
+  std::string report =
+      Output("java -jar '" + jar + "' --format text '" + tmp.Child("page.html").NativePath() +
+             "' '" + tmp.Child("compact.html").NativePath() + "' 2>&1");
+  const char *allowed[] = {
+      "Almost standards mode doctype.",
+      "Trailing slash on void elements",
+      "“repeat-xy” is not a “background-repeat” value",
+      "The “background” attribute on the “body” element is obsolete.",
+      "An “img” element must have an “alt” attribute",
+      "The “font” element is obsolete.",
+      "Consider adding a “lang” attribute",
+  };
+  int messages = 0;
+  for (const std::string &line : platform::Split(report, "\n")) {
+    if (line.rfind("Error:", 0) != 0 && line.rfind("Warning:", 0) != 0 &&
+        line.rfind("Info:", 0) != 0)
+      continue;
+    ++messages;
+    bool known = false;
+    for (const char *form : allowed)
+      known = known || line.find(form) != std::string::npos;
+    EXPECT_TRUE(known) << line;
+  }
+  EXPECT_GT(messages, 0) << report; // the checker ran and read both pages
+  EXPECT_NE(report.find("Document checking completed"), std::string::npos) << report;
 }
 
 } // namespace
