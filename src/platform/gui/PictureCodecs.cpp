@@ -58,6 +58,30 @@ int AppendBytes(GifFileType *gif, const GifByteType *data, int length) {
   throw IOException(std::string("cannot encode the picture as GIF: ") + (why ? why : "unknown"));
 }
 
+// Calls visit(x, y, r, g, b, a) for every pixel with its colour as it shows (cairo keeps colours
+// multiplied by their alpha); a picture without an alpha channel is opaque.
+template <class Visit> void ForEachPixel(cairo_surface_t *surface, Visit visit) {
+  cairo_surface_flush(surface);
+  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  bool alpha = cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24;
+  const unsigned char *data = cairo_image_surface_get_data(surface);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t *row = reinterpret_cast<const uint32_t *>(data + y * stride);
+    for (int x = 0; x < w; ++x) {
+      uint32_t px = row[x];
+      uint32_t a = alpha ? px >> 24 : 255, r = (px >> 16) & 0xff, g = (px >> 8) & 0xff,
+               b = px & 0xff;
+      if (a > 0 && a < 255) {
+        r = std::min(255u, (r * 255 + a / 2) / a);
+        g = std::min(255u, (g * 255 + a / 2) / a);
+        b = std::min(255u, (b * 255 + a / 2) / a);
+      }
+      visit(x, y, r, g, b, a);
+    }
+  }
+}
+
 struct PngSink {
   std::string *out;
   std::jmp_buf failed;
@@ -105,32 +129,18 @@ bool WritePng(std::string *out, const unsigned char *rows, size_t rowBytes, int 
 } // namespace
 
 std::string EncodePNG(cairo_surface_t *surface) {
-  cairo_surface_flush(surface);
   int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-  int stride = cairo_image_surface_get_stride(surface);
   bool alpha = cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24;
-  const unsigned char *data = cairo_image_surface_get_data(surface);
   size_t channels = alpha ? 4 : 3, rowBytes = channels * static_cast<size_t>(w);
   std::vector<unsigned char> rows(rowBytes * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    const uint32_t *src = reinterpret_cast<const uint32_t *>(data + y * stride);
-    unsigned char *dst = rows.data() + static_cast<size_t>(y) * rowBytes;
-    for (int x = 0; x < w; ++x, dst += channels) {
-      uint32_t px = src[x];
-      uint32_t a = alpha ? px >> 24 : 255, r = (px >> 16) & 0xff, g = (px >> 8) & 0xff,
-               b = px & 0xff;
-      if (a > 0 && a < 255) { // cairo keeps colours multiplied by their alpha
-        r = std::min(255u, (r * 255 + a / 2) / a);
-        g = std::min(255u, (g * 255 + a / 2) / a);
-        b = std::min(255u, (b * 255 + a / 2) / a);
-      }
-      dst[0] = static_cast<unsigned char>(r);
-      dst[1] = static_cast<unsigned char>(g);
-      dst[2] = static_cast<unsigned char>(b);
-      if (alpha)
-        dst[3] = static_cast<unsigned char>(a);
-    }
-  }
+  ForEachPixel(surface, [&](int x, int y, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    unsigned char *dst = rows.data() + static_cast<size_t>(y) * rowBytes + channels * x;
+    dst[0] = static_cast<unsigned char>(r);
+    dst[1] = static_cast<unsigned char>(g);
+    dst[2] = static_cast<unsigned char>(b);
+    if (alpha)
+      dst[3] = static_cast<unsigned char>(a);
+  });
   std::string out;
   if (!WritePng(&out, rows.data(), rowBytes, w, h, alpha))
     throw IOException("cannot encode the picture as PNG");
@@ -138,24 +148,12 @@ std::string EncodePNG(cairo_surface_t *surface) {
 }
 
 std::string EncodeGIF(cairo_surface_t *surface) {
-  cairo_surface_flush(surface);
   int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-  int stride = cairo_image_surface_get_stride(surface);
-  bool alpha = cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24;
-  const unsigned char *data = cairo_image_surface_get_data(surface);
   std::vector<uint32_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t px = *reinterpret_cast<const uint32_t *>(data + y * stride + x * 4);
-      uint32_t a = alpha ? px >> 24 : 255, r = (px >> 16) & 0xff, g = (px >> 8) & 0xff,
-               b = px & 0xff;
-      if (a > 0 && a < 255) { // un-premultiply; fully clear pixels stay black
-        r = std::min(255u, (r * 255 + a / 2) / a);
-        g = std::min(255u, (g * 255 + a / 2) / a);
-        b = std::min(255u, (b * 255 + a / 2) / a);
-      }
-      rgb[static_cast<size_t>(y) * w + x] = (r << 16) | (g << 8) | b;
-    }
+  // Fully clear pixels stay black: a GIF here has no transparency.
+  ForEachPixel(surface, [&](int x, int y, uint32_t r, uint32_t g, uint32_t b, uint32_t) {
+    rgb[static_cast<size_t>(y) * w + x] = (r << 16) | (g << 8) | b;
+  });
   QuantisedPixels q = QuantiseTo256(rgb);
   int bits = 1;
   while ((1u << bits) < q.palette.size())
