@@ -32,8 +32,9 @@ std::shared_ptr<platform::Picture> Gradient(int seed) {
   auto pic = std::make_shared<platform::Picture>(256, 256);
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x)
-      pic->SetPixelAt(x, y, platform::Color(static_cast<uint8_t>(x + seed),
-                                            static_cast<uint8_t>(y), static_cast<uint8_t>(seed)));
+      pic->SetPixelAt(x, y,
+                      platform::Color(static_cast<uint8_t>(x + seed), static_cast<uint8_t>(y),
+                                      static_cast<uint8_t>(seed)));
   return pic;
 }
 
