@@ -7,14 +7,27 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libpcre2-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libgif-dev  # GIF pictures
+  pngcheck libjpeg-turbo-progs libtiff-tools giflib-tools imagemagick  # picture checks in tests
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
   python3 python3-aiosmtpd libxml2-utils
+  python3-gi gir1.2-webkit2-4.1  # pages laid out by WebKit in tests
+  openjdk-17-jre-headless  # runs the page checker of the tests
   libjs-jquery  # real JavaScript for the highlighting bench
   libssl-dev openssl  # SHA-256 of downloads; the tests' own certificate authority
   default-jdk-headless  # keytool, jarsigner and jar for the signing tests
   tzdata        # the time-zone tests read the system's zone data
 )
+
+# The page checker of the tests (a Java program shipped as an npm package), in the user's cache;
+# without it that check is skipped.
+VNU_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/zentavo-studio/vnu"
+if [ ! -f "$VNU_DIR/node_modules/vnu-jar/build/dist/vnu.jar" ] && command -v npm >/dev/null; then
+  mkdir -p "$VNU_DIR"
+  npm install --prefix "$VNU_DIR" --no-audit --no-fund --silent vnu-jar@26.9.27 ||
+    echo "vnu-jar was not installed: the tests skip the page check"
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

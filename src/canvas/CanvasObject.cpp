@@ -98,11 +98,9 @@ void CanvasObject::SetTextUnit(int64_t v) {
     mTextUnit = stored[v];
 }
 
-namespace {
-
 // A doubled paragraph mark becomes one, where both are whole control words (so "\par\pard"
 // stays) and the first backslash is not itself escaped.
-std::string ReduceDoubledPar(const std::string &rtf) {
+std::string CanvasObject::ReduceDoubledPar(const std::string &rtf) {
   static const std::string dbl = "\\par\\par";
   std::string out;
   size_t i = 0;
@@ -129,8 +127,6 @@ std::string ReduceDoubledPar(const std::string &rtf) {
   }
   return out;
 }
-
-} // namespace
 
 std::shared_ptr<platform::StyledText> CanvasObject::StyledText() const {
   auto st = std::make_shared<platform::StyledText>();

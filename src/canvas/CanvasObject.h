@@ -78,6 +78,8 @@ public:
   // Nil fails with NilObjectException; a text with no characters is ignored.
   void SetStyledText(const std::shared_ptr<platform::StyledText> &st);
   const std::string &RTFData() const { return mRTFData; }
+  // Each doubled paragraph mark that is two whole control words becomes one.
+  static std::string ReduceDoubledPar(const std::string &rtf);
   void SetRTFData(std::string rtf) { mRTFData = std::move(rtf); }
 
   bool MaintainAspectRatio = false;

@@ -21,7 +21,12 @@ class Picture;
 class StyledText;
 class DesktopUIControl;
 class DesktopContainer;
+class FolderItem;
+class StyleRun;
 } // namespace platform
+namespace pugi {
+class xml_document;
+}
 
 class QRVAdvancedCanvas : public platform::Canvas {
 public:
@@ -197,6 +202,66 @@ public:
   // Paints one object with its selection marks.
   void Draw(platform::Graphics &g, const ObjectPtr &object);
 
+  // ---- the canvas document (CanvasDocument*.cpp) ----
+  // The whole canvas as a "QRVAdvanced" XML document, and that document written to a file.
+  virtual std::string GetDesignerXML();
+  virtual void SaveDesignerXML(const platform::FolderItem &file);
+  // Replace the objects, settings and designer properties by a document's; a document that
+  // does not hold what it announces leaves the canvas as it was. The file form returns quietly
+  // on text that is not XML; the text form raises XmlException.
+  virtual void LoadDesignerXML(const platform::FolderItem &file);
+  virtual void LoadDesignerXMLFromString(const std::string &text);
+  // Adds the chains of a "linkchains" text after those the canvas has.
+  void PropogateLinkChains(const std::string &text);
+  // A picture's PNG as hexadecimal digits ("" for none), a colour as "&hAARRGGBB", and back.
+  static std::string PictureToString(const PicturePtr &picture);
+  static std::string ColorToTextString(platform::Color color);
+  static PicturePtr StringToPicture(const std::string &text);
+  static platform::Color StringToColor(const std::string &text);
+  static bool strBoolean(const std::string &text);
+
+  // ---- pictures and pages of the canvas (CanvasExport*.cpp) ----
+  // Background, grid, link chains and every object's look in one new picture of the canvas's
+  // size, transparent where nothing covers it or opaque at the screen's depth.
+  virtual PicturePtr FlattenedImage(bool alpha);
+  // Transparent pictures of the canvas's size with only its grid, or only its link chains.
+  PicturePtr GridLayer();
+  PicturePtr LinkChainLayer();
+  // The flattened canvas saved as a picture file; false for an empty destination.
+  virtual bool ExportPNG(const platform::FolderItem &destination, bool alpha);
+  virtual bool ExportJPG(const platform::FolderItem &destination);
+  virtual bool ExportBMP(const platform::FolderItem &destination);
+  virtual bool ExportGIF(const platform::FolderItem &destination);
+  virtual bool ExportTIFF(const platform::FolderItem &destination, bool alpha);
+  // Metafiles and PICT cannot be written here: they raise UnsupportedOperationException.
+  virtual bool ExportEMF(const platform::FolderItem &destination, bool alpha);
+  bool ExportWMF(const platform::FolderItem &destination, bool alpha);
+  virtual bool ExportPICT(const platform::FolderItem &destination, bool alpha);
+  // The canvas as an XHTML page centred in a content box set by the designer properties, and
+  // as a compact page that also shows the grid and the link chains.
+  virtual std::string GetDesignerHTML(const std::string &title);
+  std::string GetDesignerHTMLCompressed(const std::string &title);
+  static const std::string &PageTemplate();
+  std::string StyledTextToHTML(const std::shared_ptr<platform::StyledText> &text);
+  // NilObjectException for a missing run.
+  static bool StyleRunsIdentical(const std::shared_ptr<platform::StyleRun> &first,
+                                 const std::shared_ptr<platform::StyleRun> &second,
+                                 bool ignoreStyles);
+  static bool ColorsEqual(platform::Color a, platform::Color b);
+  static std::string ColorToString(platform::Color color);
+  static std::string hexPad(const std::string &text);
+  std::string HTMLescape(const std::string &text);
+  static int64_t PointsToHTMLSize(int64_t points);
+  static std::string StringToHTML(const std::string &html, int64_t top, int64_t left, int64_t width,
+                                  int64_t height);
+  std::string StringToHTML(const std::shared_ptr<platform::StyledText> &text, int64_t top,
+                           int64_t left, int64_t width, int64_t height);
+  static std::string PictureToHTML(const PicturePtr &picture, int64_t top, int64_t left,
+                                   int64_t width, int64_t height);
+  virtual std::string PictureToHTMLDataURI(const PicturePtr &picture);
+  // The escape table, made by the first HTMLescape.
+  std::shared_ptr<std::map<std::string, std::string>> HTMLEscapeDict;
+
   // The cursor the handle test chose, as the platform names cursors ("" before any test).
   const std::string &ResizeCursorName() const { return mResizeCursor; }
 
@@ -236,6 +301,8 @@ protected:
   virtual void RequestRepaint();
 
 private:
+  // The loading steps after the document parsed (CanvasDocumentLoading.cpp).
+  void ReadDocument(const pugi::xml_document &document);
   void PaintPass(platform::Graphics &g, const Areas &areas);
   void PaintGrid(platform::Graphics &g);
   void PaintLinkChains(platform::Graphics &g);

@@ -9,6 +9,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/PictureCodecs.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/io/SpecialFolder.h"
 
 namespace platform {
@@ -37,11 +39,6 @@ cairo_surface_t *LoadSurface(const std::string &path) {
   cairo_surface_t *s = SurfaceFromPixbuf(pb);
   g_object_unref(pb);
   return s;
-}
-
-cairo_status_t AppendToString(void *closure, const unsigned char *data, unsigned int length) {
-  static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
-  return CAIRO_STATUS_SUCCESS;
 }
 
 double ScaleFromName(const std::string &name, double fallback) {
@@ -134,11 +131,24 @@ std::shared_ptr<Picture> Picture::FromImages(const std::vector<std::shared_ptr<P
   return pic;
 }
 
+namespace {
+void RefuseHugeSize(GdkPixbufLoader *, gint width, gint height, gpointer tooLarge) {
+  if (width > Picture::MaxSide || height > Picture::MaxSide)
+    *static_cast<bool *>(tooLarge) = true;
+}
+} // namespace
+
 std::shared_ptr<Picture> Picture::FromData(const std::string &bytes) {
   GdkPixbufLoader *loader = gdk_pixbuf_loader_new();
-  bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar *>(bytes.data()),
-                                    bytes.size(), nullptr);
-  ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
+  bool tooLarge = false;
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(RefuseHugeSize), &tooLarge);
+  // Fed in slices, so that a picture announcing a huge size is dropped before it is decoded.
+  bool ok = true;
+  const size_t slice = 16384;
+  for (size_t at = 0; ok && !tooLarge && at < bytes.size(); at += slice)
+    ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar *>(bytes.data()) + at,
+                                 std::min(slice, bytes.size() - at), nullptr);
+  ok = gdk_pixbuf_loader_close(loader, nullptr) && ok && !tooLarge;
   GdkPixbuf *pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
   std::shared_ptr<Picture> pic;
   if (pb)
@@ -192,57 +202,72 @@ std::shared_ptr<Picture> Picture::BestImageForScale(double scale) {
   return bestScale < 1e9 ? best : largest;
 }
 
-void Picture::Save(const FolderItem &file, Formats format) const {
+void Picture::Save(const FolderItem &file, Formats format, int quality) const {
   if (file.IsEmpty())
     throw NilObjectException("Picture.Save: no file");
-  FlushGraphics();
-  if (format == Formats::PNG) {
-    cairo_status_t st = cairo_surface_write_to_png(surface_, file.NativePath().c_str());
-    if (st != CAIRO_STATUS_SUCCESS)
-      throw IOException("cannot write the picture " + file.NativePath() + ": " +
-                        cairo_status_to_string(st));
-    return;
+  std::string bytes;
+  try {
+    bytes = ToData(format, quality);
+  } catch (const IOException &e) {
+    throw IOException("cannot write the picture " + file.NativePath() + ": " + e.what());
   }
-  int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
-  GdkPixbuf *pb = gdk_pixbuf_get_from_surface(surface_, 0, 0, w, h);
-  if (!pb)
-    throw IOException("cannot convert the picture for " + file.NativePath());
-  GError *err = nullptr;
-  gboolean ok =
-      format == Formats::JPEG
-          ? gdk_pixbuf_save(pb, file.NativePath().c_str(), "jpeg", &err, "quality", "90", nullptr)
-          : gdk_pixbuf_save(pb, file.NativePath().c_str(), "bmp", &err, nullptr);
-  g_object_unref(pb);
-  if (!ok) {
-    std::string msg = err ? err->message : "unknown error";
-    if (err)
-      g_error_free(err);
-    throw IOException("cannot write the picture " + file.NativePath() + ": " + msg);
-  }
+  WriteFileAtomically(file, bytes);
 }
 
-std::string Picture::ToData(Formats format) const {
+std::string Picture::ToData(Formats format, int quality) const {
   FlushGraphics();
   std::string out;
-  if (format == Formats::PNG) {
-    if (cairo_surface_write_to_png_stream(surface_, AppendToString, &out) != CAIRO_STATUS_SUCCESS)
-      throw IOException("cannot encode the picture");
-    return out;
-  }
+  if (format == Formats::PNG)
+    return EncodePNG(surface_);
+  if (format == Formats::GIF)
+    return EncodeGIF(surface_);
   int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
   GdkPixbuf *pb = gdk_pixbuf_get_from_surface(surface_, 0, 0, w, h);
   gchar *buf = nullptr;
   gsize len = 0;
-  gboolean ok =
-      pb && gdk_pixbuf_save_to_buffer(pb, &buf, &len, format == Formats::JPEG ? "jpeg" : "bmp",
-                                      nullptr, nullptr);
-  if (pb)
+  GError *err = nullptr;
+  gboolean ok = FALSE;
+  if (pb) {
+    if (format == Formats::JPEG) {
+      std::string q = std::to_string(quality < 0 ? 90 : std::min(quality, 100));
+      ok = gdk_pixbuf_save_to_buffer(pb, &buf, &len, "jpeg", &err, "quality", q.c_str(), nullptr);
+    } else {
+      ok = gdk_pixbuf_save_to_buffer(pb, &buf, &len, format == Formats::TIFF ? "tiff" : "bmp", &err,
+                                     nullptr);
+    }
     g_object_unref(pb);
-  if (!ok)
-    throw IOException("cannot encode the picture");
+  }
+  if (!ok) {
+    std::string msg = err ? err->message : "no pixel data";
+    if (err)
+      g_error_free(err);
+    throw IOException("cannot encode the picture: " + msg);
+  }
   out.assign(buf, len);
   g_free(buf);
   return out;
+}
+
+std::shared_ptr<Picture> Picture::Create(int width, int height, int depth) {
+  if (width < 1 || height < 1 || width > MaxSide || height > MaxSide)
+    throw OutOfBoundsException("a picture of " + std::to_string(width) + " x " +
+                               std::to_string(height) + " cannot be made");
+  if (depth < 0)
+    throw InvalidArgumentException("no pictures of depth " + std::to_string(depth));
+  if (depth == 0)
+    return std::make_shared<Picture>(width, height);
+  // Cairo keeps opaque pictures as 24-bit colour in 32-bit words, black when made.
+  return FromSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+}
+
+int Picture::ScreenColorDepth() {
+  GdkScreen *screen = gdk_screen_get_default();
+  GdkVisual *visual = screen ? gdk_screen_get_system_visual(screen) : nullptr;
+  return visual ? gdk_visual_get_depth(visual) : 24;
+}
+
+bool Picture::HasAlphaChannel() const {
+  return cairo_image_surface_get_format(surface_) != CAIRO_FORMAT_RGB24;
 }
 
 Color Picture::PixelAt(int x, int y) const {
@@ -254,6 +279,8 @@ Color Picture::PixelAt(int x, int y) const {
   uint32_t px = *reinterpret_cast<const uint32_t *>(
       data + y * cairo_image_surface_get_stride(surface_) + x * 4);
   int a = (px >> 24) & 0xff, r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+  if (!HasAlphaChannel())
+    a = 255;
   if (a == 0)
     return Color(0, 0, 0, 255);
   if (a < 255) {
@@ -271,7 +298,7 @@ void Picture::SetPixelAt(int x, int y, const Color &c) {
     throw OutOfBoundsException("Picture.SetPixelAt " + std::to_string(x) + "," + std::to_string(y));
   FlushGraphics();
   unsigned char *data = cairo_image_surface_get_data(surface_);
-  int a = 255 - c.Alpha;
+  int a = HasAlphaChannel() ? 255 - c.Alpha : 255;
   uint32_t px = (uint32_t(a) << 24) | (uint32_t(c.Red * a / 255) << 16) |
                 (uint32_t(c.Green * a / 255) << 8) | uint32_t(c.Blue * a / 255);
   *reinterpret_cast<uint32_t *>(data + y * cairo_image_surface_get_stride(surface_) + x * 4) = px;

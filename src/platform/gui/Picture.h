@@ -17,7 +17,9 @@ class Graphics;
 
 class Picture : public std::enable_shared_from_this<Picture> {
 public:
-  enum class Formats { PNG, JPEG, BMP };
+  // TIFF through the pixbuf writer, GIF through giflib with up to 256 colours (exactly when
+  // the picture has no more, else quantised to a fixed palette), no transparency.
+  enum class Formats { PNG, JPEG, BMP, TIFF, GIF };
 
   // A transparent picture of width x height pixels (at least 1 x 1). A side above 32767, which
   // the framework refuses, fails with OutOfBoundsException.
@@ -35,8 +37,17 @@ public:
   static std::shared_ptr<Picture> OpenFilesFromApp(const std::vector<std::string> &names);
   // The pictures given, the first the base image, as one picture.
   static std::shared_ptr<Picture> FromImages(const std::vector<std::shared_ptr<Picture>> &images);
-  // From the bytes of a picture file; nullptr when they are no picture.
+  // From the bytes of a picture file; nullptr when they are no picture or one larger than
+  // MaxSide on a side.
   static std::shared_ptr<Picture> FromData(const std::string &bytes);
+  static constexpr int MaxSide = 32767;
+  // A new picture that is transparent (depth 0, with an alpha channel) or opaque black without
+  // an alpha channel (any screen depth above 0, kept as 24-bit colour). OutOfBoundsException
+  // for a side outside 1..MaxSide, InvalidArgumentException for a negative depth.
+  static std::shared_ptr<Picture> Create(int width, int height, int depth = 0);
+  // The colour depth of the main screen's visual (24 without a display).
+  static int ScreenColorDepth();
+  bool HasAlphaChannel() const;
 
   int Width() const; // points of the base image
   int Height() const;
@@ -49,9 +60,11 @@ public:
   // The representation made for scale, else the next larger, else the largest.
   std::shared_ptr<Picture> BestImageForScale(double scale);
 
-  // IOException on failure.
-  void Save(const FolderItem &file, Formats format = Formats::PNG) const;
-  std::string ToData(Formats format = Formats::PNG) const;
+  // IOException on failure. The file is written beside its place and renamed over it, so a
+  // failed save leaves an existing file as it was. The quality (0..100, JPEG only; -1 the
+  // encoder's default) is ignored by the other formats.
+  void Save(const FolderItem &file, Formats format = Formats::PNG, int quality = -1) const;
+  std::string ToData(Formats format = Formats::PNG, int quality = -1) const;
 
   Color PixelAt(int x, int y) const; // OutOfBoundsException outside
   void SetPixelAt(int x, int y, const Color &c);

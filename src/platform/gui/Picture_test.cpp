@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/PictureCodecs.h"
 
 using namespace platform;
 
@@ -197,6 +198,86 @@ TEST(PictureTest, MasksTurnGreyIntoTransparency) {
   EXPECT_EQ(copy->PixelAt(1, 0), Color(255, 255, 255));
   Picture wrong(3, 3);
   EXPECT_THROW(p->ApplyMask(wrong), InvalidArgumentException);
+}
+
+} // namespace
+
+namespace {
+
+// A BMP header of a 24-bit picture of width x height, with no pixel data after it.
+std::string BmpHeader(int32_t width, int32_t height) {
+  std::string h(54, '\0');
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      h[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  h[0] = 'B', h[1] = 'M';
+  put32(2, 54 + 3 * static_cast<uint32_t>(width) * static_cast<uint32_t>(height));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  h[26] = 1;
+  h[28] = 24;
+  return h;
+}
+
+TEST(PictureTest, OpaqueAndClearPicturesOfCheckedSizes) {
+  auto clear = Picture::Create(3, 2);
+  EXPECT_TRUE(clear->HasAlphaChannel());
+  EXPECT_EQ(clear->PixelAt(1, 1).Alpha, 255);
+  auto opaque = Picture::Create(3, 2, Picture::ScreenColorDepth());
+  EXPECT_FALSE(opaque->HasAlphaChannel());
+  EXPECT_EQ(opaque->PixelAt(1, 1), Color(0, 0, 0));
+  opaque->SetPixelAt(0, 0, Color(10, 20, 30, 200)); // no alpha to keep
+  EXPECT_EQ(opaque->PixelAt(0, 0), Color(10, 20, 30));
+  EXPECT_GT(Picture::ScreenColorDepth(), 0);
+  for (auto [w, h] : {std::pair{0, 1}, {1, 0}, {32768, 1}, {1, 40000}, {-1, 5}})
+    EXPECT_THROW(Picture::Create(w, h), OutOfBoundsException) << w << " x " << h;
+  EXPECT_NO_THROW(Picture::Create(32767, 1));
+  EXPECT_THROW(Picture::Create(2, 2, -1), InvalidArgumentException);
+}
+
+TEST(PictureTest, TiffAndGifDataReadBack) {
+  auto p = Solid(12, 10, Color(200, 30, 40));
+  p->SetPixelAt(1, 1, Color(0, 90, 250));
+  for (auto format : {Picture::Formats::TIFF, Picture::Formats::GIF, Picture::Formats::BMP}) {
+    auto back = Picture::FromData(p->ToData(format));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Width(), 12);
+    EXPECT_EQ(back->PixelAt(5, 5), Color(200, 30, 40));
+    EXPECT_EQ(back->PixelAt(1, 1), Color(0, 90, 250));
+  }
+  EXPECT_EQ(p->ToData(Picture::Formats::GIF).substr(0, 3), "GIF");
+}
+
+TEST(PictureTest, QuantiserKeepsFewColoursAndMapsManyToNearLevels) {
+  auto few = QuantiseTo256({0x112233, 0x445566, 0x112233});
+  EXPECT_EQ(few.palette, (std::vector<uint32_t>{0x112233, 0x445566}));
+  EXPECT_EQ(few.indices, (std::vector<uint8_t>{0, 1, 0}));
+  std::vector<uint32_t> many;
+  for (uint32_t i = 0; i < 300; ++i)
+    many.push_back(i * 0x010203);
+  many.push_back(0xFF0000);
+  many.push_back(0xFFFFFF);
+  auto q = QuantiseTo256(many);
+  ASSERT_EQ(q.palette.size(), 256u);
+  EXPECT_EQ(q.palette[q.indices[300]], 0xFF0000u);
+  EXPECT_EQ(q.palette[q.indices[301]], 0xFFFFFFu);
+  for (size_t i = 0; i < many.size(); ++i) {
+    uint32_t a = many[i], b = q.palette[q.indices[i]];
+    for (int shift : {16, 8, 0})
+      EXPECT_LE(std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)), 43) << i;
+  }
+}
+
+TEST(PictureTest, DataOfAHugePictureIsRefusedUnread) {
+  EXPECT_EQ(Picture::FromData(BmpHeader(40000, 1)), nullptr);
+  EXPECT_EQ(Picture::FromData(BmpHeader(1, 40000)), nullptr);
+  std::string small = BmpHeader(2, 1) + std::string(8, '\x7f');
+  auto ok = Picture::FromData(small);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->Width(), 2);
 }
 
 } // namespace
