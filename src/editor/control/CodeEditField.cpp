@@ -21,6 +21,7 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Appearance.h"
+#include "platform/gui/CachingBitmap.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/PageSetup.h"
 #include "platform/gui/Picture.h"

@@ -22,6 +22,7 @@
 #include "platform/io/FolderItem.h"
 
 namespace platform {
+class CachingBitmap;
 class Graphics;
 class Picture;
 class ScrollBar;
@@ -331,7 +332,7 @@ protected:
   void drawContents(platform::Graphics &g);
   void PaintTextRow(platform::Graphics &g, int64_t i, TextLine &line, const CharSelection &sel,
                     double top, double bottom, double baseline, double textLeft);
-  void PrepareGutter(platform::Graphics &buffer);
+  void PrepareGutter(platform::Graphics &target, platform::Graphics &buffer);
   void PaintGutterRow(int64_t i, TextLine &line, double top, double bottom, double surfaceHeight);
   void redrawThreadSafe();
   LinePaintSettings PaintSettings();
@@ -391,7 +392,8 @@ protected:
   bool mRedrawCaret = false;
   std::shared_ptr<platform::Timer> mRedrawTimer;
   int64_t lastDrawnTopLine = 0;
-  std::shared_ptr<platform::Picture> mBackBuffer, Gutter, sharedTmpPicture;
+  std::shared_ptr<platform::CachingBitmap> mBackBuffer, Gutter;
+  std::shared_ptr<platform::Picture> sharedTmpPicture;
   std::shared_ptr<CharSelection> previouslyDrawnSelection;
   std::shared_ptr<CharSelection> MatchingBlockHighlight;
   double blockBeginPosX = 0, blockBeginPosY = 0;
@@ -403,6 +405,8 @@ protected:
   bool mWindowIsClosing = false;
   std::unique_ptr<LinePainter> mLinePainter;
   int64_t mPaintCount = 0;
+  // Measured once per paint, and once per gutter picture.
+  double mRowHeight = 0, mGutterAscent = 0;
   std::set<int64_t> mPaintedLines;
 
   // Highlighted ranges and bookmarks

@@ -11,6 +11,7 @@
 #include "editor/text/LineManager.h"
 #include "editor/text/LinesLock.h"
 #include "editor/text/TextLine.h"
+#include "platform/gui/CachingBitmap.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Picture.h"
 
@@ -41,8 +42,9 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   if (g.Height() <= 0 || g.Width() <= 0)
     return;
   ++mPaintCount;
-  if (!mBackBuffer || mBackBuffer->Width() != g.Width() || mBackBuffer->Height() != g.Height()) {
-    mBackBuffer = std::make_shared<platform::Picture>(g.Width(), g.Height());
+  if (!mBackBuffer || mBackBuffer->Width() != g.Width() || mBackBuffer->Height() != g.Height() ||
+      !mBackBuffer->Suits(g)) {
+    mBackBuffer = std::make_shared<platform::CachingBitmap>(g, g.Width(), g.Height());
     CalculateMaxHorizontalSB();
     CalculateMaxVerticalSB();
     InvalidateAllLines();
@@ -65,11 +67,12 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   g.SetFontName(face);
   double surfaceHeight = buffer.TextHeight();
   double ascent = buffer.TextAscent();
+  mRowHeight = surfaceHeight;
   double pitch = TextHeight();
   double rowLeft = double(LineNumOffset() + mLeftMarginOffset - mScrollPositionX);
   double bottom = surfaceHeight;
   if (mDisplayLineNumbers)
-    PrepareGutter(buffer);
+    PrepareGutter(g, buffer);
 
   int64_t first, last;
   if (mEnablelinefoldings) {
@@ -100,6 +103,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     if (bottom - surfaceHeight > double(buffer.Height()))
       break;
   }
+  mLinePainter->KeepNear(first, first + visited);
   VisibleLineRange()->SetOffset(first);
   VisibleLineRange()->SetLength(visited);
 
@@ -117,12 +121,12 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     MatchingBlockHighlight.reset();
   }
   if (mDisplayLineNumbers && Gutter)
-    buffer.DrawPicture(*Gutter, 0, 0);
+    Gutter->DrawInto(buffer, 0, 0, Gutter->Width(), Gutter->Height());
   if (mDrawFrame) {
     buffer.SetDrawingColor(BorderColor());
     buffer.DrawRectangle(0, 0, buffer.Width(), buffer.Height());
   }
-  g.DrawPicture(*mBackBuffer, 0, 0, g.Width(), g.Height());
+  mBackBuffer->DrawInto(g, 0, 0, g.Width(), g.Height());
   if (blockBeginPosX >= 0) {
     if (HighlightMatchingBrackets) {
       double h = g.TextHeight();
@@ -197,7 +201,7 @@ void CodeEditField::PaintTextRow(platform::Graphics &g, int64_t i, TextLine &lin
   if (PaintBelowLine)
     PaintBelowLine(i, g, ix, iy, iw, ih);
   LinePaintSettings settings = PaintSettings();
-  double rowHeight = g.TextHeight();
+  double rowHeight = mRowHeight;
   double width = mLinePainter->Paint(g, i, line, *TextStorage(), textLeft, baseline, rowHeight,
                                      settings, mSelStart, mSelLength, mIndentVisually);
   if (PaintAboveLine)
@@ -223,14 +227,16 @@ void CodeEditField::PaintTextRow(platform::Graphics &g, int64_t i, TextLine &lin
   }
 }
 
-void CodeEditField::PrepareGutter(platform::Graphics &buffer) {
+void CodeEditField::PrepareGutter(platform::Graphics &target, platform::Graphics &buffer) {
   int64_t lno = LineNumOffset();
   if (lno <= 0)
     return;
-  if (!Gutter || Gutter->Height() != buffer.Height() || Gutter->Width() != lno) {
-    Gutter = std::make_shared<platform::Picture>(int(lno), buffer.Height());
+  if (!Gutter || Gutter->Height() != buffer.Height() || Gutter->Width() != lno ||
+      !Gutter->Suits(target)) {
+    Gutter = std::make_shared<platform::CachingBitmap>(target, int(lno), buffer.Height());
     Gutter->Graphics().SetFontName(EditorFontFace(mLinenumberstextfont));
     Gutter->Graphics().SetFontSize(double(mLinenumberstextsize));
+    mGutterAscent = Gutter->Graphics().TextAscent();
     fullRefresh = true;
   }
   if (fullRefresh || mscrollPosition != lastDrawnTopLine) {
@@ -239,8 +245,6 @@ void CodeEditField::PrepareGutter(platform::Graphics &buffer) {
     if (mEnablelinefoldings)
       if (auto marker = BlockStartImage())
         fo = marker->Width() + 2;
-    double h = buffer.TextHeight();
-    (void)h;
     double height = double(buffer.Height());
     gg.SetDrawingColor(EditFieldGlobals::LighterColor(GutterBackgroundColor(), 10, true));
     gg.FillRectangle(double(lno) - fo, 0, fo, height);
@@ -291,10 +295,8 @@ void CodeEditField::PaintGutterRow(int64_t i, TextLine &line, double top, double
   if (auto icon = line.icon()) {
     g.DrawPicture(*icon, lno - icon->Width() - fo - 2, top + (surfaceHeight - icon->Height()) / 2);
   } else {
-    std::string number = std::to_string(i + 1);
-    g.SetDrawingColor(LineNumbersColor());
-    double w = g.TextWidth(number);
-    g.DrawText(number, lno - 2 - w - fo, bottom - (h - g.TextAscent()) / 2);
+    mLinePainter->DrawLabel(g, std::to_string(i + 1), lno - 2 - fo,
+                            bottom - (h - mGutterAscent) / 2, LineNumbersColor(), g.Bold());
   }
   if (mEnablelinefoldings) {
     std::shared_ptr<platform::Picture> marker;

@@ -84,6 +84,36 @@ LinePainter::~LinePainter() = default;
 
 void LinePainter::Clear() {
   mLines.clear();
+  mLabels.clear();
+}
+
+void LinePainter::KeepNear(int64_t first, int64_t last) {
+  constexpr int64_t kMargin = 256;
+  if (int64_t(mLines.size()) <= 2 * (last - first + 1) + 2 * kMargin)
+    return;
+  for (auto it = mLines.begin(); it != mLines.end();)
+    it = it->first < first - kMargin || it->first > last + kMargin ? mLines.erase(it)
+                                                                   : std::next(it);
+}
+
+double LinePainter::DrawLabel(platform::Graphics &g, const std::string &text, double right,
+                              double y, platform::Color color, bool bold) {
+  std::string key = g.FontName() + "\n" + std::to_string(g.FontSize()) + "\n" +
+                    std::to_string(color.ToInteger()) + (bold ? "b" : "r") + text;
+  auto &layout = mLabels[key];
+  if (!layout) {
+    if (mLabels.size() > 4096) {
+      mLabels.clear();
+      return DrawLabel(g, text, right, y, color, bold);
+    }
+    platform::TextLayout::Style st;
+    st.End = text.size();
+    st.TextColor = color;
+    st.Bold = bold;
+    layout = std::make_unique<platform::TextLayout>(g, text, std::vector{st});
+  }
+  layout->Draw(g, right - layout->Width(), y);
+  return layout->Width();
 }
 
 LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, TextLine &line,
@@ -97,8 +127,6 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
   bool dark = EditFieldGlobals::IsDarkMode();
   uint32_t mark =
       EditFieldGlobals::DarkerColor(platform::SystemHighlightColor(), 50, true).ToInteger();
-  if (mLines.size() > 4096)
-    mLines.clear();
   Entry &e = mLines[index];
   if (e.layout && e.cells == cells && SameRuns(e.runs, runs) && e.labels == labels &&
       e.face == s.face && e.size == s.size && e.displayInvisible == s.displayInvisible &&
@@ -191,6 +219,18 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
     st.Bold = r.Bold || line.Bold;
     st.Italic = r.Italic || line.Italic;
     st.Underline = r.Underline || line.Underline;
+    // Fewer style changes lay out faster: a blank that shows no mark joins the style before it
+    // (it draws nothing, and its width does not depend on the colour), and equal styles merge.
+    bool unseen = blank && !s.displayInvisible && !st.Underline;
+    if (!styles.empty() && styles.back().End == st.Start) {
+      platform::TextLayout::Style &prev = styles.back();
+      bool same = prev.TextColor == st.TextColor && prev.Bold == st.Bold &&
+                  prev.Italic == st.Italic && prev.Underline == st.Underline;
+      if (same || (unseen && prev.Bold == st.Bold && prev.Italic == st.Italic)) {
+        prev.End = st.End;
+        continue;
+      }
+    }
     styles.push_back(st);
   }
   for (int64_t k = covered; k <= int64_t(e.cells.size()); ++k)

@@ -53,6 +53,13 @@ public:
   int64_t OffsetForX(platform::Graphics &g, int64_t index, TextLine &line, const GapBuffer &buffer,
                      const Settings &settings, double x);
   void Clear();
+  // Drops the layouts of lines far from the rows shown, once there are many: a few at each
+  // scroll instead of all at once.
+  void KeepNear(int64_t first, int64_t last);
+  // Draws a short text (a line number) in one colour on g's font, with its right end at right
+  // and its baseline at y; the laid-out texts are kept. Returns the text's width.
+  double DrawLabel(platform::Graphics &g, const std::string &text, double right, double y,
+                   platform::Color color, bool bold);
   size_t CachedLines() const { return mLines.size(); }
   // Layouts made since the painter was made (a repaint of unchanged lines makes none).
   uint64_t LayoutsMade() const { return mLayoutsMade; }
@@ -84,5 +91,6 @@ private:
   double XAt(const Entry &e, int64_t offset) const;
 
   std::unordered_map<int64_t, Entry> mLines;
+  std::unordered_map<std::string, std::unique_ptr<platform::TextLayout>> mLabels;
   uint64_t mLayoutsMade = 0;
 };
