@@ -31,6 +31,7 @@ class Timer;
 
 class CaretBlinker;
 class CharSelectionManager;
+class CodeEditFieldPrinter;
 class GapBuffer;
 class HighlightDefinition;
 class LineHighlighter;
@@ -253,6 +254,9 @@ public:
 
   // ---- Painting
   std::shared_ptr<platform::Picture> tmpPicture();
+  // Sets g to the editor's font, plain, and returns a printer of the editor's lines onto it
+  // (the method the class is named after).
+  std::shared_ptr<CodeEditFieldPrinter> CodeEditFieldPrinterFor(platform::Graphics &g);
   // Paints the control as it would show now into a picture of its size.
   std::shared_ptr<platform::Picture> PaintToPicture();
   // Where painting draws a line's text: the x of an offset within its line's row.

@@ -1,6 +1,7 @@
 #include "editor/control/LinePainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "editor/text/EditFieldGlobals.h"
@@ -309,4 +310,107 @@ int64_t LinePainter::OffsetForX(platform::Graphics &g, int64_t index, TextLine &
     if (e.byteAt[size_t(k)] <= byte)
       best = k;
   return best;
+}
+
+int64_t LinePainter::PrinterPaint(platform::Graphics &g, TextLine &line, const GapBuffer &buffer,
+                                  double x, double y, int64_t width, Color defaultColor,
+                                  bool displayInvisible, bool wrap, bool indentVisually) {
+  double left = double(int64_t(x));
+  int64_t rows = 1;
+  if (line.words.empty() && line.Length() >= 1)
+    line.ParseLine(buffer, defaultColor);
+  struct Piece {
+    TextRun run;
+    std::string label;
+    Color fill;
+  };
+  std::vector<TextRun> runs;
+  std::vector<std::string> labels;
+  ReadRuns(line, buffer, runs, labels);
+  std::vector<Piece> work;
+  for (size_t i = 0; i < runs.size(); ++i)
+    work.push_back(
+        {runs[i], labels[i],
+         runs[i].Type == kSegmentPlaceholder ? PlaceholderFill(line, runs[i], i) : Color()});
+  double lineHeight = g.TextHeight();
+  double ascent = g.TextAscent();
+  double indent = indentVisually ? double(line.indent()) : 0;
+  Color mark = EditFieldGlobals::DarkerColor(platform::SystemHighlightColor(), 50, false);
+  g.SaveState();
+  auto restore = [&] { g.RestoreState(); };
+  auto textOf = [&](const Piece &p, int64_t count) {
+    const TextRun &r = p.run;
+    switch (r.Type) {
+    case kSegmentSpace:
+      return std::string(" ");
+    case kSegmentTab:
+      return line.TABCHAR.empty() ? std::string(" ") : line.TABCHAR;
+    case kSegmentLineEnd:
+      return displayInvisible ? std::string("\u00B6") : std::string();
+    case kSegmentPlaceholder:
+      return "  " + p.label + "  ";
+    default:
+      return buffer.getText(line.Offset() + r.Offset, count < 0 ? r.Length : count);
+    }
+  };
+  for (size_t i = 0; i < work.size(); ++i) {
+    Piece &p = work[i];
+    const TextRun &r = p.run;
+    bool textLike = r.Type == kSegmentText || r.Type == kSegmentPlaceholder;
+    std::string text = textOf(p, -1);
+    g.SetBold(r.Bold || line.Bold);
+    g.SetItalic(r.Italic || line.Italic);
+    g.SetUnderline(r.Underline || line.Underline);
+    double w = g.TextWidth(text);
+    if (w > 0 && x + w > left + double(width)) {
+      if (w > double(width) && r.Type == kSegmentText && r.Length > 1) {
+        // As many first characters as stay narrower than a row; at least one, so that a row
+        // narrower than one character still makes progress.
+        uint32_t k = 1;
+        while (k + 1 < r.Length && g.TextWidth(textOf(p, k + 1)) < double(width))
+          ++k;
+        Piece rest = p;
+        rest.run.Offset += k;
+        rest.run.Length -= k;
+        p.run.Length = k;
+        if (wrap)
+          work.insert(work.begin() + long(i) + 1, rest);
+        --i;
+        continue;
+      }
+      if (!wrap || x > left) {
+        if (!wrap) {
+          restore();
+          return rows;
+        }
+        y += lineHeight;
+        x = left;
+        ++rows;
+      }
+    }
+    if (r.Background() && r.Type != kSegmentLineEnd) {
+      g.SetDrawingColor(Color::FromInteger(r.Background()));
+      g.FillRectangle(std::ceil(x + indent), y - ascent, std::ceil(w), lineHeight + 1);
+    }
+    bool inside = x + w >= 0 && x < double(g.Width()) && y >= 0 && y <= g.Height() + lineHeight;
+    if ((textLike || displayInvisible) && inside) {
+      Color color =
+          textLike ? (line.highlighted ? Color::FromInteger(r.TextColor) : defaultColor) : mark;
+      if (r.Type == kSegmentPlaceholder) {
+        g.SetDrawingColor(p.fill);
+        g.FillRoundRectangle(x + indent, y - ascent, w, lineHeight + 1, lineHeight, lineHeight);
+        g.SetDrawingColor(EditFieldGlobals::DarkerColor(p.fill, 30, false));
+        g.DrawRoundRectangle(x + indent, y - ascent, w, lineHeight + 1, lineHeight, lineHeight);
+      }
+      g.SetDrawingColor(color);
+      if (r.Type == kSegmentSpace)
+        g.DrawText("\u00B7", double(int64_t(x)) + indent, y);
+      else if (r.Type != kSegmentTab)
+        g.DrawText(text, double(int64_t(x)) + indent, y);
+    }
+    x += w;
+  }
+  restore();
+  line.showInvisible = displayInvisible;
+  return rows;
 }

@@ -52,6 +52,13 @@ public:
   // edge, without the indent).
   int64_t OffsetForX(platform::Graphics &g, int64_t index, TextLine &line, const GapBuffer &buffer,
                      const Settings &settings, double x);
+  // Prints the line onto a page: like Paint, but within width pixels right of x, breaking
+  // it into further rows below the first (with wrap) or leaving out what does not fit in the
+  // first row (without). Measures on g and leaves the line's kept layouts alone. Returns the
+  // number of rows used, at least 1.
+  static int64_t PrinterPaint(platform::Graphics &g, TextLine &line, const GapBuffer &buffer,
+                              double x, double y, int64_t width, platform::Color defaultColor,
+                              bool displayInvisible, bool wrap, bool indentVisually);
   void Clear();
   // Drops the layouts of lines far from the rows shown, once there are many: a few at each
   // scroll instead of all at once.
