@@ -266,6 +266,16 @@ public:
   void ViewToCharPos(int64_t line, int64_t offset);
   void updateDesiredColumn(int64_t offset);
 
+  // ---- Paging, line selection and folding
+  void PageDown();
+  void PageUp();
+  void ScrollEnd();
+  void ScrollHome();
+  // Beeps for a line that does not exist.
+  void SelectLine(int64_t line, bool redraw);
+  void ToggleLineFold(int64_t line);
+  void UnfoldAllLines();
+
   // ---- Selection
   void changeSelection(int64_t start, int64_t length, bool flag);
   void SelectAll();
