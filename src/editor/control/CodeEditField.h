@@ -83,6 +83,8 @@ public:
   bool EnableAutocomplete = false;
   bool enableLineFoldingSetting = false;
   bool HighlightBlocksOnMouseOverGutter = false;
+  // A mouse drag is under way (placeholders then snap to their edges).
+  bool Dragging = false;
   bool HighlightMatchingBrackets = true;
   int64_t HighlightMatchingBracketsMode = 0;
   int64_t IndentPixels = 16;
@@ -261,6 +263,13 @@ public:
   std::shared_ptr<platform::Picture> PaintToPicture();
   // Where painting draws a line's text: the x of an offset within its line's row.
   double XposForOffset(TextLine &line, int64_t offset);
+  // The offset in the whole text under x (pixels from the start of the line's text, the
+  // horizontal scroll included), never beyond the line's text before its line end.
+  int64_t offsetForXPos(TextLine &line, double x);
+  void ViewToCharPos(int64_t offset) {
+    ViewToCharPos(lines() ? LineNumAtCharPos(offset) : 0, offset);
+  }
+  int64_t LineNumAtCharPos(int64_t offset);
   void XYAtCharPos(int64_t offset, int64_t line, double &x, double &y);
   void XYAtCharPos(int64_t offset, double &x, double &y);
   void ViewToCharPos(int64_t line, int64_t offset);

@@ -239,6 +239,18 @@ double CodeEditField::XposForOffset(TextLine &line, int64_t offset) {
   return w + double(line.VisualIndent(mIndentVisually));
 }
 
+int64_t CodeEditField::offsetForXPos(TextLine &line, double x) {
+  int64_t index = lines()->getLineNumberForOffset(line.Offset(), 0);
+  double xx = std::max(0.0, x - double(line.VisualIndent(mIndentVisually)));
+  int64_t f = mLinePainter->OffsetForX(tmpPicture()->Graphics(), index, line, *TextStorage(),
+                                       PaintSettings(), xx, Dragging);
+  return line.Offset() + std::min(f, line.Length() - line.delimiterLength());
+}
+
+int64_t CodeEditField::LineNumAtCharPos(int64_t offset) {
+  return lines()->getLineNumberForOffset(offset, 0);
+}
+
 void CodeEditField::XYAtCharPos(int64_t offset, int64_t lineIndex, double &x, double &y) {
   auto table = lines();
   auto line = table->getLine(lineIndex);

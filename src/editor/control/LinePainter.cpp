@@ -302,14 +302,33 @@ double LinePainter::TextWidth(platform::Graphics &g, int64_t index, TextLine &li
 }
 
 int64_t LinePainter::OffsetForX(platform::Graphics &g, int64_t index, TextLine &line,
-                                const GapBuffer &buffer, const Settings &s, double x) {
+                                const GapBuffer &buffer, const Settings &s, double x,
+                                bool dragging) {
   Entry &e = EntryFor(g, index, line, buffer, s);
-  size_t byte = e.layout->ByteAtX(x);
-  int64_t best = 0;
-  for (int64_t k = 0; k < int64_t(e.byteAt.size()); ++k)
-    if (e.byteAt[size_t(k)] <= byte)
-      best = k;
-  return best;
+  double xx = std::max(0.0, x);
+  for (const Box &b : e.boxes)
+    if (xx >= b.from && xx < b.to) {
+      if (!dragging)
+        return b.start + (b.end - b.start) / 2;
+      return xx >= b.from + (b.to - b.from) * 0.5 ? b.end : b.start;
+    }
+  int64_t n = int64_t(e.cells.size());
+  auto at = [&](int64_t k) { return double(int64_t(XAt(e, k))); };
+  if (xx >= at(n))
+    return n;
+  // The first boundary at or right of xx (widths grow with the count of characters).
+  int64_t lo = 0, hi = n;
+  while (lo < hi) {
+    int64_t mid = (lo + hi) / 2;
+    if (at(mid) < xx)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo == 0)
+    return 0;
+  double right = at(lo), m = right - at(lo - 1);
+  return right - m * 0.5 <= xx ? lo : lo - 1;
 }
 
 int64_t LinePainter::PrinterPaint(platform::Graphics &g, TextLine &line, const GapBuffer &buffer,

@@ -48,10 +48,12 @@ public:
   // them, without the indent.
   double TextWidth(platform::Graphics &g, int64_t index, TextLine &line, const GapBuffer &buffer,
                    const Settings &settings, int64_t count);
-  // The line-relative offset of the character boundary nearest to x (x from the text's left
-  // edge, without the indent).
+  // The line-relative position under x (x from the text's left edge, without the indent): the
+  // boundary after a character when x is on its right half or its middle, else before it; a
+  // placeholder counts as one unit: its middle, or while dragging its nearer edge. Beyond the
+  // text: the line's length.
   int64_t OffsetForX(platform::Graphics &g, int64_t index, TextLine &line, const GapBuffer &buffer,
-                     const Settings &settings, double x);
+                     const Settings &settings, double x, bool dragging);
   // Prints the line onto a page: like Paint, but within width pixels right of x, breaking
   // it into further rows below the first (with wrap) or leaving out what does not fit in the
   // first row (without). Measures on g and leaves the line's kept layouts alone. Returns the
