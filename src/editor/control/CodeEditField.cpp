@@ -474,13 +474,14 @@ void CodeEditField::SetIndentVisually(bool value) {
   if (value == mIndentVisually)
     return;
   mIndentVisually = value;
-  InvalidateAllLines();
+  ReindentText();
 }
 
 void CodeEditField::SetKeepEntireTextIndented(bool value) {
   if (value == mKeepEntireTextIndented)
     return;
   mKeepEntireTextIndented = value;
+  ReindentText();
 }
 
 // ---- Shared pictures

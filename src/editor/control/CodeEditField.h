@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -274,6 +275,20 @@ public:
   void XYAtCharPos(int64_t offset, double &x, double &y);
   void ViewToCharPos(int64_t line, int64_t offset);
   void updateDesiredColumn(int64_t offset);
+
+  // ---- Automatic indentation
+  // Re-indents line i from the line above (or the line that opened its block) and the state
+  // carried from the line before; true when its indentation, state or text changed (and for a
+  // line that does not exist).
+  bool private_indentline(int64_t i, bool normalise, std::optional<std::string> &state);
+  void ReindentText();
+  void ReindentText(int64_t first, int64_t last);
+  // Works off the line table's lines waiting for re-indentation (while the whole text is kept
+  // indented).
+  void updateIndentation();
+  int64_t OpeningBlockLineForLine(int64_t line);
+  // That many tabs, at most 256.
+  static std::string indentStr(int64_t levels);
 
   // ---- Paging, line selection and folding
   void PageDown();

@@ -39,6 +39,7 @@ std::shared_ptr<platform::Picture> CodeEditField::PaintToPicture() {
 
 void CodeEditField::drawContents(platform::Graphics &g) {
   LinesLock lock(this);
+  updateIndentation();
   if (g.Height() <= 0 || g.Width() <= 0)
     return;
   ++mPaintCount;
