@@ -290,6 +290,24 @@ public:
   // That many tabs, at most 256.
   static std::string indentStr(int64_t levels);
 
+  // ---- Character classes and scans. A backward scan looks at the characters at position - 2
+  // down to 0 and gives the offset after the first that passes its test, 0 when none does.
+  static bool IsAlpha(char32_t c);      // "\w"
+  static bool IsWhitespace(char32_t c); // "\s"
+  static bool matchesRegex(const std::string &pattern, const std::string &text);
+  std::string LineDelimiter();
+  int64_t previousAlpha(int64_t position);
+  int64_t previousNonAlpha(int64_t position);
+  int64_t previousNonWhitespace(int64_t position);
+  int64_t previousCharInSet(int64_t position, const std::string &set);
+  int64_t previousLineDelimiter(int64_t position);
+  // The offset of the opening bracket that matches closeChar before offset (nested pairs of its
+  // kind skipped), -1 when none; openChar gets the opening bracket, empty for no closing one.
+  int64_t PreviousBlockChar(const std::string &closeChar, int64_t offset, std::string &openChar);
+  // The blank-separated word that ends at the first blank at or after position (from 1).
+  static std::string GetWord(int64_t position, const std::string &text);
+  static bool IsURL(const std::string &text);
+
   // ---- Paging, line selection and folding
   void PageDown();
   void PageUp();
@@ -378,6 +396,7 @@ protected:
   // Replaces without converting line ends: undo and redo put back texts exactly as recorded.
   void ApplyRecorded(int64_t offset, int64_t length, const std::string &text);
   void ReplayHistory(bool redo);
+  template <class Test> int64_t ScanBack(int64_t position, Test test);
   friend class UndoableReplace;
   friend class UndoableDelete;
 
