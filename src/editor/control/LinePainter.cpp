@@ -316,15 +316,15 @@ int64_t LinePainter::OffsetForX(platform::Graphics &g, int64_t index, TextLine &
   auto at = [&](int64_t k) { return double(int64_t(XAt(e, k))); };
   if (xx >= at(n))
     return n;
-  // The first boundary at or right of xx (widths grow with the count of characters).
-  int64_t lo = 0, hi = n;
-  while (lo < hi) {
-    int64_t mid = (lo + hi) / 2;
-    if (at(mid) < xx)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
+  // The layout's own index of the point, then the character boundaries around it: a few
+  // look-ups of the layout however long the line is.
+  size_t byte = e.layout->ByteAtX(xx);
+  int64_t lo = int64_t(std::upper_bound(e.byteAt.begin(), e.byteAt.end(), byte) - e.byteAt.begin());
+  lo = std::clamp<int64_t>(lo - 1, 0, n);
+  while (lo > 0 && at(lo) >= xx)
+    --lo;
+  while (lo < n && at(lo) < xx)
+    ++lo;
   if (lo == 0)
     return 0;
   double right = at(lo), m = right - at(lo - 1);

@@ -1,6 +1,8 @@
 // Character classes and the backward scans over the text store, the bracket that opens a
 // closing one, the blank-separated word at a position and the web-address test.
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "editor/control/CodeEditField.h"
 #include "editor/text/GapBuffer.h"
@@ -96,15 +98,25 @@ int64_t CodeEditField::PreviousBlockChar(const std::string &closeChar, int64_t o
     return -1;
   openChar = std::string(1, kOpeners[k]);
   const char32_t close = char32_t(kClosers[k]), open = char32_t(kOpeners[k]);
-  // Walks back from the character before offset, which counts too: "()" matches.
+  // Walks back from the character before offset, which counts too: "()" matches. The text is
+  // read in its store's contiguous pieces, last piece first.
   auto buffer = TextStorage();
-  int64_t depth = 0;
-  for (int64_t i = std::min(offset, buffer->Length()) - 1; i >= 0; --i) {
-    char32_t c = buffer->getCellAt(i);
-    if (c == close)
-      ++depth;
-    else if (c == open && depth-- == 0)
-      return i;
+  int64_t end = std::clamp<int64_t>(offset, 0, buffer->Length());
+  std::vector<std::pair<const char32_t *, int64_t>> pieces;
+  if (end > 0)
+    buffer->forEachPiece(0, end, [&](const char32_t *cells, int64_t count) {
+      pieces.push_back({cells, count});
+    });
+  int64_t depth = 0, base = end;
+  for (auto p = pieces.rbegin(); p != pieces.rend(); ++p) {
+    base -= p->second;
+    for (int64_t i = p->second - 1; i >= 0; --i) {
+      char32_t c = p->first[i];
+      if (c == close)
+        ++depth;
+      else if (c == open && depth-- == 0)
+        return base + i;
+    }
   }
   return -1;
 }
