@@ -33,6 +33,7 @@ class Timer;
 class CaretBlinker;
 class CharSelectionManager;
 class CodeEditFieldPrinter;
+class DocumentSymbol;
 class GapBuffer;
 class HighlightDefinition;
 class LineHighlighter;
@@ -307,6 +308,15 @@ public:
   // The blank-separated word that ends at the first blank at or after position (from 1).
   static std::string GetWord(int64_t position, const std::string &text);
   static bool IsURL(const std::string &text);
+
+  // ---- Document symbols and placeholders
+  // The symbol the line belongs to (its own, or that of the line naming its enclosing block);
+  // nullptr when none. A new symbol whose offset counts from the start of the text.
+  std::shared_ptr<DocumentSymbol> SymbolAtLine(int64_t line);
+  // Lines that carry symbols.
+  int64_t SymbolCount();
+  // Selects the next placeholder after the caret, wrapping to the start of the text.
+  void SelectNextPlaceholder();
 
   // ---- Paging, line selection and folding
   void PageDown();
