@@ -25,6 +25,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/PageSetup.h"
 #include "platform/gui/Picture.h"
+#include "platform/sys/Runtime.h"
 #include "platform/sys/Thread.h"
 #include "platform/sys/Timer.h"
 
@@ -55,6 +56,7 @@ CodeEditField::CodeEditField() {
 }
 
 CodeEditField::~CodeEditField() {
+  platform::Runtime::RemoveSource(mNeighbourSource);
   gWeakCEFs().erase(this);
   if (gCurrentFocusedField == this)
     gCurrentFocusedField = nullptr;

@@ -401,6 +401,10 @@ protected:
   void PrepareGutter(platform::Graphics &target, platform::Graphics &buffer);
   void PaintGutterRow(int64_t i, TextLine &line, double top, double bottom, double surfaceHeight);
   void redrawThreadSafe();
+  // Lays out, while the main loop is idle, the lines a page above and below the rows shown, so
+  // that scrolling to them finds their layouts made.
+  void PrepareNeighbours(int64_t first, int64_t count);
+  bool PrepareSomeNeighbours();
   LinePaintSettings PaintSettings();
   void HighlightNow();
   // Replaces without converting line ends: undo and redo put back texts exactly as recorded.
@@ -474,6 +478,8 @@ protected:
   int64_t mPaintCount = 0;
   // Measured once per paint, and once per gutter picture.
   double mRowHeight = 0, mGutterAscent = 0;
+  std::vector<int64_t> mNeighbours; // lines still to lay out, the next one last
+  unsigned mNeighbourSource = 0;
   std::set<int64_t> mPaintedLines;
 
   // Highlighted ranges and bookmarks

@@ -14,6 +14,7 @@
 #include "platform/gui/CachingBitmap.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Picture.h"
+#include "platform/sys/Runtime.h"
 
 using platform::Color;
 
@@ -105,6 +106,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
       break;
   }
   mLinePainter->KeepNear(first, first + visited);
+  PrepareNeighbours(first, visited);
   VisibleLineRange()->SetOffset(first);
   VisibleLineRange()->SetLength(visited);
 
@@ -310,4 +312,45 @@ void CodeEditField::PaintGutterRow(int64_t i, TextLine &line, double top, double
                     (bottom - h) + (h - marker->Height()) / 2 + 1);
   }
   g.SetBold(false);
+}
+
+void CodeEditField::PrepareNeighbours(int64_t first, int64_t count) {
+  mNeighbours.clear();
+  int64_t total = lines()->Count();
+  // Taken from the back: the page below first, then the page above.
+  for (int64_t i = std::max<int64_t>(0, first - count); i < first; ++i)
+    mNeighbours.push_back(i);
+  for (int64_t i = std::min(total, first + 2 * count) - 1; i >= first + count; --i)
+    mNeighbours.push_back(i);
+  if (mNeighbours.empty() || mNeighbourSource)
+    return;
+  std::weak_ptr<CodeEditField> weak = Self();
+  mNeighbourSource = platform::Runtime::IdleAdd(
+      [weak] {
+        auto self = weak.lock();
+        return self && self->PrepareSomeNeighbours();
+      },
+      platform::Runtime::PriorityDefaultIdle);
+}
+
+bool CodeEditField::PrepareSomeNeighbours() {
+  if (mWindowIsClosing || !mLines || mNeighbours.empty()) {
+    mNeighbourSource = 0;
+    return false;
+  }
+  LinesLock lock(this);
+  auto table = lines();
+  LinePaintSettings settings = PaintSettings();
+  platform::Graphics &g = tmpPicture()->Graphics();
+  // A few lines a turn, so that input is never kept waiting.
+  for (int k = 0; k < 4 && !mNeighbours.empty(); ++k) {
+    int64_t i = mNeighbours.back();
+    mNeighbours.pop_back();
+    if (TextLine *line = table->lineObject(i))
+      if (line->visible())
+        mLinePainter->TextWidth(g, i, *line, *TextStorage(), settings, -1);
+  }
+  if (mNeighbours.empty())
+    mNeighbourSource = 0;
+  return !mNeighbours.empty();
 }
