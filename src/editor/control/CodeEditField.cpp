@@ -21,9 +21,11 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Appearance.h"
+#include "platform/gui/CachingBitmap.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/PageSetup.h"
 #include "platform/gui/Picture.h"
+#include "platform/sys/Runtime.h"
 #include "platform/sys/Thread.h"
 #include "platform/sys/Timer.h"
 
@@ -54,6 +56,7 @@ CodeEditField::CodeEditField() {
 }
 
 CodeEditField::~CodeEditField() {
+  platform::Runtime::RemoveSource(mNeighbourSource);
   gWeakCEFs().erase(this);
   if (gCurrentFocusedField == this)
     gCurrentFocusedField = nullptr;
@@ -473,13 +476,14 @@ void CodeEditField::SetIndentVisually(bool value) {
   if (value == mIndentVisually)
     return;
   mIndentVisually = value;
-  InvalidateAllLines();
+  ReindentText();
 }
 
 void CodeEditField::SetKeepEntireTextIndented(bool value) {
   if (value == mKeepEntireTextIndented)
     return;
   mKeepEntireTextIndented = value;
+  ReindentText();
 }
 
 // ---- Shared pictures

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,7 @@
 #include "platform/io/FolderItem.h"
 
 namespace platform {
+class CachingBitmap;
 class Graphics;
 class Picture;
 class ScrollBar;
@@ -30,6 +32,8 @@ class Timer;
 
 class CaretBlinker;
 class CharSelectionManager;
+class CodeEditFieldPrinter;
+class DocumentSymbol;
 class GapBuffer;
 class HighlightDefinition;
 class LineHighlighter;
@@ -81,6 +85,8 @@ public:
   bool EnableAutocomplete = false;
   bool enableLineFoldingSetting = false;
   bool HighlightBlocksOnMouseOverGutter = false;
+  // A mouse drag is under way (placeholders then snap to their edges).
+  bool Dragging = false;
   bool HighlightMatchingBrackets = true;
   int64_t HighlightMatchingBracketsMode = 0;
   int64_t IndentPixels = 16;
@@ -252,14 +258,75 @@ public:
 
   // ---- Painting
   std::shared_ptr<platform::Picture> tmpPicture();
+  // Sets g to the editor's font, plain, and returns a printer of the editor's lines onto it
+  // (the method the class is named after).
+  std::shared_ptr<CodeEditFieldPrinter> CodeEditFieldPrinterFor(platform::Graphics &g);
   // Paints the control as it would show now into a picture of its size.
   std::shared_ptr<platform::Picture> PaintToPicture();
   // Where painting draws a line's text: the x of an offset within its line's row.
   double XposForOffset(TextLine &line, int64_t offset);
+  // The offset in the whole text under x (pixels from the start of the line's text, the
+  // horizontal scroll included), never beyond the line's text before its line end.
+  int64_t offsetForXPos(TextLine &line, double x);
+  void ViewToCharPos(int64_t offset) {
+    ViewToCharPos(lines() ? LineNumAtCharPos(offset) : 0, offset);
+  }
+  int64_t LineNumAtCharPos(int64_t offset);
   void XYAtCharPos(int64_t offset, int64_t line, double &x, double &y);
   void XYAtCharPos(int64_t offset, double &x, double &y);
   void ViewToCharPos(int64_t line, int64_t offset);
   void updateDesiredColumn(int64_t offset);
+
+  // ---- Automatic indentation
+  // Re-indents line i from the line above (or the line that opened its block) and the state
+  // carried from the line before; true when its indentation, state or text changed (and for a
+  // line that does not exist).
+  bool private_indentline(int64_t i, bool normalise, std::optional<std::string> &state);
+  void ReindentText();
+  void ReindentText(int64_t first, int64_t last);
+  // Works off the line table's lines waiting for re-indentation (while the whole text is kept
+  // indented).
+  void updateIndentation();
+  int64_t OpeningBlockLineForLine(int64_t line);
+  // That many tabs, at most 256.
+  static std::string indentStr(int64_t levels);
+
+  // ---- Character classes and scans. A backward scan looks at the characters at position - 2
+  // down to 0 and gives the offset after the first that passes its test, 0 when none does.
+  static bool IsAlpha(char32_t c);      // "\w"
+  static bool IsWhitespace(char32_t c); // "\s"
+  static bool matchesRegex(const std::string &pattern, const std::string &text);
+  std::string LineDelimiter();
+  int64_t previousAlpha(int64_t position);
+  int64_t previousNonAlpha(int64_t position);
+  int64_t previousNonWhitespace(int64_t position);
+  int64_t previousCharInSet(int64_t position, const std::string &set);
+  int64_t previousLineDelimiter(int64_t position);
+  // The offset of the opening bracket that matches closeChar before offset (nested pairs of its
+  // kind skipped), -1 when none; openChar gets the opening bracket, empty for no closing one.
+  int64_t PreviousBlockChar(const std::string &closeChar, int64_t offset, std::string &openChar);
+  // The blank-separated word that ends at the first blank at or after position (from 1).
+  static std::string GetWord(int64_t position, const std::string &text);
+  static bool IsURL(const std::string &text);
+
+  // ---- Document symbols and placeholders
+  // The symbol the line belongs to (its own, or that of the line naming its enclosing block);
+  // nullptr when none. A new symbol whose offset counts from the start of the text.
+  std::shared_ptr<DocumentSymbol> SymbolAtLine(int64_t line);
+  // Lines that carry symbols.
+  int64_t SymbolCount();
+  // Selects the next placeholder after the caret, wrapping to the start of the text.
+  void SelectNextPlaceholder();
+
+  // ---- Paging, line selection and folding
+  void PageDown();
+  void PageUp();
+  void ScrollEnd();
+  void ScrollHome();
+  // Beeps for a line that does not exist.
+  void SelectLine(int64_t line, bool redraw);
+  void ToggleLineFold(int64_t line);
+  void UnfoldAllLines();
 
   // ---- Selection
   void changeSelection(int64_t start, int64_t length, bool flag);
@@ -331,14 +398,19 @@ protected:
   void drawContents(platform::Graphics &g);
   void PaintTextRow(platform::Graphics &g, int64_t i, TextLine &line, const CharSelection &sel,
                     double top, double bottom, double baseline, double textLeft);
-  void PrepareGutter(platform::Graphics &buffer);
+  void PrepareGutter(platform::Graphics &target, platform::Graphics &buffer);
   void PaintGutterRow(int64_t i, TextLine &line, double top, double bottom, double surfaceHeight);
   void redrawThreadSafe();
+  // Lays out, while the main loop is idle, the lines a page above and below the rows shown, so
+  // that scrolling to them finds their layouts made.
+  void PrepareNeighbours(int64_t first, int64_t count);
+  bool PrepareSomeNeighbours();
   LinePaintSettings PaintSettings();
   void HighlightNow();
   // Replaces without converting line ends: undo and redo put back texts exactly as recorded.
   void ApplyRecorded(int64_t offset, int64_t length, const std::string &text);
   void ReplayHistory(bool redo);
+  template <class Test> int64_t ScanBack(int64_t position, Test test);
   friend class UndoableReplace;
   friend class UndoableDelete;
 
@@ -391,7 +463,8 @@ protected:
   bool mRedrawCaret = false;
   std::shared_ptr<platform::Timer> mRedrawTimer;
   int64_t lastDrawnTopLine = 0;
-  std::shared_ptr<platform::Picture> mBackBuffer, Gutter, sharedTmpPicture;
+  std::shared_ptr<platform::CachingBitmap> mBackBuffer, Gutter;
+  std::shared_ptr<platform::Picture> sharedTmpPicture;
   std::shared_ptr<CharSelection> previouslyDrawnSelection;
   std::shared_ptr<CharSelection> MatchingBlockHighlight;
   double blockBeginPosX = 0, blockBeginPosY = 0;
@@ -403,6 +476,10 @@ protected:
   bool mWindowIsClosing = false;
   std::unique_ptr<LinePainter> mLinePainter;
   int64_t mPaintCount = 0;
+  // Measured once per paint, and once per gutter picture.
+  double mRowHeight = 0, mGutterAscent = 0;
+  std::vector<int64_t> mNeighbours; // lines still to lay out, the next one last
+  unsigned mNeighbourSource = 0;
   std::set<int64_t> mPaintedLines;
 
   // Highlighted ranges and bookmarks

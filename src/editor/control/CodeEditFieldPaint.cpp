@@ -11,8 +11,10 @@
 #include "editor/text/LineManager.h"
 #include "editor/text/LinesLock.h"
 #include "editor/text/TextLine.h"
+#include "platform/gui/CachingBitmap.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Picture.h"
+#include "platform/sys/Runtime.h"
 
 using platform::Color;
 
@@ -38,11 +40,13 @@ std::shared_ptr<platform::Picture> CodeEditField::PaintToPicture() {
 
 void CodeEditField::drawContents(platform::Graphics &g) {
   LinesLock lock(this);
+  updateIndentation();
   if (g.Height() <= 0 || g.Width() <= 0)
     return;
   ++mPaintCount;
-  if (!mBackBuffer || mBackBuffer->Width() != g.Width() || mBackBuffer->Height() != g.Height()) {
-    mBackBuffer = std::make_shared<platform::Picture>(g.Width(), g.Height());
+  if (!mBackBuffer || mBackBuffer->Width() != g.Width() || mBackBuffer->Height() != g.Height() ||
+      !mBackBuffer->Suits(g)) {
+    mBackBuffer = std::make_shared<platform::CachingBitmap>(g, g.Width(), g.Height());
     CalculateMaxHorizontalSB();
     CalculateMaxVerticalSB();
     InvalidateAllLines();
@@ -65,11 +69,12 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   g.SetFontName(face);
   double surfaceHeight = buffer.TextHeight();
   double ascent = buffer.TextAscent();
+  mRowHeight = surfaceHeight;
   double pitch = TextHeight();
   double rowLeft = double(LineNumOffset() + mLeftMarginOffset - mScrollPositionX);
   double bottom = surfaceHeight;
   if (mDisplayLineNumbers)
-    PrepareGutter(buffer);
+    PrepareGutter(g, buffer);
 
   int64_t first, last;
   if (mEnablelinefoldings) {
@@ -100,6 +105,8 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     if (bottom - surfaceHeight > double(buffer.Height()))
       break;
   }
+  mLinePainter->KeepNear(first, first + visited);
+  PrepareNeighbours(first, visited);
   VisibleLineRange()->SetOffset(first);
   VisibleLineRange()->SetLength(visited);
 
@@ -117,12 +124,12 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     MatchingBlockHighlight.reset();
   }
   if (mDisplayLineNumbers && Gutter)
-    buffer.DrawPicture(*Gutter, 0, 0);
+    Gutter->DrawInto(buffer, 0, 0, Gutter->Width(), Gutter->Height());
   if (mDrawFrame) {
     buffer.SetDrawingColor(BorderColor());
     buffer.DrawRectangle(0, 0, buffer.Width(), buffer.Height());
   }
-  g.DrawPicture(*mBackBuffer, 0, 0, g.Width(), g.Height());
+  mBackBuffer->DrawInto(g, 0, 0, g.Width(), g.Height());
   if (blockBeginPosX >= 0) {
     if (HighlightMatchingBrackets) {
       double h = g.TextHeight();
@@ -197,7 +204,7 @@ void CodeEditField::PaintTextRow(platform::Graphics &g, int64_t i, TextLine &lin
   if (PaintBelowLine)
     PaintBelowLine(i, g, ix, iy, iw, ih);
   LinePaintSettings settings = PaintSettings();
-  double rowHeight = g.TextHeight();
+  double rowHeight = mRowHeight;
   double width = mLinePainter->Paint(g, i, line, *TextStorage(), textLeft, baseline, rowHeight,
                                      settings, mSelStart, mSelLength, mIndentVisually);
   if (PaintAboveLine)
@@ -223,14 +230,16 @@ void CodeEditField::PaintTextRow(platform::Graphics &g, int64_t i, TextLine &lin
   }
 }
 
-void CodeEditField::PrepareGutter(platform::Graphics &buffer) {
+void CodeEditField::PrepareGutter(platform::Graphics &target, platform::Graphics &buffer) {
   int64_t lno = LineNumOffset();
   if (lno <= 0)
     return;
-  if (!Gutter || Gutter->Height() != buffer.Height() || Gutter->Width() != lno) {
-    Gutter = std::make_shared<platform::Picture>(int(lno), buffer.Height());
+  if (!Gutter || Gutter->Height() != buffer.Height() || Gutter->Width() != lno ||
+      !Gutter->Suits(target)) {
+    Gutter = std::make_shared<platform::CachingBitmap>(target, int(lno), buffer.Height());
     Gutter->Graphics().SetFontName(EditorFontFace(mLinenumberstextfont));
     Gutter->Graphics().SetFontSize(double(mLinenumberstextsize));
+    mGutterAscent = Gutter->Graphics().TextAscent();
     fullRefresh = true;
   }
   if (fullRefresh || mscrollPosition != lastDrawnTopLine) {
@@ -239,8 +248,6 @@ void CodeEditField::PrepareGutter(platform::Graphics &buffer) {
     if (mEnablelinefoldings)
       if (auto marker = BlockStartImage())
         fo = marker->Width() + 2;
-    double h = buffer.TextHeight();
-    (void)h;
     double height = double(buffer.Height());
     gg.SetDrawingColor(EditFieldGlobals::LighterColor(GutterBackgroundColor(), 10, true));
     gg.FillRectangle(double(lno) - fo, 0, fo, height);
@@ -291,10 +298,8 @@ void CodeEditField::PaintGutterRow(int64_t i, TextLine &line, double top, double
   if (auto icon = line.icon()) {
     g.DrawPicture(*icon, lno - icon->Width() - fo - 2, top + (surfaceHeight - icon->Height()) / 2);
   } else {
-    std::string number = std::to_string(i + 1);
-    g.SetDrawingColor(LineNumbersColor());
-    double w = g.TextWidth(number);
-    g.DrawText(number, lno - 2 - w - fo, bottom - (h - g.TextAscent()) / 2);
+    mLinePainter->DrawLabel(g, std::to_string(i + 1), lno - 2 - fo,
+                            bottom - (h - mGutterAscent) / 2, LineNumbersColor(), g.Bold());
   }
   if (mEnablelinefoldings) {
     std::shared_ptr<platform::Picture> marker;
@@ -307,4 +312,45 @@ void CodeEditField::PaintGutterRow(int64_t i, TextLine &line, double top, double
                     (bottom - h) + (h - marker->Height()) / 2 + 1);
   }
   g.SetBold(false);
+}
+
+void CodeEditField::PrepareNeighbours(int64_t first, int64_t count) {
+  mNeighbours.clear();
+  int64_t total = lines()->Count();
+  // Taken from the back: the page below first, then the page above.
+  for (int64_t i = std::max<int64_t>(0, first - count); i < first; ++i)
+    mNeighbours.push_back(i);
+  for (int64_t i = std::min(total, first + 2 * count) - 1; i >= first + count; --i)
+    mNeighbours.push_back(i);
+  if (mNeighbours.empty() || mNeighbourSource)
+    return;
+  std::weak_ptr<CodeEditField> weak = Self();
+  mNeighbourSource = platform::Runtime::IdleAdd(
+      [weak] {
+        auto self = weak.lock();
+        return self && self->PrepareSomeNeighbours();
+      },
+      platform::Runtime::PriorityDefaultIdle);
+}
+
+bool CodeEditField::PrepareSomeNeighbours() {
+  if (mWindowIsClosing || !mLines || mNeighbours.empty()) {
+    mNeighbourSource = 0;
+    return false;
+  }
+  LinesLock lock(this);
+  auto table = lines();
+  LinePaintSettings settings = PaintSettings();
+  platform::Graphics &g = tmpPicture()->Graphics();
+  // A few lines a turn, so that input is never kept waiting.
+  for (int k = 0; k < 4 && !mNeighbours.empty(); ++k) {
+    int64_t i = mNeighbours.back();
+    mNeighbours.pop_back();
+    if (TextLine *line = table->lineObject(i))
+      if (line->visible())
+        mLinePainter->TextWidth(g, i, *line, *TextStorage(), settings, -1);
+  }
+  if (mNeighbours.empty())
+    mNeighbourSource = 0;
+  return !mNeighbours.empty();
 }

@@ -105,37 +105,33 @@ void CodeEditField::changeScrollValues(int64_t horizontal, int64_t vertical) {
   if (caretBlinker)
     caretBlinker->Reset();
   bool changed = false, needRedraw = false;
-  if (horizontal != mScrollPositionX) {
-    double limit = lastLongestLinePixels - double(Width()) + double(LineNumOffset()) +
-                   double(RightScrollMargin);
-    int64_t x = int64_t(std::max(std::min(double(horizontal), limit), 0.0));
-    if (x != mScrollPositionX)
+  // One axis: clamp, repaint everything only when the view really moved, tell the bar or ask
+  // for the repaint, and raise the axis's event.
+  auto axis = [&](int64_t wanted, int64_t &position, double limit,
+                  const std::shared_ptr<platform::ScrollBar> &bar,
+                  const std::function<void()> &event) {
+    if (wanted == position)
+      return;
+    int64_t v = int64_t(std::max(std::min(double(wanted), limit), 0.0));
+    if (v != position)
       InvalidateAllLines();
-    mScrollPositionX = x;
-    if (!horizontalSB)
+    position = v;
+    if (!bar)
       needRedraw = true;
     else
-      horizontalSB->SetValue(int(x));
+      bar->SetValue(int(v));
     changed = true;
-    if (HorizontalScrollValueChanged)
-      HorizontalScrollValueChanged();
-  }
-  if (vertical != mscrollPosition) {
-    int64_t m = lines()->Count() - MaxVisibleLines();
-    if (mEnablelinefoldings)
-      m -= lines()->invisibleLines();
-    int64_t y = std::max<int64_t>(std::min(vertical, m), 0);
-    if (y != mscrollPosition)
-      InvalidateAllLines();
-    mscrollPosition = y;
-    if (!verticalSB)
-      needRedraw = true;
-    else
-      verticalSB->SetValue(int(y));
-    changed = true;
-    if (VerticalScrollValueChanged)
-      VerticalScrollValueChanged();
-  }
+    if (event)
+      event();
+  };
+  axis(horizontal, mScrollPositionX,
+       lastLongestLinePixels - double(Width()) + double(LineNumOffset()) +
+           double(RightScrollMargin),
+       horizontalSB, HorizontalScrollValueChanged);
+  int64_t m = lines()->Count() - MaxVisibleLines();
+  if (mEnablelinefoldings)
+    m -= lines()->invisibleLines();
+  axis(vertical, mscrollPosition, double(m), verticalSB, VerticalScrollValueChanged);
   if (changed && ScrollValuesChanged)
     ScrollValuesChanged();
   if (needRedraw)
@@ -241,6 +237,18 @@ double CodeEditField::XposForOffset(TextLine &line, int64_t offset) {
   double w = mLinePainter->TextWidth(tmpPicture()->Graphics(), index, line, *TextStorage(),
                                      PaintSettings(), offset - line.Offset());
   return w + double(line.VisualIndent(mIndentVisually));
+}
+
+int64_t CodeEditField::offsetForXPos(TextLine &line, double x) {
+  int64_t index = lines()->getLineNumberForOffset(line.Offset(), 0);
+  double xx = std::max(0.0, x - double(line.VisualIndent(mIndentVisually)));
+  int64_t f = mLinePainter->OffsetForX(tmpPicture()->Graphics(), index, line, *TextStorage(),
+                                       PaintSettings(), xx, Dragging);
+  return line.Offset() + std::min(f, line.Length() - line.delimiterLength());
+}
+
+int64_t CodeEditField::LineNumAtCharPos(int64_t offset) {
+  return lines()->getLineNumberForOffset(offset, 0);
 }
 
 void CodeEditField::XYAtCharPos(int64_t offset, int64_t lineIndex, double &x, double &y) {

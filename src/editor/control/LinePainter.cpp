@@ -1,6 +1,7 @@
 #include "editor/control/LinePainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "editor/text/EditFieldGlobals.h"
@@ -84,6 +85,36 @@ LinePainter::~LinePainter() = default;
 
 void LinePainter::Clear() {
   mLines.clear();
+  mLabels.clear();
+}
+
+void LinePainter::KeepNear(int64_t first, int64_t last) {
+  constexpr int64_t kMargin = 256;
+  if (int64_t(mLines.size()) <= 2 * (last - first + 1) + 2 * kMargin)
+    return;
+  for (auto it = mLines.begin(); it != mLines.end();)
+    it = it->first < first - kMargin || it->first > last + kMargin ? mLines.erase(it)
+                                                                   : std::next(it);
+}
+
+double LinePainter::DrawLabel(platform::Graphics &g, const std::string &text, double right,
+                              double y, platform::Color color, bool bold) {
+  std::string key = g.FontName() + "\n" + std::to_string(g.FontSize()) + "\n" +
+                    std::to_string(color.ToInteger()) + (bold ? "b" : "r") + text;
+  auto &layout = mLabels[key];
+  if (!layout) {
+    if (mLabels.size() > 4096) {
+      mLabels.clear();
+      return DrawLabel(g, text, right, y, color, bold);
+    }
+    platform::TextLayout::Style st;
+    st.End = text.size();
+    st.TextColor = color;
+    st.Bold = bold;
+    layout = std::make_unique<platform::TextLayout>(g, text, std::vector{st});
+  }
+  layout->Draw(g, right - layout->Width(), y);
+  return layout->Width();
 }
 
 LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, TextLine &line,
@@ -97,8 +128,6 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
   bool dark = EditFieldGlobals::IsDarkMode();
   uint32_t mark =
       EditFieldGlobals::DarkerColor(platform::SystemHighlightColor(), 50, true).ToInteger();
-  if (mLines.size() > 4096)
-    mLines.clear();
   Entry &e = mLines[index];
   if (e.layout && e.cells == cells && SameRuns(e.runs, runs) && e.labels == labels &&
       e.face == s.face && e.size == s.size && e.displayInvisible == s.displayInvisible &&
@@ -191,6 +220,18 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
     st.Bold = r.Bold || line.Bold;
     st.Italic = r.Italic || line.Italic;
     st.Underline = r.Underline || line.Underline;
+    // Fewer style changes lay out faster: a blank that shows no mark joins the style before it
+    // (it draws nothing, and its width does not depend on the colour), and equal styles merge.
+    bool unseen = blank && !s.displayInvisible && !st.Underline;
+    if (!styles.empty() && styles.back().End == st.Start) {
+      platform::TextLayout::Style &prev = styles.back();
+      bool same = prev.TextColor == st.TextColor && prev.Bold == st.Bold &&
+                  prev.Italic == st.Italic && prev.Underline == st.Underline;
+      if (same || (unseen && prev.Bold == st.Bold && prev.Italic == st.Italic)) {
+        prev.End = st.End;
+        continue;
+      }
+    }
     styles.push_back(st);
   }
   for (int64_t k = covered; k <= int64_t(e.cells.size()); ++k)
@@ -261,12 +302,134 @@ double LinePainter::TextWidth(platform::Graphics &g, int64_t index, TextLine &li
 }
 
 int64_t LinePainter::OffsetForX(platform::Graphics &g, int64_t index, TextLine &line,
-                                const GapBuffer &buffer, const Settings &s, double x) {
+                                const GapBuffer &buffer, const Settings &s, double x,
+                                bool dragging) {
   Entry &e = EntryFor(g, index, line, buffer, s);
-  size_t byte = e.layout->ByteAtX(x);
-  int64_t best = 0;
-  for (int64_t k = 0; k < int64_t(e.byteAt.size()); ++k)
-    if (e.byteAt[size_t(k)] <= byte)
-      best = k;
-  return best;
+  double xx = std::max(0.0, x);
+  for (const Box &b : e.boxes)
+    if (xx >= b.from && xx < b.to) {
+      if (!dragging)
+        return b.start + (b.end - b.start) / 2;
+      return xx >= b.from + (b.to - b.from) * 0.5 ? b.end : b.start;
+    }
+  int64_t n = int64_t(e.cells.size());
+  auto at = [&](int64_t k) { return double(int64_t(XAt(e, k))); };
+  if (xx >= at(n))
+    return n;
+  // The layout's own index of the point, then the character boundaries around it: a few
+  // look-ups of the layout however long the line is.
+  size_t byte = e.layout->ByteAtX(xx);
+  int64_t lo = int64_t(std::upper_bound(e.byteAt.begin(), e.byteAt.end(), byte) - e.byteAt.begin());
+  lo = std::clamp<int64_t>(lo - 1, 0, n);
+  while (lo > 0 && at(lo) >= xx)
+    --lo;
+  while (lo < n && at(lo) < xx)
+    ++lo;
+  if (lo == 0)
+    return 0;
+  double right = at(lo), m = right - at(lo - 1);
+  return right - m * 0.5 <= xx ? lo : lo - 1;
+}
+
+int64_t LinePainter::PrinterPaint(platform::Graphics &g, TextLine &line, const GapBuffer &buffer,
+                                  double x, double y, int64_t width, Color defaultColor,
+                                  bool displayInvisible, bool wrap, bool indentVisually) {
+  double left = double(int64_t(x));
+  int64_t rows = 1;
+  if (line.words.empty() && line.Length() >= 1)
+    line.ParseLine(buffer, defaultColor);
+  struct Piece {
+    TextRun run;
+    std::string label;
+    Color fill;
+  };
+  std::vector<TextRun> runs;
+  std::vector<std::string> labels;
+  ReadRuns(line, buffer, runs, labels);
+  std::vector<Piece> work;
+  for (size_t i = 0; i < runs.size(); ++i)
+    work.push_back(
+        {runs[i], labels[i],
+         runs[i].Type == kSegmentPlaceholder ? PlaceholderFill(line, runs[i], i) : Color()});
+  double lineHeight = g.TextHeight();
+  double ascent = g.TextAscent();
+  double indent = indentVisually ? double(line.indent()) : 0;
+  Color mark = EditFieldGlobals::DarkerColor(platform::SystemHighlightColor(), 50, false);
+  g.SaveState();
+  auto restore = [&] { g.RestoreState(); };
+  auto textOf = [&](const Piece &p, int64_t count) {
+    const TextRun &r = p.run;
+    switch (r.Type) {
+    case kSegmentSpace:
+      return std::string(" ");
+    case kSegmentTab:
+      return line.TABCHAR.empty() ? std::string(" ") : line.TABCHAR;
+    case kSegmentLineEnd:
+      return displayInvisible ? std::string("\u00B6") : std::string();
+    case kSegmentPlaceholder:
+      return "  " + p.label + "  ";
+    default:
+      return buffer.getText(line.Offset() + r.Offset, count < 0 ? r.Length : count);
+    }
+  };
+  for (size_t i = 0; i < work.size(); ++i) {
+    Piece &p = work[i];
+    const TextRun &r = p.run;
+    bool textLike = r.Type == kSegmentText || r.Type == kSegmentPlaceholder;
+    std::string text = textOf(p, -1);
+    g.SetBold(r.Bold || line.Bold);
+    g.SetItalic(r.Italic || line.Italic);
+    g.SetUnderline(r.Underline || line.Underline);
+    double w = g.TextWidth(text);
+    if (w > 0 && x + w > left + double(width)) {
+      if (w > double(width) && r.Type == kSegmentText && r.Length > 1) {
+        // As many first characters as stay narrower than a row; at least one, so that a row
+        // narrower than one character still makes progress.
+        uint32_t k = 1;
+        while (k + 1 < r.Length && g.TextWidth(textOf(p, k + 1)) < double(width))
+          ++k;
+        Piece rest = p;
+        rest.run.Offset += k;
+        rest.run.Length -= k;
+        p.run.Length = k;
+        if (wrap)
+          work.insert(work.begin() + long(i) + 1, rest);
+        --i;
+        continue;
+      }
+      if (!wrap || x > left) {
+        if (!wrap) {
+          restore();
+          return rows;
+        }
+        y += lineHeight;
+        x = left;
+        ++rows;
+      }
+    }
+    if (r.Background() && r.Type != kSegmentLineEnd) {
+      g.SetDrawingColor(Color::FromInteger(r.Background()));
+      g.FillRectangle(std::ceil(x + indent), y - ascent, std::ceil(w), lineHeight + 1);
+    }
+    bool inside = x + w >= 0 && x < double(g.Width()) && y >= 0 && y <= g.Height() + lineHeight;
+    if ((textLike || displayInvisible) && inside) {
+      Color color =
+          textLike ? (line.highlighted ? Color::FromInteger(r.TextColor) : defaultColor) : mark;
+      if (r.Type == kSegmentPlaceholder) {
+        g.SetDrawingColor(p.fill);
+        g.FillRoundRectangle(x + indent, y - ascent, w, lineHeight + 1, lineHeight, lineHeight);
+        g.SetDrawingColor(EditFieldGlobals::DarkerColor(p.fill, 30, false));
+        g.DrawRoundRectangle(x + indent, y - ascent, w, lineHeight + 1, lineHeight, lineHeight);
+      }
+      g.SetDrawingColor(color);
+      if (r.Type == kSegmentSpace)
+        g.DrawText("\u00B7", double(int64_t(x)) + indent, y);
+      else if (r.Type != kSegmentTab)
+        g.DrawText(text, double(int64_t(x)) + indent, y);
+    }
+    x += w;
+  }
+  restore();
+  line.showInvisible = displayInvisible;
+  return rows;
 }

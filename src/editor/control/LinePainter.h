@@ -48,11 +48,27 @@ public:
   // them, without the indent.
   double TextWidth(platform::Graphics &g, int64_t index, TextLine &line, const GapBuffer &buffer,
                    const Settings &settings, int64_t count);
-  // The line-relative offset of the character boundary nearest to x (x from the text's left
-  // edge, without the indent).
+  // The line-relative position under x (x from the text's left edge, without the indent): the
+  // boundary after a character when x is on its right half or its middle, else before it; a
+  // placeholder counts as one unit: its middle, or while dragging its nearer edge. Beyond the
+  // text: the line's length.
   int64_t OffsetForX(platform::Graphics &g, int64_t index, TextLine &line, const GapBuffer &buffer,
-                     const Settings &settings, double x);
+                     const Settings &settings, double x, bool dragging);
+  // Prints the line onto a page: like Paint, but within width pixels right of x, breaking
+  // it into further rows below the first (with wrap) or leaving out what does not fit in the
+  // first row (without). Measures on g and leaves the line's kept layouts alone. Returns the
+  // number of rows used, at least 1.
+  static int64_t PrinterPaint(platform::Graphics &g, TextLine &line, const GapBuffer &buffer,
+                              double x, double y, int64_t width, platform::Color defaultColor,
+                              bool displayInvisible, bool wrap, bool indentVisually);
   void Clear();
+  // Drops the layouts of lines far from the rows shown, once there are many: a few at each
+  // scroll instead of all at once.
+  void KeepNear(int64_t first, int64_t last);
+  // Draws a short text (a line number) in one colour on g's font, with its right end at right
+  // and its baseline at y; the laid-out texts are kept. Returns the text's width.
+  double DrawLabel(platform::Graphics &g, const std::string &text, double right, double y,
+                   platform::Color color, bool bold);
   size_t CachedLines() const { return mLines.size(); }
   // Layouts made since the painter was made (a repaint of unchanged lines makes none).
   uint64_t LayoutsMade() const { return mLayoutsMade; }
@@ -84,5 +100,6 @@ private:
   double XAt(const Entry &e, int64_t offset) const;
 
   std::unordered_map<int64_t, Entry> mLines;
+  std::unordered_map<std::string, std::unique_ptr<platform::TextLayout>> mLabels;
   uint64_t mLayoutsMade = 0;
 };

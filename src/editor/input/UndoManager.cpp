@@ -36,44 +36,31 @@ void UndoManager::Redo() {
 }
 
 void UndoManager::Undo(int64_t eventID) {
-  if (!CanUndo())
-    return;
-  for (;;) {
-    bool found = false;
-    {
-      undoing = true;
-      auto lower = platform::ScopeGuard([this] { undoing = false; });
-      auto action = UndoStack.back();
-      if (action->EventID() == eventID) {
-        UndoStack.pop_back();
-        RedoStack.push_back(action);
-        found = true;
-        action->Undo();
-      }
-    }
-    if (eventID == 0 || !found || !CanUndo())
-      break;
-  }
-  Refresh();
+  Replay(eventID, UndoStack, RedoStack, &UndoableAction::Undo);
 }
 
 void UndoManager::Redo(int64_t eventID) {
-  if (!CanRedo())
+  Replay(eventID, RedoStack, UndoStack, &UndoableAction::Redo);
+}
+
+// Moves each action of the run with eventID from the top of `from` onto `to`, then applies it.
+void UndoManager::Replay(int64_t eventID, Stack &from, Stack &to, void (UndoableAction::*apply)()) {
+  if (!mEnabled || from.empty())
     return;
   for (;;) {
     bool found = false;
     {
       undoing = true;
       auto lower = platform::ScopeGuard([this] { undoing = false; });
-      auto action = RedoStack.back();
+      auto action = from.back();
       if (action->EventID() == eventID) {
-        RedoStack.pop_back();
-        UndoStack.push_back(action);
+        from.pop_back();
+        to.push_back(action);
         found = true;
-        action->Redo();
+        ((*action).*apply)();
       }
     }
-    if (eventID == 0 || !found || !CanRedo())
+    if (eventID == 0 || !found || !mEnabled || from.empty())
       break;
   }
   Refresh();

@@ -47,8 +47,10 @@ public:
   static std::function<void()> &RefreshMenus();
 
 private:
-  std::vector<std::shared_ptr<UndoableAction>> UndoStack;
-  std::vector<std::shared_ptr<UndoableAction>> RedoStack;
+  using Stack = std::vector<std::shared_ptr<UndoableAction>>;
+  void Replay(int64_t eventID, Stack &from, Stack &to, void (UndoableAction::*apply)());
+  Stack UndoStack;
+  Stack RedoStack;
   // Depth of the undo stack at the clean point; -1 when no state of the history is clean.
   int64_t mCleanDepth = 0;
   bool undoing = false;

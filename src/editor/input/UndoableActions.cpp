@@ -31,13 +31,6 @@ void PlaceCaret(CodeEditField &editor, int64_t pos) {
 }
 } // namespace
 
-UndoableReplace::UndoableReplace(const std::shared_ptr<CodeEditField> &owner, int64_t offset,
-                                 int64_t length, std::string originalText, std::string text,
-                                 Attributes attrs, int64_t oldCaretPos, int64_t eventID)
-    : attrs(std::move(attrs)), EventDesc(eventID), length(length), offset(offset),
-      oldCaretPos(oldCaretPos), originalText(std::move(originalText)), Reference(owner),
-      text(std::move(text)) {}
-
 void UndoableReplace::Undo() {
   auto o = owner();
   if (!o)
@@ -54,12 +47,6 @@ void UndoableReplace::Redo() {
   o->ApplyRecorded(offset, Chars(originalText), text);
   PlaceCaret(*o, o->CaretPos());
 }
-
-UndoableDelete::UndoableDelete(const std::shared_ptr<CodeEditField> &owner, int64_t offset,
-                               int64_t length, std::string text, Attributes attrs,
-                               int64_t oldCaretPos, int64_t eventID)
-    : attrs(std::move(attrs)), EventDesc(eventID), length(length), offset(offset),
-      oldCaretPos(oldCaretPos), Reference(owner), text(std::move(text)) {}
 
 void UndoableDelete::Undo() {
   auto o = owner();

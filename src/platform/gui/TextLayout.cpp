@@ -77,7 +77,8 @@ size_t TextLayout::ByteAtX(double x) const {
 void TextLayout::Draw(Graphics &g, double x, double y) const {
   cairo_t *cr = g.Handle();
   auto *layout = static_cast<PangoLayout *>(layout_);
-  pango_cairo_update_layout(cr, layout);
+  // Drawn as laid out: bringing the layout up to this surface's font options would shape it
+  // again at every draw, and its widths would no longer be those measured.
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   cairo_move_to(cr, x, y - ascent_);
   pango_cairo_show_layout(cr, layout);
@@ -93,7 +94,6 @@ void TextLayout::DrawPart(Graphics &g, double x, double y, double fromX, double 
   cairo_save(cr);
   cairo_rectangle(cr, x + fromX, y - ascent_ - 2, toX - fromX, g.Height() + ascent_ + 4);
   cairo_clip(cr);
-  pango_cairo_update_layout(cr, layout);
   cairo_move_to(cr, x, y - ascent_);
   pango_cairo_layout_path(cr, layout);
   cairo_set_source_rgba(cr, c.RedF(), c.GreenF(), c.BlueF(), c.Opacity());

@@ -1,0 +1,75 @@
+// Positions of offsets and offsets under positions, with a monospace test font.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "editor/control/CodeEditField.h"
+#include "editor/control/EditorTestSupport.h"
+#include "editor/text/LineManager.h"
+#include "editor/text/TextLine.h"
+
+using Geometry = editor_testing::EditorFixture<300, 200>;
+
+TEST_F(Geometry, OffsetUnderAPointFollowsTheHalvesOfCharactersAndStopsBeforeTheLineEnd) {
+  Show();
+  field->SetTextFont("Monospace");
+  field->SetTabWidth(4);
+  field->SetText("ab\tc\rlast");
+  auto line = field->lines()->getLine(0);
+  // Drawn widths of the prefixes, as painting truncates them.
+  auto w = [&](int64_t n) { return double(int64_t(field->XposForOffset(*line, n))); };
+  double cw = w(1);
+  ASSERT_GT(cw, 4);
+  double middleOfA = cw - int64_t(cw) * 0.5;
+  struct Case {
+    double x;
+    int64_t offset;
+  } cases[] = {
+      {-5, 0},
+      {std::ceil(middleOfA) - 1, 0},        // left half of a
+      {std::ceil(middleOfA), 1},            // its middle or right half: after a
+      {w(2) - 1, 2},                        // right half of b
+      {w(2) + (w(3) - w(2)) * 0.25, 2},     // left quarter of the tab
+      {w(2) + (w(3) - w(2)) * 0.75 + 1, 3}, // its right half: after the tab
+      {w(4) + 50, 4},                       // beyond the end: before the line end
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(field->offsetForXPos(*line, c.x), c.offset) << "x " << c.x;
+  auto last = field->lines()->getLine(1);
+  EXPECT_EQ(field->offsetForXPos(*last, 500), field->TextLength()) << "no line end on the last";
+}
+
+TEST_F(Geometry, PositionsAreTheBottomsOfRowsAndViewToCharPosScrollsBothWays) {
+  Show();
+  std::string text;
+  for (int i = 0; i < 80; ++i)
+    text += std::string(size_t(i % 7 == 0 ? 120 : 3), 'x') + "\r";
+  field->SetText(text);
+  double h = field->TextHeight();
+  double x = -1, y = -1;
+  field->XYAtCharPos(0, x, y);
+  EXPECT_EQ(y, int64_t(h)) << "the bottom of the first row";
+  EXPECT_EQ(x, field->LineNumOffset() + field->LeftMarginOffset());
+  double ux = 7, uy = 7;
+  field->XYAtCharPos(0, 500, ux, uy);
+  EXPECT_EQ(ux, 7) << "no such line: unchanged";
+
+  int64_t rows = field->MaxVisibleLines();
+  field->ViewToCharPos(60, field->lines()->LineOffset(60));
+  EXPECT_EQ(field->ScrollPosition(), 60 - (rows - 1)) << "a line below becomes the last row";
+  field->ViewToCharPos(10, field->lines()->LineOffset(10));
+  EXPECT_EQ(field->ScrollPosition(), 10) << "a line above becomes the first row";
+  field->ViewToCharPos(12, field->lines()->LineOffset(12));
+  EXPECT_EQ(field->ScrollPosition(), 10) << "a visible line leaves the view";
+
+  // A caret past the right edge: scrolled to stand RightScrollMargin left of it.
+  field->MaxLineLengthChanged(field->lines()->LongestLineIdx());
+  int64_t end = field->lines()->LineOffset(14) + 120;
+  double before = 0, by = 0;
+  field->XYAtCharPos(end, 14, before, by);
+  ASSERT_GE(before, field->Width());
+  field->ViewToCharPos(14, end);
+  double after = 0;
+  field->XYAtCharPos(end, 14, after, by);
+  EXPECT_NEAR(after, field->Width() - field->RightScrollMargin, 1);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A bitmap that caches drawing for one kind of target: made like the surface a Graphics draws
+// on (on the screen: one kept by the display server), so that drawing it there is a copy within
+// that surface's kind and not an upload of all its pixels. What a window's BitmapForCaching
+// gives.
+#include <memory>
+
+namespace platform {
+
+class Graphics;
+
+class CachingBitmap {
+public:
+  // A bitmap of width x height points suited to target's surface (at least 1 x 1).
+  CachingBitmap(platform::Graphics &target, int width, int height);
+  ~CachingBitmap();
+  CachingBitmap(const CachingBitmap &) = delete;
+  CachingBitmap &operator=(const CachingBitmap &) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  platform::Graphics &Graphics() { return *graphics_; }
+  // Whether it was made for a surface of target's kind.
+  bool Suits(platform::Graphics &target) const;
+  // Draws the whole bitmap at x, y, scaled to w x h.
+  void DrawInto(platform::Graphics &g, double x, double y, double w, double h);
+
+private:
+  void *surface_ = nullptr; // cairo_surface_t
+  void *cr_ = nullptr;      // cairo_t
+  int kind_ = 0;
+  int width_, height_;
+  std::unique_ptr<platform::Graphics> graphics_;
+};
+
+} // namespace platform
