@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
   python3 python3-aiosmtpd libxml2-utils
+  poppler-utils  # pdftotext reads the printer tests' pages
   libjs-jquery  # real JavaScript for the highlighting bench
 )
 
