@@ -1,7 +1,8 @@
 // links: editor_control platform_sys
 // Autocomplete and find: listing the words of a 50,000-word prefix tree for one- and two-letter
-// prefixes, and Replace All of 10,000 matches in a 1 MB text followed by the one Undo that takes
-// the whole run back. Run it under a display (xvfb-run): the editor is a control.
+// prefixes (again, and first after a word was added under them), and Replace All of 10,000 matches
+// in a 1 MB text followed by the one Undo that takes the whole run back. Run it under a display
+// (xvfb-run): the editor is a control.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -50,6 +51,24 @@ void BM_WordsForPrefix(benchmark::State &state) {
   state.counters["words_per_lookup"] = double(found) / double(state.iterations());
 }
 BENCHMARK(BM_WordsForPrefix)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The first lookup after a word was added under the prefix: nothing kept to reuse.
+void BM_WordsForPrefixAfterAdding(benchmark::State &state) {
+  PrefixTrie &trie = Words();
+  size_t letters = size_t(state.range(0)), i = 0;
+  std::string common;
+  for (auto _ : state) {
+    std::string prefix;
+    for (size_t k = 0; k < letters; ++k)
+      prefix += char('a' + (i * 7 + k * 3) % 26);
+    state.PauseTiming();
+    trie.addKey(prefix + "zq" + std::to_string(i++));
+    state.ResumeTiming();
+    auto words = trie.wordsForPrefix(prefix, common);
+    benchmark::DoNotOptimize(words.data());
+  }
+}
+BENCHMARK(BM_WordsForPrefixAfterAdding)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 std::string MegabyteWithMatches() {
   std::string text;

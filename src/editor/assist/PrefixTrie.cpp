@@ -52,6 +52,7 @@ PrefixTrieNode *PrefixTrieNode::appendNewNode(std::u32string key, std::any data)
 }
 
 PrefixTrieNode *PrefixTrieNode::addKey(std::u32string_view key, std::any data) {
+  mListing.reset(); // every word added passes through here on its way down
   if (key.empty()) {
     // The word already stands as this split node's empty-run child: storing it here as well
     // would list it twice.
@@ -77,6 +78,7 @@ PrefixTrieNode *PrefixTrieNode::addKey(std::u32string_view key, std::any data) {
 }
 
 PrefixTrieNode *PrefixTrieNode::splitNode(std::u32string_view key, std::any data, size_t split) {
+  mListing.reset();
   std::u32string shared = mCells.substr(0, split);
   auto subNodes = std::move(SubNodes);
   auto keys = std::move(mKeys);
@@ -182,6 +184,11 @@ std::vector<std::string> PrefixTrie::wordsForPrefix(const std::string &prefix,
   if (!node)
     return results;
   longestCommonPrefix = path + node->Key;
+  // Typing asks for the same short prefixes again and again; the tree only grows, and adding a
+  // word drops the kept listings on its way down.
+  if (const auto *kept = node->KeptListing())
+    return *kept;
   node->subnodePaths(path, results);
+  node->KeepListing(results);
   return results;
 }

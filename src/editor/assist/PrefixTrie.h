@@ -36,6 +36,12 @@ public:
   bool intermediateNode() const { return mIntermediate; }
   // The first character of each sub-node's run (0 for an empty run), lowercased.
   const std::vector<char32_t> &Keys() const { return mKeys; }
+  // The words at and below this node as subnodePaths lists them from the node's parent word,
+  // kept from the last listing that started here until a word is added through the node.
+  const std::vector<std::string> *KeptListing() const { return mListing.get(); }
+  void KeepListing(std::vector<std::string> words) {
+    mListing = std::make_unique<std::vector<std::string>>(std::move(words));
+  }
 
 private:
   PrefixTrieNode *appendNewNode(std::u32string key, std::any data);
@@ -44,6 +50,7 @@ private:
   void sortSubNodes();
 
   std::u32string mCells; // Key as characters
+  std::unique_ptr<std::vector<std::string>> mListing;
   std::vector<char32_t> mKeys;
   bool mIntermediate = false;
   bool mSorted = false;

@@ -114,8 +114,16 @@ TEST(PrefixTrie, AWordAddedAfterAListingIsPlacedInOrderAtTheNextOne) {
     trie.addKey(w);
   std::string lcp;
   EXPECT_EQ(trie.wordsForPrefix("", lcp), (std::vector<std::string>{"alpha", "delta", "gamma"}));
+  EXPECT_EQ(trie.wordsForPrefix("al", lcp), std::vector<std::string>{"alpha"});
   trie.addKey("beta");
   trie.addKey("Alphabet");
   EXPECT_EQ(trie.wordsForPrefix("", lcp),
             (std::vector<std::string>{"alpha", "alphabet", "beta", "delta", "gamma"}));
+  EXPECT_EQ(trie.wordsForPrefix("al", lcp), (std::vector<std::string>{"alpha", "alphabet"}));
+  trie.addKey("alps");
+  trie.addKey("Alp");
+  EXPECT_EQ(trie.wordsForPrefix("AL", lcp),
+            (std::vector<std::string>{"alp", "alpha", "alphabet", "alps"}))
+      << "a split below a listed node drops what it kept";
+  EXPECT_EQ(lcp, "alp");
 }
