@@ -115,6 +115,7 @@ TEST_F(Autocomplete, TypingAPrefixAtTheEndOfALineShowsTheRestInGrey) {
 
   // It is painted in grey after the caret, on the caret's row only.
   auto shown = field->PaintToPicture();
+  shown->Save(platform::FolderItem(std::string(ZS_BINARY_DIR) + "/inline_suggestion.png"));
   int x = int(field->SuggestionInsertionX()), rowHeight = int(field->TextHeight());
   auto grey = Near(Color(0xAA, 0xAA, 0xAA), 30);
   EXPECT_GT(CountPixels(*shown, grey, x, 0, 200, rowHeight), 20);
@@ -163,6 +164,9 @@ TEST_F(Autocomplete, ThePopUpOpensAtTheCaretAndReturnInsertsTheSelectedRowOnce) 
   ASSERT_TRUE(popup->IsOpen());
   EXPECT_EQ(Rows(), (std::vector<std::string>{"getElementById", "getElementsByTagName"}));
   EXPECT_EQ(popup->optionList()->SelectedRowIndex(), 0);
+  platform::testing::ProcessEvents();
+  popup->optionList()->Render()->Save(
+      platform::FolderItem(std::string(ZS_BINARY_DIR) + "/suggestion_popup.png"));
   EXPECT_EQ(popup->Height(), 64) << "two rows ask for 36, below the minimum";
   EXPECT_GE(popup->Width(), 120);
   double cx = 0, cy = 0, fx = 0, fy = 0;
