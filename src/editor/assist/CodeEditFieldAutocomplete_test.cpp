@@ -76,6 +76,9 @@ protected:
     bool consumed = field->AutocompleteKeyDown(" ");
     popup = field->currentSuggestionWindow;
     if (popup) {
+      // Other test programs' windows on the shared display take the activation at any time;
+      // the tests take the focus from the list themselves.
+      popup->Deactivated = nullptr;
       spy = std::make_shared<BusSpy>();
       MessageCenter::registerForMessage(spy, popup);
     }
