@@ -14,6 +14,7 @@ PACKAGES=(
   python3 python3-aiosmtpd libxml2-utils
   python3-gi gir1.2-webkit2-4.1  # pages laid out by WebKit in tests
   openjdk-17-jre-headless  # runs the page checker of the tests
+  poppler-utils  # pdftotext reads the printer tests' pages
   libjs-jquery  # real JavaScript for the highlighting bench
   libssl-dev openssl  # SHA-256 of downloads; the tests' own certificate authority
   default-jdk-headless  # keytool, jarsigner and jar for the signing tests

@@ -30,10 +30,13 @@ class ScrollBar;
 class Timer;
 } // namespace platform
 
+struct AutocompleteOptions;
 class CaretBlinker;
 class CharSelectionManager;
 class CodeEditFieldPrinter;
 class DocumentSymbol;
+class SuggestionWindow;
+class TextSegment;
 class GapBuffer;
 class HighlightDefinition;
 class LineHighlighter;
@@ -260,7 +263,6 @@ public:
   std::shared_ptr<platform::Picture> tmpPicture();
   // Sets g to the editor's font, plain, and returns a printer of the editor's lines onto it
   // (the method the class is named after).
-  std::shared_ptr<CodeEditFieldPrinter> CodeEditFieldPrinterFor(platform::Graphics &g);
   // Paints the control as it would show now into a picture of its size.
   std::shared_ptr<platform::Picture> PaintToPicture();
   // Where painting draws a line's text: the x of an offset within its line's row.
@@ -509,4 +511,55 @@ public:
   // The control where a text drag began; while set, every editor paints its caret at its own
   // drop position.
   static CodeEditField *DragSource;
+
+  // ---- Autocomplete, find and printing (src/editor/assist)
+  // The owner's completions for the word at the caret (none: no options).
+  std::function<std::shared_ptr<AutocompleteOptions>(const std::string &prefix)>
+      AutocompleteOptionsForPrefix;
+  // The proposed screen position of the pop-up; true: use what the handler leaves in x and y.
+  std::function<bool(int &x, int &y)> ShouldDisplaySuggestionWindowAtPos;
+  // Whether this key opens the suggestions (the key is then consumed).
+  std::function<bool(const std::string &key, bool hasAutocompleteOptions)>
+      ShouldTriggerAutocomplete;
+  bool fetchAutocompleteOptions();
+  std::shared_ptr<AutocompleteOptions> CurrentAutocompleteOptions() const {
+    return mCurrentAutocompleteOptions;
+  }
+  void AutocompleteEOL();
+  void AutocompleteManual();
+  void AutocompleteOptionSelected(const std::string &option);
+  void AutocompleteCancelled(bool takeFocusBack);
+  // The key handler's first step for every key: true when the owner's trigger consumed it.
+  bool AutocompleteKeyDown(const std::string &key);
+  // The selection setter's last step: the inline suggestion follows the caret.
+  void AutocompleteSelectionChanged();
+  // The pop-up's messages; false for a message that is not from the open pop-up.
+  bool receiveSuggestionMessage(const std::shared_ptr<Message> &message);
+  // A key the pop-up handed on, handled as if typed in the editor.
+  void HandleSuggestionKey(const std::string &key);
+  const std::string &TrailingSuggestion() const {
+    return trailingSuggestion;
+  }
+  const std::string &TrailingSuggestionOption() const {
+    return OptionForTrailingSuggestion;
+  }
+  double SuggestionInsertionX() const {
+    return AutocompleteSuggestionInsertionX;
+  }
+  // The run of word characters and dots around the caret.
+  std::shared_ptr<TextSegment> CurrentWord();
+  // The control's top-left corner in screen pixels.
+  void getFieldXY(double &x, double &y);
+  // Finds text literally from startOffset (negative: the end of the selection) and selects it;
+  // the match's offset, or -1.
+  int64_t Find(const std::string &text, bool ignoreCase, bool wrapAround, bool redraw,
+               int64_t startOffset);
+  // A printer for g with this editor's text, lines and settings (the method shares the class's
+  // name, so the class is written ::CodeEditFieldPrinter in here).
+  std::shared_ptr<::CodeEditFieldPrinter> CodeEditFieldPrinter(platform::Graphics *g);
+  std::shared_ptr<SuggestionWindow> currentSuggestionWindow;
+
+protected:
+  std::shared_ptr<AutocompleteOptions> mCurrentAutocompleteOptions;
+  std::string OptionForTrailingSuggestion;
 };

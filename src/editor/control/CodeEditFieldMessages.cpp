@@ -11,6 +11,8 @@
 #include "platform/gui/Picture.h"
 
 void CodeEditField::receiveMessage(const std::shared_ptr<Message> &message) {
+  if (receiveSuggestionMessage(message))
+    return;
   int64_t kind = message->Info(1).AsInteger();
   const void *sender = message->Sender().get();
   if (mLines && sender == mLines.get()) {

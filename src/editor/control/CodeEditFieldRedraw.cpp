@@ -211,6 +211,7 @@ void CodeEditField::changeSelection(int64_t start, int64_t length, bool) {
     ViewToCharPos(mCaretline, mCaretPos);
   }
   enableBlinker(l == 0 && hasFocus);
+  AutocompleteSelectionChanged();
   if (UndoMgr()->IsUndoing())
     return;
   if (SelChanged)

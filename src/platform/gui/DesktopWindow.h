@@ -146,6 +146,12 @@ public:
 
   // The usable part of the main screen (without panels the desktop keeps for itself).
   static Rect MainScreenArea();
+  // The whole of screen index (0: the first), panels included; empty when there is none.
+  static Rect ScreenBounds(int index);
+  // Makes the window a pop-up over parent, before it is first shown: no decorations, kept
+  // above, not in the task list, and placed at Left/Top relative to the parent where the
+  // window system places pop-ups only that way (Wayland), on the screen otherwise.
+  void SetPopupParent(DesktopWindow &parent);
 
   // The windows open now, front to back as the framework lists them (most recently shown first).
   static std::vector<std::shared_ptr<DesktopWindow>> Windows();

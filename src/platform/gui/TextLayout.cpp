@@ -101,7 +101,16 @@ void TextLayout::DrawPart(Graphics &g, double x, double y, double fromX, double 
   cairo_restore(cr);
 }
 
+namespace {
+int64_t gBeeps = 0;
+} // namespace
+
+int64_t BeepCount() {
+  return gBeeps;
+}
+
 void Beep() {
+  ++gBeeps;
   if (GdkDisplay *d = gdk_display_get_default())
     gdk_display_beep(d);
 }

@@ -3,6 +3,7 @@
 // one per line it shows, so that a repaint or a caret position costs no new layout. The font is
 // the one a Graphics had when the layout was made; styles are byte ranges of the text.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,5 +48,7 @@ private:
 
 // The desktop's warning sound.
 void Beep();
+// How many times Beep has sounded since the program started (tests count refusals by it).
+int64_t BeepCount();
 
 } // namespace platform

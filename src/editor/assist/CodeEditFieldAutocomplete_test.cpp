@@ -1,0 +1,313 @@
+// The editor's autocomplete against an owner that answers from its own prefix tree, with the
+// pop-up driven through its list's key and focus events.
+#include <gtest/gtest.h>
+
+#include "editor/assist/AutocompleteOptions.h"
+#include "editor/assist/PrefixTrie.h"
+#include "editor/assist/SuggestionWindow.h"
+#include "editor/control/EditorTestSupport.h"
+#include "editor/input/UndoManager.h"
+#include "editor/text/TextSegment.h"
+#include "platform/gui/ListBox.h"
+
+using editor_testing::Color;
+using platform::testing::CountPixels;
+using platform::testing::Near;
+
+namespace {
+
+// Records the kinds (and info 2) of the pop-up's messages.
+class BusSpy : public MessageReceiver {
+public:
+  void receiveMessage(const std::shared_ptr<Message> &message) override {
+    int64_t kind = message->Info(1).AsInteger();
+    log.push_back(std::to_string(kind) + (kind == 2 ? "" : " " + message->Info(2).ToString()));
+  }
+  int Closings() const {
+    int n = 0;
+    for (auto &entry : log)
+      n += entry[0] == '1' || entry[0] == '4';
+    return n;
+  }
+  std::vector<std::string> log;
+};
+
+class Autocomplete : public editor_testing::EditorFixture<> {
+protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    for (const char *w : {"document", "documentElement", "doctype", "getElementById",
+                          "getElementsByTagName", "document.getElementById", "Math.abs("})
+      words.addKey(w);
+    field->EnableAutocomplete = true;
+    field->AutocompleteOptionsForPrefix = [this](const std::string &prefix) {
+      ++requests;
+      lastPrefix = prefix;
+      auto options = std::make_shared<AutocompleteOptions>();
+      options->Prefix = prefix;
+      options->Options = words.wordsForPrefix(prefix, options->LongestCommonPrefix);
+      return options;
+    };
+    // The main window's rule: Control-Space opens the suggestions while there are options.
+    field->ShouldTriggerAutocomplete = [](const std::string &key, bool has) {
+      return key == " " && has;
+    };
+    Show();
+    field->SetText("");
+  }
+  void TearDown() override {
+    if (spy && popup)
+      MessageCenter::unregisterForMessage(spy, popup.get());
+    if (popup && popup->IsOpen())
+      popup->Close();
+    popup.reset();
+    EditorFixture::TearDown();
+  }
+  // Typing as the key handler does it: the trigger first, then the character at the caret.
+  void Type(const std::string &text) {
+    for (char c : text) {
+      std::string key(1, c);
+      if (!field->AutocompleteKeyDown(key))
+        field->Insert(field->CaretPos(), key);
+    }
+  }
+  // The trigger key; the pop-up it opened (if any) with a spy on its messages.
+  bool Trigger() {
+    bool consumed = field->AutocompleteKeyDown(" ");
+    popup = field->currentSuggestionWindow;
+    if (popup) {
+      // Other test programs' windows on the shared display take the activation at any time;
+      // the tests take the focus from the list themselves.
+      popup->Deactivated = nullptr;
+      spy = std::make_shared<BusSpy>();
+      MessageCenter::registerForMessage(spy, popup);
+    }
+    return consumed;
+  }
+  bool WaitClosed() {
+    return platform::testing::WaitUntil([&] { return !popup->IsOpen(); }, 5000);
+  }
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (int i = 0; i < popup->optionList()->RowCount(); ++i)
+      rows.push_back(popup->optionList()->CellTextAt(i, 0));
+    return rows;
+  }
+  PrefixTrie words;
+  int requests = 0;
+  std::string lastPrefix;
+  std::shared_ptr<SuggestionWindow> popup;
+  std::shared_ptr<BusSpy> spy;
+};
+
+} // namespace
+
+TEST_F(Autocomplete, TypingAPrefixAtTheEndOfALineShowsTheRestInGrey) {
+  field->SetText("x\ry");
+  field->SetCaretPos(1);
+  Type(" doc");
+  EXPECT_EQ(lastPrefix, "doc");
+  EXPECT_EQ(field->Text(), "x doc\ry");
+  // Three words begin with "doc": their common part adds nothing, so only the ellipsis shows.
+  EXPECT_EQ(field->TrailingSuggestion(), "\xE2\x80\xA6");
+  Type("u");
+  EXPECT_EQ(field->TrailingSuggestion(), "ment\xE2\x80\xA6");
+  Type("mentE");
+  EXPECT_EQ(field->TrailingSuggestion(), "lement");
+  EXPECT_EQ(field->Text(), "x documentE\ry") << "the suggestion is never part of the text";
+
+  // It is painted in grey after the caret, on the caret's row only.
+  auto shown = field->PaintToPicture();
+  shown->Save(platform::FolderItem(std::string(ZS_BINARY_DIR) + "/inline_suggestion.png"));
+  int x = int(field->SuggestionInsertionX()), rowHeight = int(field->TextHeight());
+  auto grey = Near(Color(0xAA, 0xAA, 0xAA), 30);
+  EXPECT_GT(CountPixels(*shown, grey, x, 0, 200, rowHeight), 20);
+  EXPECT_EQ(CountPixels(*shown, grey, x, rowHeight, 200, rowHeight), 0);
+  // Moving the caret off the end of the line takes it away.
+  field->SetCaretPos(3);
+  EXPECT_EQ(field->TrailingSuggestion(), "");
+  EXPECT_EQ(CountPixels(*field->PaintToPicture(), grey, x, 0, 200, rowHeight), 0);
+}
+
+TEST_F(Autocomplete, NoRequestAtAWordsStartOrAfterABlankAndNoSuggestionInsideALine) {
+  field->SetText("doc ument");
+  requests = 0;
+  field->SetCaretPos(0);
+  EXPECT_FALSE(field->fetchAutocompleteOptions());
+  field->SetCaretPos(4);
+  EXPECT_FALSE(field->fetchAutocompleteOptions());
+  EXPECT_EQ(requests, 0);
+  field->SetCaretPos(2);
+  EXPECT_TRUE(field->fetchAutocompleteOptions()) << "the word runs on past the caret";
+  EXPECT_EQ(lastPrefix, "doc");
+  EXPECT_EQ(field->TrailingSuggestion(), "");
+  field->AutocompleteOptionsForPrefix = [](const std::string &) {
+    return std::make_shared<AutocompleteOptions>();
+  };
+  EXPECT_FALSE(field->fetchAutocompleteOptions()) << "an empty answer counts as none";
+  EXPECT_EQ(field->CurrentAutocompleteOptions(), nullptr);
+}
+
+TEST_F(Autocomplete, TheTriggerAcceptsAPendingSuggestionWithoutAPopUp) {
+  Type("getE");
+  ASSERT_EQ(field->TrailingSuggestion(), "lement\xE2\x80\xA6");
+  EXPECT_TRUE(Trigger());
+  EXPECT_EQ(popup, nullptr);
+  EXPECT_EQ(field->Text(), "getElement");
+  EXPECT_TRUE(field->AutoCompleteDone);
+  // A key the owner does not take is typed as usual.
+  EXPECT_FALSE(field->AutocompleteKeyDown("x"));
+}
+
+TEST_F(Autocomplete, ThePopUpOpensAtTheCaretAndReturnInsertsTheSelectedRowOnce) {
+  Type("getElement");
+  ASSERT_EQ(field->TrailingSuggestion(), "\xE2\x80\xA6");
+  ASSERT_TRUE(Trigger());
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->IsOpen());
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"getElementById", "getElementsByTagName"}));
+  EXPECT_EQ(popup->optionList()->SelectedRowIndex(), 0);
+  platform::testing::ProcessEvents();
+  popup->optionList()->Render()->Save(
+      platform::FolderItem(std::string(ZS_BINARY_DIR) + "/suggestion_popup.png"));
+  EXPECT_EQ(popup->Height(), 64) << "two rows ask for 36, below the minimum";
+  EXPECT_GE(popup->Width(), 120);
+  double cx = 0, cy = 0, fx = 0, fy = 0;
+  field->XYAtCharPos(field->CaretPos(), cx, cy);
+  field->getFieldXY(fx, fy);
+  EXPECT_EQ(popup->Left(), int(cx + fx));
+  EXPECT_EQ(popup->Top(), int(cy + fy));
+
+  platform::testing::PressKey(*popup->optionList(), "Down");
+  EXPECT_TRUE(spy->log.empty()) << "arrow keys move the list's selection only";
+  // The list moves its own selection; where its cursor starts is the toolkit's affair.
+  popup->optionList()->SetSelectedRowIndex(1);
+  platform::testing::PressKey(*popup->optionList(), "Return");
+  EXPECT_EQ(field->Text(), "getElementsByTagName");
+  EXPECT_EQ(field->CaretPos(), 20);
+  EXPECT_EQ(field->currentSuggestionWindow, nullptr);
+  // The focus loss after the choice and a second Return send nothing more.
+  popup->optionList()->LostFocus();
+  popup->optionList_KeyDown("\r");
+  EXPECT_EQ(spy->log, (std::vector<std::string>{"4 getElementsByTagName"}));
+  EXPECT_TRUE(WaitClosed());
+  EXPECT_EQ(spy->Closings(), 1);
+}
+
+TEST_F(Autocomplete, EscapeAndFocusLossCancelOnceAndTheTextStays) {
+  for (bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "escape" : "focus loss");
+    field->SetText("doc");
+    field->SetCaretPos(3);
+    field->AutoCompleteDone = false;
+    ASSERT_TRUE(Trigger());
+    ASSERT_NE(popup, nullptr);
+    if (escape)
+      platform::testing::PressKey(*popup->optionList(), "Escape");
+    else
+      popup->optionList()->LostFocus();
+    popup->optionList()->LostFocus();
+    EXPECT_EQ(spy->log, std::vector<std::string>{escape ? "1 True" : "1 False"});
+    EXPECT_EQ(field->Text(), "doc");
+    EXPECT_TRUE(field->AutoCompleteDone);
+    EXPECT_EQ(field->currentSuggestionWindow, nullptr);
+    EXPECT_EQ(MessageCenter::ReceiverCount(popup.get()), 1u) << "only the spy still listens";
+    EXPECT_TRUE(WaitClosed());
+    MessageCenter::unregisterForMessage(spy, popup.get());
+  }
+}
+
+TEST_F(Autocomplete, ALetterInThePopUpIsTypedAndTheListRefilled) {
+  Type("doc");
+  ASSERT_TRUE(Trigger());
+  ASSERT_EQ(Rows(), (std::vector<std::string>{"doctype", "document", "documentElement"}));
+  int left = popup->Left(), top = popup->Top();
+  platform::testing::PressKey(*popup->optionList(), "u");
+  EXPECT_EQ(field->Text(), "docu");
+  EXPECT_EQ(spy->log, (std::vector<std::string>{"3 u", "2"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"document", "documentElement"}));
+  EXPECT_EQ(popup->optionList()->SelectedRowIndex(), 0);
+  EXPECT_EQ(popup->Left(), left);
+  EXPECT_EQ(popup->Top(), top);
+  // A letter after which nothing matches ends the pop-up, giving the focus back.
+  platform::testing::PressKey(*popup->optionList(), "z");
+  EXPECT_EQ(field->Text(), "docuz");
+  EXPECT_EQ(spy->log.back(), "1 True");
+  EXPECT_EQ(field->currentSuggestionWindow, nullptr);
+  EXPECT_TRUE(WaitClosed());
+}
+
+TEST_F(Autocomplete, APopUpNearTheScreensBottomMovesUpAndWidensForLongOptions) {
+  int screen = platform::DesktopWindow::ScreenBounds(0).Height;
+  ASSERT_GT(screen, 0);
+  words.addKey("dock_with_a_name_long_enough_to_need_a_wider_list");
+  field->ShouldDisplaySuggestionWindowAtPos = [&](int &x, int &y) {
+    x = 30;
+    y = screen - 10;
+    return true;
+  };
+  Type("doc");
+  ASSERT_TRUE(Trigger());
+  ASSERT_NE(popup, nullptr);
+  int widest =
+      int(SuggestionWindow::MeasureOption("dock_with_a_name_long_enough_to_need_a_wider_list"));
+  ASSERT_GT(widest, 120);
+  EXPECT_EQ(popup->Width(), widest + 10);
+  EXPECT_EQ(popup->Height(), 4 * SuggestionWindow::kRowHeight + 4);
+  EXPECT_EQ(popup->Left(), 30);
+  EXPECT_EQ(popup->Top(), screen - popup->Height());
+}
+
+namespace {
+struct Choice {
+  const char *name;
+  std::string text;
+  int64_t caret, selLength;
+  bool standardCase;
+  std::string option, result;
+  int64_t caretAfter;
+};
+const Choice kChoices[] = {
+    {"TypedCapitalsTakeTheOptionsSpelling", "DOC", 3, 0, true, "document", "document", 8},
+    {"TypedCapitalsStayWithoutStandardCase", "DOC", 3, 0, false, "document", "DOCument", 8},
+    {"AMemberReplacesWhatWasTypedAfterTheDot", "document.getE", 13, 0, true, "getElementById",
+     "document.getElementById", 23},
+    {"AMemberGetsItsRestWithoutStandardCase", "document.getE", 13, 0, false, "getElementById",
+     "document.getElementById", 23},
+    {"AMemberAfterABareDotGoesInWhole", "x document.", 11, 0, true, "getElementById",
+     "x document.getElementById", 25},
+    {"InsideAWordAtTheTextsStartTheWholeWordIsReplaced", "doc|ument", 3, 0, true, "documentElement",
+     "documentElement", 15},
+    {"InsideAWordMidTextOnlyTheWordIsReplaced", "a = doc|ument;", 7, 0, true, "documentElement",
+     "a = documentElement;", 19},
+    {"ASelectionIsReplacedByTheWholeOption", "x doc y", 2, 3, true, "doctype", "x doctype y", 9},
+};
+} // namespace
+
+class AutocompleteChoice : public Autocomplete, public ::testing::WithParamInterface<Choice> {};
+
+TEST_P(AutocompleteChoice, InsertsAsOneUndoStep) {
+  const Choice &c = GetParam();
+  std::string text = c.text;
+  if (auto bar = text.find('|'); bar != std::string::npos)
+    text.erase(bar, 1);
+  field->SetText(text);
+  field->AutocompleteAppliesStandardCase = c.standardCase;
+  field->SetCaretPos(c.caret);
+  if (c.selLength > 0)
+    field->SetSelLength(c.selLength);
+  else
+    ASSERT_TRUE(field->fetchAutocompleteOptions());
+  field->CurrentEventID = 0;
+  field->AutocompleteOptionSelected(c.option);
+  EXPECT_EQ(field->Text(), c.result);
+  EXPECT_EQ(field->CaretPos(), c.caretAfter);
+  EXPECT_EQ(field->SelLength(), 0);
+  EXPECT_TRUE(field->AutoCompleteDone);
+  field->Undo();
+  EXPECT_EQ(field->Text(), text) << "one undo takes the whole choice back";
+  EXPECT_FALSE(field->CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AutocompleteChoice, ::testing::ValuesIn(kChoices),
+                         [](const auto &info) { return std::string(info.param.name); });
