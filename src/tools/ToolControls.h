@@ -21,3 +21,26 @@ std::shared_ptr<C> PlaceControl(platform::DesktopWindow &window, const char *nam
   window.AddControl(c, parent, panelIndex);
   return c;
 }
+
+// The open window of class W, or a new one: each tool window has one instance at a time, and a
+// closed one is discarded with its state.
+template <class W> std::shared_ptr<W> ImplicitInstance(bool *made = nullptr) {
+  static std::weak_ptr<W> instance;
+  auto window = instance.lock();
+  bool fresh = !window || window->IsClosed();
+  if (fresh) {
+    window = std::make_shared<W>();
+    instance = window;
+  }
+  if (made)
+    *made = fresh;
+  return window;
+}
+
+// Shows W's instance without a mode, or brings it forward while it is open.
+template <class W> void ShowInstance(const std::shared_ptr<W> &window) {
+  if (window->IsOpen())
+    window->BringToFront();
+  else
+    window->Show();
+}

@@ -16,10 +16,6 @@ using platform::Color;
 using platform::Picture;
 
 namespace {
-std::weak_ptr<winColorGrabber> &Instance() {
-  static std::weak_ptr<winColorGrabber> instance;
-  return instance;
-}
 
 std::shared_ptr<Picture> Filled(int w, int h, const Color &c, bool outlined) {
   auto pic = std::make_shared<Picture>(w, h);
@@ -73,16 +69,11 @@ winColorGrabber::ScreenAccess &winColorGrabber::Screen() {
 }
 
 std::shared_ptr<winColorGrabber> winColorGrabberInstance() {
-  auto window = Instance().lock();
-  if (!window || window->IsClosed()) {
-    window = std::make_shared<winColorGrabber>();
-    Instance() = window;
-  }
-  return window;
+  return ImplicitInstance<winColorGrabber>();
 }
 
 void ShowColorGrabber() {
-  winColorGrabberInstance()->Show();
+  ShowInstance(winColorGrabberInstance());
 }
 
 winColorGrabber::~winColorGrabber() = default;

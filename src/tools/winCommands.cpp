@@ -9,28 +9,12 @@
 #include "tools/MainWindowHooks.h"
 #include "tools/ToolControls.h"
 
-namespace {
-std::weak_ptr<winCommands> &Instance() {
-  static std::weak_ptr<winCommands> instance;
-  return instance;
-}
-} // namespace
-
 std::shared_ptr<winCommands> winCommandsInstance() {
-  auto window = Instance().lock();
-  if (!window || window->IsClosed()) {
-    window = std::make_shared<winCommands>();
-    Instance() = window;
-  }
-  return window;
+  return ImplicitInstance<winCommands>();
 }
 
 void ShowCommands() {
-  auto window = winCommandsInstance();
-  if (window->IsOpen())
-    window->BringToFront();
-  else
-    window->Show();
+  ShowInstance(winCommandsInstance());
 }
 
 winCommands::winCommands() {

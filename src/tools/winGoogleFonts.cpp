@@ -23,10 +23,6 @@
 using platform::Color;
 
 namespace {
-std::weak_ptr<winGoogleFonts> &Instance() {
-  static std::weak_ptr<winGoogleFonts> instance;
-  return instance;
-}
 
 const Color kCellColor(209, 215, 223);
 
@@ -115,12 +111,10 @@ std::string PreviewTemplate() {
 } // namespace
 
 std::shared_ptr<winGoogleFonts> winGoogleFontsInstance() {
-  auto window = Instance().lock();
-  if (!window || window->IsClosed()) {
-    window = std::make_shared<winGoogleFonts>();
-    Instance() = window;
+  bool made = false;
+  auto window = ImplicitInstance<winGoogleFonts>(&made);
+  if (made)
     window->Show();
-  }
   return window;
 }
 

@@ -4,28 +4,12 @@
 #include "tools/ToolControls.h"
 #include "tools/ToolSettings.h"
 
-namespace {
-std::weak_ptr<winMinObfus> &Instance() {
-  static std::weak_ptr<winMinObfus> instance;
-  return instance;
-}
-} // namespace
-
 std::shared_ptr<winMinObfus> winMinObfusInstance() {
-  auto window = Instance().lock();
-  if (!window || window->IsClosed()) {
-    window = std::make_shared<winMinObfus>();
-    Instance() = window;
-  }
-  return window;
+  return ImplicitInstance<winMinObfus>();
 }
 
 void ShowMinObfus() {
-  auto window = winMinObfusInstance();
-  if (window->IsOpen())
-    window->BringToFront();
-  else
-    window->Show();
+  ShowInstance(winMinObfusInstance());
 }
 
 winMinObfus::winMinObfus() {

@@ -11,10 +11,6 @@
 using platform::Color;
 
 namespace {
-std::weak_ptr<winMinifier> &Instance() {
-  static std::weak_ptr<winMinifier> instance;
-  return instance;
-}
 
 void AreaLook(platform::TextArea &area) {
   area.SetHasBorder(true);
@@ -28,12 +24,7 @@ void AreaLook(platform::TextArea &area) {
 } // namespace
 
 std::shared_ptr<winMinifier> winMinifierInstance() {
-  auto window = Instance().lock();
-  if (!window || window->IsClosed()) {
-    window = std::make_shared<winMinifier>();
-    Instance() = window;
-  }
-  return window;
+  return ImplicitInstance<winMinifier>();
 }
 
 void ShowMinifier(platform::DesktopWindow &mainWindow) {
