@@ -18,15 +18,22 @@ TEST_F(ScreenPointerTest, CaptureShowsTheDesktopInDevicePixels) {
     g.FillRectangle(0, 0, g.Width(), g.Height());
   };
   ShowWindow();
-  ::testing::RunLoopFor(200);
-  auto shot = platform::CaptureScreen();
+  // Other tests' windows share the screen and may cover this one for a while.
+  std::shared_ptr<platform::Picture> shot;
+  int magenta = 0;
+  EXPECT_TRUE(::testing::RunLoopUntil([&] {
+    window->BringToFront();
+    platform::testing::ProcessEvents();
+    shot = platform::CaptureScreen();
+    magenta = shot ? platform::testing::CountPixels(
+                         *shot, platform::testing::Near(platform::Color(255, 0, 255), 4))
+                   : 0;
+    return magenta > 100 * 100;
+  }));
   ASSERT_TRUE(shot);
   int scale = platform::WindowScaleFactor(*window);
   EXPECT_GE(scale, 1);
   EXPECT_GE(shot->Width(), 200 * scale);
-  EXPECT_GT(platform::testing::CountPixels(
-                *shot, platform::testing::Near(platform::Color(255, 0, 255), 4)),
-            100 * 100);
   int x = -1, y = -1;
   EXPECT_TRUE(platform::GlobalPointerPosition(x, y));
   EXPECT_TRUE(x >= 0 && y >= 0 && x * scale <= shot->Width() && y * scale <= shot->Height());
