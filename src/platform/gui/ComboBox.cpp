@@ -16,6 +16,8 @@ void OnEntryChanged(GtkEditable *, gpointer self) {
 
 ComboBox::ComboBox() : PopupMenu(true) {
   g_signal_connect(Entry(), "changed", G_CALLBACK(OnEntryChanged), this);
+  // Return in the field presses the window's default button, as in a text field.
+  gtk_entry_set_activates_default(GTK_ENTRY(Entry()), TRUE);
 }
 
 ComboBox::~ComboBox() {

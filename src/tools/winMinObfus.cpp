@@ -1,0 +1,44 @@
+#include "tools/winMinObfus.h"
+
+#include "platform/web/HTMLViewer.h"
+#include "tools/ToolControls.h"
+#include "tools/ToolSettings.h"
+
+std::shared_ptr<winMinObfus> winMinObfusInstance() {
+  return ImplicitInstance<winMinObfus>();
+}
+
+void ShowMinObfus() {
+  ShowInstance(winMinObfusInstance());
+}
+
+winMinObfus::winMinObfus() {
+  SetTitle("CSS Minifier and JavaScript Obfuscator");
+  SetType(Types::Document);
+  SetWidth(800);
+  SetHeight(650);
+  SetMinimumWidth(64);
+  SetMinimumHeight(64);
+  SetMaximumWidth(32000);
+  SetMaximumHeight(32000);
+  SetResizeable(true);
+  SetHasCloseButton(true);
+  SetHasMinimizeButton(true);
+  SetHasMaximizeButton(true);
+  SetHasFullScreenButton(false);
+  SetHasBackgroundColor(false);
+
+  hFA = std::make_shared<platform::HTMLViewer>(platform::HTMLViewer::Options{});
+  hFA->SetName("hFA");
+  hFA->SetBounds(0, 0, 800, 650);
+  hFA->SetLockLeft(true);
+  hFA->SetLockTop(true);
+  hFA->SetLockRight(true);
+  hFA->SetLockBottom(true);
+  AddControl(hFA);
+  hFA->Opening = [this] { hFA_Opening(); };
+}
+
+void winMinObfus::hFA_Opening() {
+  hFA->LoadURL(ToolSettings::Current().MinObfusAddress);
+}
