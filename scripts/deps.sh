@@ -12,6 +12,7 @@ PACKAGES=(
   python3 python3-aiosmtpd libxml2-utils
   libjs-jquery  # real JavaScript for the highlighting bench
   libssl-dev openssl  # SHA-256 of downloads; the tests' own certificate authority
+  sqlite3  # the project file tests read the files with the command-line tool
 )
 
 missing=()
