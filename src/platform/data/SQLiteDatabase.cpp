@@ -1,6 +1,7 @@
 #include "platform/data/SQLiteDatabase.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/Exceptions.h"
@@ -155,7 +156,11 @@ bool SQLiteDatabase::Connect() {
     errorMessage_ = "unable to open database file";
     return false;
   }
-  bool writable = access(file_.NativePath().c_str(), W_OK) == 0 &&
+  // A file marked read-only is opened read-only even for a user who could write it anyway.
+  struct stat st {};
+  bool marked = stat(file_.NativePath().c_str(), &st) == 0 &&
+                (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  bool writable = !marked && access(file_.NativePath().c_str(), W_OK) == 0 &&
                   access(file_.Parent().NativePath().c_str(), W_OK) == 0;
   return Open((writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX);
 }
