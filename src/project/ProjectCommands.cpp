@@ -197,7 +197,7 @@ void ProjectCommands::OpenFile(const FolderItem &file, bool selectEveryView) {
   SetIsDirty(false);
 }
 
-void ProjectCommands::mnuOpenProject() {
+void ProjectCommands::RunOpen(const std::function<FolderItem()> &chooseFile, bool selectEveryView) {
   BusyGuard busy(busy_);
   if (!busy.entered)
     return;
@@ -206,31 +206,34 @@ void ProjectCommands::mnuOpenProject() {
   if (mIsDirty && SaveDirtyProject() != "True")
     return;
   Runtime::DoEvents();
-  OpenFileDialog dialog;
-  dialog.SetFilter(std::vector<FileType>{ProjectFileType});
-  FolderItem file = dialog.ShowModal();
-  if (file.IsEmpty())
-    return;
-  OpenFile(file, false);
+  FolderItem file = chooseFile();
+  if (!file.IsEmpty())
+    OpenFile(file, selectEveryView);
+}
+
+void ProjectCommands::mnuOpenProject() {
+  RunOpen(
+      [this] {
+        OpenFileDialog dialog;
+        dialog.SetFilter(std::vector<FileType>{ProjectFileType});
+        return dialog.ShowModal();
+      },
+      false);
 }
 
 void ProjectCommands::mnuOpenProjectByName(const std::string &path) {
-  BusyGuard busy(busy_);
-  if (!busy.entered)
-    return;
-  LoadingApp = true;
-  FalseOnExit loading{LoadingApp};
-  if (mIsDirty && SaveDirtyProject() != "True")
-    return;
-  Runtime::DoEvents();
-  FolderItem file(path);
-  if (path.empty() || !file.Exists()) {
-    LoadingApp = false;
-    Message(L("ProjectNotFoundInLocation", "The selected project was not found at the last known "
-                                           "location and could not be opened."));
-    return;
-  }
-  OpenFile(file, true);
+  RunOpen(
+      [&] {
+        FolderItem file(path);
+        if (path.empty() || !file.Exists()) {
+          LoadingApp = false;
+          Message(L("ProjectNotFoundInLocation", "The selected project was not found at the last "
+                                                 "known location and could not be opened."));
+          return FolderItem();
+        }
+        return file;
+      },
+      true);
 }
 
 void ProjectCommands::Save(const FolderItem &target) {

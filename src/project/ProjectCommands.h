@@ -54,6 +54,8 @@ private:
   void Message(const std::string &text);
   platform::FolderItem AskForSaveFile();
   void OpenFile(const platform::FolderItem &file, bool selectEveryView);
+  // The open commands' common course: the save question, the file, then the open.
+  void RunOpen(const std::function<platform::FolderItem()> &chooseFile, bool selectEveryView);
   void Save(const platform::FolderItem &target);
   void SetTitleText(const std::string &title);
 

@@ -90,14 +90,16 @@ bool ProjectModel::SaveProject(const FolderItem &file) {
     if (db.TableExists("ProjectSettings"))
       db.ExecuteSQL("DELETE FROM ProjectSettings;");
     std::string settingsError;
-    auto keep = QRVSettingsDB->DBError;
+    struct RestoreHandler {
+      std::function<void(int, const std::string &)> &slot, kept;
+      ~RestoreHandler() { slot = kept; }
+    } restore{QRVSettingsDB->DBError, QRVSettingsDB->DBError};
     QRVSettingsDB->DBError = [&](int code, const std::string &message) {
       settingsError = message;
-      if (keep)
-        keep(code, message);
+      if (restore.kept)
+        restore.kept(code, message);
     };
     bool settingsSaved = QRVSettingsDB->SaveForm(false);
-    QRVSettingsDB->DBError = keep;
     if (!settingsSaved)
       throw DatabaseException(settingsError.empty() ? "the settings were not saved"
                                                     : settingsError);
