@@ -205,6 +205,18 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheLastGoodProject) {
   }
 }
 
+TEST_F(ProjectFile, ASaveStartedFromTheEventsOfASaveWaitsItsTurn) {
+  FillProject();
+  int inner = 0;
+  model.SetStatus = [&](const std::string &, int) {
+    if (inner++ == 3)
+      EXPECT_FALSE(model.SaveProject(File()));
+  };
+  ASSERT_TRUE(model.SaveProject(File()));
+  EXPECT_FALSE(model.Saving());
+  EXPECT_EQ(Sqlite(File(), "SELECT count(*) FROM forms;"), "20\n");
+}
+
 TEST_F(ProjectFile, KillingTheSaveAtAnyPointLeavesTheLastGoodProject) {
   const std::string probe = PROJECT_SAVE_PROBE;
   auto run = [&](const std::string &args) {

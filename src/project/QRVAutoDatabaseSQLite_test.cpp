@@ -1,5 +1,9 @@
 #include "project/QRVAutoDatabaseSQLite.h"
 
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include "platform/core/Encoding.h"
 #include "project/ProjectTestSupport.h"
 #include "project/RTFText.h"
@@ -216,6 +220,84 @@ TEST_F(Binder, ListboxRecordsPlacesHeadersAndCells) {
   // A failing query leaves the list as it was.
   binder.ListboxRecords(*list, "nosuchcolumn", false, "", 0, -1);
   EXPECT_EQ(list->RowCount(), 2);
+}
+
+TEST_F(Binder, RelatedRecordsBelongToTheirOwnersRecord) {
+  auto owner = std::make_shared<QRVAutoDatabaseSQLite>();
+  ASSERT_TRUE(owner->Initialize(grpDevices, File(), "Apps", nullptr));
+  ASSERT_TRUE(binder.Initialize(grpSettings1, File(), "Details", owner));
+  owner->CurrRecordIDX = "4";
+  ApplicationName->SetText("of four");
+  ASSERT_TRUE(binder.SaveForm(false));
+  owner->CurrRecordIDX = "5";
+  ApplicationName->SetText("of five");
+  ASSERT_TRUE(binder.SaveForm(false));
+  EXPECT_EQ(Sqlite(File(), "SELECT idx, ApplicationName, cRelatedTable, cRelatedIDX FROM Details;"),
+            "1|of four|Apps|4\n2|of five|Apps|5\n");
+  ApplicationName->SetText("");
+  binder.LoadRecord("1"); // belongs to record 4, not to the current 5
+  EXPECT_EQ(ApplicationName->Text(), "");
+  binder.LoadRecord("2");
+  EXPECT_EQ(ApplicationName->Text(), "of five");
+  auto list = Put<ListBox>("list", nullptr, 600);
+  binder.ListboxRecords(*list, "ApplicationName", false, "", 0, -1);
+  ASSERT_EQ(list->RowCount(), 1);
+  EXPECT_EQ(list->CellTextAt(0, 0), "of five");
+  // A field changed on its own keeps the record's other fields.
+  binder.UpdateField("ApplicationName", "renamed");
+  EXPECT_EQ(Sqlite(File(), "SELECT ApplicationName, cRelatedIDX FROM Details WHERE idx=2;"),
+            "renamed|5\n");
+}
+
+TEST_F(Binder, FileFieldsStoreTheFileAndListBoxesTakeListText) {
+  std::ofstream(tmp.Child("logo.bin").NativePath(), std::ios::binary)
+      << std::string("\0\x89PNG", 5);
+  chmod(tmp.Child("logo.bin").NativePath().c_str(), 0444);
+  auto fileField = Put<TextField>("qrvfile_Logo", grpPlugins, 470);
+  auto plain = Put<TextField>("LogoQRVFile_", grpPlugins, 500);
+  fileField->SetText(tmp.Child("logo.bin").NativePath());
+  plain->SetText("just text");
+  ASSERT_TRUE(binder.Initialize(grpPlugins, File(), "T", nullptr));
+  ASSERT_EQ(binder.Recs().size(), 2u);
+  EXPECT_EQ(binder.Recs()[0].ObjectSuper, "FileField");
+  EXPECT_EQ(binder.Recs()[0].Value, EncodeBase64(std::string("\0\x89PNG", 5)));
+  EXPECT_EQ(binder.Recs()[1].ObjectSuper, "TextField");
+  ASSERT_TRUE(binder.SaveForm(false));
+  EXPECT_EQ(Sqlite(File(),
+                   "ALTER TABLE T ADD COLUMN lstPluginsInUse TEXT; UPDATE T SET "
+                   "lstPluginsInUse = 'Name' || char(9) || 'Version' || char(13,10) || 'a' || "
+                   "char(9) || '1' || char(13) || 'b' || char(9) || '2', qrvfile_Logo = 'x';"),
+            "");
+  binder.LoadRecord("1");
+  EXPECT_EQ(fileField->Text(), tmp.Child("logo.bin").NativePath()); // keeps its text
+  ASSERT_EQ(lstPluginsInUse->ColumnCount(), 2);
+  EXPECT_EQ(lstPluginsInUse->HeaderAt(1), "Version");
+  ASSERT_EQ(lstPluginsInUse->RowCount(), 2);
+  EXPECT_EQ(lstPluginsInUse->CellTextAt(1, 0), "b");
+  EXPECT_EQ(lstPluginsInUse->CellTextAt(1, 1), "2");
+  // Only a header line: the headings change, the rows stay.
+  Sqlite(File(), "UPDATE T SET lstPluginsInUse = 'Plug-in' || char(9) || 'V';");
+  binder.LoadRecord("1");
+  EXPECT_EQ(lstPluginsInUse->HeaderAt(0), "Plug-in");
+  EXPECT_EQ(lstPluginsInUse->RowCount(), 2);
+}
+
+TEST_F(Binder, ATableThatCannotBeCreatedIsReportedTwice) {
+  Sqlite(File(), "CREATE TABLE other (x);");
+  chmod(File().NativePath().c_str(), 0444);
+  ASSERT_TRUE(binder.Initialize(grpDevices, File(), "T", nullptr));
+  std::vector<std::string> errors;
+  binder.DBError = [&](int, const std::string &m) { errors.push_back(m); };
+  ScriptedAnswers::SetResponder([](const AskedQuestion &) { return ScriptedAnswers::Answer{}; });
+  EXPECT_FALSE(binder.SaveForm(false));
+  std::vector<std::string> boxes;
+  for (const auto &q : ScriptedAnswers::Asked())
+    boxes.push_back(q.Message);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].find("readonly"), std::string::npos);
+  EXPECT_EQ(boxes[1], "Couldn't create table");
+  EXPECT_EQ(errors.size(), 1u);
+  chmod(File().NativePath().c_str(), 0644);
 }
 
 TEST(RTFText, PlainTextSurvivesTheRoundTrip) {

@@ -186,15 +186,26 @@ RowSet SQLiteDatabase::SelectSQL(const std::string &sql, const std::vector<SQLVa
   auto st = Prepare(sql);
   st->BindAll(values);
   RowSet rs;
-  for (int c = 0; c < st->ColumnCount(); ++c)
-    rs.Columns.push_back(st->ColumnName(c));
+  // Names are read after stepping: a schema changed by another connection re-prepares the
+  // statement at its first step, and its columns with it.
+  auto names = [&] {
+    rs.Columns.clear();
+    for (int c = 0; c < st->ColumnCount(); ++c)
+      rs.Columns.push_back(st->ColumnName(c));
+  };
+  bool first = true;
   while (st->Step()) {
+    if (first)
+      names();
+    first = false;
     std::vector<std::optional<std::string>> row;
     for (int c = 0; c < st->ColumnCount(); ++c)
       row.push_back(st->ColumnIsNull(c) ? std::nullopt
                                         : std::optional<std::string>(st->ColumnText(c)));
     rs.Rows.push_back(std::move(row));
   }
+  if (first)
+    names();
   return rs;
 }
 
