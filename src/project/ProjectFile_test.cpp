@@ -209,8 +209,9 @@ TEST_F(ProjectFile, ASaveStartedFromTheEventsOfASaveWaitsItsTurn) {
   FillProject();
   int inner = 0;
   model.SetStatus = [&](const std::string &, int) {
-    if (inner++ == 3)
+    if (inner++ == 3) {
       EXPECT_FALSE(model.SaveProject(File()));
+    }
   };
   ASSERT_TRUE(model.SaveProject(File()));
   EXPECT_FALSE(model.Saving());
