@@ -52,8 +52,12 @@ bool ProjectModel::SaveProject(const FolderItem &file) {
     return false;
   };
 
-  if (!QRVSettingsDB->Initialize(SettingsContainers, file, "ProjectSettings", nullptr))
-    return fail(QRVSettingsDB->DB ? QRVSettingsDB->DB->ErrorMessage() : "no database");
+  try {
+    if (!QRVSettingsDB->Initialize(SettingsContainers, file, "ProjectSettings", nullptr))
+      return fail(QRVSettingsDB->DB ? QRVSettingsDB->DB->ErrorMessage() : "no database");
+  } catch (const RuntimeException &e) {
+    return fail(e.Message()); // a settings file field that cannot be read, for one
+  }
   SQLiteDatabase &db = *QRVSettingsDB->DB;
   if (db.IsReadOnly())
     return fail("the project file is read-only");
