@@ -21,6 +21,7 @@ protected:
     commands->SetTitle = [this](const std::string &t) { window->SetTitle(t); };
     commands->SetStatus = [this](const std::string &t, int p) { status.emplace_back(t, p); };
     commands->ShowNewProjectWindow = [this] { ++welcomes; };
+    commands->ClearWindow = [this](bool reload) { resets.push_back(reload); };
     // Message boxes are answered and recorded; every other question needs a queued answer.
     ScriptedAnswers::SetResponder([](const AskedQuestion &q) {
       ScriptedAnswers::Answer a;
@@ -49,6 +50,7 @@ protected:
   std::unique_ptr<ProjectCommands> commands;
   std::vector<std::pair<std::string, int>> status;
   int welcomes = 0;
+  std::vector<bool> resets;
 };
 
 TEST_F(Commands, TheTitleShowsTheFileAndTheMark) {
@@ -124,6 +126,7 @@ TEST_F(Commands, TheSaveQuestionStopsOnCancelAndOnAFailedSave) {
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Alternate);
   commands->mnuNewProject();
   EXPECT_EQ(welcomes, 1);
+  EXPECT_EQ(resets.back(), true); // New reloads the catalogues
   EXPECT_TRUE(model.Views.lstViews.empty());
   EXPECT_EQ(window->Title(), "Zentavo Studio - [Untitled.app_project]");
   EXPECT_EQ(ThemeColor->Text(), "#155993");
@@ -154,6 +157,7 @@ TEST_F(Commands, OpeningMovesThePathUpAndLeavesAnUnchangedProject) {
   EXPECT_EQ(window->Title(), "Zentavo Studio - [p.app_project]");
   EXPECT_FALSE(commands->LoadingApp);
   EXPECT_FALSE(commands->FirstOpen);
+  EXPECT_EQ(resets.back(), false); // an open does not
 
   // A file that is no project: its path still moves up, the open project stays.
   std::ofstream(File("bad.app_project").NativePath()) << "not a database at all, no";

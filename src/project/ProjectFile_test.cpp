@@ -218,6 +218,27 @@ TEST_F(ProjectFile, ASaveStartedFromTheEventsOfASaveWaitsItsTurn) {
   EXPECT_EQ(Sqlite(File(), "SELECT count(*) FROM forms;"), "20\n");
 }
 
+TEST_F(ProjectFile, StatusReportsCountTheViewsAndTheRows) {
+  for (const char *v : {"a", "b", "c", "d"})
+    model.Views.AddNewView(v, "None", "", "", "", false);
+  std::vector<std::pair<std::string, int>> reports;
+  model.SetStatus = [&](const std::string &t, int p) { reports.emplace_back(t, p); };
+  ASSERT_TRUE(model.SaveProject(File()));
+  ASSERT_EQ(reports.size(), 24u);
+  EXPECT_EQ(reports[6], std::make_pair(std::string("Saving b to project..."), 50));
+  EXPECT_EQ(reports[9], std::make_pair(std::string("Saving b scripts to project..."), 50));
+  EXPECT_EQ(reports[23], std::make_pair(std::string("p.app_project saved."), 100));
+  reports.clear();
+  model.ClearProject();
+  model.LocalizeString = [](const std::string &, const std::string &) { return "Lade "; };
+  ASSERT_TRUE(model.LoadProjectFile(File()));
+  ASSERT_EQ(reports.size(), 22u);
+  EXPECT_EQ(reports[0], std::make_pair(std::string("Lade p.app_project"), 1));
+  EXPECT_EQ(reports[1], std::make_pair(std::string("Lade a_Name"), 5));
+  EXPECT_EQ(reports[20], std::make_pair(std::string("Lade d_CSS"), 100));
+  EXPECT_EQ(reports[21], std::make_pair(std::string("p.app_project loaded successfully."), 0));
+}
+
 TEST_F(ProjectFile, KillingTheSaveAtAnyPointLeavesTheLastGoodProject) {
   const std::string probe = PROJECT_SAVE_PROBE;
   auto run = [&](const std::string &args) {
