@@ -265,6 +265,9 @@ TEST_F(ProjectFile, KillingTheSaveAtAnyPointLeavesTheLastGoodProject) {
     EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
     EXPECT_EQ(generationOf(), "// 1");
   }
+  int status = run("40 2 settings");
+  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+  EXPECT_EQ(generationOf(), "// 1");
   ASSERT_EQ(run("40 3"), 0);
   EXPECT_EQ(generationOf(), "// 3");
 }
