@@ -19,6 +19,7 @@ PACKAGES=(
   libssl-dev openssl  # SHA-256 of downloads; the tests' own certificate authority
   default-jdk-headless  # keytool, jarsigner and jar for the signing tests
   tzdata        # the time-zone tests read the system's zone data
+  sqlite3  # the project file tests read the files with the command-line tool
 )
 
 # The page checker of the tests (a Java program shipped as an npm package), in the user's cache;

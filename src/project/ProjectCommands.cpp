@@ -1,0 +1,268 @@
+#include "project/ProjectCommands.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/gui/DesktopWindow.h"
+#include "platform/gui/FileDialog.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/TextField.h"
+#include "platform/sys/Runtime.h"
+
+using namespace platform;
+
+namespace {
+const char *const kStudio = "Zentavo Studio";
+
+// Raised for the length of a command, so that a command started from the events that a long
+// one lets run waits for the first to end.
+struct BusyGuard {
+  bool &flag;
+  bool entered;
+  explicit BusyGuard(bool &f) : flag(f), entered(!f) { flag = true; }
+  ~BusyGuard() {
+    if (entered)
+      flag = false;
+  }
+};
+struct FalseOnExit {
+  bool &flag;
+  ~FalseOnExit() { flag = false; }
+};
+} // namespace
+
+ProjectCommands::ProjectCommands(ProjectModel &model, RecentProjects &recent)
+    : model_(model), recent_(recent) {
+  // Adding a view marks the project as changed.
+  model_.Views.Changed = [this] { SetIsDirty(true); };
+  if (!model_.ShowMessage)
+    model_.ShowMessage = [](const std::string &text) { MessageBox(text); };
+}
+
+FileType ProjectCommands::DefaultProjectFileType() {
+  FileType t;
+  t.Name = "AppProject";
+  t.Extensions = ".app_project";
+  t.MimeType = "project/app_project";
+  return t;
+}
+
+std::string ProjectCommands::L(const std::string &key, const std::string &fallback) const {
+  return LocalizeString ? LocalizeString(key, fallback) : fallback;
+}
+
+void ProjectCommands::Status(const std::string &text, int percent) {
+  if (SetStatus)
+    SetStatus(text, percent);
+}
+
+void ProjectCommands::Message(const std::string &text) {
+  MessageBox(text);
+}
+
+void ProjectCommands::SetTitleText(const std::string &title) {
+  title_ = title;
+  if (SetTitle)
+    SetTitle(title);
+}
+
+void ProjectCommands::SetIsDirty(bool dirty) {
+  mIsDirty = dirty;
+  std::string name = projectPath.IsEmpty() ? "Untitled.app_project" : projectPath.Name();
+  if (dirty) {
+    Status("", 0);
+    if (projectPath.IsEmpty())
+      SetTitleText(std::string(kStudio) + " - [Untitled.app_project *]");
+    else if (title_.find('*') == std::string::npos)
+      SetTitleText(std::string(kStudio) + " - [" + name + " *]");
+  } else {
+    SetTitleText(std::string(kStudio) + " - [" + name + "]");
+  }
+}
+
+FolderItem ProjectCommands::AskForSaveFile() {
+  SaveFileDialog dialog;
+  dialog.SetFilter(std::vector<FileType>{ProjectFileType});
+  dialog.SetSuggestedFileName("untitled.app_project");
+  return dialog.ShowModal();
+}
+
+std::string ProjectCommands::SaveDirtyProject() {
+  MessageDialog d;
+  d.SetIconType(MessageDialog::IconTypes::Caution);
+  d.ActionButton->SetCaption(L("SaveMessage", "Save"));
+  d.CancelButton->SetVisible(true);
+  d.AlternateActionButton->SetVisible(true);
+  d.AlternateActionButton->SetCaption(L("DontSave", "Don't Save"));
+  d.SetMessage(
+      L("SaveProjectBeforeClosing", "Do you want to save changes to this project before closing?"));
+  d.SetExplanation(
+      L("SaveProjectBeforeClosingExplanation", "If you don't save, your changes will be lost."));
+  auto pressed = d.ShowModal();
+  if (pressed == d.CancelButton)
+    return "Cancel";
+  if (pressed == d.AlternateActionButton)
+    return "True";
+  FolderItem target = projectPath;
+  if (target.IsEmpty()) {
+    target = AskForSaveFile();
+    if (target.IsEmpty())
+      return "Cancel";
+  }
+  bool untitled = projectPath.IsEmpty();
+  if (model_.SaveProject(target)) {
+    projectPath = target;
+    SetIsDirty(false);
+    Message(target.Name() + L("FileWasSavedSuccessfully", " was saved successfully."));
+    if (untitled)
+      Status("...", 0);
+    return "True";
+  }
+  Message(target.Name() + L("FileFailedToSave", " failed to save."));
+  if (untitled)
+    Status("...", 0);
+  return "False";
+}
+
+void ProjectCommands::ClearIDE(bool reload) {
+  model_.Views.Clear();
+  model_.tvAssets.clear();
+  projectPath = FolderItem();
+  SetTitleText(kStudio);
+  if (ClearWindow)
+    ClearWindow(reload);
+  model_.QRVSettingsDB->ClearForm();
+  // The settings that a new project starts with.
+  std::shared_ptr<DesktopWindow> window;
+  for (const auto &c : model_.SettingsContainers)
+    if (c && (window = c->Window()))
+      break;
+  if (window) {
+    for (const auto &[name, text] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"ThemeColor", "#155993"},
+             {"tBackgroundColor", "#93B5CB"},
+             {"MicrosoftTileColor", "#8822CC"},
+             {"txtAppVersion", "1.0.0"},
+             {"ApplicationTitle", "My Application"},
+             {"ApplicationName", "My Application"}})
+      if (auto field = window->Find<TextField>(name))
+        field->SetText(text);
+  }
+  FirstOpen = true;
+  Status("...", 0);
+  SetIsDirty(false);
+}
+
+void ProjectCommands::mnuNewProject() {
+  BusyGuard busy(busy_);
+  if (!busy.entered)
+    return;
+  if (mIsDirty && SaveDirtyProject() != "True")
+    return;
+  ClearIDE(true);
+  if (ShowNewProjectWindow)
+    ShowNewProjectWindow();
+}
+
+void ProjectCommands::OpenFile(const FolderItem &file, bool selectEveryView) {
+  recent_.Update(file.NativePath());
+  // Read the whole file first: a file that is no project leaves the open project as it was.
+  ProjectFileContents contents;
+  try {
+    contents = ProjectModel::ReadProjectFile(file);
+  } catch (const DatabaseException &) {
+    Message(file.Name() + L("FileFailedToOpen", " failed to open."));
+    return;
+  }
+  ClearIDE(false);
+  Runtime::DoEvents(25);
+  if (!model_.ApplyProjectFile(contents, file)) {
+    Message(file.Name() + L("FileFailedToOpen", " failed to open."));
+    SetIsDirty(false);
+    return;
+  }
+  projectPath = file;
+  SetIsDirty(false);
+  if (selectEveryView) {
+    for (size_t i = 0; i < model_.Views.lstViews.size(); ++i) {
+      model_.Views.SetSelectedIndex(static_cast<int>(i));
+      Runtime::DoEvents();
+    }
+  }
+  Runtime::DoEvents(25);
+  LoadingApp = false;
+  model_.Views.SetSelectedIndex(model_.Views.lstViews.empty() ? -1 : 0);
+  FirstOpen = false;
+  if (ProjectOpened)
+    ProjectOpened();
+  // Loading raises the views' change events; the project as opened is unchanged.
+  SetIsDirty(false);
+}
+
+void ProjectCommands::RunOpen(const std::function<FolderItem()> &chooseFile, bool selectEveryView) {
+  BusyGuard busy(busy_);
+  if (!busy.entered)
+    return;
+  LoadingApp = true;
+  FalseOnExit loading{LoadingApp};
+  if (mIsDirty && SaveDirtyProject() != "True")
+    return;
+  Runtime::DoEvents();
+  FolderItem file = chooseFile();
+  if (!file.IsEmpty())
+    OpenFile(file, selectEveryView);
+}
+
+void ProjectCommands::mnuOpenProject() {
+  RunOpen(
+      [this] {
+        OpenFileDialog dialog;
+        dialog.SetFilter(std::vector<FileType>{ProjectFileType});
+        return dialog.ShowModal();
+      },
+      false);
+}
+
+void ProjectCommands::mnuOpenProjectByName(const std::string &path) {
+  RunOpen(
+      [&] {
+        FolderItem file(path);
+        if (path.empty() || !file.Exists()) {
+          LoadingApp = false;
+          Message(L("ProjectNotFoundInLocation", "The selected project was not found at the last "
+                                                 "known location and could not be opened."));
+          return FolderItem();
+        }
+        return file;
+      },
+      true);
+}
+
+void ProjectCommands::Save(const FolderItem &target) {
+  if (model_.SaveProject(target)) {
+    recent_.Update(target.NativePath());
+    projectPath = target;
+    SetIsDirty(false);
+    Message(target.Name() + L("FileWasSavedSuccessfully", " was saved successfully."));
+    Status("...", 0);
+  } else {
+    Message(target.Name() + L("ProjectFailedToSave", " failed to save. Please try again, or "
+                                                     "choose another save location."));
+  }
+}
+
+void ProjectCommands::mnuSaveProject() {
+  BusyGuard busy(busy_);
+  if (!busy.entered || model_.Views.lstViews.empty())
+    return;
+  FolderItem target = projectPath.IsEmpty() ? AskForSaveFile() : projectPath;
+  if (!target.IsEmpty())
+    Save(target);
+}
+
+void ProjectCommands::mnuSaveProjectAs() {
+  BusyGuard busy(busy_);
+  if (!busy.entered || model_.Views.lstViews.empty())
+    return;
+  FolderItem target = AskForSaveFile();
+  if (!target.IsEmpty())
+    Save(target);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The project commands of the main window (new, open from a dialog, open by path, save, save as),
+// the question that offers to save a changed project, the unsaved-changes flag with the title
+// that shows it, and the reset to an empty project. The window owns one, binds the hooks below to
+// its own controls and calls the commands from its menus and tool bar.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/gui/FileType.h"
+#include "platform/io/FolderItem.h"
+#include "project/ProjectModel.h"
+#include "project/RecentProjects.h"
+
+class ProjectCommands {
+public:
+  ProjectCommands(ProjectModel &model, RecentProjects &recent);
+
+  void mnuNewProject();
+  void mnuOpenProject();
+  void mnuOpenProjectByName(const std::string &path);
+  void mnuSaveProject();
+  void mnuSaveProjectAs();
+  // "True" (saved, or not to be saved), "False" (the save failed) or "Cancel". Callers go on
+  // only after "True": a failed save must not lose the changes.
+  std::string SaveDirtyProject();
+  void ClearIDE(bool reload);
+
+  bool IsDirty() const { return mIsDirty; }
+  void SetIsDirty(bool dirty);
+  const std::string &Title() const { return title_; }
+
+  platform::FolderItem projectPath;
+  bool LoadingApp = false;
+  bool FirstOpen = true;
+  platform::FileType ProjectFileType = DefaultProjectFileType();
+  static platform::FileType DefaultProjectFileType();
+
+  // The window's parts of the work.
+  std::function<void(const std::string &title)> SetTitle;
+  std::function<void(const std::string &text, int percent)> SetStatus;
+  std::function<std::string(const std::string &key, const std::string &fallback)> LocalizeString;
+  // Resets what the window shows beyond the model (inspector, console, native texts, plug-in
+  // lists, preview, icon, editor buttons); reload also reloads the catalogues.
+  std::function<void(bool reload)> ClearWindow;
+  // Shows a fresh welcome window modally over the main window.
+  std::function<void()> ShowNewProjectWindow;
+  // After a successful open: select the markup tab, the first view, hide the plug-in header.
+  std::function<void()> ProjectOpened;
+
+private:
+  std::string L(const std::string &key, const std::string &fallback) const;
+  void Status(const std::string &text, int percent);
+  void Message(const std::string &text);
+  platform::FolderItem AskForSaveFile();
+  void OpenFile(const platform::FolderItem &file, bool selectEveryView);
+  // The open commands' common course: the save question, the file, then the open.
+  void RunOpen(const std::function<platform::FolderItem()> &chooseFile, bool selectEveryView);
+  void Save(const platform::FolderItem &target);
+  void SetTitleText(const std::string &title);
+
+  ProjectModel &model_;
+  RecentProjects &recent_;
+  bool mIsDirty = false;
+  bool busy_ = false;
+  std::string title_;
+};

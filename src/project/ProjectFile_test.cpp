@@ -1,0 +1,314 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <fstream>
+
+#include "platform/core/Encoding.h"
+#include "project/ProjectTestSupport.h"
+
+using namespace platform;
+using namespace projecttest;
+
+namespace {
+
+std::string ReadBytes(const FolderItem &f) {
+  std::ifstream in(f.NativePath(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void WriteBytes(const FolderItem &f, const std::string &bytes) {
+  std::ofstream(f.NativePath(), std::ios::binary) << bytes;
+}
+
+// Every row of the project's tables as the sqlite3 tool prints them, keys left out.
+std::string Rows(const FolderItem &f) {
+  return Sqlite(f, ".mode quote\n"
+                   "SELECT name, path, content FROM forms ORDER BY idx;\n"
+                   "SELECT name FROM libraries ORDER BY idx;\n"
+                   "SELECT chkMobileViewport, AppIconFullSize, chkServiceWorker, "
+                   "ServiceWorkerType, ApplicationDescription, ApplicationName, Orientation, "
+                   "Language, Service_Worker, chkPlatforms0, chkPlatforms1 FROM ProjectSettings;\n"
+                   "SELECT name, data FROM Assets ORDER BY idx;\n");
+}
+
+class ProjectFile : public SettingsWindow {
+protected:
+  void SetUp() override {
+    SettingsWindow::SetUp();
+    FolderItem types = tmp.Child("viewtypes");
+    types.CreateFolder();
+    types.Child("Page").CreateFolder();
+    SmallPicture(Color::RGB(200, 0, 0))->Save(types.Child("Page").Child("icon.png"));
+    WriteBytes(types.Child("Page").Child("view.template"), "<div id=\"$name\">{{content}}</div>");
+    tmp.Child("secret").CreateFolder();
+    WriteBytes(tmp.Child("secret").Child("view.template"), "outside");
+    model.Views.ViewTypes = types;
+    model.lstLibraries = {{false, "jquery"}, {false, "bootstrap \u2753"}, {false, "vue"}};
+  }
+
+  // A project with awkward names, every setting and binary assets.
+  void FillProject() {
+    struct V {
+      const char *name, *type, *code;
+    } views[] = {{"index", "Page", "<h1>Hi</h1>"},
+                 {"Main View_2", "None", "<p>line\r\nbreak</p>"},
+                 {"it's \"quoted\"", "Page", "'; DROP TABLE forms; --"},
+                 {"Grüße 日本_Name", "Page", "ü"}};
+    for (const auto &v : views)
+      model.Views.AddNewView(v.name, v.type, v.code, std::string("var x = '") + v.name + "';",
+                             "body{}", false);
+    model.lstLibraries[0].Ticked = true;
+    model.lstLibraries[1].Ticked = true;
+    std::string allBytes;
+    for (int i = 0; i < 256; ++i)
+      allBytes += static_cast<char>(i);
+    model.tvAssets.push_back({"bytes.bin", allBytes, nullptr});
+    model.tvAssets.push_back(
+        {"logo.png", SmallPicture(Color::RGB(0, 0, 255))->ToData(Picture::Formats::PNG), nullptr});
+    chkMobileViewport->SetValue(true);
+    AppIconFullSize->SetImage(SmallPicture(Color::RGB(9, 99, 199)));
+    ServiceWorkerType->SetText("Custom");
+    ApplicationDescription->SetText("Zwei\nZeilen 'und' \"so\"");
+    ApplicationName->SetText("My App");
+    Orientation->SetSelectedRowIndex(2);
+    Language->SetText("de");
+    Service_Worker->SetText("self.addEventListener('fetch', e => {});");
+    chkPlatforms1->SetValue(true);
+  }
+  FolderItem File(const char *name = "p.app_project") { return tmp.Child(name); }
+};
+
+TEST_F(ProjectFile, SavesReopensAndSavesAgainWithIdenticalRows) {
+  FillProject();
+  ASSERT_TRUE(model.SaveProject(File())) << model.LastError();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Sqlite(File(), "SELECT count(*) FROM forms; SELECT count(DISTINCT name), count(*), "
+                           "min(name) FROM libraries; SELECT count(*) FROM ProjectSettings;"),
+            "20\n1|4|jquery|bootstrap\n1\n");
+  EXPECT_EQ(Sqlite(File(), "SELECT name FROM forms ORDER BY idx LIMIT 5 OFFSET 5;"),
+            "Main View_2_Name\nMain View_2_Type\nMain View_2_Code\nMain View_2_Scripts\n"
+            "Main View_2_CSS\n");
+  EXPECT_EQ(Sqlite(File(), "SELECT chkMobileViewport, chkPlatforms0, Orientation FROM "
+                           "ProjectSettings;"),
+            "True|False|portrait\n");
+  EXPECT_NE(
+      Sqlite(File(), ".schema forms").find("idx INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE"),
+      std::string::npos);
+  EXPECT_EQ(Sqlite(File(), "PRAGMA integrity_check;"), "ok\n");
+  const std::string first = Rows(File());
+
+  // Reopen into a reset project and save the result elsewhere.
+  model.ClearProject();
+  ASSERT_TRUE(model.LoadProjectFile(File())) << model.LastError();
+  ASSERT_EQ(model.Views.lstViews.size(), 4u);
+  EXPECT_EQ(model.Views.lstViews[1].Name, "Main View_2");
+  EXPECT_EQ(model.Views.lstViews[3].Name, "Grüße 日本_Name");
+  EXPECT_EQ(model.Views.UserViews["it's \"quoted\"_Code"], "'; DROP TABLE forms; --");
+  EXPECT_EQ(model.Views.UserViews["Main View_2_Code"], "<p>line\r\nbreak</p>");
+  EXPECT_TRUE(model.Views.lstViews[0].Picture);
+  EXPECT_EQ(model.Views.lstViews[0].Tag, "<div id=\"$name\">{{content}}</div>");
+  EXPECT_FALSE(model.Views.lstViews[1].Picture);
+  EXPECT_TRUE(model.lstLibraries[0].Ticked && model.lstLibraries[1].Ticked);
+  EXPECT_FALSE(model.lstLibraries[2].Ticked);
+  ASSERT_EQ(model.tvAssets.size(), 2u);
+  EXPECT_EQ(model.tvAssets[0].Bytes.size(), 256u);
+  EXPECT_FALSE(model.tvAssets[0].Picture);
+  ASSERT_TRUE(model.tvAssets[1].Picture);
+  EXPECT_TRUE(chkMobileViewport->Value());
+  EXPECT_EQ(ApplicationName->Text(), "My App");
+  EXPECT_EQ(Orientation->SelectedRowIndex(), 2);
+  ASSERT_TRUE(AppIconFullSize->Image());
+  EXPECT_EQ(AppIconFullSize->Image()->PixelAt(0, 0), Color::RGB(9, 99, 199));
+  ASSERT_TRUE(model.SaveProject(File("again.app_project")));
+  EXPECT_EQ(Rows(File("again.app_project")), first);
+  // Saving over the same file again keeps one settings row and the same rows.
+  ASSERT_TRUE(model.SaveProject(File()));
+  EXPECT_EQ(Rows(File()), first);
+  // The asset bytes come back through base64 byte for byte.
+  EXPECT_EQ(*DecodeBase64(Trim(Sqlite(File(), "SELECT data FROM Assets WHERE name='bytes.bin';"))),
+            model.tvAssets[0].Bytes);
+}
+
+TEST_F(ProjectFile, BadFilesAreRefusedWithAMessageAndChangeNothing) {
+  FillProject();
+  ASSERT_TRUE(model.SaveProject(File()));
+  const std::string good = ReadBytes(File());
+  WriteBytes(File("corrupt.app_project"), std::string(good.size(), 'x'));
+  std::string damaged = good;
+  for (size_t i = 100; i < damaged.size(); i += 7)
+    damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
+  WriteBytes(File("scrambled.app_project"), damaged);
+  WriteBytes(File("truncated.app_project"), good.substr(0, 3000));
+  WriteBytes(File("empty.app_project"), "");
+  Sqlite(File("schema.app_project"), "CREATE TABLE other (a TEXT); INSERT INTO other VALUES (1);");
+  Sqlite(File("noviews.app_project"), "CREATE TABLE forms (idx INTEGER PRIMARY KEY, name TEXT, "
+                                      "path TEXT, content TEXT); CREATE TABLE libraries (name);");
+  Sqlite(File("columns.app_project"), "CREATE TABLE forms (x TEXT); INSERT INTO forms VALUES (1);");
+  Sqlite(File("nolibs.app_project"), "CREATE TABLE forms (name TEXT, path TEXT, content TEXT); "
+                                     "INSERT INTO forms VALUES ('a_Name', '/', 'a');");
+  tmp.Child("folder.app_project").CreateFolder();
+
+  const auto viewsBefore = model.Views.lstViews.size();
+  const auto dictBefore = model.Views.UserViews;
+  for (const char *name :
+       {"corrupt.app_project", "scrambled.app_project", "truncated.app_project",
+        "empty.app_project", "schema.app_project", "noviews.app_project", "columns.app_project",
+        "nolibs.app_project", "folder.app_project", "missing.app_project"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(model.LoadProjectFile(File(name)));
+    EXPECT_FALSE(model.LastError().empty());
+    EXPECT_EQ(model.Views.lstViews.size(), viewsBefore);
+    EXPECT_EQ(model.Views.UserViews, dictBefore);
+    EXPECT_EQ(model.tvAssets.size(), 2u);
+    EXPECT_EQ(ApplicationName->Text(), "My App");
+  }
+}
+
+TEST_F(ProjectFile, AReadOnlyFileOpensButRefusesTheSaveAndStaysAsItWas) {
+  FillProject();
+  ASSERT_TRUE(model.SaveProject(File()));
+  chmod(File().NativePath().c_str(), 0444);
+  const std::string before = ReadBytes(File());
+  model.ClearProject();
+  ASSERT_TRUE(model.LoadProjectFile(File())) << model.LastError();
+  EXPECT_EQ(model.Views.lstViews.size(), 4u);
+  model.Views.AddNewView("extra", "Page", "", "", "", false);
+  EXPECT_FALSE(model.SaveProject(File()));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Project Failed to Save - Error: #the project file is read-only");
+  EXPECT_EQ(ReadBytes(File()), before);
+  chmod(File().NativePath().c_str(), 0644);
+}
+
+TEST_F(ProjectFile, AFailedSaveKeepsTheLastGoodProject) {
+  FillProject();
+  ASSERT_TRUE(model.SaveProject(File()));
+  const std::string good = Rows(File());
+  model.Views.AddNewView("later", "Page", "new", "", "", false);
+  ApplicationName->SetText("Changed");
+
+  for (const char *table : {"forms", "ProjectSettings", "Assets"}) {
+    SCOPED_TRACE(table);
+    Sqlite(File(), std::string("CREATE TRIGGER stop BEFORE INSERT ON ") + table +
+                       " BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+    messages.clear();
+    if (std::string(table) == "Assets") {
+      // The writer re-creates Assets, so refuse it where it is created instead.
+      Sqlite(File(), "DROP TRIGGER stop; CREATE TABLE Assets_guard(x); CREATE TRIGGER stop "
+                     "BEFORE INSERT ON ProjectSettings WHEN (SELECT count(*) FROM Assets_guard) "
+                     "= 0 BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+    }
+    EXPECT_FALSE(model.SaveProject(File()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Project Failed to Save - Error: #disk says no");
+    Sqlite(File(), "DROP TRIGGER stop; DROP TABLE IF EXISTS Assets_guard;");
+    EXPECT_EQ(Rows(File()), good);
+  }
+}
+
+TEST_F(ProjectFile, ASaveStartedFromTheEventsOfASaveWaitsItsTurn) {
+  FillProject();
+  int inner = 0;
+  model.SetStatus = [&](const std::string &, int) {
+    if (inner++ == 3) {
+      EXPECT_FALSE(model.SaveProject(File()));
+    }
+  };
+  ASSERT_TRUE(model.SaveProject(File()));
+  EXPECT_FALSE(model.Saving());
+  EXPECT_EQ(Sqlite(File(), "SELECT count(*) FROM forms;"), "20\n");
+}
+
+TEST_F(ProjectFile, StatusReportsCountTheViewsAndTheRows) {
+  for (const char *v : {"a", "b", "c", "d"})
+    model.Views.AddNewView(v, "None", "", "", "", false);
+  std::vector<std::pair<std::string, int>> reports;
+  model.SetStatus = [&](const std::string &t, int p) { reports.emplace_back(t, p); };
+  ASSERT_TRUE(model.SaveProject(File()));
+  ASSERT_EQ(reports.size(), 24u);
+  EXPECT_EQ(reports[6], std::make_pair(std::string("Saving b to project..."), 50));
+  EXPECT_EQ(reports[9], std::make_pair(std::string("Saving b scripts to project..."), 50));
+  EXPECT_EQ(reports[23], std::make_pair(std::string("p.app_project saved."), 100));
+  reports.clear();
+  model.ClearProject();
+  model.LocalizeString = [](const std::string &, const std::string &) { return "Lade "; };
+  ASSERT_TRUE(model.LoadProjectFile(File()));
+  ASSERT_EQ(reports.size(), 22u);
+  EXPECT_EQ(reports[0], std::make_pair(std::string("Lade p.app_project"), 1));
+  EXPECT_EQ(reports[1], std::make_pair(std::string("Lade a_Name"), 5));
+  EXPECT_EQ(reports[20], std::make_pair(std::string("Lade d_CSS"), 100));
+  EXPECT_EQ(reports[21], std::make_pair(std::string("p.app_project loaded successfully."), 0));
+}
+
+TEST_F(ProjectFile, KillingTheSaveAtAnyPointLeavesTheLastGoodProject) {
+  const std::string probe = PROJECT_SAVE_PROBE;
+  auto run = [&](const std::string &args) {
+    int status = std::system((probe + " '" + File().NativePath() + "' " + args).c_str());
+    return status;
+  };
+  ASSERT_EQ(run("40 1"), 0);
+  ProjectModel check;
+  auto generationOf = [&]() -> std::string {
+    ProjectModel m;
+    if (!m.LoadProjectFile(File()))
+      return "unreadable: " + m.LastError();
+    std::string g = m.Views.UserViews["view_39_Scripts"];
+    if (m.Views.lstViews.size() != 40 || m.tvAssets.size() != 1 ||
+        m.tvAssets[0].Bytes != std::string(20000, g.back()))
+      return "mixed";
+    return g;
+  };
+  ASSERT_EQ(generationOf(), "// 1");
+  // Each view makes six status reports; kill at the first, in the middle and at the last.
+  for (int killAt : {1, 2, 7, 61, 119, 200, 239, 240}) {
+    SCOPED_TRACE(killAt);
+    int status = run("40 2 " + std::to_string(killAt));
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+    EXPECT_EQ(generationOf(), "// 1");
+  }
+  int status = run("40 2 settings");
+  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+  EXPECT_EQ(generationOf(), "// 1");
+  ASSERT_EQ(run("40 3"), 0);
+  EXPECT_EQ(generationOf(), "// 3");
+}
+
+TEST_F(ProjectFile, ReadingFilesOfOtherMakersAndHandEditedRows) {
+  // As an older studio wrote it: a type row before a name, a type that points outside its
+  // folder, an unknown suffix, no Assets, and settings lacking a column.
+  Sqlite(File(), "CREATE TABLE forms (idx INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, path "
+                 "TEXT, content TEXT); CREATE TABLE libraries (idx INTEGER PRIMARY KEY, name "
+                 "TEXT); INSERT INTO forms (name, path, content) VALUES "
+                 "('about_us_Name', '/', 'about_us'), ('about_us_Type', '/', '../secret'), "
+                 "('about_us_Code', '/', '<p/>'), ('about_us_Extra', '/', 'x'), "
+                 "('home_Name', '/', 'home'), ('home_Type ', '/', 'Page');"
+                 "INSERT INTO libraries (name) VALUES (' vue|JQUERY '), ('bootstrap');"
+                 "CREATE TABLE ProjectSettings (idx INTEGER PRIMARY KEY, ApplicationName TEXT);"
+                 "INSERT INTO ProjectSettings (ApplicationName) VALUES ('Old');");
+  ASSERT_TRUE(model.LoadProjectFile(File())) << model.LastError();
+  ASSERT_EQ(model.Views.lstViews.size(), 2u);
+  EXPECT_EQ(model.Views.lstViews[0].Name, "about_us");
+  EXPECT_EQ(model.Views.lstViews[0].Tag, ""); // "../secret" is not a view type
+  EXPECT_FALSE(model.Views.lstViews[0].Picture);
+  EXPECT_EQ(model.Views.UserViews["about_us_Extra"], "x");
+  EXPECT_EQ(model.Views.UserViews["about_us_Code"], "<p/>");
+  EXPECT_TRUE(model.Views.lstViews[1].Picture);
+  EXPECT_TRUE(model.lstLibraries[0].Ticked);
+  EXPECT_FALSE(model.lstLibraries[1].Ticked);
+  EXPECT_TRUE(model.lstLibraries[2].Ticked);
+  EXPECT_EQ(ApplicationName->Text(), "Old");
+  EXPECT_TRUE(model.tvAssets.empty());
+  // Asset names from a file are file names: a path keeps its last part, "." and ".." are dropped.
+  Sqlite(File(), "CREATE TABLE Assets (name TEXT, data TEXT); INSERT INTO Assets VALUES "
+                 "('../../evil.js', 'YQ=='), ('..', 'YQ=='), ('ok.css', 'Yg==');");
+  model.ClearProject();
+  ASSERT_TRUE(model.LoadProjectFile(File()));
+  ASSERT_EQ(model.tvAssets.size(), 2u);
+  EXPECT_EQ(model.tvAssets[0].Name, "evil.js");
+  EXPECT_EQ(model.tvAssets[1].Name, "ok.css");
+  EXPECT_EQ(model.tvAssets[1].Bytes, "b");
+  // The binder added the columns the old table lacked.
+  EXPECT_NE(Sqlite(File(), "PRAGMA table_info(ProjectSettings);").find("chkPlatforms1"),
+            std::string::npos);
+}
+
+} // namespace

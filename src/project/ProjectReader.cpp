@@ -1,0 +1,116 @@
+// Reading a ".app_project" file back into the open project.
+#include <cmath>
+
+#include "platform/core/Encoding.h"
+#include "platform/core/Exceptions.h"
+#include "platform/data/SQLiteDatabase.h"
+#include "platform/gui/Picture.h"
+#include "project/ProjectModel.h"
+
+using namespace platform;
+
+namespace {
+// An asset's name is a file name: a name from the file that holds a path keeps its last part.
+std::string AssetFileName(const std::string &name) {
+  std::string n =
+      name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+  if (n == "." || n == "..")
+    n.clear();
+  return n;
+}
+} // namespace
+
+ProjectFileContents ProjectModel::ReadProjectFile(const FolderItem &file) {
+  if (file.IsEmpty() || !file.Exists() || file.IsFolder())
+    throw DatabaseException("The project file does not exist.");
+  SQLiteDatabase db(file);
+  if (!db.Connect())
+    throw DatabaseException("The file is not a project file (" + db.ErrorMessage() + ").",
+                            db.ErrorCode());
+  ProjectFileContents out;
+  RowSet forms;
+  try {
+    forms = db.SelectSQL("SELECT * FROM forms;");
+  } catch (const DatabaseException &e) {
+    throw DatabaseException("The file holds no views (" + e.Message() + ").", e.ErrorNumber());
+  }
+  if (forms.RowCount() == 0)
+    throw DatabaseException("The file holds no views.");
+  if (forms.ColumnIndex("name") < 0 || forms.ColumnIndex("content") < 0)
+    throw DatabaseException("The file's views table has no name or content column.");
+  for (size_t r = 0; r < forms.RowCount(); ++r)
+    out.Forms.emplace_back(forms.Field(r, "name"), forms.Field(r, "content"));
+  try {
+    RowSet libs = db.SelectSQL("Select * FROM libraries;");
+    if (libs.RowCount() > 0 && libs.ColumnIndex("name") < 0)
+      throw DatabaseException("no name column");
+    if (libs.RowCount() > 0)
+      out.Libraries = libs.Field(0, "name");
+  } catch (const DatabaseException &e) {
+    throw DatabaseException("The file's libraries cannot be read (" + e.Message() + ").",
+                            e.ErrorNumber());
+  }
+  try {
+    RowSet assets = db.SelectSQL("Select * FROM Assets");
+    for (size_t r = 0; r < assets.RowCount(); ++r)
+      out.Assets.emplace_back(assets.Field(r, "name"),
+                              DecodeBase64(assets.Field(r, "data")).value_or(std::string()));
+  } catch (const DatabaseException &) {
+    // A project without assets.
+  }
+  return out;
+}
+
+bool ProjectModel::ApplyProjectFile(const ProjectFileContents &contents, const FolderItem &file) {
+  const std::string loading = Localized("Loading", "Loading ");
+  const size_t n = contents.Forms.size();
+  for (size_t k = 0; k < n; ++k) {
+    const auto &[rowName, content] = contents.Forms[k];
+    Status(loading + rowName, static_cast<int>(std::trunc((k + 1) * 100.0 / n)));
+    size_t cut = rowName.rfind('_');
+    std::string part = cut == std::string::npos ? std::string() : Trim(rowName.substr(cut + 1));
+    std::string view = cut == std::string::npos ? rowName : rowName.substr(0, cut);
+    if (EqualsCI(part, "Name")) {
+      Views.AddNewView(view, "", content, "", "", false);
+    } else if (EqualsCI(part, "Type")) {
+      Views.UserViews[view + "_Type"] = content;
+      // The type belongs to the view of that name (the writer puts it right after its name row).
+      int row = Views.RowOf(view);
+      if (row >= 0) {
+        Views.SetSelectedIndex(static_cast<int>(Views.lstViews.size()) - 1);
+        Views.ApplyViewType(row, content);
+      }
+    } else {
+      Views.UserViews[rowName] = content;
+    }
+  }
+  TickLibraries(contents.Libraries);
+
+  if (!QRVSettingsDB->Initialize(SettingsContainers, file, "ProjectSettings", nullptr)) {
+    lastError_ = "The project's settings cannot be read.";
+    return false;
+  }
+  modQRVAutoDB::LoadFirstRecord(*QRVSettingsDB, "ProjectSettings");
+
+  for (const auto &[name, bytes] : contents.Assets) {
+    std::string safe = AssetFileName(name);
+    if (safe.empty())
+      continue;
+    tvAssets.push_back({safe, bytes, bytes.empty() ? nullptr : Picture::FromData(bytes)});
+  }
+  Status(file.Name() + " loaded successfully.", 0);
+  return true;
+}
+
+bool ProjectModel::LoadProjectFile(const FolderItem &file) {
+  lastError_.clear();
+  Status(Localized("Loading", "Loading ") + file.Name(), 1);
+  ProjectFileContents contents;
+  try {
+    contents = ReadProjectFile(file);
+  } catch (const DatabaseException &e) {
+    lastError_ = e.Message();
+    return false;
+  }
+  return ApplyProjectFile(contents, file);
+}

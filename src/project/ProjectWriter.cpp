@@ -1,0 +1,125 @@
+// Saving the open project into its ".app_project" file.
+#include <cmath>
+
+#include "platform/core/Encoding.h"
+#include "platform/core/Exceptions.h"
+#include "platform/data/SQLiteDatabase.h"
+#include "project/ProjectModel.h"
+
+using namespace platform;
+
+namespace {
+const char *const kCreateTables =
+    "CREATE TABLE IF NOT EXISTS forms ( idx INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE, "
+    "name TEXT, path TEXT, content TEXT);"
+    "CREATE TABLE IF NOT EXISTS libraries ( idx INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT "
+    "UNIQUE, name TEXT);"
+    "DELETE FROM forms; DELETE FROM libraries;";
+const char *const kRecreateAssets =
+    "DROP TABLE IF EXISTS Assets; CREATE TABLE Assets (idx INTEGER NOT NULL PRIMARY KEY "
+    "AUTOINCREMENT UNIQUE, name TEXT, data TEXT)";
+
+struct FlagGuard {
+  bool &flag;
+  explicit FlagGuard(bool &f) : flag(f) { flag = true; }
+  ~FlagGuard() { flag = false; }
+};
+} // namespace
+
+bool ProjectModel::SaveProject(const FolderItem &file) {
+  // Status reports let events run; a second save started from one of them must wait its turn.
+  if (saving_)
+    return false;
+  FlagGuard busy(saving_);
+  lastError_.clear();
+
+  auto &views = Views.lstViews;
+  auto &dict = Views.UserViews;
+  for (const auto &row : views) {
+    const std::string &v = row.Name;
+    dict.try_emplace(v + "_Name", v);
+    dict.try_emplace(v + "_Type", "None");
+    dict.try_emplace(v + "_Code", "");
+    dict.try_emplace(v + "_Scripts", "");
+    dict.try_emplace(v + "_CSS", "");
+  }
+  const std::string libraries = LibrariesText();
+
+  auto fail = [&](const std::string &message) {
+    lastError_ = message;
+    if (ShowMessage)
+      ShowMessage("Project Failed to Save - Error: #" + message);
+    return false;
+  };
+
+  try {
+    if (!QRVSettingsDB->Initialize(SettingsContainers, file, "ProjectSettings", nullptr))
+      return fail(QRVSettingsDB->DB ? QRVSettingsDB->DB->ErrorMessage() : "no database");
+  } catch (const RuntimeException &e) {
+    return fail(e.Message()); // a settings file field that cannot be read, for one
+  }
+  SQLiteDatabase &db = *QRVSettingsDB->DB;
+  if (db.IsReadOnly())
+    return fail("the project file is read-only");
+
+  try {
+    db.BeginTransaction();
+    db.ExecuteSQL(kCreateTables);
+    auto insertForm = db.Prepare("INSERT INTO forms (name, path, content) VALUES (?, '/', ?);");
+    auto insertLibrary = db.Prepare("INSERT INTO libraries (name) VALUES (?);");
+    const size_t n = views.size();
+    static const std::pair<const char *, const char *> kParts[] = {
+        {"_Type", " types to project..."},
+        {"_Code", " code to project..."},
+        {"_Scripts", " scripts to project..."},
+        {"_CSS", " CSS to project..."}};
+    for (size_t i = 0; i < n; ++i) {
+      const std::string &v = views[i].Name;
+      int p = static_cast<int>(std::trunc((i + 1) * 100.0 / n));
+      Status("Saving " + v + " to project...", p);
+      insertForm->BindAll({v + "_Name", dict[v + "_Name"]});
+      insertForm->Execute();
+      insertLibrary->BindAll({libraries});
+      insertLibrary->Execute();
+      for (const auto &[suffix, text] : kParts) {
+        Status("Saving " + v + text, p);
+        insertForm->BindAll({v + suffix, dict[v + suffix]});
+        insertForm->Execute();
+      }
+      Status(file.Name() + " saved.", p);
+    }
+
+    // The settings row is replaced inside the same transaction, so a failed insert keeps the
+    // old one.
+    if (db.TableExists("ProjectSettings"))
+      db.ExecuteSQL("DELETE FROM ProjectSettings;");
+    std::string settingsError;
+    struct RestoreHandler {
+      std::function<void(int, const std::string &)> &slot, kept;
+      ~RestoreHandler() { slot = kept; }
+    } restore{QRVSettingsDB->DBError, QRVSettingsDB->DBError};
+    QRVSettingsDB->DBError = [&](int code, const std::string &message) {
+      settingsError = message;
+      if (restore.kept)
+        restore.kept(code, message);
+    };
+    bool settingsSaved = QRVSettingsDB->SaveForm(false);
+    if (!settingsSaved)
+      throw DatabaseException(settingsError.empty() ? "the settings were not saved"
+                                                    : settingsError);
+
+    db.ExecuteSQL(kRecreateAssets);
+    auto insertAsset = db.Prepare("INSERT INTO Assets (name, data) VALUES (?, ?);");
+    for (const auto &asset : tvAssets) {
+      insertAsset->BindAll({asset.Name, EncodeBase64(asset.Bytes)});
+      insertAsset->Execute();
+    }
+    db.CommitTransaction();
+  } catch (const RuntimeException &e) {
+    db.RollbackTransaction();
+    return fail(e.Message());
+  }
+  if (SaveVersion)
+    SaveVersion();
+  return true;
+}

@@ -1,0 +1,14 @@
+#include "project/RecentMenuItem.h"
+
+RecentMenuItem::RecentMenuItem(const std::string &path) : DesktopMenuItem({}, path) {
+  MenuItemSelected = [this] {
+    if (OpenProjectByName)
+      OpenProjectByName(Path());
+    return true;
+  };
+}
+
+std::string RecentMenuItem::Path() const {
+  const std::string *p = std::any_cast<std::string>(&Tag());
+  return p ? *p : std::string();
+}
