@@ -9,8 +9,8 @@
 #include "platform/core/Text.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/BinaryStream.h"
-#include "platform/io/FileDigest.h"
 #include "platform/io/FileLock.h"
+#include "platform/io/SHA256.h"
 #include "platform/io/TextStream.h"
 
 using platform::FolderItem;
@@ -129,13 +129,13 @@ void DataFolderSetup::MergeFolder(const FolderItem &seedFolder, const FolderItem
         if (listed != installed.end())
           continue; // installed once and deleted by the user since
         CopyFile(from, to);
-        manifest[rel] = platform::Sha256HexOfFile(from);
+        manifest[rel] = platform::SHA256::OfFile(from);
         continue;
       }
       if (!upgrade || !IsPlainFile(to))
         continue;
-      const std::string seedHash = platform::Sha256HexOfFile(from);
-      const std::string copyHash = platform::Sha256HexOfFile(to);
+      const std::string seedHash = platform::SHA256::OfFile(from);
+      const std::string copyHash = platform::SHA256::OfFile(to);
       if (copyHash == seedHash) {
         manifest[rel] = seedHash;
       } else if (listed != installed.end() && listed->second == copyHash) {

@@ -10,7 +10,7 @@
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
-#include "platform/gui/ListBoxTestInput.h"
+#include "platform/gui/ListBoxInput.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/PushButton.h"

@@ -2,7 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/gui/Graphics.h"
-#include "platform/gui/ListBoxTestInput.h"
+#include "platform/gui/ListBoxInput.h"
 #include "widgets/WidgetTestSupport.h"
 
 using namespace widgets_testing;

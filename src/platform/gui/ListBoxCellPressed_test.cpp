@@ -4,7 +4,7 @@
 
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/ListBox.h"
-#include "platform/gui/ListBoxTestInput.h"
+#include "platform/gui/ListBoxInput.h"
 
 using namespace platform;
 

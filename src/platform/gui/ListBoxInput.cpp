@@ -1,7 +1,9 @@
 #include "platform/gui/ListBoxInput.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/gui/GtkInternal.h"
+#include "platform/gui/ListBox.h"
 #include "platform/gui/SyntheticInput.h"
 
 namespace platform::testing {
@@ -112,6 +114,23 @@ void ListDoubleClickCell(ListBox &list, int row, int column) {
   SendButton(list, GDK_BUTTON_PRESS, x, y, 0);
   SendButton(list, GDK_2BUTTON_PRESS, x, y, 0);
   SendButton(list, GDK_BUTTON_RELEASE, x, y, 0);
+}
+
+void ClickCell(ListBox &list, int row, int column, int clicks) {
+  GtkTreeView *tv = GTK_TREE_VIEW(list.NativeWidget());
+  if (!gtk_tree_view_get_column(tv, column) || row < 0 || row >= list.RowCount())
+    throw OutOfBoundsException("No cell " + std::to_string(row) + ", " + std::to_string(column));
+  if (!gtk_tree_view_get_bin_window(tv))
+    throw UnsupportedOperationException("The list is not on screen.");
+  // A row out of view has its place only once the list has scrolled to it and laid it out.
+  GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
+  gtk_tree_view_scroll_to_cell(tv, path, nullptr, FALSE, 0, 0);
+  gtk_tree_path_free(path);
+  ProcessEvents();
+  if (clicks >= 2)
+    ListDoubleClickCell(list, row, column);
+  else
+    ListClickCell(list, row, column);
 }
 
 void ListDragRow(ListBox &list, int fromRow, int toRow) {

@@ -13,6 +13,9 @@ void ListMouseMove(ListBox &list, int x, int y, bool buttonHeld = false);
 // A press and release in the middle of a cell (modifiers: "ctrl", "shift" joined by "+").
 void ListClickCell(ListBox &list, int row, int column, const std::string &modifiers = {});
 void ListDoubleClickCell(ListBox &list, int row, int column);
+// A press and release in the middle of a cell, scrolled into view first; clicks 2 makes it a
+// double press. OutOfBoundsException for a cell the list lacks.
+void ClickCell(ListBox &list, int row, int column, int clicks = 1);
 // Presses on the row, moves in steps and releases over the target row.
 void ListDragRow(ListBox &list, int fromRow, int toRow);
 
