@@ -1,0 +1,331 @@
+// The main window as built: every control of the frame, the work area, the views side panel and
+// the editor toolbar against a table of where each must be, at the design size, at the minimum
+// size and at a larger one; and pictures of the window in the bright and the dark appearance.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "chrome/MainMenuBar.h"
+#include "mainwindow/shell/winMain.h"
+#include "platform/gui/BevelButton.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/PagePanel.h"
+#include "platform/gui/WindowShot.h"
+#include "platform/io/FolderItem.h"
+#include "project/QRVAutoDatabaseSQLite.h"
+#include "testing/TestSupport.h"
+
+using namespace platform;
+
+namespace platform {
+void PrintTo(const Rect &r, std::ostream *os) {
+  *os << r.Left << ", " << r.Top << ", " << r.Width << " x " << r.Height;
+}
+} // namespace platform
+
+namespace {
+
+struct Expected {
+  const char *name, *kind, *parent; // parent "": the window
+  int page;                         // 1-based page of the parent page panel; 0: none
+  int left, top, width, height;
+  const char *anchors;
+  bool visible, enabled;
+  const char *text;    // label text or button caption
+  const char *tooltip; // nullptr: not compared
+};
+
+// Written from the window's layout description, in creation order.
+const Expected kControls[] = {
+    {"cMainContainer", "Canvas", "", 0, 0, 61, 1518, 829, "LTRB", true, true, "", nullptr},
+    {"cSidePanel", "Canvas", "cMainContainer", 0, 1279, 61, 239, 829, "TRB", true, true, "",
+     nullptr},
+    {"SimActBar5", "Canvas", "cSidePanel", 0, 1279, 60, 239, 22, "LTR", true, true, "", nullptr},
+    {"lblViews", "Label", "SimActBar5", 0, 1284, 61, 227, 20, "LTRB", true, true, "Views", ""},
+    {"cmdApplicationView", "BevelButton", "lblViews", 0, 1285, 61, 22, 20, "LT", false, true, "",
+     "Application Designer & Editor"},
+    {"cmdServiceworker", "BevelButton", "lblViews", 0, 1309, 61, 22, 20, "LT", false, true, "",
+     "Application Settings & Service Worker"},
+    {"cmdAddNewView", "BevelButton", "SimActBar5", 0, 1495, 61, 22, 20, "TR", true, true, "", ""},
+    {"cmdRemoveView", "BevelButton", "SimActBar5", 0, 1471, 61, 22, 20, "TR", true, true, "",
+     "Remove View"},
+    {"lblViewName", "Label", "cSidePanel", 0, 1287, 299, 100, 20, "LT", true, true, "Name:", ""},
+    {"txtViewName", "TextField", "cSidePanel", 0, 1287, 321, 108, 22, "LTR", true, false, "", ""},
+    {"lblViewType", "Label", "cSidePanel", 0, 1399, 299, 100, 20, "LT", true, true,
+     "View Type:", ""},
+    {"pmViewType", "PopupMenu", "cSidePanel", 0, 1399, 321, 110, 22, "LTR", true, false, "", ""},
+    {"tpInfo", "PagePanel", "cSidePanel", 0, 1280, 355, 238, 535, "LTRB", true, true, "", ""},
+    {"lbObjects", "ListBox", "tpInfo", 1, 1283, 401, 230, 239, "LTRB", true, true, "", ""},
+    {"SimActBar6", "Canvas", "tpInfo", 1, 1283, 379, 230, 22, "LTR", true, true, "", ""},
+    {"lblElements", "Label", "SimActBar6", 1, 1318, 380, 161, 20, "LRB", true, true, "Elements",
+     ""},
+    {"cmdRefreshPageControls", "BevelButton", "SimActBar6", 1, 1491, 380, 20, 20, "TR", true, true,
+     "", ""},
+    {"lstMethods", "ListBox", "tpInfo", 2, 1283, 393, 230, 141, "LTR", false, true, "", ""},
+    {"lstMethodsAll", "ListBox", "tpInfo", 2, 1283, 379, 230, 506, "LTRB", true, true, "", ""},
+    {"lstProperties", "ListBox", "tpInfo", 1, 1283, 642, 230, 245, "LRB", true, true, "", ""},
+    {"btpInfo0", "BevelButton", "tpInfo", 1, 1280, 355, 119, 22, "LT", true, true, "Elements", ""},
+    {"btpInfo1", "BevelButton", "tpInfo", 1, 1399, 355, 119, 22, "LT", true, true, "Methods", ""},
+    {"btpInfo2", "BevelButton", "tpInfo", 2, 1280, 355, 119, 22, "LT", true, true, "Elements", ""},
+    {"btpInfo3", "BevelButton", "tpInfo", 2, 1399, 355, 119, 22, "LT", true, true, "Methods", ""},
+    {"lstViews", "ListBox", "cSidePanel", 0, 1279, 81, 239, 212, "LTR", true, true, "", ""},
+    {"SideSplitter", "Canvas", "cMainContainer", 0, 1267, 60, 12, 829, "TRB", true, true, "", ""},
+    {"cEditorParent", "Canvas", "cMainContainer", 0, 0, 60, 1267, 829, "LTRB", true, true, "", ""},
+    {"mnuBack", "Canvas", "cEditorParent", 0, 0, 60, 1267, 31, "LTR", true, false, "", ""},
+    {"mnuBar", "Canvas", "cEditorParent", 0, 0, 60, 1267, 31, "LTR", true, true, "", ""},
+    {"lblCastLocation", "Label", "mnuBar", 0, 913, 66, 119, 20, "TR", true, true,
+     "Cast Location \u2753",
+     "Edits & live-runs of the application will emulate to these locations.\n***IDE built-In "
+     "emulator is always used, unless disabled."},
+    {"bLink", "BevelButton", "mnuBar", 0, 324, 62, 26, 26, "LT", true, true, "", "Insert Link"},
+    {"bImage", "BevelButton", "mnuBar", 0, 349, 62, 26, 26, "LT", true, true, "", "Insert Image"},
+    {"bHorizontalRule", "BevelButton", "mnuBar", 0, 374, 62, 26, 26, "LT", true, true, "",
+     "Insert Horizontal Rule"},
+    {"bBulletList", "BevelButton", "mnuBar", 0, 399, 62, 26, 26, "LT", true, true, "",
+     "Insert Bullet List"},
+    {"bEnumeratedList", "BevelButton", "mnuBar", 0, 424, 62, 26, 26, "LT", true, true, "",
+     "Insert Numbered List"},
+    {"bBreak", "BevelButton", "mnuBar", 0, 449, 62, 26, 26, "LT", true, true, "", "Insert Break"},
+    {"bParagraph", "BevelButton", "mnuBar", 0, 474, 62, 26, 26, "LT", true, true, "", "Paragraph"},
+    {"bNBSP", "BevelButton", "mnuBar", 0, 499, 62, 26, 26, "LT", true, true, "", "Space"},
+    {"bScriptInsert", "BevelButton", "mnuBar", 0, 274, 62, 26, 26, "LT", true, true, "",
+     "Insert Script Tag"},
+    {"bComments", "BevelButton", "mnuBar", 0, 249, 62, 26, 26, "LT", true, true, "",
+     "Comment/Uncomment"},
+    {"Separator6", "Separator", "mnuBar", 0, 237, 63, 6, 24, "LT", true, true, "", ""},
+    {"pmFilters", "PopupMenu", "mnuBar", 0, 4, 65, 231, 22, "LT", true, true, "", ""},
+    {"bNBSP1", "BevelButton", "mnuBar", 0, 524, 62, 26, 26, "LT", true, true, "", "Google Fonts"},
+    {"bCordova", "BevelButton", "mnuBar", 0, 860, 62, 26, 26, "TR", false, true, "",
+     "Insert Cordova Initialization Template"},
+    {"bInsertCenter", "BevelButton", "mnuBar", 0, 299, 62, 26, 26, "LT", true, true, "",
+     "Insert Center Tag"},
+    {"cReloadApplicationSource", "Canvas", "mnuBar", 0, 1247, 67, 16, 16, "TR", true, true, "",
+     "Regenerate Application Source"},
+    {"bFire", "Canvas", "mnuBar", 0, 1226, 67, 16, 16, "TR", true, true, "",
+     "Live Load Application"},
+    {"pmCastLocation", "PopupMenu", "mnuBar", 0, 1033, 64, 185, 22, "TR", true, true, "", ""},
+    {"Separator5", "Separator", "mnuBar", 0, 915, 63, 6, 24, "TR", true, true, "", ""},
+    {"bAICompletion", "BevelButton", "mnuBar", 0, 889, 62, 26, 26, "TR", false, true, "",
+     "Zentavo AI Code Completion"},
+    {"bFormatHTML", "BevelButton", "mnuBar", 0, 559, 62, 26, 26, "LT", true, true, "",
+     "Format HTML"},
+};
+
+bool Has(const char *anchors, char edge) {
+  return std::string(anchors).find(edge) != std::string::npos;
+}
+
+// Where the table puts a control once the window is w x h: each anchored edge moves with the
+// same edge of the parent; an edge that is not anchored keeps its distance to the other one.
+std::map<std::string, Rect> ExpectedAt(int w, int h) {
+  std::map<std::string, Rect> at;
+  std::map<std::string, Rect> design;
+  design[""] = {0, 0, 1518, 910};
+  at[""] = {0, 0, w, h};
+  for (const auto &e : kControls) {
+    Rect pd = design[e.parent], pn = at[e.parent];
+    int dl = pn.Left - pd.Left, dt = pn.Top - pd.Top;
+    int dr = (pn.Left + pn.Width) - (pd.Left + pd.Width);
+    int db = (pn.Top + pn.Height) - (pd.Top + pd.Height);
+    int l = e.left, r = e.left + e.width, t = e.top, b = e.top + e.height;
+    bool L = Has(e.anchors, 'L'), R = Has(e.anchors, 'R');
+    bool T = Has(e.anchors, 'T'), B = Has(e.anchors, 'B');
+    if (L && R)
+      l += dl, r += dr;
+    else if (R)
+      l += dr, r += dr;
+    else
+      l += dl, r += dl;
+    if (T && B)
+      t += dt, b += db;
+    else if (B)
+      t += db, b += db;
+    else
+      t += dt, b += dt;
+    design[e.name] = {e.left, e.top, e.width, e.height};
+    at[e.name] = {l, t, r - l, b - t};
+  }
+  return at;
+}
+
+std::string TextOf(DesktopUIControl &c) {
+  if (auto *l = dynamic_cast<Label *>(&c))
+    return l->Text();
+  if (auto *b = dynamic_cast<BevelButton *>(&c))
+    return b->Caption();
+  if (auto *f = dynamic_cast<TextField *>(&c))
+    return f->Text();
+  return "";
+}
+
+class WinMainLayout : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ::testing::InitRuntimeOnce();
+    platform::testing::PrepareToolkitForTests();
+    window = std::make_shared<winMain>();
+  }
+  void TearDown() override {
+    if (window && window->IsOpen())
+      window->Close();
+    window.reset();
+    platform::testing::PreferDarkTheme(false);
+    platform::testing::ProcessEvents();
+  }
+  void ShowAt(int w, int h) {
+    window->SetBounds(20, 20, w, h);
+    if (!window->IsOpen())
+      window->Show();
+    ASSERT_TRUE(platform::testing::WaitForLayout(*window, w, h)) << w << " x " << h;
+  }
+  void CompareAll(int w, int h) {
+    auto at = ExpectedAt(w, h);
+    for (const auto &e : kControls) {
+      SCOPED_TRACE(std::string(e.name) + " at " + std::to_string(w) + " x " + std::to_string(h));
+      auto c = window->FindControl(e.name);
+      ASSERT_TRUE(c);
+      EXPECT_EQ(c->Bounds(), at[e.name]);
+    }
+  }
+  // The pictures of the source tree, so that the icons show in the screenshots.
+  ::testing::ScopedEnv resources{"ZENTAVO_RESOURCES", ZS_SOURCE_DIR "/resources"};
+  std::shared_ptr<winMain> window;
+};
+
+TEST_F(WinMainLayout, FrameIsBuiltHiddenWithItsLimitsAndTheSharedMenuBar) {
+  EXPECT_FALSE(window->Visible());
+  EXPECT_FALSE(window->IsOpen());
+  EXPECT_EQ(window->Title(), "Zentavo Studio");
+  EXPECT_EQ(window->Width(), 1518);
+  EXPECT_EQ(window->Height(), 910);
+  EXPECT_EQ(window->MinimumWidth(), 1270);
+  EXPECT_EQ(window->MinimumHeight(), 910);
+  EXPECT_EQ(window->MaximumWidth(), 32000);
+  EXPECT_EQ(window->MaximumHeight(), 32000);
+  EXPECT_EQ(window->Type(), DesktopWindow::Types::Document);
+  EXPECT_TRUE(window->HasCloseButton() && window->HasMaximizeButton() &&
+              window->HasMinimizeButton());
+  EXPECT_FALSE(window->HasFullScreenButton());
+  EXPECT_TRUE(window->Resizeable());
+  EXPECT_FALSE(window->FullScreen());
+  EXPECT_EQ(window->Placement(), DesktopWindow::Placements::Default);
+  // The colour is kept although it is not drawn.
+  EXPECT_FALSE(window->HasBackgroundColor());
+  EXPECT_EQ(window->BackgroundColor(), Color(0xF5, 0xF5, 0xF5));
+  // A second window takes the same bar; no second bar is made.
+  auto second = std::make_shared<winMain>();
+  EXPECT_EQ(window->MenuBar(), std::static_pointer_cast<DesktopMenuBar>(::MainMenuBar()));
+  EXPECT_EQ(second->MenuBar(), window->MenuBar());
+  ASSERT_TRUE(window->QRVSettingsDB);
+  EXPECT_EQ(window->QRVSettingsDB->TableName, "");
+  EXPECT_EQ(window->QRVSettingsDB->CurrRecordIDX, "");
+  EXPECT_EQ(window->QRVSettingsDB->DatabaseSQLiteEncryptionKey, "");
+}
+
+TEST_F(WinMainLayout, EveryControlHasItsKindParentPlaceAndStartState) {
+  // Creation order is the table's order, and no control lies outside the table.
+  ASSERT_EQ(window->ControlCount(), std::size(kControls));
+  for (size_t i = 0; i < std::size(kControls); ++i) {
+    const Expected &e = kControls[i];
+    SCOPED_TRACE(e.name);
+    auto c = window->ControlAt(i);
+    EXPECT_EQ(c->Name(), e.name);
+    EXPECT_EQ(c->ClassName(), e.kind);
+    auto parent = c->Parent();
+    EXPECT_EQ(parent ? parent->Name() : std::string(), e.parent);
+    if (e.page > 0) {
+      EXPECT_EQ(c->PanelIndex(), e.page - 1);
+    }
+    EXPECT_EQ(c->Bounds(), (Rect{e.left, e.top, e.width, e.height}));
+    EXPECT_EQ(c->LockLeft(), Has(e.anchors, 'L'));
+    EXPECT_EQ(c->LockTop(), Has(e.anchors, 'T'));
+    EXPECT_EQ(c->LockRight(), Has(e.anchors, 'R'));
+    EXPECT_EQ(c->LockBottom(), Has(e.anchors, 'B'));
+    EXPECT_EQ(c->Visible(), e.visible);
+    EXPECT_EQ(c->Enabled(), e.enabled);
+    EXPECT_EQ(TextOf(*c), e.text);
+    if (e.tooltip) {
+      EXPECT_EQ(c->Tooltip(), e.tooltip);
+    }
+  }
+  EXPECT_TRUE(window->btpInfo3->Value());
+  EXPECT_FALSE(window->btpInfo0->Value() || window->btpInfo1->Value() || window->btpInfo2->Value());
+  EXPECT_EQ(window->btpInfo0->ButtonType(), BevelButton::ButtonTypes::Toggle);
+  EXPECT_EQ(window->tpInfo->PanelCount(), 2);
+  EXPECT_EQ(window->tpInfo->SelectedPanelIndex(), 0);
+  EXPECT_EQ(window->lstProperties->ColumnCount(), 2);
+  // Rows of 25 in the attribute grid and the attached methods, 24 in the other lists (the toolkit
+  // reports the cell without its separator line).
+  EXPECT_EQ(window->lstProperties->DefaultRowHeight(), window->lstMethods->DefaultRowHeight());
+  EXPECT_EQ(window->lstProperties->DefaultRowHeight(), window->lstViews->DefaultRowHeight() + 1);
+  EXPECT_EQ(window->lstViews->DefaultRowHeight(), window->lbObjects->DefaultRowHeight());
+  EXPECT_EQ(window->pmFilters->RowCount(), 0);
+  ASSERT_EQ(window->pmCastLocation->RowCount(), 2);
+  EXPECT_EQ(window->pmCastLocation->SelectedRowIndex(), 0);
+  EXPECT_EQ(window->pmCastLocation->InitialValue(), "IDE Emulator\nMulti-Device Emulator");
+  EXPECT_EQ(window->pmViewType->RowCount(), 0);
+}
+
+TEST_F(WinMainLayout, PlacesFollowTheAnchorsAtDesignMinimumAndLargerSizes) {
+  ShowAt(1518, 910);
+  CompareAll(1518, 910);
+  // The window never gets smaller than its minimum.
+  window->SetBounds(20, 20, 900, 600);
+  ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1270, 910));
+  CompareAll(1270, 910);
+  // At the minimum the side panel and the splitter moved 248 columns left with the right edge.
+  EXPECT_EQ(window->cSidePanel->Left(), 1031);
+  EXPECT_EQ(window->SideSplitter->Left(), 1019);
+  EXPECT_EQ(window->cEditorParent->Width(), 1019);
+  // 27 free columns between the left group's end and the hidden right group's start.
+  EXPECT_EQ(window->bCordova->Left() - (window->bFormatHTML->Left() + 26), 27);
+  ShowAt(1700, 1000);
+  CompareAll(1700, 1000);
+  EXPECT_EQ(window->lstProperties->Height(), 245);
+  EXPECT_EQ(window->lstProperties->Top(), 642 + 90);
+  // Back to the design size without drift.
+  ShowAt(1518, 910);
+  CompareAll(1518, 910);
+}
+
+TEST_F(WinMainLayout, OnlyTheSelectedInspectorPageIsOnScreen) {
+  ShowAt(1518, 910);
+  using platform::testing::IsOnScreen;
+  for (auto &c : {window->btpInfo0, window->btpInfo1, window->cmdRefreshPageControls})
+    EXPECT_TRUE(IsOnScreen(*c)) << c->Name();
+  EXPECT_TRUE(IsOnScreen(*window->lbObjects));
+  EXPECT_TRUE(IsOnScreen(*window->lstProperties));
+  EXPECT_FALSE(IsOnScreen(*window->lstMethodsAll));
+  EXPECT_FALSE(IsOnScreen(*window->btpInfo3));
+  window->tpInfo->SetSelectedPanelIndex(1);
+  platform::testing::ProcessEvents();
+  EXPECT_TRUE(IsOnScreen(*window->lstMethodsAll));
+  EXPECT_TRUE(IsOnScreen(*window->btpInfo2));
+  EXPECT_FALSE(IsOnScreen(*window->lbObjects));
+  EXPECT_FALSE(IsOnScreen(*window->lstMethods)); // hidden on its own page as well
+  // Hidden parents hide what lies in them.
+  EXPECT_FALSE(IsOnScreen(*window->cmdApplicationView));
+  window->mnuBar->SetVisible(false);
+  platform::testing::ProcessEvents();
+  EXPECT_FALSE(IsOnScreen(*window->bLink));
+  EXPECT_TRUE(IsOnScreen(*window->mnuBack));
+  window->mnuBar->SetVisible(true);
+  platform::testing::ProcessEvents();
+  EXPECT_TRUE(IsOnScreen(*window->bLink));
+  EXPECT_FALSE(IsOnScreen(*window->bCordova)); // still hidden after coming back
+}
+
+TEST_F(WinMainLayout, ScreenshotsInBrightAndDark) {
+  for (bool dark : {false, true}) {
+    platform::testing::PreferDarkTheme(dark);
+    ShowAt(1518, 910);
+    ::testing::RunLoopFor(300);
+    auto shot = platform::testing::WindowShot(*window);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), 1518);
+    shot->Save(FolderItem(dark ? "winMain-dark.png" : "winMain-bright.png"));
+  }
+}
+
+} // namespace

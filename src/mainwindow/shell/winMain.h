@@ -1,0 +1,59 @@
+#pragma once
+// The studio's one document window. One class over several files by concern: the layout folder
+// builds the frame and every control (Layout, CreateControls and one method per construction
+// batch); the shell and the panes add the handlers as they come.
+#include <memory>
+#include <string>
+
+#include "platform/gui/DesktopWindow.h"
+
+namespace platform {
+class BevelButton;
+class Canvas;
+class DesktopUIControl;
+class Label;
+class ListBox;
+class PagePanel;
+class PopupMenu;
+class Separator;
+class TextField;
+} // namespace platform
+class QRVAutoDatabaseSQLite;
+
+class winMain : public platform::DesktopWindow {
+public:
+  // Built hidden: the frame, then every control in its start state.
+  winMain();
+  ~winMain() override;
+
+  // The frame step and the control step; the constructor runs them once, in this order.
+  void Layout();
+  void CreateControls();
+
+  // The non-visual settings binder.
+  std::shared_ptr<QRVAutoDatabaseSQLite> QRVSettingsDB;
+
+  // The work area and the views side panel.
+  std::shared_ptr<platform::Canvas> cMainContainer, cSidePanel, SimActBar5, SimActBar6,
+      SideSplitter;
+  std::shared_ptr<platform::Label> lblViews, lblViewName, lblViewType, lblElements;
+  std::shared_ptr<platform::BevelButton> cmdApplicationView, cmdServiceworker, cmdAddNewView,
+      cmdRemoveView, cmdRefreshPageControls, btpInfo0, btpInfo1, btpInfo2, btpInfo3;
+  std::shared_ptr<platform::TextField> txtViewName;
+  std::shared_ptr<platform::PopupMenu> pmViewType;
+  std::shared_ptr<platform::PagePanel> tpInfo;
+  std::shared_ptr<platform::ListBox> lbObjects, lstMethods, lstMethodsAll, lstProperties, lstViews;
+
+  // The editor column and its toolbar.
+  std::shared_ptr<platform::Canvas> cEditorParent, mnuBack, mnuBar, cReloadApplicationSource, bFire;
+  std::shared_ptr<platform::Label> lblCastLocation;
+  std::shared_ptr<platform::BevelButton> bLink, bImage, bHorizontalRule, bBulletList,
+      bEnumeratedList, bBreak, bParagraph, bNBSP, bScriptInsert, bComments, bNBSP1, bCordova,
+      bInsertCenter, bAICompletion, bFormatHTML;
+  std::shared_ptr<platform::Separator> Separator6, Separator5;
+  std::shared_ptr<platform::PopupMenu> pmFilters, pmCastLocation;
+
+private:
+  void CreateControls0();
+  void CreateControls1();
+};
