@@ -46,7 +46,7 @@ std::shared_ptr<Canvas> StripCanvas(winMain &w, const char *name, int left, int 
 
 } // namespace
 
-void winMain::CreateControls1() {
+void winMain::CreateEditorToolbar() {
   // Tab order inside mnuBar as declared: bLink first, bFormatHTML last.
   lblCastLocation = Make<Label>(*this, "lblCastLocation", mnuBar, 0, 913, 66, 119, 20, "TR", 19);
   lblCastLocation->SetTextColor(Hex(0x000000));

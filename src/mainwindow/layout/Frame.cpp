@@ -42,4 +42,15 @@ void winMain::Layout() {
 void winMain::CreateControls() {
   CreateControls0();
   CreateControls1();
+  CreateControls2();
+}
+
+void winMain::CreateControls1() {
+  CreateEditorToolbar();
+  CreateMainPagePanel();
+  CreateCodeEditorHolderFrame();
+}
+
+void winMain::CreateControls2() {
+  CreateCodeEditor();
 }

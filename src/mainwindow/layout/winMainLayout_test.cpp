@@ -5,7 +5,9 @@
 
 #include <map>
 
+#include "canvas/QRVAdvancedCanvas.h"
 #include "chrome/MainMenuBar.h"
+#include "editor/control/CodeEditField.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Controls.h"
@@ -110,6 +112,19 @@ const Expected kControls[] = {
      "Zentavo AI Code Completion"},
     {"bFormatHTML", "BevelButton", "mnuBar", 0, 559, 62, 26, 26, "LT", true, true, "",
      "Format HTML"},
+    {"TabPanel2", "PagePanel", "cMainContainer", 0, 0, 91, 1267, 799, "LTRB", true, true, "", ""},
+    {"clogo", "Canvas", "TabPanel2", 1, 380, 250, 374, 374, "LT", true, true, "", ""},
+    {"HTMLProjectViewer", "Canvas", "TabPanel2", 1, 245, 91, 669, 799, "LTRB", false, true, "", ""},
+    {"cEditorHolder", "Canvas", "TabPanel2", 1, 245, 91, 669, 799, "LTRB", false, true, "", ""},
+    {"sbVert", "ScrollBar", "cEditorHolder", 0, 898, 116, 16, 758, "TRB", true, true, "", ""},
+    {"cCorner", "Canvas", "cEditorHolder", 0, 898, 874, 16, 16, "RB", true, true, "", ""},
+    {"cColorHoverCode", "Canvas", "cCorner", 0, 898, 874, 16, 16, "RB", true, true, "",
+     "Hover over a Hex color in the code view to see it's color here."},
+    {"sbHoriz", "ScrollBar", "cEditorHolder", 0, 245, 874, 653, 16, "LRB", true, true, "", ""},
+    {"txtCode", "CodeEditField", "cEditorHolder", 0, 245, 116, 653, 758, "LTRB", true, true, "",
+     ""},
+    {"CodeView", "QRVAdvancedCanvas", "cEditorHolder", 0, 245, 92, 669, 24, "LTR", true, true, "",
+     ""},
 };
 
 bool Has(const char *anchors, char edge) {
@@ -265,6 +280,34 @@ TEST_F(WinMainLayout, EveryControlHasItsKindParentPlaceAndStartState) {
   EXPECT_EQ(window->pmCastLocation->SelectedRowIndex(), 0);
   EXPECT_EQ(window->pmCastLocation->InitialValue(), "IDE Emulator\nMulti-Device Emulator");
   EXPECT_EQ(window->pmViewType->RowCount(), 0);
+  EXPECT_EQ(window->TabPanel2->PanelCount(), 4);
+  EXPECT_EQ(window->TabPanel2->SelectedPanelIndex(), 0);
+  EXPECT_EQ(window->sbVert->Maximum(), 100);
+  EXPECT_EQ(window->sbHoriz->PageStep(), 20);
+  EXPECT_EQ(window->txtCode->TextFont(), "Fira Code");
+  EXPECT_EQ(window->txtCode->TabWidth(), 5);
+  EXPECT_TRUE(window->txtCode->EnableAutocomplete);
+  EXPECT_FALSE(window->txtCode->AutocompleteAppliesStandardCase);
+  EXPECT_EQ(window->CodeView->BackgroundFillColor(), Color(0x41, 0x62, 0x8D));
+  EXPECT_TRUE(window->CodeView->HandlesInvisible());
+  EXPECT_FALSE(window->CodeView->UseDefaultCursors);
+  EXPECT_EQ(window->CodeView->ObjectCount(), 0);
+}
+
+TEST_F(WinMainLayout, OnlyTheLogoShowsInTheEditorAreaUntilAViewIsSelected) {
+  ShowAt(1518, 910);
+  using platform::testing::IsOnScreen;
+  EXPECT_TRUE(IsOnScreen(*window->clogo));
+  for (const std::shared_ptr<DesktopUIControl> &c :
+       std::initializer_list<std::shared_ptr<DesktopUIControl>>{
+           window->txtCode, window->CodeView, window->sbVert, window->sbHoriz, window->cCorner,
+           window->HTMLProjectViewer})
+    EXPECT_FALSE(IsOnScreen(*c)) << c->Name();
+  // Another page of the main panel takes the whole editor page off the screen.
+  window->TabPanel2->SetSelectedPanelIndex(1);
+  platform::testing::ProcessEvents();
+  EXPECT_FALSE(IsOnScreen(*window->clogo));
+  EXPECT_TRUE(IsOnScreen(*window->lstViews));
 }
 
 TEST_F(WinMainLayout, PlacesFollowTheAnchorsAtDesignMinimumAndLargerSizes) {
@@ -280,6 +323,9 @@ TEST_F(WinMainLayout, PlacesFollowTheAnchorsAtDesignMinimumAndLargerSizes) {
   EXPECT_EQ(window->cEditorParent->Width(), 1019);
   // 27 free columns between the left group's end and the hidden right group's start.
   EXPECT_EQ(window->bCordova->Left() - (window->bFormatHTML->Left() + 26), 27);
+  EXPECT_EQ(window->TabPanel2->Width(), 1019);
+  EXPECT_EQ(window->cEditorHolder->Width(), 421);
+  EXPECT_EQ(window->txtCode->Width(), 405);
   ShowAt(1700, 1000);
   CompareAll(1700, 1000);
   EXPECT_EQ(window->lstProperties->Height(), 245);

@@ -16,8 +16,11 @@ class ListBox;
 class PagePanel;
 class PopupMenu;
 class Separator;
+class ScrollBar;
 class TextField;
 } // namespace platform
+class CodeEditField;
+class QRVAdvancedCanvas;
 class QRVAutoDatabaseSQLite;
 
 class winMain : public platform::DesktopWindow {
@@ -53,7 +56,21 @@ public:
   std::shared_ptr<platform::Separator> Separator6, Separator5;
   std::shared_ptr<platform::PopupMenu> pmFilters, pmCastLocation;
 
+  // The main page panel and the code editor area of its first page.
+  std::shared_ptr<platform::PagePanel> TabPanel2;
+  std::shared_ptr<platform::Canvas> clogo, HTMLProjectViewer, cEditorHolder, cSidebarLeft, cCorner,
+      cColorHoverCode;
+  std::shared_ptr<platform::ScrollBar> sbVert, sbHoriz;
+  std::shared_ptr<CodeEditField> txtCode;
+  std::shared_ptr<QRVAdvancedCanvas> CodeView;
+
 private:
   void CreateControls0();
   void CreateControls1();
+  void CreateControls2();
+  // The pane builders the batches call, in creation order.
+  void CreateEditorToolbar();
+  void CreateMainPagePanel();
+  void CreateCodeEditorHolderFrame();
+  void CreateCodeEditor();
 };
