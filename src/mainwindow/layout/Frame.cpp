@@ -43,6 +43,9 @@ void winMain::CreateControls() {
   CreateControls0();
   CreateControls1();
   CreateControls2();
+  CreateControls4();
+  CreateControls5();
+  CreateControls6();
 }
 
 void winMain::CreateControls1() {
@@ -53,4 +56,17 @@ void winMain::CreateControls1() {
 
 void winMain::CreateControls2() {
   CreateCodeEditor();
+}
+
+void winMain::CreateControls4() {
+  CreateConsoleBar();
+  CreateEmulatorPane();
+}
+
+void winMain::CreateControls5() {
+  CreateEmulatorPaneContents();
+}
+
+void winMain::CreateControls6() {
+  CreateSidebarRight();
 }

@@ -3,6 +3,7 @@
 // size and at a larger one; and pictures of the window in the bright and the dark appearance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "canvas/QRVAdvancedCanvas.h"
@@ -17,6 +18,7 @@
 #include "platform/io/FolderItem.h"
 #include "project/QRVAutoDatabaseSQLite.h"
 #include "testing/TestSupport.h"
+#include "widgets/BlueButton.h"
 
 using namespace platform;
 
@@ -125,6 +127,29 @@ const Expected kControls[] = {
      ""},
     {"CodeView", "QRVAdvancedCanvas", "cEditorHolder", 0, 245, 92, 669, 24, "LTR", true, true, "",
      ""},
+    {"consoledebugbar", "Canvas", "TabPanel2", 1, 245, 613, 669, 25, "LRB", false, true, "", ""},
+    {"lblJavaScriptConsole", "Label", "consoledebugbar", 0, 496, 613, 166, 23, "LTR", true, true,
+     "JavaScript Console", ""},
+    {"cConsoleCloseButton", "Canvas", "consoledebugbar", 0, 886, 615, 20, 20, "TR", true, true, "",
+     "Close JavaScript Console"},
+    {"cConsoleClearLog", "Canvas", "consoledebugbar", 0, 858, 615, 20, 20, "TR", true, true, "",
+     "Clear Console"},
+    {"chkCaptureJavaScriptErrorsWarnings", "CheckBox", "consoledebugbar", 0, 254, 615, 224, 20,
+     "LT", false, true, "Capture JavaScript Errors && Warnings", ""},
+    {"cCommander", "Canvas", "consoledebugbar", 0, 830, 615, 20, 20, "TR", true, true, "",
+     "Show JavaScript Commander"},
+    {"cAppEmulator", "Canvas", "TabPanel2", 1, 922, 91, 345, 799, "TRB", true, true, "", ""},
+    // The viewer's place is held by a plain control of its size for now.
+    {"AppViewer", "Canvas", "cAppEmulator", 0, 933, 148, 324, 600, "LT", true, true, "", ""},
+    {"cStatusBarEmulator", "Canvas", "cAppEmulator", 0, 933, 126, 324, 22, "LT", true, true, "",
+     ""},
+    {"lblAppTitle", "Label", "cStatusBarEmulator", 0, 1006, 126, 174, 20, "LTR", true, true, "",
+     ""},
+    {"lblHelper", "Label", "cAppEmulator", 0, 934, 785, 321, 76, "LTRB", true, true, "", ""},
+    {"chkRefreshTabs", "CheckBox", "cAppEmulator", 0, 933, 864, 327, 20, "LB", true, true,
+     "Refresh view when code tab changes.", ""},
+    {"cSidebarRight", "Canvas", "TabPanel2", 1, 914, 91, 9, 799, "TRB", true, true, "", ""},
+    {"bEmulate", "BlueButton", "cSidebarRight", 0, 916, 91, 6, 26, "LT", true, true, "", ""},
 };
 
 bool Has(const char *anchors, char edge) {
@@ -171,6 +196,8 @@ std::string TextOf(DesktopUIControl &c) {
     return b->Caption();
   if (auto *f = dynamic_cast<TextField *>(&c))
     return f->Text();
+  if (auto *k = dynamic_cast<CheckBox *>(&c))
+    return k->Caption();
   return "";
 }
 
@@ -200,7 +227,11 @@ protected:
       SCOPED_TRACE(std::string(e.name) + " at " + std::to_string(w) + " x " + std::to_string(h));
       auto c = window->FindControl(e.name);
       ASSERT_TRUE(c);
-      EXPECT_EQ(c->Bounds(), at[e.name]);
+      // A control squeezed below nothing shows as empty (its design place is kept).
+      Rect want = at[e.name];
+      want.Width = std::max(0, want.Width);
+      want.Height = std::max(0, want.Height);
+      EXPECT_EQ(c->Bounds(), want);
     }
   }
   // The pictures of the source tree, so that the icons show in the screenshots.
@@ -292,6 +323,29 @@ TEST_F(WinMainLayout, EveryControlHasItsKindParentPlaceAndStartState) {
   EXPECT_TRUE(window->CodeView->HandlesInvisible());
   EXPECT_FALSE(window->CodeView->UseDefaultCursors);
   EXPECT_EQ(window->CodeView->ObjectCount(), 0);
+  EXPECT_TRUE(window->chkCaptureJavaScriptErrorsWarnings->Value());
+  EXPECT_TRUE(window->chkRefreshTabs->Value());
+  EXPECT_TRUE(window->lblHelper->Multiline());
+  EXPECT_TRUE(window->lblJavaScriptConsole->Bold());
+}
+
+TEST_F(WinMainLayout, ConsoleBarStartsOffScreenAndFollowsTheBottomEdge) {
+  ShowAt(1518, 910);
+  using platform::testing::IsOnScreen;
+  EXPECT_FALSE(IsOnScreen(*window->consoledebugbar));
+  EXPECT_FALSE(IsOnScreen(*window->cCommander));
+  EXPECT_TRUE(IsOnScreen(*window->cAppEmulator));
+  EXPECT_TRUE(IsOnScreen(*window->AppViewer));
+  EXPECT_TRUE(IsOnScreen(*window->bEmulate));
+  // Shown, the bar brings its title and icons but not the capture option, hidden on its own.
+  window->consoledebugbar->SetVisible(true);
+  platform::testing::ProcessEvents();
+  EXPECT_TRUE(IsOnScreen(*window->cConsoleCloseButton));
+  EXPECT_FALSE(IsOnScreen(*window->chkCaptureJavaScriptErrorsWarnings));
+  ShowAt(1700, 1000);
+  EXPECT_EQ(window->consoledebugbar->Bounds(), (Rect{245, 703, 851, 25}));
+  EXPECT_EQ(window->AppViewer->Bounds(), (Rect{1115, 148, 324, 600}));
+  EXPECT_EQ(window->cSidebarRight->Bounds(), (Rect{1096, 91, 9, 889}));
 }
 
 TEST_F(WinMainLayout, OnlyTheLogoShowsInTheEditorAreaUntilAViewIsSelected) {

@@ -10,6 +10,7 @@
 namespace platform {
 class BevelButton;
 class Canvas;
+class CheckBox;
 class DesktopUIControl;
 class Label;
 class ListBox;
@@ -19,6 +20,7 @@ class Separator;
 class ScrollBar;
 class TextField;
 } // namespace platform
+class BlueButton;
 class CodeEditField;
 class QRVAdvancedCanvas;
 class QRVAutoDatabaseSQLite;
@@ -64,13 +66,29 @@ public:
   std::shared_ptr<CodeEditField> txtCode;
   std::shared_ptr<QRVAdvancedCanvas> CodeView;
 
+  // The console bar over the editor's lower part, the emulator pane and the side bar between.
+  std::shared_ptr<platform::Canvas> consoledebugbar, cConsoleCloseButton, cConsoleClearLog,
+      cCommander, cAppEmulator, cStatusBarEmulator, cSidebarRight;
+  std::shared_ptr<platform::Label> lblJavaScriptConsole, lblAppTitle, lblHelper;
+  std::shared_ptr<platform::CheckBox> chkCaptureJavaScriptErrorsWarnings, chkRefreshTabs;
+  // The preview viewer's place: an empty control of the viewer's size until the viewer comes.
+  std::shared_ptr<platform::Canvas> AppViewer;
+  std::shared_ptr<BlueButton> bEmulate;
+
 private:
   void CreateControls0();
   void CreateControls1();
   void CreateControls2();
+  void CreateControls4();
+  void CreateControls5();
+  void CreateControls6();
   // The pane builders the batches call, in creation order.
   void CreateEditorToolbar();
   void CreateMainPagePanel();
   void CreateCodeEditorHolderFrame();
   void CreateCodeEditor();
+  void CreateConsoleBar();
+  void CreateEmulatorPane();
+  void CreateEmulatorPaneContents();
+  void CreateSidebarRight();
 };
