@@ -43,6 +43,7 @@ void winMain::CreateControls() {
   CreateControls0();
   CreateControls1();
   CreateControls2();
+  CreateControls3();
   CreateControls4();
   CreateControls5();
   CreateControls6();
@@ -56,6 +57,10 @@ void winMain::CreateControls1() {
 
 void winMain::CreateControls2() {
   CreateCodeEditor();
+}
+
+void winMain::CreateControls3() {
+  CreateServiceWorkerPage();
 }
 
 void winMain::CreateControls4() {

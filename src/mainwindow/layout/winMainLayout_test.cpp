@@ -14,6 +14,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/PagePanel.h"
+#include "platform/gui/SegmentedButton.h"
 #include "platform/gui/WindowShot.h"
 #include "platform/io/FolderItem.h"
 #include "project/QRVAutoDatabaseSQLite.h"
@@ -127,6 +128,31 @@ const Expected kControls[] = {
      ""},
     {"CodeView", "QRVAdvancedCanvas", "cEditorHolder", 0, 245, 92, 669, 24, "LTR", true, true, "",
      ""},
+    {"cAppSettings2", "Canvas", "TabPanel2", 2, 441, 93, 826, 789, "LTRB", true, true, "", ""},
+    {"tabServiceWorker", "PagePanel", "cAppSettings2", 0, 456, 164, 802, 718, "LTRB", true, false,
+     "", ""},
+    {"Service_Worker", "TextArea", "tabServiceWorker", 1, 476, 178, 762, 684, "LTRB", true, true,
+     "", ""},
+    {"Service_Worker_External", "TextArea", "tabServiceWorker", 2, 476, 178, 762, 684, "LTRB", true,
+     true, "", ""},
+    {"chkServiceWorker", "CheckBox", "cAppSettings2", 0, 477, 101, 275, 20, "LT", true, true,
+     "Include Service Worker \u2753",
+     "A service worker is a type of web worker. It's essentially a JavaScript file that runs \n"
+     "separately from the main browser thread, intercepting network requests, caching \n"
+     "or retrieving resources from the cache, and delivering push messages. Fetch and\n"
+     "sync may be used to download/upload/sync data in the background. This is handy\n"
+     "for online-offline applications that must operate online or offline, and maintain "
+     "sync-able\npersistent data at all times."},
+    {"btnSW1", "BevelButton", "cAppSettings2", 0, 1122, 98, 134, 25, "TR", true, false,
+     "SW Template",
+     "This will propagate the Server and Client side code with the standard base Service Worker "
+     "Template"},
+    {"lblServiceWorker", "Label", "cAppSettings2", 0, 820, 101, 100, 20, "LT", false, true,
+     "Service Worker:", ""},
+    {"ServiceWorkerType", "TextField", "cAppSettings2", 0, 922, 101, 176, 22, "LT", false, true,
+     "Custom", ""},
+    {"btabServiceWorker", "SegmentedButton", "cAppSettings2", 0, 476, 140, 196, 24, "LT", true,
+     false, "", ""},
     {"consoledebugbar", "Canvas", "TabPanel2", 1, 245, 613, 669, 25, "LRB", false, true, "", ""},
     {"lblJavaScriptConsole", "Label", "consoledebugbar", 0, 496, 613, 166, 23, "LTR", true, true,
      "JavaScript Console", ""},
@@ -329,6 +355,54 @@ TEST_F(WinMainLayout, EveryControlHasItsKindParentPlaceAndStartState) {
   EXPECT_TRUE(window->lblJavaScriptConsole->Bold());
 }
 
+std::string Line(const std::string &text, int index) {
+  size_t at = 0;
+  for (int i = 0; i < index; ++i)
+    at = text.find('\n', at) + 1;
+  return text.substr(at, text.find('\n', at) - at);
+}
+
+TEST_F(WinMainLayout, ServiceWorkerScriptsStartWithTheirPlaceholdersAndPages) {
+  std::string worker = window->Service_Worker->Text();
+  std::string client = window->Service_Worker_External->Text();
+  EXPECT_EQ(std::count(worker.begin(), worker.end(), '\n'), 37);
+  EXPECT_EQ(worker.back(), '\n');
+  EXPECT_EQ(Line(worker, 1), "var cacheName = '<!--AppVersion-->';");
+  EXPECT_EQ(std::count(client.begin(), client.end(), '\n'), 75);
+  EXPECT_EQ(client.substr(client.size() - 6), "}\n\n\n\n\n");
+  EXPECT_EQ(Line(client, 0), "let deferredPrompt = null;");
+  EXPECT_NE(client.find("\"<!--AppName-->\""), std::string::npos);
+  // The cache list: the page, then the UI kit's two style sheets and script, then jQuery.
+  size_t at = worker.find("'index.html'");
+  for (const char *path :
+       {"/onsenui/css/onsenui.min.css", "/onsenui/css/onsen-css-components.min.css",
+        "/onsenui/js/onsenui.min.js", "/jquery/dist/jquery.min.js"}) {
+    size_t next = worker.find(path);
+    ASSERT_NE(next, std::string::npos) << path;
+    EXPECT_GT(next, at) << path;
+    at = next;
+  }
+  EXPECT_NE(client.find("'./service-worker.js'"), std::string::npos);
+  ASSERT_EQ(window->btabServiceWorker->SegmentCount(), 2);
+  EXPECT_EQ(window->btabServiceWorker->SegmentAt(0)->Caption(), "Server-side");
+  EXPECT_EQ(window->btabServiceWorker->SegmentAt(1)->Caption(), "Client-side");
+  EXPECT_EQ(window->btabServiceWorker->SelectedSegmentIndex(), 0);
+  EXPECT_TRUE(window->btnSW1->Value());
+  EXPECT_FALSE(window->chkServiceWorker->Value());
+  EXPECT_TRUE(window->Service_Worker->AllowTabs());
+  // On page 2 of the main panel, the worker script's page on screen, the client's not; the
+  // disabled page panel keeps both scripts from being edited.
+  ShowAt(1518, 910);
+  window->TabPanel2->SetSelectedPanelIndex(1);
+  platform::testing::ProcessEvents();
+  using platform::testing::IsOnScreen;
+  EXPECT_TRUE(IsOnScreen(*window->Service_Worker));
+  EXPECT_FALSE(IsOnScreen(*window->Service_Worker_External));
+  EXPECT_FALSE(IsOnScreen(*window->ServiceWorkerType));
+  EXPECT_FALSE(window->Service_Worker->EnabledInWindow());
+  EXPECT_FALSE(IsOnScreen(*window->clogo));
+}
+
 TEST_F(WinMainLayout, ConsoleBarStartsOffScreenAndFollowsTheBottomEdge) {
   ShowAt(1518, 910);
   using platform::testing::IsOnScreen;
@@ -426,6 +500,13 @@ TEST_F(WinMainLayout, ScreenshotsInBrightAndDark) {
     EXPECT_EQ(shot->Width(), 1518);
     shot->Save(FolderItem(dark ? "winMain-dark.png" : "winMain-bright.png"));
   }
+  // The settings page, bright.
+  platform::testing::PreferDarkTheme(false);
+  window->TabPanel2->SetSelectedPanelIndex(1);
+  ::testing::RunLoopFor(300);
+  auto page2 = platform::testing::WindowShot(*window);
+  ASSERT_TRUE(page2);
+  page2->Save(FolderItem("winMain-page2.png"));
 }
 
 } // namespace

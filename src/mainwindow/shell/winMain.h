@@ -18,6 +18,8 @@ class PagePanel;
 class PopupMenu;
 class Separator;
 class ScrollBar;
+class SegmentedButton;
+class TextArea;
 class TextField;
 } // namespace platform
 class BlueButton;
@@ -75,10 +77,24 @@ public:
   std::shared_ptr<platform::Canvas> AppViewer;
   std::shared_ptr<BlueButton> bEmulate;
 
+  // The service-worker half of the settings page.
+  std::shared_ptr<platform::Canvas> cAppSettings2;
+  std::shared_ptr<platform::PagePanel> tabServiceWorker;
+  std::shared_ptr<platform::TextArea> Service_Worker, Service_Worker_External;
+  std::shared_ptr<platform::CheckBox> chkServiceWorker;
+  std::shared_ptr<platform::BevelButton> btnSW1;
+  std::shared_ptr<platform::Label> lblServiceWorker;
+  std::shared_ptr<platform::TextField> ServiceWorkerType;
+  std::shared_ptr<platform::SegmentedButton> btabServiceWorker;
+  // The scripts a new project starts with (placeholders "<!--AppVersion-->", "<!--AppName-->").
+  static const char *const kServiceWorkerScript;
+  static const char *const kServiceWorkerClientScript;
+
 private:
   void CreateControls0();
   void CreateControls1();
   void CreateControls2();
+  void CreateControls3();
   void CreateControls4();
   void CreateControls5();
   void CreateControls6();
@@ -91,4 +107,5 @@ private:
   void CreateEmulatorPane();
   void CreateEmulatorPaneContents();
   void CreateSidebarRight();
+  void CreateServiceWorkerPage();
 };
