@@ -1,7 +1,8 @@
-// links: app platform_io platform_core
+// links: mainwindow_layout app platform_gui platform_io platform_core testing_support
 // What start-up costs before the first window: registering the file types, and bringing the data
 // folder into the documents folder on a first run (a copy of the seed) against a later run (a
-// look at the version stamps only).
+// look at the version stamps only); then building the main window with every control and showing
+// it (under a display).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,7 +11,11 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
+#include "mainwindow/shell/winMain.h"
+#include "platform/gui/SyntheticInput.h"
 #include "platform/io/FolderItem.h"
+#include "platform/sys/Runtime.h"
+#include "testing/TestSupport.h"
 
 namespace {
 
@@ -57,5 +62,48 @@ void BM_DataFolderUpToDate(benchmark::State &state) {
     benchmark::DoNotOptimize(app.InstallDataFolder(Seed(), documents));
 }
 BENCHMARK(BM_DataFolderUpToDate)->Unit(benchmark::kMicrosecond);
+
+bool MainWindowReady(benchmark::State &state) {
+  ::testing::InitRuntimeOnce();
+  if (!platform::Runtime::HasDisplay()) {
+    state.SkipWithError("needs a display");
+    return false;
+  }
+  setenv("ZENTAVO_RESOURCES", ZS_SOURCE_DIR "/resources", 1);
+  platform::testing::PrepareToolkitForTests();
+  return true;
+}
+
+void BM_MainWindowConstruct(benchmark::State &state) {
+  if (!MainWindowReady(state))
+    return;
+  for (auto _ : state) {
+    auto w = std::make_shared<winMain>();
+    benchmark::DoNotOptimize(w->ControlCount());
+    state.PauseTiming();
+    w.reset();
+    platform::testing::ProcessEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MainWindowConstruct)->Unit(benchmark::kMillisecond);
+
+// Construction and showing until the window is laid out at its design size.
+void BM_MainWindowConstructAndShow(benchmark::State &state) {
+  if (!MainWindowReady(state))
+    return;
+  for (auto _ : state) {
+    auto w = std::make_shared<winMain>();
+    w->Show();
+    if (!platform::testing::WaitForLayout(*w, 1518, 910))
+      state.SkipWithError("the window never got its size");
+    state.PauseTiming();
+    w->Close();
+    w.reset();
+    platform::testing::ProcessEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MainWindowConstructAndShow)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/gui/Canvas.h"
 
+#include "platform/gui/AnchorLayout.h"
+
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GtkInternal.h"
 #include "platform/gui/Picture.h"
@@ -119,7 +121,27 @@ gboolean OnContextualPress(GtkWidget *w, GdkEventButton *ev, gpointer self) {
 
 } // namespace
 
-Canvas::Canvas() : DesktopUIControl(gtk_drawing_area_new()) {
+namespace {
+// The drawing area under, the controls' layout over it; presses outside a control reach the area.
+GtkWidget *OverlayFor(GtkWidget *area, GtkWidget *layout) {
+  if (!layout)
+    return nullptr;
+  GtkWidget *overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(overlay), area);
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), layout);
+  gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), layout, TRUE);
+  return overlay;
+}
+} // namespace
+
+Canvas::Canvas() : Canvas(gtk_drawing_area_new(), nullptr) {}
+
+// The layout only keeps its owner's address here; it asks for the owner's geometry later.
+Canvas::Canvas(bool holdsControls)
+    : Canvas(gtk_drawing_area_new(), holdsControls ? NewAnchorLayout(this) : nullptr) {}
+
+Canvas::Canvas(GtkWidget *area, GtkWidget *childLayout)
+    : DesktopUIControl(area, OverlayFor(area, childLayout)), childLayout_(childLayout) {
   GtkWidget *w = NativeWidget();
   gtk_widget_add_events(w, GDK_SCROLL_MASK | GDK_BUTTON_MOTION_MASK);
   gtk_widget_set_can_focus(w, FALSE);
@@ -128,6 +150,10 @@ Canvas::Canvas() : DesktopUIControl(gtk_drawing_area_new()) {
   g_signal_connect(w, "button-press-event", G_CALLBACK(OnDoublePress), this);
   g_signal_connect(w, "scroll-event", G_CALLBACK(OnScroll), this);
   g_signal_connect(w, "button-press-event", G_CALLBACK(OnContextualPress), this);
+}
+
+GtkWidget *Canvas::ChildContainer(int panelIndex) {
+  return childLayout_ ? childLayout_ : DesktopUIControl::ChildContainer(panelIndex);
 }
 
 // A canvas that takes the focus takes it with a press, as fields do (before MouseDown, which

@@ -14,7 +14,11 @@ class Picture;
 class Canvas : public DesktopUIControl {
 public:
   Canvas();
+  // holdsControls: the canvas is also a container, its controls drawn over its painting (the
+  // framework lets any canvas be a parent); such a canvas is wrapped in an overlay.
+  explicit Canvas(bool holdsControls);
   std::string ClassName() const override { return "Canvas"; }
+  GtkWidget *ChildContainer(int panelIndex) override;
 
   // Drawn first, at the top left, before Paint.
   std::shared_ptr<Picture> Backdrop() const { return backdrop_; }
@@ -42,6 +46,8 @@ protected:
   void BeforeMouseDown() override;
 
 private:
+  Canvas(GtkWidget *area, GtkWidget *childLayout);
+  GtkWidget *childLayout_ = nullptr;
   std::shared_ptr<Picture> backdrop_;
   bool allowFocus_ = false;
   friend class CanvasAccess;

@@ -1,13 +1,26 @@
 #include "platform/gui/Label.h"
 
+#include "platform/gui/AnchorLayout.h"
 #include "platform/gui/GtkInternal.h"
 
 namespace platform {
 
-Label::Label() : DesktopUIControl(gtk_label_new(""), gtk_event_box_new()) {
+Label::Label() : Label(false) {}
+
+Label::Label(bool holdsControls) : DesktopUIControl(gtk_label_new(""), gtk_event_box_new()) {
   label_ = NativeWidget();
   gtk_event_box_set_visible_window(GTK_EVENT_BOX(OuterWidget()), FALSE);
-  gtk_container_add(GTK_CONTAINER(OuterWidget()), label_);
+  if (holdsControls) {
+    // The layout only keeps the label's address here; it asks for its geometry later.
+    childLayout_ = NewAnchorLayout(this);
+    GtkWidget *overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(overlay), label_);
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), childLayout_);
+    gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), childLayout_, TRUE);
+    gtk_container_add(GTK_CONTAINER(OuterWidget()), overlay);
+  } else {
+    gtk_container_add(GTK_CONTAINER(OuterWidget()), label_);
+  }
   gtk_widget_set_halign(label_, GTK_ALIGN_FILL);
   gtk_widget_set_valign(label_, GTK_ALIGN_START);
   gtk_label_set_xalign(GTK_LABEL(label_), 0);
@@ -17,6 +30,10 @@ Label::Label() : DesktopUIControl(gtk_label_new(""), gtk_event_box_new()) {
   gtk_widget_set_size_request(label_, 1, 1);
   gtk_label_set_single_line_mode(GTK_LABEL(label_), TRUE);
   UpdateAttributes();
+}
+
+GtkWidget *Label::ChildContainer(int panelIndex) {
+  return childLayout_ ? childLayout_ : DesktopUIControl::ChildContainer(panelIndex);
 }
 
 void Label::SetText(std::string text) {

@@ -9,6 +9,10 @@ enum class TextAlignments { Default, Left, Center, Right };
 class Label : public DesktopUIControl {
 public:
   Label();
+  // holdsControls: the label is also a container, its controls drawn over its text (the
+  // framework lets a label be a parent).
+  explicit Label(bool holdsControls);
+  GtkWidget *ChildContainer(int panelIndex) override;
   std::string ClassName() const override { return "Label"; }
 
   const std::string &Text() const { return text_; }
@@ -36,6 +40,7 @@ public:
 private:
   void UpdateAttributes();
   GtkWidget *label_;
+  GtkWidget *childLayout_ = nullptr;
   std::string text_;
   TextAlignments alignment_ = TextAlignments::Default;
   bool bold_ = false, italic_ = false, underline_ = false, multiline_ = false;

@@ -418,4 +418,9 @@ bool WaitForLayout(DesktopWindow &window, int width, int height, int timeoutMs) 
   return ok;
 }
 
+bool IsOnScreen(DesktopUIControl &control) {
+  return gtk_widget_is_visible(control.OuterWidget()) &&
+         gtk_widget_get_mapped(control.OuterWidget());
+}
+
 } // namespace platform::testing

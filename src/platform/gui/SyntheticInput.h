@@ -30,6 +30,9 @@ bool WaitUntil(const std::function<bool()> &pred, int timeoutMs = 10000);
 // Runs fn from the main loop once window is on screen (for closing or driving a modal window
 // whose ShowModal the test is blocked in). Gives up after timeoutMs.
 void WhenShown(DesktopWindow &window, std::function<void()> fn, int timeoutMs = 20000);
+// Whether the control is drawn now: it and every widget above it shown, its page the selected
+// one, the window mapped.
+bool IsOnScreen(DesktopUIControl &control);
 // Lets pending toolkit events and redraws run (a few main-loop turns).
 void ProcessEvents();
 // A press and release of the left button at x, y of the control's outer widget.

@@ -129,8 +129,15 @@ void TextField::SetTextColor(const Color &c) {
   UpdateColours();
 }
 
+void TextField::SetFontSize(double size) {
+  fontSize_ = size;
+  UpdateColours();
+}
+
 void TextField::UpdateColours() {
   std::string css = "entry {";
+  if (fontSize_ > 0)
+    css += "font-size: " + std::to_string(static_cast<int>(fontSize_)) + "pt;";
   if (hasTextColor_)
     css += "color: " + textColor_.ToHTML() + ";";
   if (hasBackgroundColor_)

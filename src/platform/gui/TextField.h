@@ -42,6 +42,9 @@ public:
   void SetBackgroundColor(const Color &c);
   const Color &TextColor() const { return textColor_; }
   void SetTextColor(const Color &c);
+  // Points; 0: the system size.
+  double FontSize() const { return fontSize_; }
+  void SetFontSize(double size);
   // An input mask: each "#" is one digit position, any other character stands for itself.
   // Typing and pasting only put in what fits the mask; text set from code is kept whole.
   const std::string &Mask() const { return mask_; }
@@ -57,6 +60,7 @@ private:
   bool password_ = false, readOnly_ = false;
   int maxChars_ = 0;
   std::string mask_;
+  double fontSize_ = 0;
   Color backgroundColor_{255, 255, 255}, textColor_{0, 0, 0};
   bool hasBackgroundColor_ = false, hasTextColor_ = false, settingFromCode_ = false;
   TextAlignments alignment_ = TextAlignments::Default;
