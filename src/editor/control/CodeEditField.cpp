@@ -315,6 +315,21 @@ void CodeEditField::SetIgnoreRepaint(bool value) {
     ++mIgnoreRepaintCount;
   else if (mIgnoreRepaintCount > 0)
     --mIgnoreRepaintCount;
+  if (mIgnoreRepaintCount == 0)
+    mHeldSinceConstruction = 0;
+  if (!DeferringViewWork())
+    FinishDeferredViewWork();
+}
+
+void CodeEditField::FinishDeferredViewWork() {
+  if (mCaretViewPending && lines()) {
+    mCaretViewPending = false;
+    ViewToCharPos(std::clamp<int64_t>(mCaretPos, 0, TextLength()));
+  }
+  if (mSuggestionPending) {
+    mSuggestionPending = false;
+    AutocompleteSelectionChanged();
+  }
 }
 
 int64_t CodeEditField::caretDesiredColumn() {
