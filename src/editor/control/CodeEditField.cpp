@@ -152,6 +152,9 @@ std::shared_ptr<LineManager> CodeEditField::lines() {
   if (!mLines) {
     auto buffer = TextStorage();
     mLines = std::make_shared<LineManager>(buffer, mTabwidth);
+    // A table starts without lines; an editor never given a text would keep none while typing.
+    // Laid out before the editor listens: nothing has been shown of it yet.
+    mLines->setText(buffer->Length());
     MessageCenter::registerForMessage(Self(), mLines);
   }
   return mLines;
