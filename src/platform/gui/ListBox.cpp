@@ -1153,6 +1153,12 @@ void ListBox::SetDefaultRowHeight(int height) {
   ApplyCellLook();
 }
 
+void ListBox::SetFixedRowHeights(bool v) {
+  fixedRowHeights_ = v;
+  // The columns are all of fixed sizing, which the toolkit's mode asks for.
+  gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(tree_), v ? TRUE : FALSE);
+}
+
 void ListBox::SetFontName(std::string name) {
   fontName_ = std::move(name);
   ApplyCellLook();
