@@ -36,7 +36,7 @@ void BM_ParseCatalogue(benchmark::State &state) {
 }
 BENCHMARK(BM_ParseCatalogue)->Unit(benchmark::kMillisecond);
 
-void BM_FilterRefill(benchmark::State &state, const char *filter) {
+void BM_FilterRefill(benchmark::State &state, const char *filter, bool fixedHeights) {
   static char name[] = "fonts-bench";
   static char *args[] = {name, nullptr};
   int argc = 1;
@@ -50,6 +50,8 @@ void BM_FilterRefill(benchmark::State &state, const char *filter) {
   auto list = std::make_shared<platform::ListBox>();
   list->SetBounds(4, 147, 300, 328);
   list->SetFontSize(16);
+  // As the window sets its font list (fixed) and as a list measuring each row.
+  list->SetFixedRowHeights(fixedHeights);
   window->AddControl(list);
   window->Show();
   platform::Runtime::DoEvents(100);
@@ -70,6 +72,8 @@ void BM_FilterRefill(benchmark::State &state, const char *filter) {
   }
   window->Close();
 }
-BENCHMARK_CAPTURE(BM_FilterRefill, everything, "")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FilterRefill, roboto, "roboto")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterRefill, everything, "", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterRefill, roboto, "roboto", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterRefill, everything_measuring_each_row, "", false)
+    ->Unit(benchmark::kMillisecond);
 } // namespace

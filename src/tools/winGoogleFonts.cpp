@@ -153,6 +153,8 @@ winGoogleFonts::winGoogleFonts() {
 
   lstFonts = PlaceControl<ListBox>(*this, "lstFonts", 4, 147, 300, 328, true, true, false, true);
   lstFonts->SetFontSize(16);
+  // 1,579 one-line rows, refilled on every change of the filter.
+  lstFonts->SetFixedRowHeights(true);
   lstFonts->PaintCellBackground = [this](Graphics &g, int, int) {
     return lstFonts_PaintCellBackground(g);
   };

@@ -16,6 +16,12 @@ QRVLibraryListbox::QRVLibraryListbox() {
     return Event_CellPressed(row, column, x, y);
   };
   platform::ListBox::SelectionChanged = [this] { Event_SelectionChanged(); };
+  platform::ListBox::PaintCellBackground = [this](auto &g, int r, int c) {
+    return Event_PaintCellBackground(g, r, c);
+  };
+  platform::ListBox::PaintCellText = [this](auto &g, int r, int c, int x, int y) {
+    return Event_PaintCellText(g, r, c, x, y);
+  };
 }
 
 void QRVLibraryListbox::AddHeader(const std::string &text) {
@@ -112,11 +118,13 @@ void QRVLibraryListbox::Event_Opening() {
   // A list of no width has no bar to show.
   if (Width() > 0)
     SelectedBar = QRVGraphicsRoutines::DrawVerticalGradient(BarBottom, BarTop, Width(), 20);
+  SetDefaultRowHeight(20);
   if (Open)
     Open();
 }
 
 bool QRVLibraryListbox::Event_PaintCellBackground(platform::Graphics &g, int row, int) {
+  // The dark list keeps the toolkit's own ground and selection.
   if (platform::IsDarkAppearance())
     return false;
   if (row < RowCount() && IsSelectedItem(row)) {
@@ -126,7 +134,7 @@ bool QRVLibraryListbox::Event_PaintCellBackground(platform::Graphics &g, int row
     g.SetDrawingColor(Ground);
     g.FillRectangle(-1, -1, g.Width() + 1, g.Height() + 1);
   }
-  return false;
+  return true;
 }
 
 bool QRVLibraryListbox::Event_PaintCellText(platform::Graphics &g, int row, int column, int, int) {
@@ -139,7 +147,7 @@ bool QRVLibraryListbox::Event_PaintCellText(platform::Graphics &g, int row, int 
     g.SetBold(true);
     g.SetDrawingColor(HeaderText);
     g.DrawText(platform::MidChars(tag, 1), 5, 14);
-    return false;
+    return true;
   }
   g.SetFontSize(12);
   g.SetBold(false);
@@ -149,11 +157,11 @@ bool QRVLibraryListbox::Event_PaintCellText(platform::Graphics &g, int row, int 
   auto icon = std::make_shared<platform::Picture>(16, 16);
   // Rows that AddItem did not make (every spacer) show their ground only.
   if (!PicDict || !PicDict->count(row))
-    return false;
+    return true;
   DrawPictureInto(icon->Graphics(), PicDict->at(row), true, true);
   g.DrawPicture(*icon, 15, 2);
   g.DrawText(tag, 16 + 22, 14);
-  return false;
+  return true;
 }
 
 void QRVLibraryListbox::DrawPictureInto(platform::Graphics &target, const PicturePtr &picture,

@@ -45,8 +45,9 @@ public:
   std::function<void()> Open;
   std::function<void(const std::string &text)> Change;
 
-  // The owner-drawn cells: g covers one cell, its origin the cell's top left. Both answer false
-  // (the list goes on with its own painting, which has no text to show).
+  // The cells as the list asks for them: g covers one cell, its origin the cell's top left. The
+  // background answers true where it painted (the bright appearance), so the toolkit's selection
+  // does not cover the bar; the text answers true, the cells' own texts being empty.
   bool Event_PaintCellBackground(platform::Graphics &g, int row, int column);
   bool Event_PaintCellText(platform::Graphics &g, int row, int column, int x, int y);
 

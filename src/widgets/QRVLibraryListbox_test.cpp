@@ -174,3 +174,98 @@ TEST_F(LibraryListTest, PaintsNoGroundsAndNoBarInTheDarkAppearance) {
 }
 
 } // namespace
+
+namespace {
+
+// The matching pixels within r, in r's coordinates.
+Box BoxIn(const Picture &pic, const platform::Rect &r,
+          const std::function<bool(const Color &)> &match) {
+  Box b;
+  for (int y = 0; y < r.Height; ++y)
+    for (int x = 0; x < r.Width; ++x)
+      if (match(pic.PixelAt(r.Left + x, r.Top + y))) {
+        if (b.Empty())
+          b = {x, y, x, y};
+        b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+      }
+  return b;
+}
+
+// The list as the toolkit draws it: the cells come from the list's own handlers.
+class LibraryListRender : public LibraryListTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LibraryListRender, TheToolkitDrawsTheRowsTheListPaints) {
+  bool darkOn = GetParam();
+  DarkAppearance dark(darkOn);
+  Fill();
+  list->AddBlankLine();
+  ShowWindow();
+  list->SetSelectedRowIndex(1);
+  using platform::Rect;
+  Rect header = list->CellBoundsAt(0, 0), item = list->CellBoundsAt(1, 0),
+       noPicture = list->CellBoundsAt(2, 0), spacer = list->CellBoundsAt(5, 0),
+       below = list->CellBoundsAt(7, 0);
+  auto shown = RenderWhen(*list, [&](const Picture &pic) {
+    return pic.PixelAt(item.Left + 20, item.Top + 10) == Color(200, 0, 0);
+  });
+  shown->Save(platform::FolderItem(std::string(ZS_BINARY_DIR) + "/library_list_" +
+                                   (darkOn ? "dark" : "bright") + ".png"));
+  EXPECT_EQ(item.Height, 20) << "rows of 20 pixels";
+  EXPECT_EQ(item.Top - header.Top, 20);
+  auto ground = [](const Color &c) { return c == QRVLibraryListbox::Ground; };
+  auto headerText = Near(QRVLibraryListbox::HeaderText, 40);
+
+  Box title = BoxIn(*shown, header, headerText);
+  ASSERT_FALSE(title.Empty()) << "the header text in its colour in both appearances";
+  EXPECT_GE(title.left, 5);
+  EXPECT_LE(title.left, 7);
+  EXPECT_LE(title.bottom, 15);
+  auto icon = [&](const Rect &r) {
+    return CountPixels(
+        *shown, [](const Color &c) { return c == Color(200, 0, 0); }, r.Left, r.Top, r.Width,
+        r.Height);
+  };
+  EXPECT_EQ(icon(item), 16 * 16) << "the picture squeezed to 16 x 16";
+  EXPECT_EQ(shown->PixelAt(item.Left + 15, item.Top + 2), Color(200, 0, 0));
+  EXPECT_EQ(icon(noPicture), 0);
+  // Texts right of the icon.
+  auto textPart = [](const Rect &r) { return Rect{r.Left + 30, r.Top, r.Width - 30, r.Height}; };
+  auto lightText = [&](const Rect &r) { return BoxIn(*shown, textPart(r), Bright); };
+  auto darkText = [&](const Rect &r) {
+    return BoxIn(*shown, textPart(r),
+                 [](const Color &c) { return c.Red + c.Green + c.Blue < 150; });
+  };
+  // The text of the selected item is light on the bar or on the toolkit's selection.
+  Box selectedText = lightText(item);
+  ASSERT_FALSE(selectedText.Empty());
+  EXPECT_GE(selectedText.left + 30, 38);
+  EXPECT_LE(selectedText.left + 30, 40);
+
+  if (!darkOn) {
+    EXPECT_EQ(shown->PixelAt(header.Left + 200, header.Top + 10), QRVLibraryListbox::Ground);
+    EXPECT_EQ(shown->PixelAt(item.Left + 200, item.Top), QRVLibraryListbox::BarTop);
+    EXPECT_EQ(shown->PixelAt(item.Left + 200, item.Top + 10), Color(63, 116, 193));
+    EXPECT_EQ(shown->PixelAt(item.Left + 200, item.Top + 19), Color(84, 140, 209));
+    EXPECT_EQ(CountPixels(*shown, ground, spacer.Left, spacer.Top, spacer.Width, spacer.Height),
+              spacer.Width * spacer.Height)
+        << "a spacer shows its ground only";
+    EXPECT_EQ(shown->PixelAt(below.Left + 100, below.Top + 10), QRVLibraryListbox::Ground)
+        << "also below the last row";
+    Box black = darkText(noPicture);
+    ASSERT_FALSE(black.Empty()) << "black text on the ground";
+    EXPECT_GE(black.left + 30, 38);
+  } else {
+    EXPECT_EQ(CountPixels(*shown, ground), 0) << "no grounds in the dark";
+    EXPECT_EQ(CountPixels(*shown, [](const Color &c) { return c == QRVLibraryListbox::BarTop; }), 0)
+        << "and no bar";
+    EXPECT_NE(shown->PixelAt(item.Left + 200, item.Top + 10),
+              shown->PixelAt(noPicture.Left + 200, noPicture.Top + 10))
+        << "the toolkit's own selection shows instead";
+    EXPECT_FALSE(lightText(noPicture).Empty()) << "light text on the dark list";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, LibraryListRender, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Dark" : "Bright"; });
+
+} // namespace

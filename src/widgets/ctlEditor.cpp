@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "editor/assist/AutocompleteOptions.h"
+#include "editor/assist/PrefixTrie.h"
 #include "editor/control/CodeEditField.h"
 #include "editor/highlight/BuiltinSyntax.h"
 #include "editor/highlight/HighlightDefinition.h"
@@ -97,6 +99,12 @@ void ctlEditor::CreateControls() {
   t.PaintBelowLine = [this](int64_t line, platform::Graphics &g, int x, int y, int w, int h) {
     txtCode_PaintBelowLine(line, g, x, y, w, h);
   };
+  t.ShouldTriggerAutocomplete = [this](const std::string &key, bool hasOptions) {
+    return txtCode_ShouldTriggerAutocomplete(key, hasOptions);
+  };
+  t.AutocompleteOptionsForPrefix = [this](const std::string &prefix) {
+    return txtCode_AutocompleteOptionsForPrefix(prefix);
+  };
 
   Opening = [this] { Event_Opening(); };
 }
@@ -138,6 +146,9 @@ std::vector<std::string> ctlEditor::CompletionWords(const std::string &list) {
 void ctlEditor::Event_Opening() {
   mTxtCode->SetScrollbars(mSbHoriz, mSbVert);
   mCompletionWords = CompletionWords(MyautoCompleteWords);
+  MyAutoComplete = std::make_shared<PrefixTrie>();
+  for (const auto &word : mCompletionWords)
+    MyAutoComplete->addKey(word, {});
   auto definition = std::make_shared<HighlightDefinition>();
   std::string text;
   try {
@@ -175,6 +186,19 @@ void ctlEditor::txtCode_KeyUp(const std::string &key) {
   mTxtCode->SetCaretPos(CurrentCursorPosition);
   mTxtCode->Redraw(false);
   mTxtCode->RedrawCaret();
+}
+
+std::shared_ptr<AutocompleteOptions>
+ctlEditor::txtCode_AutocompleteOptionsForPrefix(const std::string &prefix) {
+  auto options = std::make_shared<AutocompleteOptions>();
+  options->Prefix = prefix;
+  // Asked before the container opened: no words yet.
+  if (!MyAutoComplete)
+    return options;
+  std::string lcp;
+  options->Options = MyAutoComplete->wordsForPrefix(prefix, lcp);
+  options->LongestCommonPrefix = lcp;
+  return options;
 }
 
 bool ctlEditor::txtCode_ShouldTriggerAutocomplete(const std::string &key, bool hasOptions) {

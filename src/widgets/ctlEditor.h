@@ -16,13 +16,17 @@ namespace platform {
 class Graphics;
 class ScrollBar;
 } // namespace platform
+struct AutocompleteOptions;
 class CodeEditField;
+class PrefixTrie;
 
 class ctlEditor : public platform::DesktopContainer {
 public:
   ctlEditor();
   std::string ClassName() const override { return "ctlEditor"; }
 
+  // The completion words, built from MyautoCompleteWords when the container opens.
+  std::shared_ptr<PrefixTrie> MyAutoComplete;
   // The completion words as one text separated by ","; read once, when the container opens.
   std::string MyautoCompleteWords;
   // True from a Tab press that inserted a tab until the Tab key's release.
@@ -42,6 +46,10 @@ public:
 
   // Whether a key opens the editor's suggestion list: only Tab, with options, and without Alt.
   virtual bool txtCode_ShouldTriggerAutocomplete(const std::string &key, bool hasOptions);
+  // The words of the tree that begin with prefix, and their longest common prefix; an empty
+  // list when none does.
+  virtual std::shared_ptr<AutocompleteOptions>
+  txtCode_AutocompleteOptionsForPrefix(const std::string &prefix);
 
   static constexpr platform::Color CaretLineFrame{0xCC, 0xCC, 0xCC};
 

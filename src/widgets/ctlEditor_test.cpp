@@ -1,7 +1,11 @@
 #include "widgets/ctlEditor.h"
 
+#include "editor/assist/AutocompleteOptions.h"
+#include "editor/assist/PrefixTrie.h"
+#include "editor/assist/SuggestionWindow.h"
 #include "editor/control/CodeEditField.h"
 #include "editor/highlight/HighlightDefinition.h"
+#include "platform/gui/ListBox.h"
 #include "platform/gui/ScrollBar.h"
 #include "widgets/WidgetTestSupport.h"
 
@@ -106,6 +110,74 @@ TEST_F(CtlEditorTest, OnlyTabWithOptionsOpensTheSuggestionList) {
   EXPECT_FALSE(editor->txtCode_ShouldTriggerAutocomplete("\t", false));
   EXPECT_FALSE(editor->txtCode_ShouldTriggerAutocomplete("a", true));
   EXPECT_FALSE(editor->txtCode_ShouldTriggerAutocomplete("\r", true));
+}
+
+// Typing as the editor's key handler does it: the owner's trigger first, then the character.
+void Type(CodeEditField &code, const std::string &text) {
+  for (char c : text) {
+    std::string key(1, c);
+    if (!code.AutocompleteKeyDown(key))
+      code.Insert(code.CaretPos(), key);
+  }
+}
+
+TEST_F(CtlEditorTest, CompletesWordsFromItsWordList) {
+  Place("", "getElementById, getElementsByTagName,document ,getElementById,,");
+  ASSERT_TRUE(editor->MyAutoComplete);
+  std::string common;
+  EXPECT_EQ(editor->MyAutoComplete->wordsForPrefix("", common).size(), 3u)
+      << "each word once, blanks and empty pieces left out";
+  auto options = editor->txtCode_AutocompleteOptionsForPrefix("GET");
+  EXPECT_EQ(options->Prefix, "GET");
+  EXPECT_EQ(options->Options, (std::vector<std::string>{"getElementById", "getElementsByTagName"}));
+  EXPECT_EQ(options->LongestCommonPrefix, "getElement");
+  auto none = editor->txtCode_AutocompleteOptionsForPrefix("x");
+  EXPECT_TRUE(none->Options.empty());
+  EXPECT_EQ(none->LongestCommonPrefix, "");
+
+  // Typed into the editor, the rest of the word shows in grey at the end of the line.
+  code->SetFocus();
+  Type(*code, "getE");
+  EXPECT_EQ(code->TrailingSuggestion(), "lement\xE2\x80\xA6");
+  Type(*code, "lementB");
+  EXPECT_EQ(code->TrailingSuggestion(), "yId");
+  EXPECT_EQ(code->Text(), "getElementB");
+
+  // While a completion runs (the container takes every other Tab), Tab accepts the one word
+  // shown in grey, or opens the list when several words are left.
+  code->SetText("doc");
+  code->SetCaretPos(3);
+  code->AutoCompleteDone = false;
+  ASSERT_TRUE(code->AutocompleteKeyDown("\t"));
+  EXPECT_EQ(code->Text(), "document");
+  EXPECT_EQ(code->currentSuggestionWindow, nullptr);
+  code->SetText("getElement");
+  code->SetCaretPos(10);
+  code->AutoCompleteDone = false;
+  ASSERT_TRUE(code->AutocompleteKeyDown("\t"));
+  auto popup = code->currentSuggestionWindow;
+  ASSERT_NE(popup, nullptr);
+  // Other programs' windows on the shared display may take the activation at any time.
+  popup->Deactivated = nullptr;
+  ASSERT_EQ(popup->optionList()->RowCount(), 2);
+  EXPECT_EQ(popup->optionList()->CellTextAt(1, 0), "getElementsByTagName");
+  popup->optionList()->SetSelectedRowIndex(1);
+  input::PressKey(*popup->optionList(), "Return");
+  EXPECT_EQ(code->Text(), "getElementsByTagName");
+  EXPECT_TRUE(code->AutoCompleteDone);
+  EXPECT_EQ(code->currentSuggestionWindow, nullptr);
+  EXPECT_TRUE(input::WaitUntil([&] { return !popup->IsOpen(); }, 5000));
+}
+
+TEST_F(CtlEditorTest, AnEmptyWordListCompletesNothing) {
+  Place("");
+  Type(*code, "get");
+  EXPECT_EQ(code->Text(), "get");
+  EXPECT_EQ(code->TrailingSuggestion(), "");
+  EXPECT_TRUE(editor->txtCode_AutocompleteOptionsForPrefix("get")->Options.empty());
+  code->AutoCompleteDone = false;
+  EXPECT_FALSE(code->AutocompleteKeyDown("\t")) << "no options: Tab does not open a list";
+  EXPECT_EQ(code->currentSuggestionWindow, nullptr);
 }
 
 // Rows of the text area where the grey frame runs across.

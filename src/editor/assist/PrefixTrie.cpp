@@ -188,7 +188,27 @@ std::vector<std::string> PrefixTrie::wordsForPrefix(const std::string &prefix,
   // word drops the kept listings on its way down.
   if (const auto *kept = node->KeptListing())
     return *kept;
-  node->subnodePaths(path, results);
+  // Listed a level at a time, each sub-node's words kept as well: a word added later drops the
+  // listings on its way down only, so the next listing here takes the other sub-nodes' words as
+  // they stand instead of walking their nodes again.
+  node->sortSubNodesIfNeeded();
+  path += node->Key;
+  if (!node->intermediateNode() && !path.empty())
+    results.push_back(path);
+  size_t total = results.size();
+  for (auto &sub : node->SubNodes) {
+    if (!sub->KeptListing()) {
+      std::vector<std::string> words;
+      sub->subnodePaths(path, words);
+      sub->KeepListing(std::move(words));
+    }
+    total += sub->KeptListing()->size();
+  }
+  results.reserve(total);
+  for (auto &sub : node->SubNodes) {
+    const auto &words = *sub->KeptListing();
+    results.insert(results.end(), words.begin(), words.end());
+  }
   node->KeepListing(results);
   return results;
 }

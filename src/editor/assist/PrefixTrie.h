@@ -34,6 +34,10 @@ public:
   void subnodePaths(std::string &prefix, std::vector<std::string> &results);
 
   bool intermediateNode() const { return mIntermediate; }
+  void sortSubNodesIfNeeded() {
+    if (!mSorted)
+      sortSubNodes();
+  }
   // The first character of each sub-node's run (0 for an empty run), lowercased.
   const std::vector<char32_t> &Keys() const { return mKeys; }
   // The words at and below this node as subnodePaths lists them from the node's parent word,

@@ -152,6 +152,9 @@ std::shared_ptr<LineManager> CodeEditField::lines() {
   if (!mLines) {
     auto buffer = TextStorage();
     mLines = std::make_shared<LineManager>(buffer, mTabwidth);
+    // A table starts without lines; an editor never given a text would keep none while typing.
+    // Laid out before the editor listens: nothing has been shown of it yet.
+    mLines->setText(buffer->Length());
     MessageCenter::registerForMessage(Self(), mLines);
   }
   return mLines;
@@ -315,6 +318,21 @@ void CodeEditField::SetIgnoreRepaint(bool value) {
     ++mIgnoreRepaintCount;
   else if (mIgnoreRepaintCount > 0)
     --mIgnoreRepaintCount;
+  if (mIgnoreRepaintCount == 0)
+    mHeldSinceConstruction = 0;
+  if (!DeferringViewWork())
+    FinishDeferredViewWork();
+}
+
+void CodeEditField::FinishDeferredViewWork() {
+  if (mCaretViewPending && lines()) {
+    mCaretViewPending = false;
+    ViewToCharPos(std::clamp<int64_t>(mCaretPos, 0, TextLength()));
+  }
+  if (mSuggestionPending) {
+    mSuggestionPending = false;
+    AutocompleteSelectionChanged();
+  }
 }
 
 int64_t CodeEditField::caretDesiredColumn() {

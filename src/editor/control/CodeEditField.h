@@ -239,8 +239,16 @@ public:
   void Redraw(bool force = false);
   void RedrawCaret();
   void ForceHonorRepaint() {
-    mIgnoreRepaintCount = 0;
+    mIgnoreRepaintCount = mHeldSinceConstruction = 0;
+    FinishDeferredViewWork();
   }
+  // What selection changes put off while a run of edits held IgnoreRepaint (the hold of the
+  // constructor, which an owner may never lower, does not count): the caret brought into view
+  // and the inline suggestion, once, when the run ends.
+  bool DeferringViewWork() const {
+    return mIgnoreRepaintCount > mHeldSinceConstruction;
+  }
+  void FinishDeferredViewWork();
   void changeScrollValues(int64_t horizontal, int64_t vertical);
   void SetScrollbars(std::shared_ptr<platform::ScrollBar> horizontal,
                      std::shared_ptr<platform::ScrollBar> vertical);
@@ -459,6 +467,8 @@ protected:
 
   // Painting state
   int64_t mIgnoreRepaintCount = 0;
+  int64_t mHeldSinceConstruction = 1; // the constructor's raise, until the count first drops
+  bool mCaretViewPending = false, mSuggestionPending = false;
   std::set<int64_t> mInvalidlines;
   bool fullRefresh = false;
   bool mRedrawEverything = false;

@@ -208,10 +208,18 @@ void CodeEditField::changeSelection(int64_t start, int64_t length, bool) {
     }
     mCaretline = table->getLineNumberForOffset(s, 0);
     mCaretPos = s;
-    ViewToCharPos(mCaretline, mCaretPos);
+    // A run of edits under IgnoreRepaint (Replace All, undo) would lay out the caret's line
+    // for every one of them: the caret is brought into view once, when the run ends.
+    if (DeferringViewWork())
+      mCaretViewPending = true;
+    else
+      ViewToCharPos(mCaretline, mCaretPos);
   }
   enableBlinker(l == 0 && hasFocus);
-  AutocompleteSelectionChanged();
+  if (DeferringViewWork())
+    mSuggestionPending = true;
+  else
+    AutocompleteSelectionChanged();
   if (UndoMgr()->IsUndoing())
     return;
   if (SelChanged)

@@ -581,13 +581,31 @@ void LineManager::setText(int64_t textLength) {
 // Longest line
 
 void LineManager::rescanLengths() {
+  // Edits that shorten the longest line one after another (a Replace All down the text) would
+  // scan the whole table each time: the scan starts where the old longest line stood, and stops
+  // looking further once a line as long as it was turns up there.
+  int64_t n = Count(), was = longestLineLength;
+  int64_t from = std::clamp<int64_t>(longestLineIndex, 0, std::max<int64_t>(n - 1, 0));
   longestLineIndex = -1;
   longestLineLength = -1;
-  for (int64_t i = 0; i < Count(); ++i) {
-    int64_t len = int64_t(rec(i).length);
-    if (len > longestLineLength) {
-      longestLineIndex = i;
-      longestLineLength = len;
+  auto scan = [&](int64_t begin, int64_t end) {
+    for (int64_t i = begin; i < end; ++i) {
+      int64_t len = int64_t(rec(i).length);
+      if (len > longestLineLength) {
+        longestLineIndex = i;
+        longestLineLength = len;
+      }
+    }
+  };
+  scan(from, n);
+  if (longestLineLength < was || was < 0) {
+    int64_t index = longestLineIndex, length = longestLineLength;
+    longestLineIndex = -1;
+    longestLineLength = -1;
+    scan(0, from);
+    if (length > longestLineLength) {
+      longestLineIndex = index;
+      longestLineLength = length;
     }
   }
   needsLongestRescan = false;

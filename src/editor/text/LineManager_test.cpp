@@ -446,3 +446,22 @@ TEST_F(LineTable, ColouringKeepsRecordsForLinesWithoutObjects) {
 }
 
 } // namespace
+
+// Shortening the longest line again and again (as Replace All does down the text) finds the
+// first of the longest lines each time, also when the longest lies before the old one.
+TEST_F(LineTable, TheLongestLineFollowsShorteningsDownAndUpTheText) {
+  Load("aaaa\naaaa\naa\naaaa\n");
+  ASSERT_EQ(lines().LongestLineIdx(), 0);
+  struct Step {
+    int64_t offset, length;
+    int64_t longest;
+  } steps[] = {
+      {0, 1, 1},  // line 0 shorter: line 1 is the first of the longest now
+      {4, 1, 3},  // line 1 shorter: only line 3 is left at four
+      {11, 2, 0}, // line 3 down to two: line 0 and 1 lead at three, the first wins
+  };
+  for (const auto &s : steps) {
+    editor->Replace(s.offset, s.length, "");
+    EXPECT_EQ(lines().LongestLineIdx(), s.longest) << "after removing at " << s.offset;
+  }
+}

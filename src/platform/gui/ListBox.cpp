@@ -1,6 +1,8 @@
 #include "platform/gui/ListBox.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/core/Exceptions.h"
@@ -937,6 +939,12 @@ bool ListBox::HandleCellPaint(cairo_t *cr, const Rect &background, const Rect &c
   }
   if (!PaintCellText)
     return true;
+  // The text starts in the colour the list shows its own texts in (light on a dark theme).
+  GdkRGBA fg;
+  GtkStyleContext *style = gtk_widget_get_style_context(tree_);
+  gtk_style_context_get_color(style, gtk_style_context_get_state(style), &fg);
+  auto channel = [](double v) { return static_cast<uint8_t>(std::lround(v * 255)); };
+  g.SetDrawingColor(Color(channel(fg.red), channel(fg.green), channel(fg.blue)));
   int ascent = static_cast<int>(g.TextAscent());
   int x = cell.Left - background.Left;
   int y = cell.Top - background.Top + (cell.Height + ascent) / 2 - 1;
@@ -1143,6 +1151,12 @@ void ListBox::SetAllowResizableColumns(bool v) {
 void ListBox::SetDefaultRowHeight(int height) {
   rowHeight_ = std::max(0, height);
   ApplyCellLook();
+}
+
+void ListBox::SetFixedRowHeights(bool v) {
+  fixedRowHeights_ = v;
+  // The columns are all of fixed sizing, which the toolkit's mode asks for.
+  gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(tree_), v ? TRUE : FALSE);
 }
 
 void ListBox::SetFontName(std::string name) {

@@ -110,6 +110,10 @@ public:
   void SetAllowResizableColumns(bool v);
   // The height of every row in pixels (0: as the font needs).
   void SetDefaultRowHeight(int height);
+  // Every row as high as the first: the toolkit measures one row instead of each one when the
+  // rows are refilled (long lists of one-line texts). Off by default.
+  bool FixedRowHeights() const { return fixedRowHeights_; }
+  void SetFixedRowHeights(bool v);
   const std::string &FontName() const { return fontName_; } // "System": the default face
   void SetFontName(std::string name);
   double FontSize() const { return fontSize_; } // points; 0: the default size
@@ -176,6 +180,7 @@ private:
   RowSelectionTypes selectionType_ = RowSelectionTypes::Single;
   bool allowReorder_ = false, resizableColumns_ = true;
   int rowHeight_ = 0;
+  bool fixedRowHeights_ = false;
   std::string fontName_ = "System";
   double fontSize_ = 0;
   int pressRow_ = -1;

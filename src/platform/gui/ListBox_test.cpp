@@ -155,4 +155,36 @@ TEST_F(ListWindow, ScrollBarShowsOnlyWhenRowsOverflow) {
   EXPECT_TRUE(WaitUntil([&] { return !list->VerticalScrollbarShown(); }));
 }
 
+// Rows of one height measured once: a long refill lays out, scrolls and hits rows as a list
+// that measures each row does, also after the columns are made anew.
+TEST_F(ListWindow, FixedRowHeightsKeepRowsWhereTheyWouldBe) {
+  ShowWindow();
+  list->RemoveAllRows();
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 2000; ++i)
+    rows.push_back({"font " + std::to_string(i), "", ""});
+  list->AddRows(rows);
+  platform::testing::ProcessEvents();
+  int measured = list->CellBoundsAt(1, 0).Height;
+  ASSERT_GT(measured, 0);
+  list->SetFixedRowHeights(true);
+  EXPECT_TRUE(gtk_tree_view_get_fixed_height_mode(GTK_TREE_VIEW(list->NativeWidget())));
+  for (int refill = 0; refill < 2; ++refill) {
+    list->RemoveAllRows();
+    list->AddRows(rows);
+    platform::testing::ProcessEvents();
+    EXPECT_EQ(list->CellBoundsAt(1, 0).Height, measured);
+    EXPECT_EQ(list->CellBoundsAt(1500, 0).Top - list->CellBoundsAt(0, 0).Top, 1500 * measured);
+    list->SetScrollPosition(1500);
+    platform::testing::ProcessEvents();
+    EXPECT_TRUE(WaitUntil([&] { return list->ScrollPosition() == 1500; }));
+    Rect top = list->CellBoundsAt(1500, 0);
+    EXPECT_EQ(list->RowFromXY(top.Left + 5, top.Top + measured / 2), 1500);
+    list->SetScrollPosition(0);
+    // Remade columns keep the mode's fixed sizing.
+    list->SetColumnCount(2);
+    list->SetColumnCount(3);
+  }
+}
+
 } // namespace
