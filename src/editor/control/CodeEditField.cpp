@@ -22,6 +22,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/Appearance.h"
 #include "platform/gui/CachingBitmap.h"
+#include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/PageSetup.h"
 #include "platform/gui/Picture.h"
@@ -53,6 +54,12 @@ CodeEditField::CodeEditField() {
   Canvas::Closing = [this] { Event_Closing(); };
   DesktopUIControl::GotFocus = [this] { Event_FocusReceived(); };
   DesktopUIControl::LostFocus = [this] { Event_FocusLost(); };
+  DesktopUIControl::KeyDown = [this](const std::string &key) { return Event_KeyDown(key); };
+  Canvas::ContextualPress = [this](int x, int y) {
+    auto base = std::make_shared<platform::DesktopMenuItem>();
+    if (Event_ConstructContextualMenu(base, x, y) && base->Count() > 0)
+      base->PopUp();
+  };
 }
 
 CodeEditField::~CodeEditField() {
@@ -92,6 +99,7 @@ void CodeEditField::Event_Opening() {
       SetTextFont("System");
     if (mTextSize == 0)
       SetTextSize(12);
+    SetMouseCursor(platform::MouseCursors::IBeam);
     cursorIsIbeam = true;
     SetAllowFocus(true);
     CalculateMaxVerticalSB();
@@ -253,7 +261,7 @@ std::string CodeEditField::SelText() {
 }
 
 void CodeEditField::SetSelText(const std::string &value) {
-  CurrentEventID = platform::Ticks();
+  CurrentEventID = NewEventID();
   private_replace(mSelStart, mSelLength, value, true, -1, false, false);
 }
 
