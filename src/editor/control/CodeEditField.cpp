@@ -55,6 +55,14 @@ CodeEditField::CodeEditField() {
   DesktopUIControl::GotFocus = [this] { Event_FocusReceived(); };
   DesktopUIControl::LostFocus = [this] { Event_FocusLost(); };
   DesktopUIControl::KeyDown = [this](const std::string &key) { return Event_KeyDown(key); };
+  DesktopUIControl::MouseDown = [this](int x, int y) { return Event_MouseDown(x, y); };
+  DesktopUIControl::MouseUp = [this](int x, int y) { Event_MouseUp(x, y); };
+  DesktopUIControl::MouseMove = [this](int x, int y) { Event_MouseMove(x, y); };
+  DesktopUIControl::MouseExit = [this] { Event_MouseExit(); };
+  Canvas::MouseDrag = [this](int x, int y) { Event_MouseDrag(x, y); };
+  Canvas::MouseWheel = [this](int x, int y, int dx, int dy) {
+    return Event_MouseWheel(x, y, dx, dy);
+  };
   Canvas::ContextualPress = [this](int x, int y) {
     auto base = std::make_shared<platform::DesktopMenuItem>();
     if (Event_ConstructContextualMenu(base, x, y) && base->Count() > 0)

@@ -390,6 +390,31 @@ public:
   // Records the block around line as the one under the pointer.
   void CreateMouseOverBlockHighlight(int64_t line);
 
+  // ---- Mouse handling
+  bool Event_MouseDown(int x, int y);
+  void Event_MouseDrag(int x, int y);
+  void Event_MouseUp(int x, int y);
+  void Event_MouseMove(int x, int y);
+  void Event_MouseExit();
+  bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
+  // The character boundary nearest to the point; -1 when the row holds no line.
+  int64_t CharPosAtXY(int x, int y);
+  bool checkDoubleClick(int x, int y);
+  bool checkTripleClick(int x, int y);
+  // The desktop's double-click time in ticks (20 when it tells less than one).
+  static int64_t getDoubleClickTimeTicks();
+  static int64_t DoubleClickTicksFor(int milliseconds);
+  void handleDoubleClick();
+  void handleTripleClick();
+  void HandleDragOnGutter(int x, int y);
+  void HandleVerticalMouseDrag(int x, int y);
+  void HandleHorizontalMouseDrag(int x, int y);
+  // The blank-separated word of the hover text at offset, read around it in place.
+  std::string HoverWord(int64_t offset);
+  bool IsDoubleClick() const {
+    return isDoubleClick;
+  }
+
   // ---- Bracket matching
   bool IsBlockChar(const std::string &ch);
   // The closer that matches the opener at offset (nested pairs of its kind skipped), -1 when
@@ -589,6 +614,11 @@ protected:
   bool mKeepLineEnds = false;
 
   // Focus and dragging
+  int64_t lastMouseDownX = 0, lastMouseDownY = 0, lastMouseUpX = 0, lastMouseUpY = 0;
+  int64_t lastClickTicks = 0, lastTripleClickTicks = 0, lastDragTicks = 0;
+  bool isDoubleClick = false;
+  bool DragTextOnDrag = false;
+  int64_t selectedLine = 0;
   bool hasFocus = false;
   bool cursorIsIbeam = true;
   int64_t DragTextPos = 0;
