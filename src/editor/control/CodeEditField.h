@@ -351,6 +351,24 @@ public:
   // Selects the next placeholder after the caret, wrapping to the start of the text.
   void SelectNextPlaceholder();
 
+  // ---- Bookmarks, line icons and dirty-line marks. Bookmarks are line numbers: they stay on
+  // their number when lines come and go; icons belong to their lines and move with them.
+  void AddBookmark(int64_t lineIndex);
+  void ClearBookmark(int64_t lineIndex);
+  void ClearBookmarks();
+  bool LineHasBookmark(int64_t lineIndex);
+  std::vector<int64_t> BookmarkList();
+  std::shared_ptr<platform::Picture> LineIcon(int64_t lineIndex);
+  void SetLineIcon(int64_t lineIndex, std::shared_ptr<platform::Picture> icon);
+  void ClearLineIcons();
+
+  // ---- Folding commands and document symbols
+  void FoldAllLines();
+  void FoldBlockAtCaretPos();
+  // Every symbol with its offset from the start of the text; null before any was found.
+  std::optional<std::vector<std::shared_ptr<DocumentSymbol>>> DocumentSymbols();
+  std::shared_ptr<DocumentSymbol> CaretSymbol();
+
   // ---- Paging, line selection and folding
   void PageDown();
   void PageUp();
@@ -552,6 +570,7 @@ protected:
   std::shared_ptr<HighlightDefinition> mSyntaxDefinition;
   std::shared_ptr<LineHighlighter> mHighlighter;
   std::set<std::shared_ptr<TextLine>> mCurrentDocumentSymbols;
+  bool mSymbolsSeen = false; // a line with symbols was coloured once
 
   // Selection, caret and undo
   int64_t mSelStart = 0;
