@@ -60,6 +60,12 @@ CodeEditField::CodeEditField() {
   DesktopUIControl::MouseMove = [this](int x, int y) { Event_MouseMove(x, y); };
   DesktopUIControl::MouseExit = [this] { Event_MouseExit(); };
   Canvas::MouseDrag = [this](int x, int y) { Event_MouseDrag(x, y); };
+  Canvas::DragEnter = [this] { Event_DragEnter(); };
+  Canvas::DragOver = [this](int x, int y) { Event_DragOver(x, y); };
+  Canvas::DropObject = [this](const std::string &text, bool hasText) {
+    Event_DropObject(text, hasText);
+  };
+  Canvas::DragEnded = [this] { Event_DragEnded(); };
   Canvas::MouseWheel = [this](int x, int y, int dx, int dy) {
     return Event_MouseWheel(x, y, dx, dy);
   };
@@ -110,6 +116,7 @@ void CodeEditField::Event_Opening() {
     SetMouseCursor(platform::MouseCursors::IBeam);
     cursorIsIbeam = true;
     SetAllowFocus(true);
+    AcceptTextDrops({"objectID"});
     CalculateMaxVerticalSB();
     CalculateMaxHorizontalSB();
     enableBlinker(hasFocus && mSelLength == 0);

@@ -433,6 +433,18 @@ public:
     return isDoubleClick;
   }
 
+  // ---- Dragging text out and dropping text in
+  void HandleTextDrag(int x, int y);
+  bool Event_DragEnter();
+  bool Event_DragOver(int x, int y);
+  // text: the dropped text; hasText false for a drop that carries none (it is ignored).
+  void Event_DropObject(const std::string &text, bool hasText);
+  // A drag of this editor's text is over, wherever it went: no later drop may act on it.
+  void Event_DragEnded();
+  int64_t DropPosition() const {
+    return DragTextPos;
+  }
+
   // ---- Bracket matching
   bool IsBlockChar(const std::string &ch);
   // The closer that matches the opener at offset (nested pairs of its kind skipped), -1 when

@@ -81,8 +81,11 @@ void CodeEditField::Event_MouseDrag(int x, int y) {
   if (std::llabs(x - lastMouseDownX) < 4 && std::llabs(y - lastMouseDownY) < 4)
     return;
   Dragging = true;
-  if (DragTextOnDrag)
-    return; // moving the selected text by dragging is not offered here
+  if (DragTextOnDrag) {
+    if (!DragTextSelection)
+      HandleTextDrag(x, y);
+    return;
+  }
   SetIgnoreRepaint(true);
   HandleDragOnGutter(x, y);
   HandleVerticalMouseDrag(x, y);
