@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "editor/assist/AutocompleteOptions.h"
 #include "editor/control/CodeEditField.h"
 #include "editor/highlight/BuiltinSyntax.h"
 #include "editor/text/EditFieldGlobals.h"
 #include "editor/text/LineManager.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/GuiTypes.h"
 #include "platform/sys/Runtime.h"
 
 namespace {
@@ -186,6 +188,52 @@ void BM_TypedCharacterToPaintedFrame(benchmark::State &state) {
   });
 }
 
+// A key through the editor's key handler at the start, middle and end of the text, with a
+// highlighting pass running and autocomplete asking the owner for every key.
+void BM_KeyToPaintedFrame(benchmark::State &state) {
+  Scene &s = Scene::Get();
+  auto &f = *s.field;
+  std::vector<std::string> words = {"value", "values", "valueOf", "render", "result"};
+  f.EnableAutocomplete = true;
+  f.AutocompleteOptionsForPrefix = [&](const std::string &prefix) {
+    auto options = std::make_shared<AutocompleteOptions>();
+    for (const auto &w : words)
+      if (w.compare(0, prefix.size(), prefix) == 0)
+        options->Options.push_back(w);
+    return options;
+  };
+  f.ShouldTriggerAutocomplete = [](const std::string &, bool) { return false; };
+  int64_t line = state.range(0) == 0 ? 2 : state.range(0) == 1 ? 50000 : 99990;
+  f.SetScrollPosition(std::max<int64_t>(line - 10, 0));
+  f.changeSelection(f.lines()->LineOffset(line) + 4, 0, false);
+  f.ReHighlight(); // a whole pass, running while the keys come
+  int n = 0;
+  Run(state, [&] { f.Event_KeyDown(++n % 8 == 0 ? platform::Keys::Backspace : "v"); });
+  f.EnableAutocomplete = false;
+  f.AutocompleteOptionsForPrefix = nullptr;
+  f.ShouldTriggerAutocomplete = nullptr;
+}
+
+// Pointer motion over the text: the hover word is read around the pointer.
+void BM_PointerMotion(benchmark::State &state) {
+  Scene &s = Scene::Get();
+  auto &f = *s.field;
+  f.SetScrollPosition(50000);
+  int x = 100;
+  for (auto _ : state) {
+    x = x >= 600 ? 100 : x + 7;
+    f.Event_MouseMove(x, 200);
+  }
+}
+
+BENCHMARK(BM_KeyToPaintedFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointerMotion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullPaint)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollOnePage)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedCharacterToPaintedFrame)

@@ -207,16 +207,6 @@ bool CodeEditField::AutocompleteKeyDown(const std::string &key) {
   return true;
 }
 
-void CodeEditField::HandleSuggestionKey(const std::string &key) {
-  if (AutocompleteKeyDown(key))
-    return;
-  unsigned char code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
-  if (code < 32 || code == 127)
-    return;
-  // Typing: the character replaces the selection, or goes in at the caret.
-  private_replace(mSelLength > 0 ? mSelStart : mCaretPos, mSelLength, key, true, -1, false, false);
-}
-
 bool CodeEditField::receiveSuggestionMessage(const std::shared_ptr<Message> &message) {
   if (!currentSuggestionWindow ||
       message->Sender().get() != static_cast<const void *>(currentSuggestionWindow.get()))

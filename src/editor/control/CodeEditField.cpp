@@ -22,6 +22,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/Appearance.h"
 #include "platform/gui/CachingBitmap.h"
+#include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/PageSetup.h"
 #include "platform/gui/Picture.h"
@@ -53,6 +54,26 @@ CodeEditField::CodeEditField() {
   Canvas::Closing = [this] { Event_Closing(); };
   DesktopUIControl::GotFocus = [this] { Event_FocusReceived(); };
   DesktopUIControl::LostFocus = [this] { Event_FocusLost(); };
+  DesktopUIControl::KeyDown = [this](const std::string &key) { return Event_KeyDown(key); };
+  DesktopUIControl::MouseDown = [this](int x, int y) { return Event_MouseDown(x, y); };
+  DesktopUIControl::MouseUp = [this](int x, int y) { Event_MouseUp(x, y); };
+  DesktopUIControl::MouseMove = [this](int x, int y) { Event_MouseMove(x, y); };
+  DesktopUIControl::MouseExit = [this] { Event_MouseExit(); };
+  Canvas::MouseDrag = [this](int x, int y) { Event_MouseDrag(x, y); };
+  Canvas::DragEnter = [this] { Event_DragEnter(); };
+  Canvas::DragOver = [this](int x, int y) { Event_DragOver(x, y); };
+  Canvas::DropObject = [this](const std::string &text, bool hasText) {
+    Event_DropObject(text, hasText);
+  };
+  Canvas::DragEnded = [this] { Event_DragEnded(); };
+  Canvas::MouseWheel = [this](int x, int y, int dx, int dy) {
+    return Event_MouseWheel(x, y, dx, dy);
+  };
+  Canvas::ContextualPress = [this](int x, int y) {
+    auto base = std::make_shared<platform::DesktopMenuItem>();
+    if (Event_ConstructContextualMenu(base, x, y) && base->Count() > 0)
+      base->PopUp();
+  };
 }
 
 CodeEditField::~CodeEditField() {
@@ -92,8 +113,10 @@ void CodeEditField::Event_Opening() {
       SetTextFont("System");
     if (mTextSize == 0)
       SetTextSize(12);
+    SetMouseCursor(platform::MouseCursors::IBeam);
     cursorIsIbeam = true;
     SetAllowFocus(true);
+    AcceptTextDrops({"objectID"});
     CalculateMaxVerticalSB();
     CalculateMaxHorizontalSB();
     enableBlinker(hasFocus && mSelLength == 0);
@@ -256,7 +279,7 @@ std::string CodeEditField::SelText() {
 }
 
 void CodeEditField::SetSelText(const std::string &value) {
-  CurrentEventID = platform::Ticks();
+  CurrentEventID = NewEventID();
   private_replace(mSelStart, mSelLength, value, true, -1, false, false);
 }
 

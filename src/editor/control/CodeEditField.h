@@ -45,6 +45,10 @@ class LinePainter;
 struct LinePaintSettings;
 class ModifiedLineRangeManager;
 class TextLine;
+class TextPlaceholder;
+namespace platform {
+class DesktopMenuItem;
+}
 class UndoManager;
 
 class CodeEditField : public platform::Canvas, public EditFieldServices {
@@ -77,6 +81,23 @@ public:
   std::function<bool(int64_t line, platform::Color &color)> UseBackgroundColorForLine;
   std::function<std::shared_ptr<platform::Picture>(int64_t line)> UseBookmarkIconForLine;
   std::function<void()> VerticalScrollValueChanged;
+  std::function<void(const std::string &openChar, int64_t openOffset, const std::string &closeChar,
+                     int64_t closeOffset)>
+      BlockCharsMatched;
+  std::function<bool(const std::shared_ptr<platform::DesktopMenuItem> &base, int x, int y)>
+      ConstructContextualMenu;
+  std::function<void()> EnableMenuItems;
+  std::function<void(int64_t line, int x, int y)> GutterClicked;
+  // These four hide the canvas's events of the same names, which lead to the Event_ handlers.
+  std::function<bool(const std::string &key)> KeyDown;
+  std::function<bool(int x, int y)> MouseDown;
+  std::function<void()> MouseExit;
+  std::function<void(int x, int y)> MouseMove;
+  std::function<void(int x, int y)> MouseUp;
+  std::function<void(const std::string &label, int64_t line, const std::shared_ptr<TextLine> &text,
+                     const std::shared_ptr<TextPlaceholder> &placeholder, bool flag)>
+      PlaceholderSelected;
+  std::function<void(const std::string &word)> WordUnderMouse;
 
   // ---- Public settings the owner assigns directly
   bool AutoCloseBrackets = false;
@@ -88,6 +109,16 @@ public:
   bool EnableAutocomplete = false;
   bool enableLineFoldingSetting = false;
   bool HighlightBlocksOnMouseOverGutter = false;
+  // The foldable block under the pointer (null when none): its first line and the rectangle
+  // that reaches from just above its first row to just below its last.
+  struct BlockHover {
+    int64_t startLine = 0;
+    int64_t x = 0;
+    double y = 0;
+    int64_t w = 0;
+    double h = 0;
+  };
+  std::shared_ptr<BlockHover> MouseOverBlock;
   // A mouse drag is under way (placeholders then snap to their edges).
   bool Dragging = false;
   bool HighlightMatchingBrackets = true;
@@ -328,6 +359,24 @@ public:
   // Selects the next placeholder after the caret, wrapping to the start of the text.
   void SelectNextPlaceholder();
 
+  // ---- Bookmarks, line icons and dirty-line marks. Bookmarks are line numbers: they stay on
+  // their number when lines come and go; icons belong to their lines and move with them.
+  void AddBookmark(int64_t lineIndex);
+  void ClearBookmark(int64_t lineIndex);
+  void ClearBookmarks();
+  bool LineHasBookmark(int64_t lineIndex);
+  std::vector<int64_t> BookmarkList();
+  std::shared_ptr<platform::Picture> LineIcon(int64_t lineIndex);
+  void SetLineIcon(int64_t lineIndex, std::shared_ptr<platform::Picture> icon);
+  void ClearLineIcons();
+
+  // ---- Folding commands and document symbols
+  void FoldAllLines();
+  void FoldBlockAtCaretPos();
+  // Every symbol with its offset from the start of the text; null before any was found.
+  std::optional<std::vector<std::shared_ptr<DocumentSymbol>>> DocumentSymbols();
+  std::shared_ptr<DocumentSymbol> CaretSymbol();
+
   // ---- Paging, line selection and folding
   void PageDown();
   void PageUp();
@@ -338,9 +387,109 @@ public:
   void ToggleLineFold(int64_t line);
   void UnfoldAllLines();
 
-  // ---- Selection
+  // ---- Selection and position queries
+  int64_t CharPosAtLineNum(int64_t line); // -1 for no such line
+  int64_t LineOffset(int64_t line);       // 0 for no such line
+  std::string GetLine(int64_t line);      // with its line end
+  int64_t LineCount();
   void changeSelection(int64_t start, int64_t length, bool flag);
   void SelectAll();
+
+  // ---- Keyboard handling and caret movement
+  bool Event_KeyDown(const std::string &key);
+  // One key as the editor handles it; false hands the key back unhandled.
+  bool HandleKeyDown(const std::string &key);
+  void moveCaretLeft(bool toLineStart);
+  void moveCaretRight(bool toLineEnd);
+  void moveCaretUp(bool byPage, bool toEdge);
+  void moveCaretDown(bool byPage, bool toEdge);
+  int64_t CaretColumn();
+  // Forward scans: the first offset after offset whose character passes, else the text length.
+  int64_t nextAlpha(int64_t offset);
+  int64_t nextNonAlpha(int64_t offset);
+  int64_t nextCharInSet(int64_t offset, const std::string &pattern);
+  // Up to limit (negative: the text length), which it returns when nothing passes.
+  int64_t nextNonWhitespace(int64_t offset, int64_t limit);
+  // True while the last edit key typed text, false after a deletion.
+  bool typing = false;
+
+  // Records the block around line as the one under the pointer.
+  void CreateMouseOverBlockHighlight(int64_t line);
+
+  // ---- Mouse handling
+  bool Event_MouseDown(int x, int y);
+  void Event_MouseDrag(int x, int y);
+  void Event_MouseUp(int x, int y);
+  void Event_MouseMove(int x, int y);
+  void Event_MouseExit();
+  bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
+  // The character boundary nearest to the point; -1 when the row holds no line.
+  int64_t CharPosAtXY(int x, int y);
+  bool checkDoubleClick(int x, int y);
+  bool checkTripleClick(int x, int y);
+  // The desktop's double-click time in ticks (20 when it tells less than one).
+  static int64_t getDoubleClickTimeTicks();
+  static int64_t DoubleClickTicksFor(int milliseconds);
+  void handleDoubleClick();
+  void handleTripleClick();
+  void HandleDragOnGutter(int x, int y);
+  void HandleVerticalMouseDrag(int x, int y);
+  void HandleHorizontalMouseDrag(int x, int y);
+  // The blank-separated word of the hover text at offset, read around it in place.
+  std::string HoverWord(int64_t offset);
+  bool IsDoubleClick() const {
+    return isDoubleClick;
+  }
+
+  // ---- Dragging text out and dropping text in
+  void HandleTextDrag(int x, int y);
+  bool Event_DragEnter();
+  bool Event_DragOver(int x, int y);
+  // text: the dropped text; hasText false for a drop that carries none (it is ignored).
+  void Event_DropObject(const std::string &text, bool hasText);
+  // A drag of this editor's text is over, wherever it went: no later drop may act on it.
+  void Event_DragEnded();
+  int64_t DropPosition() const {
+    return DragTextPos;
+  }
+
+  // ---- Bracket matching
+  bool IsBlockChar(const std::string &ch);
+  // The closer that matches the opener at offset (nested pairs of its kind skipped), -1 when
+  // none; closeChar gets the closer of the pair, empty for no opener.
+  int64_t NextBlockChar(const std::string &openChar, int64_t offset, std::string &closeChar);
+  void HighlightClosingBlock(const std::string &openChar, int64_t offset);
+  void HighlightOpeningBlock(const std::string &closeChar, int64_t offset);
+  // The partner last marked, for one paint (null when none).
+  const std::shared_ptr<CharSelection> &MatchingBlock() const {
+    return MatchingBlockHighlight;
+  }
+  double BlockBeginX() const {
+    return blockBeginPosX;
+  }
+
+  // ---- Editing operations, clipboard and menus
+  void DeleteChars(bool forward);
+  void AppendText(const std::string &text);
+  // Replaces without undo, events, selection change or highlighting.
+  void internalReplace(int64_t offset, int64_t length, const std::string &text);
+  void IndentLines(int64_t first, int64_t last, bool indent);
+  static std::string LTrimLines(const std::string &text);
+  void Copy();
+  void Paste();
+  bool EditClear_Action();
+  bool EditCopy_Action();
+  bool EditCut_Action();
+  bool EditPaste_Action();
+  bool EditSelectAll_Action();
+  // Fills the contextual menu: the owner's items, then copies of the Edit menu's.
+  bool Event_ConstructContextualMenu(const std::shared_ptr<platform::DesktopMenuItem> &base, int x,
+                                     int y);
+  void Event_MenuBarSelected();
+  // The application's Edit menu items by name ("EditCut"...), which the contextual menu copies;
+  // without one (or without a menu bar) the copy is made from the name and caption alone.
+  static std::function<std::shared_ptr<platform::DesktopMenuItem>(const std::string &name)>
+      EditMenuItem;
 
   // ---- Edit primitives, undo and saving
   void private_replace(int64_t offset, int64_t length, const std::string &text, bool reindent,
@@ -378,6 +527,8 @@ public:
   void ClearDirtyLines();
   // The undo group that edits join when their caller names none (a tick count; 0: none).
   int64_t CurrentEventID = 0;
+  // The ID of a new undo group: the tick count, unless a group began in this tick already.
+  static int64_t NewEventID();
 
   // The repaint bookkeeping, for inspection.
   const std::shared_ptr<CharSelection> &PreviouslyDrawnSelection() const {
@@ -420,6 +571,8 @@ protected:
   // Replaces without converting line ends: undo and redo put back texts exactly as recorded.
   void ApplyRecorded(int64_t offset, int64_t length, const std::string &text);
   void ReplayHistory(bool redo);
+  // Marks the partner bracket at pos for the next paint.
+  void MarkBlockPartner(int64_t pos);
   template <class Test> int64_t ScanBack(int64_t position, Test test);
   friend class UndoableReplace;
   friend class UndoableDelete;
@@ -437,6 +590,7 @@ protected:
   std::shared_ptr<HighlightDefinition> mSyntaxDefinition;
   std::shared_ptr<LineHighlighter> mHighlighter;
   std::set<std::shared_ptr<TextLine>> mCurrentDocumentSymbols;
+  bool mSymbolsSeen = false; // a line with symbols was coloured once
 
   // Selection, caret and undo
   int64_t mSelStart = 0;
@@ -501,6 +655,11 @@ protected:
   bool mKeepLineEnds = false;
 
   // Focus and dragging
+  int64_t lastMouseDownX = 0, lastMouseDownY = 0, lastMouseUpX = 0, lastMouseUpY = 0;
+  int64_t lastClickTicks = 0, lastTripleClickTicks = 0, lastDragTicks = 0;
+  bool isDoubleClick = false;
+  bool DragTextOnDrag = false;
+  int64_t selectedLine = 0;
   bool hasFocus = false;
   bool cursorIsIbeam = true;
   int64_t DragTextPos = 0;

@@ -90,6 +90,7 @@ void CodeEditField::LineHighlighted(int64_t lineIndex) {
   if (!line || !line->LineSymbols || line->LineSymbols->empty())
     return;
   mCurrentDocumentSymbols.insert(line);
+  mSymbolsSeen = true;
 }
 
 void CodeEditField::LineSymbolsRemoved(const std::vector<std::shared_ptr<TextLine>> &removed) {

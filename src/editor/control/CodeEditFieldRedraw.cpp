@@ -9,6 +9,7 @@
 #include "editor/text/GapBuffer.h"
 #include "editor/text/LineManager.h"
 #include "editor/text/TextLine.h"
+#include "editor/text/TextSegment.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/ScrollBar.h"
@@ -176,9 +177,10 @@ void CodeEditField::PaintCaret(int64_t position, platform::Graphics &g, int64_t 
 
 // ---- The selection
 
-void CodeEditField::changeSelection(int64_t start, int64_t length, bool) {
+void CodeEditField::changeSelection(int64_t start, int64_t length, bool flag) {
   if (start == mSelStart && length == mSelLength)
     return;
+  const int64_t s0 = mSelStart, l0 = mSelLength;
   int64_t s = start, l = length;
   if (l < 0) {
     s = start + length;
@@ -191,13 +193,62 @@ void CodeEditField::changeSelection(int64_t start, int64_t length, bool) {
   auto table = lines();
   int64_t k = table->getLineNumberForOffset(s, 0);
   auto line = table->getLine(k);
+  // Neither end stays on a line that a fold hides.
+  if (mEnablelinefoldings) {
+    bool moved = false;
+    if (s != s0 && k != mCaretline && line && !line->visible()) {
+      int64_t n = s > s0 ? table->nextVisibleLine(k) : table->previousVisibleLine(k);
+      moved = true;
+      if (auto shown = table->getLine(n)) {
+        s = offsetForXPos(*shown, double(caretDesiredColumn()));
+        k = n;
+        line = shown;
+        if (l > 0)
+          l = s0 + l0 - s;
+      }
+    }
+    if (!moved && l > 0 && l != l0) {
+      int64_t e = table->getLineNumberForOffset(s + l, 0);
+      if (auto end = table->getLine(e); end && !end->visible()) {
+        int64_t n = l > l0 ? table->nextVisibleLine(e) : table->previousVisibleLine(e);
+        if (auto shown = table->getLine(n))
+          l = offsetForXPos(*shown, double(caretDesiredColumn())) - s;
+      }
+    }
+  }
   // Never between the two characters of a CR LF.
   if (line && s > line->Offset() + line->Length() - line->delimiterLength()) {
-    s = s > mSelStart ? line->Offset() + line->Length()
-                      : line->Offset() + line->Length() - line->delimiterLength();
+    s = s > s0 ? line->Offset() + line->Length()
+               : line->Offset() + line->Length() - line->delimiterLength();
     k = table->getLineNumberForOffset(s, 0);
     line = table->getLine(k);
   }
+  // Never inside a placeholder: an empty caret stepping in selects it whole.
+  std::shared_ptr<TextPlaceholder> selected;
+  if (line && line->HasPlaceholders() && s != s0) {
+    if (auto p = line->PlaceholderForOffset(s)) {
+      int64_t pStart = line->Offset() + p->Offset(), pEnd = pStart + p->Length();
+      if (l != 0) {
+        if (s > s0) {
+          s = pEnd;
+          l += 1 - p->Length();
+        } else {
+          s = pStart;
+          l += p->Length() - 1;
+        }
+      } else {
+        s = pStart;
+        l = p->Length();
+        selected = p;
+      }
+    }
+  } else if (s == s0 && l != l0) {
+    auto endLine = table->getLine(table->getLineNumberForOffset(s + l, 0));
+    if (endLine && endLine->HasPlaceholders())
+      if (auto p = endLine->PlaceholderForOffset(s + l))
+        l = l < l0 ? std::max<int64_t>(l - p->Length() + 1, 0) : l + p->Length() - 1;
+  }
+  l = std::clamp<int64_t>(l, 0, t - s);
   mSelStart = s;
   mSelLength = l;
   if (!(l != 0 && mCaretPos >= s && mCaretPos <= s + l)) {
@@ -216,14 +267,19 @@ void CodeEditField::changeSelection(int64_t start, int64_t length, bool) {
       ViewToCharPos(mCaretline, mCaretPos);
   }
   enableBlinker(l == 0 && hasFocus);
+  if (!UndoMgr()->IsUndoing()) {
+    if (SelChanged)
+      SelChanged(k + 1, s - (line ? line->Offset() : 0), l);
+    if (selected && line && PlaceholderSelected) {
+      std::string label = TextStorage()->getText(line->Offset() + selected->textRange->Offset(),
+                                                 selected->textRange->Length());
+      PlaceholderSelected(label, k, line, selected, flag);
+    }
+  }
   if (DeferringViewWork())
     mSuggestionPending = true;
   else
     AutocompleteSelectionChanged();
-  if (UndoMgr()->IsUndoing())
-    return;
-  if (SelChanged)
-    SelChanged(k + 1, s - (line ? line->Offset() : 0), l);
 }
 
 void CodeEditField::SelectAll() {

@@ -42,7 +42,7 @@ bool CodeEditField::private_indentline(int64_t i, bool normalise,
   std::string trimmed = text.substr(w);
   auto rewrite = [&](int64_t length, const std::string &with) {
     if (CurrentEventID < 1)
-      CurrentEventID = platform::Ticks();
+      CurrentEventID = NewEventID();
     private_replace(line->Offset(), length, with, false, CurrentEventID, true, true);
     line = table->getLine(i);
   };
@@ -108,7 +108,7 @@ void CodeEditField::ReindentText() {
 void CodeEditField::ReindentText(int64_t first, int64_t last) {
   LinesLock lock(this);
   if (CurrentEventID < 1)
-    CurrentEventID = platform::Ticks();
+    CurrentEventID = NewEventID();
   bool any = false;
   SetIgnoreRepaint(true);
   {

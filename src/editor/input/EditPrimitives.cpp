@@ -44,7 +44,6 @@ int64_t Chars(const std::string &text) {
 void CodeEditField::private_replace(int64_t offset, int64_t length, const std::string &text,
                                     bool reindent, int64_t eventID, bool keepSelection,
                                     bool noBracketCheck) {
-  (void)noBracketCheck;
   if (mReadOnly) {
     platform::Beep();
     return;
@@ -80,6 +79,13 @@ void CodeEditField::private_replace(int64_t offset, int64_t length, const std::s
     }
   }
   Highlight();
+  // A typed bracket shows its partner.
+  if (!noBracketCheck && HighlightMatchingBrackets && !mKeepLineEnds && IsBlockChar(newText)) {
+    if (std::string_view(")]}").find(newText[0]) != std::string_view::npos)
+      HighlightOpeningBlock(newText, offset);
+    else
+      HighlightClosingBlock(newText, offset);
+  }
   if (UndoMgr()->IsUndoing())
     return;
   HandleTextChanged();

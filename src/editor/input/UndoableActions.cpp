@@ -61,6 +61,7 @@ void UndoableDelete::Redo() {
   auto o = owner();
   if (!o)
     return;
-  o->private_remove(offset, Chars(text), true);
-  PlaceCaret(*o, o->CaretPos());
+  // The caret goes back to where the text was taken out, for Delete as for Backspace.
+  o->private_remove(offset, Chars(text), false);
+  PlaceCaret(*o, offset);
 }

@@ -39,6 +39,18 @@ public:
   // A press of the secondary button (a contextual click); no drag or release follows it.
   std::function<void(int x, int y)> ContextualPress;
 
+  // Drag and drop of text (CanvasDragDrop.cpp). AcceptTextDrops registers the canvas for dropped
+  // text and for raw data of the given types (which arrive as drops without text).
+  void AcceptTextDrops(const std::vector<std::string> &rawTypes);
+  // Starts dragging text from the press being dragged now; DragEnded follows when it is over,
+  // wherever it was dropped.
+  void DragText(const std::string &text, int x, int y);
+  std::function<void()> DragEnter;
+  std::function<void(int x, int y)> DragOver;
+  // hasText false: a drop of raw data only.
+  std::function<void(const std::string &text, bool hasText)> DropObject;
+  std::function<void()> DragEnded;
+
   // Internal: one paint pass into a cairo context.
   void PaintInto(cairo_t *cr, int width, int height, const std::vector<Rect> &areas);
 

@@ -1,0 +1,87 @@
+// Dropping text into editors through their drop handlers: a move within one editor as one undo
+// step, a copy into another, text from elsewhere, and drag state that ends with the drag.
+#include <gtest/gtest.h>
+
+#include "editor/control/EditorTestSupport.h"
+
+namespace {
+
+// An editor whose text drag is begun by the test itself (a real one would need the pointer).
+class DraggedFrom : public CodeEditField {
+public:
+  void Arm(int64_t start, int64_t length) {
+    changeSelection(start, length, false);
+    DragTextSelection = std::make_shared<DataRange>(start, length);
+    DragSource = this;
+  }
+  bool Dragging() const { return DragTextSelection != nullptr; }
+};
+
+class Drops : public editor_testing::EditorFixture<400, 100> {
+protected:
+  void SetUp() override {
+    EditorFixture::SetUp();
+    source = this->template Add<DraggedFrom>(0, 110, 400, 100);
+    source->SetIgnoreRepaint(false);
+    Show();
+  }
+  void TearDown() override {
+    source.reset();
+    EditorFixture::TearDown();
+  }
+  // Moves the pointer of the drag over offset of editor e.
+  void Over(CodeEditField &e, int64_t offset) {
+    double x = 0, y = 0;
+    e.XYAtCharPos(offset, x, y);
+    e.Event_DragOver(int(x) + 1, int(y) - 4);
+    ASSERT_EQ(e.DropPosition(), offset);
+  }
+  std::shared_ptr<DraggedFrom> source;
+};
+
+TEST_F(Drops, WithinOneEditorTheTextMovesAsOneStep) {
+  struct Case {
+    int64_t drop;
+    const char *text;
+  } cases[] = {{5, "adebcf"}, {0, "bcadef"}, {1, "abcdef"}, {3, "abcdef"}};
+  for (const auto &c : cases) {
+    source->SetText("abcdef");
+    source->Arm(1, 2);
+    Over(*source, c.drop);
+    source->Event_DropObject("bc", true);
+    EXPECT_EQ(source->Text(), c.text) << c.drop;
+    if (std::string(c.text) != "abcdef") {
+      EXPECT_EQ(source->SelText(), "bc") << "the moved text is selected";
+      source->Undo();
+      EXPECT_EQ(source->Text(), "abcdef") << "one step";
+    }
+    source->Event_DragEnded();
+  }
+  EXPECT_EQ(CodeEditField::DragSource, nullptr);
+}
+
+TEST_F(Drops, IntoAnotherEditorACopyAndTheDragStateEndsWithTheDrag) {
+  source->SetText("abcdef");
+  field->SetText("xyz");
+  source->Arm(1, 2);
+  Over(*field, 1);
+  EXPECT_EQ(field->CaretPos(), 1) << "the caret follows the pointer";
+  field->Event_DropObject("bc", true);
+  EXPECT_EQ(field->Text(), "xbcyz");
+  EXPECT_EQ(field->SelText(), "bc");
+  EXPECT_EQ(source->Text(), "abcdef") << "the source keeps its text";
+  EXPECT_EQ(CodeEditField::DragSource, nullptr);
+  EXPECT_FALSE(source->Dragging());
+
+  // A drag that ends over nothing (or the gutter) leaves nothing armed: a later drop of
+  // outside text into the source removes nothing there.
+  source->Arm(1, 2);
+  source->Event_DragEnded();
+  Over(*source, 4);
+  source->Event_DropObject("!", true);
+  EXPECT_EQ(source->Text(), "abcd!ef");
+  source->Event_DropObject("", false);
+  EXPECT_EQ(source->Text(), "abcd!ef") << "raw data without text is ignored";
+}
+
+} // namespace
