@@ -1,5 +1,7 @@
 #include "preview/winDeviceSimulator.h"
 
+#include <algorithm>
+
 #include "app/Pictures.h"
 #include "platform/core/Text.h"
 #include "platform/gui/BevelButton.h"
@@ -174,13 +176,16 @@ void winDeviceSimulator::SetOrientation() {
   const std::string w = platform::NthField(css, "x", 1);
   const std::string h = platform::NthField(css, "x", 2);
   const int width = LeadingInt(w);
-  const int height = LeadingInt(h);
+  const int high = LeadingInt(h);
   currDevSizeWidth = width;
-  const int across = mVertical ? width : height;
-  const int down = mVertical ? height : width;
+  const int across = mVertical ? width : high;
+  const int down = mVertical ? high : width;
   SetWidth(across <= 527 ? 528 : across + 40);
   AppViewer->SetWidth(across);
-  SetHeight(down <= 399 ? 400 : down + 74);
+  // The declared minimum would keep short landscape devices in a window too tall for them.
+  const int height = down <= 399 ? 400 : down + 74;
+  SetMinimumHeight(std::min(652, height));
+  SetHeight(height);
   AppViewer->SetHeight(down);
   cFrame->SetBounds(AppViewer->Left() - 1, AppViewer->Top() - 1, across + 2, down + 2);
 }
