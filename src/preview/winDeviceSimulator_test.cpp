@@ -112,6 +112,7 @@ TEST_F(DeviceSimulatorTest, OpensInItsFirstStateAndSizesThePageByDeviceAndOrient
   EXPECT_EQ(window->Height(), 486);
   EXPECT_EQ(InnerSizeOnce(732, 412), "732x412");
   EXPECT_EQ(window->cFrame->Width(), 734);
+  testing::RunLoopFor(200); // lets the page repaint at its new size for the picture
   auto shot = platform::testing::WindowShot(*window);
   ASSERT_TRUE(shot);
   if (const char *dir = std::getenv("ZS_SHOTS"))

@@ -1,0 +1,208 @@
+#include "preview/DevServerControls.h"
+
+#include "app/Pictures.h"
+#include "platform/core/ScopeGuard.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/DesktopWindow.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/MouseCursor.h"
+#include "platform/gui/PagePanel.h"
+#include "platform/gui/Rectangle.h"
+#include "platform/gui/Separator.h"
+#include "platform/sys/DesktopAppearance.h"
+#include "platform/sys/Runtime.h"
+#include "preview/HTTPServer.h"
+#include "preview/PreviewLinks.h"
+
+namespace {
+
+template <class C>
+std::shared_ptr<C> Put(platform::DesktopWindow &w, const char *name, int l, int t, int width, int h,
+                       const std::shared_ptr<platform::DesktopUIControl> &parent, bool lockRight,
+                       int panel = -1) {
+  auto c = std::make_shared<C>();
+  c->SetName(name);
+  c->SetBounds(l, t, width, h);
+  c->SetLockTop(true);
+  c->SetLockRight(lockRight);
+  c->SetLockLeft(!lockRight);
+  w.AddControl(c, parent, panel);
+  return c;
+}
+
+// A picture button: acts on the press and does not claim it.
+void OnPress(const std::shared_ptr<platform::Canvas> &c, std::function<void()> action) {
+  c->SetMouseCursor(platform::MouseCursors::FingerPointer);
+  c->MouseDown = [action = std::move(action)](int, int) {
+    action();
+    return false;
+  };
+}
+
+} // namespace
+
+std::string DevServerControls::ServerAddress(const std::string &platform, bool withSlash) {
+  std::string address = "http://localhost:8090";
+  bool blank = platform.find_first_not_of(" \t\r\n") == std::string::npos;
+  if (!blank)
+    return address + "/?platform=" + platform;
+  return withSlash ? address + "/" : address;
+}
+
+DevServerControls::DevServerControls(platform::DesktopWindow &window,
+                                     std::shared_ptr<HTTPServer> server,
+                                     const std::shared_ptr<platform::DesktopUIControl> &toolbar)
+    : server_(std::move(server)) {
+  using namespace platform;
+  cLoadFromLocalServer =
+      Put<Canvas>(window, "cLoadFromLocalServer", 1212, 6, 48, 48, toolbar, true);
+  cLoadFromLocalServer->SetBackdrop(browser());
+  cLoadFromLocalServer->SetTooltip("Run App in Default Web Browser");
+  cLoadFromLocalServer->SetVisible(false);
+  cLoadFromLocalServer->SetEnabled(false);
+  OnPress(cLoadFromLocalServer, [this] { RunInBrowser(""); });
+  cLoadFromLocalServerApple =
+      Put<Canvas>(window, "cLoadFromLocalServerApple", 1274, 6, 20, 20, toolbar, true);
+  cLoadFromLocalServerApple->SetBackdrop(apple20());
+  cLoadFromLocalServerApple->SetTooltip("Run App in Default Web Browser under iOS Platform");
+  cLoadFromLocalServerApple->SetVisible(false);
+  OnPress(cLoadFromLocalServerApple, [this] { RunInBrowser("ios"); });
+  cLoadFromLocalServerAndroid =
+      Put<Canvas>(window, "cLoadFromLocalServerAndroid", 1274, 33, 20, 20, toolbar, true);
+  cLoadFromLocalServerAndroid->SetBackdrop(android20());
+  cLoadFromLocalServerAndroid->SetTooltip("Run App in Default Web Browser under Android Platform");
+  cLoadFromLocalServerAndroid->SetVisible(false);
+  OnPress(cLoadFromLocalServerAndroid, [this] { RunInBrowser("android"); });
+  Separator7 = Put<Separator>(window, "Separator7", 1303, 6, 6, 48, toolbar, true);
+  Separator7->SetVisible(false);
+
+  cServerState = Put<Canvas>(window, "cServerState", 1321, 6, 48, 48, toolbar, true);
+  cServerState->SetBackdrop(serveroffline());
+  cServerState->SetTooltip("Development Server");
+  OnPress(cServerState, [this] { cServerState_MouseDown(); });
+
+  // The pop-over is made where it opens (its opening moves it there), over the toolbar's right.
+  const int px = 1108, py = 5;
+  ppServer = Put<Rectangle>(window, "ppServer", px, py, 326, 109, nullptr, true);
+  ppServer->SetBorderThickness(1);
+  ppServer->SetFillColor(IsDarkAppearance() ? Color(50, 50, 50) : Color(255, 255, 255));
+  ppServer->SetVisible(false);
+  ppServer->MouseExit = [this] { ppServer_MouseExit(); };
+  SimActBar8 = Put<Canvas>(window, "SimActBar8", px, py, 326, 55, ppServer, true);
+  Canvas5 = Put<Canvas>(window, "Canvas5", px + 12, py + 6, 48, 48, ppServer, true);
+  Canvas5->SetBackdrop(serversettings48());
+  Canvas5->SetTooltip("Development Server Configuration");
+  Canvas5->MouseDown = [this](int, int) {
+    Canvas5_MouseDown();
+    return false;
+  };
+  lblStatus = Put<Label>(window, "lblStatus", px + 72, py + 20, 176, 20, ppServer, true);
+  lblStatus->SetTextAlignment(TextAlignments::Center);
+  lblStatus->SetText(Text("ServerStopped", "Server Stopped."));
+  Separator3 = Put<Separator>(window, "Separator3", px + 250, py + 6, 6, 48, ppServer, true);
+  cStartStop = Put<Canvas>(window, "cStartStop", px + 265, py + 6, 48, 48, ppServer, true);
+  cStartStop->SetBackdrop(Starticon48());
+  cStartStop->SetTooltip("Start/Stop Local Development Server");
+  OnPress(cStartStop, [this] { cStartStop_MouseDown(); });
+  ServerPanel = Put<PagePanel>(window, "ServerPanel", px + 3, py + 56, 318, 44, ppServer, true);
+  ServerPanel->SetPanelCount(2);
+  ServerPanel->SetSelectedPanelIndex(0);
+  lblDevServerAccessibility = Put<Label>(window, "lblDevServerAccessibility", px + 3, py + 60, 318,
+                                         23, ServerPanel, true, 0);
+  lblDevServerAccessibility->SetMultiline(true);
+  lblDevServerAccessibility->SetTextAlignment(TextAlignments::Center);
+  lblDevServerAccessibility->SetText("The development server is accessible at:");
+  ServerURL = Put<Label>(window, "ServerURL", px + 24, py + 76, 286, 25, ServerPanel, true, 0);
+  ServerURL->SetBold(true);
+  ServerURL->SetFontSize(14);
+  ServerURL->SetUnderline(true);
+  ServerURL->SetTextAlignment(TextAlignments::Center);
+  ServerURL->SetText(ServerAddress("", true));
+  ServerURL->SetMouseCursor(MouseCursors::FingerPointer);
+  ServerURL->MouseDown = [this](int, int) {
+    ServerURL_MouseDown();
+    return false;
+  };
+
+  if (server_)
+    server_->ServerStopped = [this] { BuiltInServer_ServerStopped(); };
+}
+
+DevServerControls::~DevServerControls() {
+  if (server_)
+    server_->ServerStopped = nullptr;
+}
+
+std::string DevServerControls::Text(const std::string &key, const std::string &defaultText) const {
+  return Localize ? Localize(key, defaultText) : defaultText;
+}
+
+void DevServerControls::SetServerIsRunning(bool value) {
+  mServerIsRunning = value;
+  cLoadFromLocalServerApple->SetVisible(value);
+  cLoadFromLocalServerAndroid->SetVisible(value);
+  cLoadFromLocalServer->SetVisible(value);
+  Separator7->SetVisible(value);
+  platform::Runtime::DoEvents(SettleMilliseconds);
+  ppServer->SetVisible(false);
+}
+
+void DevServerControls::cServerState_MouseDown() {
+  ppServer->SetVisible(true);
+}
+
+void DevServerControls::ppServer_MouseExit() {
+  ppServer->SetVisible(false);
+}
+
+void DevServerControls::Canvas5_MouseDown() {
+  ServerPanel->SetSelectedPanelIndex(0);
+}
+
+void DevServerControls::cStartStop_MouseDown() {
+  // The state change lets the event loop run: a second press meanwhile must not start (or stop)
+  // the server a second time.
+  if (switching_)
+    return;
+  switching_ = true;
+  platform::ScopeGuard done([this] { switching_ = false; });
+  if (!mServerIsRunning) {
+    SetServerIsRunning(true);
+    cLoadFromLocalServer->SetEnabled(true);
+    cServerState->SetBackdrop(serveronline());
+    cStartStop->SetBackdrop(Stopredicon48());
+    cServerState->SetTooltip(Text("StopServer", "Stop Local Development Server."));
+    lblStatus->SetText(Text("ServerRunning", "Server Running."));
+    if (server_)
+      server_->Listen();
+  } else {
+    SetServerIsRunning(false);
+    ShowStopped();
+    if (server_)
+      server_->StopListening();
+  }
+}
+
+void DevServerControls::ShowStopped() {
+  cLoadFromLocalServer->SetEnabled(false);
+  cServerState->SetBackdrop(serveroffline());
+  cStartStop->SetBackdrop(Starticon48());
+  cServerState->SetTooltip(Text("StartServer", "Start Local Development Server."));
+  lblStatus->SetText(Text("ServerStopped", "Server Stopped."));
+}
+
+void DevServerControls::BuiltInServer_ServerStopped() {
+  SetServerIsRunning(false);
+  ShowStopped();
+}
+
+void DevServerControls::ServerURL_MouseDown() {
+  RunInBrowser("");
+}
+
+void DevServerControls::RunInBrowser(const std::string &platform) {
+  if (LoadfromServer)
+    LoadfromServer(true, {}, false, platform);
+  else
+    OpenWithDesktop(ServerAddress(platform));
+}
