@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 #include "platform/core/ScopeGuard.h"
+#include "platform/gui/BackgroundCanvas.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/Label.h"
@@ -88,7 +89,7 @@ DevServerControls::DevServerControls(platform::DesktopWindow &window,
   ppServer->SetFillColor(IsDarkAppearance() ? Color(50, 50, 50) : Color(255, 255, 255));
   ppServer->SetVisible(false);
   ppServer->MouseExit = [this] { ppServer_MouseExit(); };
-  SimActBar8 = Put<Canvas>(window, "SimActBar8", px, py, 326, 55, ppServer, true);
+  SimActBar8 = Put<BackgroundCanvas>(window, "SimActBar8", px, py, 326, 55, ppServer, true);
   Canvas5 = Put<Canvas>(window, "Canvas5", px + 12, py + 6, 48, 48, ppServer, true);
   Canvas5->SetBackdrop(serversettings48());
   Canvas5->SetTooltip("Development Server Configuration");
