@@ -220,6 +220,11 @@ std::shared_ptr<winDeviceSimulator> winDeviceSimulatorInstance() {
   return window;
 }
 
+bool winDeviceSimulatorIsOpen() {
+  auto window = gInstance.lock();
+  return window && !window->IsClosed();
+}
+
 void SetPreviewBridgeFolder(const platform::FolderItem &folder) {
   gBridgeFolder = folder;
   if (auto window = gInstance.lock(); window && !window->IsClosed())

@@ -50,6 +50,8 @@ private:
 
 // The open emulator window, or a fresh one (made, shown and in its first state) when none is.
 std::shared_ptr<winDeviceSimulator> winDeviceSimulatorInstance();
+// Whether the emulator window is open now (without making one).
+bool winDeviceSimulatorIsOpen();
 // The served folder whose pages may use the console bridge in the emulators.
 void SetPreviewBridgeFolder(const platform::FolderItem &folder);
 const platform::FolderItem &PreviewBridgeFolder();
