@@ -12,76 +12,49 @@
 #include "platform/gui/Picture.h"
 #include "platform/gui/TextArea.h"
 #include "platform/sys/DesktopAppearance.h"
+#include "preview/PreviewControls.h"
 #include "widgets/QRVGraphicsRoutines.h"
 
-namespace {
-
-template <class C>
-std::shared_ptr<C> Put(platform::DesktopWindow &w, const char *name, int l, int t, int width, int h,
-                       bool lockLeft, bool lockRight,
-                       const std::shared_ptr<platform::DesktopUIControl> &parent, int panel) {
-  auto c = std::make_shared<C>();
-  c->SetName(name);
-  c->SetBounds(l, t, width, h);
-  c->SetLockLeft(lockLeft);
-  c->SetLockRight(lockRight);
-  c->SetLockTop(false);
-  c->SetLockBottom(true);
-  w.AddControl(c, parent, panel);
-  return c;
-}
-
-// A drawn button that acts on the press and does not claim it.
-void OnPress(const std::shared_ptr<platform::Canvas> &c, std::function<void()> action) {
-  if (!c)
-    return;
-  c->SetMouseCursor(platform::MouseCursors::FingerPointer);
-  c->MouseDown = [action = std::move(action)](int, int) {
-    action();
-    return false;
-  };
-}
-
-} // namespace
+namespace {} // namespace
 
 ConsolePane::Controls ConsolePane::Place(platform::DesktopWindow &window,
                                          const std::shared_ptr<platform::DesktopUIControl> &parent,
                                          int panelIndex) {
   using namespace platform;
   Controls c;
-  c.consoledebugbar = Put<BackgroundCanvas>(window, "consoledebugbar", 245, 613, 669, 25, true,
-                                            true, parent, panelIndex);
+  c.consoledebugbar = preview::Place<BackgroundCanvas>(window, "consoledebugbar", 245, 613, 669, 25,
+                                                       true, false, true, true, parent, panelIndex);
   c.consoledebugbar->SetVisible(false);
   c.chkCaptureJavaScriptErrorsWarnings =
-      Put<CheckBox>(window, "chkCaptureJavaScriptErrorsWarnings", 248, 615, 224, 20, true, false,
-                    parent, panelIndex);
+      preview::Place<CheckBox>(window, "chkCaptureJavaScriptErrorsWarnings", 248, 615, 224, 20,
+                               true, false, false, true, parent, panelIndex);
   c.chkCaptureJavaScriptErrorsWarnings->SetCaption("Capture JavaScript Errors && Warnings");
   c.chkCaptureJavaScriptErrorsWarnings->SetValue(true);
   c.chkCaptureJavaScriptErrorsWarnings->SetVisible(false);
-  c.lblJavaScriptConsole =
-      Put<Label>(window, "lblJavaScriptConsole", 500, 615, 300, 20, true, true, parent, panelIndex);
+  c.lblJavaScriptConsole = preview::Place<Label>(window, "lblJavaScriptConsole", 500, 615, 300, 20,
+                                                 true, false, true, true, parent, panelIndex);
   c.lblJavaScriptConsole->SetText("JavaScript Console");
   c.lblJavaScriptConsole->SetBold(true);
   c.lblJavaScriptConsole->SetFontSize(14);
   c.lblJavaScriptConsole->SetTextAlignment(TextAlignments::Center);
   c.lblJavaScriptConsole->SetVisible(false);
-  c.cCommander =
-      Put<Canvas>(window, "cCommander", 830, 615, 20, 20, false, true, parent, panelIndex);
+  c.cCommander = preview::Place<Canvas>(window, "cCommander", 830, 615, 20, 20, false, false, true,
+                                        true, parent, panelIndex);
   c.cCommander->SetBackdrop(console20());
   c.cCommander->SetVisible(false);
   c.cCommander->SetTooltip("Show JavaScript Commander");
-  c.cConsoleClearLog =
-      Put<Canvas>(window, "cConsoleClearLog", 860, 615, 20, 20, false, true, parent, panelIndex);
+  c.cConsoleClearLog = preview::Place<Canvas>(window, "cConsoleClearLog", 860, 615, 20, 20, false,
+                                              false, true, true, parent, panelIndex);
   c.cConsoleClearLog->SetBackdrop(clear20());
   c.cConsoleClearLog->SetVisible(false);
   c.cConsoleClearLog->SetTooltip("Clear Console");
-  c.cConsoleCloseButton =
-      Put<Canvas>(window, "cConsoleCloseButton", 890, 615, 20, 20, false, true, parent, panelIndex);
+  c.cConsoleCloseButton = preview::Place<Canvas>(window, "cConsoleCloseButton", 890, 615, 20, 20,
+                                                 false, false, true, true, parent, panelIndex);
   c.cConsoleCloseButton->SetBackdrop(close());
   c.cConsoleCloseButton->SetVisible(false);
   c.cConsoleCloseButton->SetTooltip("Close JavaScript Console");
-  c.txtDebug =
-      Put<TextArea>(window, "txtDebug", 245, 638, 669, 252, true, true, parent, panelIndex);
+  c.txtDebug = preview::Place<TextArea>(window, "txtDebug", 245, 638, 669, 252, true, false, true,
+                                        true, parent, panelIndex);
   c.txtDebug->SetReadOnly(true);
   c.txtDebug->SetHasVerticalScrollbar(true);
   c.txtDebug->SetFontName("Consolas");
@@ -104,9 +77,9 @@ ConsolePane::ConsolePane(Controls controls, Host host)
     };
     chk->Opening = [this] { c_.chkCaptureJavaScriptErrorsWarnings->SetValue(true); };
   }
-  OnPress(c_.cConsoleClearLog, [this] { cConsoleClearLog_MouseDown(); });
-  OnPress(c_.cConsoleCloseButton, [this] { cConsoleCloseButton_MouseDown(); });
-  OnPress(c_.cCommander, [this] {
+  preview::OnPress(c_.cConsoleClearLog, [this] { cConsoleClearLog_MouseDown(); });
+  preview::OnPress(c_.cConsoleCloseButton, [this] { cConsoleCloseButton_MouseDown(); });
+  preview::OnPress(c_.cCommander, [this] {
     if (host_.ShowCommander)
       host_.ShowCommander();
   });

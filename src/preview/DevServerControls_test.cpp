@@ -2,11 +2,7 @@
 // start is under way, a port that is taken, and the run-in-browser buttons.
 #include "preview/DevServerControls.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "platform/gui/Canvas.h"
 #include "platform/gui/GuiTestSupport.h"
@@ -113,15 +109,9 @@ TEST_F(ServerControlsTest, APressWhileAStartIsUnderWayIsIgnored) {
 }
 
 TEST_F(ServerControlsTest, ATakenPortShowsTheErrorAndReturnsToStopped) {
-  const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
-  ASSERT_EQ(::listen(holder, 4), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(holder, reinterpret_cast<sockaddr *>(&a), &len);
-  server->SetPort(ntohs(a.sin_port));
+  previewtest::HeldPort held;
+  ASSERT_NE(held.port, 0);
+  server->SetPort(held.port);
   std::vector<std::string> messages;
   platform::ScriptedAnswers::SetResponder([&](const platform::AskedQuestion &q) {
     messages.push_back(q.Message);
@@ -131,7 +121,6 @@ TEST_F(ServerControlsTest, ATakenPortShowsTheErrorAndReturnsToStopped) {
   ASSERT_TRUE(testing::RunLoopUntil([&] { return !controls->ServerIsRunning(); }, 10000));
   EXPECT_EQ(messages, (std::vector<std::string>{"Server Error: " + std::to_string(EADDRINUSE)}));
   ExpectStopped();
-  ::close(holder);
 }
 
 TEST_F(ServerControlsTest, TheBrowserButtonsOpenTheServersAddressPerPlatform) {

@@ -10,27 +10,13 @@
 #include "platform/gui/Picture.h"
 #include "platform/sys/DesktopAppearance.h"
 #include "platform/sys/Runtime.h"
+#include "preview/PreviewControls.h"
 #include "preview/QRVAdvancedHTMLViewer.h"
 #include "preview/winDeviceSimulator.h"
 #include "widgets/BlueButton.h"
 #include "widgets/QRVGraphicsRoutines.h"
 
 namespace {
-
-template <class C>
-std::shared_ptr<C> Put(platform::DesktopWindow &w, const char *name, int l, int t, int width, int h,
-                       bool left, bool top, bool right, bool bottom,
-                       const std::shared_ptr<platform::DesktopUIControl> &parent, int panel) {
-  auto c = std::make_shared<C>();
-  c->SetName(name);
-  c->SetBounds(l, t, width, h);
-  c->SetLockLeft(left);
-  c->SetLockTop(top);
-  c->SetLockRight(right);
-  c->SetLockBottom(bottom);
-  w.AddControl(c, parent, panel);
-  return c;
-}
 
 platform::Color First(bool dark) {
   return dark ? platform::Color(0, 0, 0) : platform::Color(200, 200, 200);
@@ -47,25 +33,27 @@ EmulatorPane::Controls EmulatorPane::Place(platform::DesktopWindow &window,
   using namespace platform;
   Controls c;
   // The pane first: what lies in it is made after it, so it shows on top.
-  c.cAppEmulator = Put<BackgroundCanvas>(window, "cAppEmulator", 922, 91, 345, 799, false, true,
-                                         true, true, p, n);
-  c.cStatusBarEmulator =
-      Put<Canvas>(window, "cStatusBarEmulator", 933, 126, 324, 22, false, true, true, false, p, n);
-  c.lblAppTitle =
-      Put<Label>(window, "lblAppTitle", 1006, 126, 174, 20, false, true, true, false, p, n);
+  c.cAppEmulator = preview::Place<BackgroundCanvas>(window, "cAppEmulator", 922, 91, 345, 799,
+                                                    false, true, true, true, p, n);
+  c.cStatusBarEmulator = preview::Place<Canvas>(window, "cStatusBarEmulator", 933, 126, 324, 22,
+                                                false, true, true, false, p, n);
+  c.lblAppTitle = preview::Place<Label>(window, "lblAppTitle", 1006, 126, 174, 20, false, true,
+                                        true, false, p, n);
   c.lblAppTitle->SetTextAlignment(TextAlignments::Center);
-  c.AppViewer = Put<QRVAdvancedHTMLViewer>(window, "AppViewer", 933, 148, 324, 600, false, true,
-                                           true, false, p, n);
+  c.AppViewer = preview::Place<QRVAdvancedHTMLViewer>(window, "AppViewer", 933, 148, 324, 600,
+                                                      false, true, true, false, p, n);
   c.AppViewer->SetHostBridgeFolder(PreviewBridgeFolder());
-  c.lblHelper = Put<Label>(window, "lblHelper", 934, 785, 321, 76, false, false, true, true, p, n);
+  c.lblHelper =
+      preview::Place<Label>(window, "lblHelper", 934, 785, 321, 76, false, false, true, true, p, n);
   c.lblHelper->SetMultiline(true);
-  c.chkRefreshTabs =
-      Put<CheckBox>(window, "chkRefreshTabs", 933, 864, 327, 20, false, false, true, true, p, n);
+  c.chkRefreshTabs = preview::Place<CheckBox>(window, "chkRefreshTabs", 933, 864, 327, 20, false,
+                                              false, true, true, p, n);
   c.chkRefreshTabs->SetCaption("Refresh view when code tab changes.");
   c.chkRefreshTabs->SetValue(true);
-  c.cSidebarRight =
-      Put<Canvas>(window, "cSidebarRight", 914, 91, 9, 799, false, true, true, true, p, n);
-  c.bEmulate = Put<BlueButton>(window, "bEmulate", 916, 91, 6, 26, false, true, true, false, p, n);
+  c.cSidebarRight = preview::Place<Canvas>(window, "cSidebarRight", 914, 91, 9, 799, false, true,
+                                           true, true, p, n);
+  c.bEmulate = preview::Place<BlueButton>(window, "bEmulate", 916, 91, 6, 26, false, true, true,
+                                          false, p, n);
   return c;
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 // A served folder with a page that carries a console hook like the generated app's, and a
 // stand-in for the desktop browser that records what it was asked to open.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +38,25 @@ struct BrowserStandIn {
     SetDesktopOpener([this](const std::string &url) { opened.push_back(url); });
   }
   ~BrowserStandIn() { SetDesktopOpener(nullptr); }
+};
+
+// A loopback port held by a listening socket of the test's own, so that a server cannot get it.
+struct HeldPort {
+  int fd = -1;
+  int port = 0;
+  HeldPort() {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && ::listen(fd, 4) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+      port = ntohs(a.sin_port);
+  }
+  ~HeldPort() { ::close(fd); }
+  HeldPort(const HeldPort &) = delete;
+  HeldPort &operator=(const HeldPort &) = delete;
 };
 
 } // namespace previewtest
