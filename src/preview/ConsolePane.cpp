@@ -22,39 +22,39 @@ ConsolePane::Controls ConsolePane::Place(platform::DesktopWindow &window,
                                          int panelIndex) {
   using namespace platform;
   Controls c;
-  c.consoledebugbar = preview::Place<BackgroundCanvas>(window, "consoledebugbar", 245, 613, 669, 25,
-                                                       true, false, true, true, parent, panelIndex);
+  c.consoledebugbar = PlaceControl<BackgroundCanvas>(window, "consoledebugbar", 245, 613, 669, 25,
+                                                     true, false, true, true, parent, panelIndex);
   c.consoledebugbar->SetVisible(false);
   c.chkCaptureJavaScriptErrorsWarnings =
-      preview::Place<CheckBox>(window, "chkCaptureJavaScriptErrorsWarnings", 248, 615, 224, 20,
-                               true, false, false, true, parent, panelIndex);
+      PlaceControl<CheckBox>(window, "chkCaptureJavaScriptErrorsWarnings", 248, 615, 224, 20, true,
+                             false, false, true, parent, panelIndex);
   c.chkCaptureJavaScriptErrorsWarnings->SetCaption("Capture JavaScript Errors && Warnings");
   c.chkCaptureJavaScriptErrorsWarnings->SetValue(true);
   c.chkCaptureJavaScriptErrorsWarnings->SetVisible(false);
-  c.lblJavaScriptConsole = preview::Place<Label>(window, "lblJavaScriptConsole", 500, 615, 300, 20,
-                                                 true, false, true, true, parent, panelIndex);
+  c.lblJavaScriptConsole = PlaceControl<Label>(window, "lblJavaScriptConsole", 500, 615, 300, 20,
+                                               true, false, true, true, parent, panelIndex);
   c.lblJavaScriptConsole->SetText("JavaScript Console");
   c.lblJavaScriptConsole->SetBold(true);
   c.lblJavaScriptConsole->SetFontSize(14);
   c.lblJavaScriptConsole->SetTextAlignment(TextAlignments::Center);
   c.lblJavaScriptConsole->SetVisible(false);
-  c.cCommander = preview::Place<Canvas>(window, "cCommander", 830, 615, 20, 20, false, false, true,
-                                        true, parent, panelIndex);
+  c.cCommander = PlaceControl<Canvas>(window, "cCommander", 830, 615, 20, 20, false, false, true,
+                                      true, parent, panelIndex);
   c.cCommander->SetBackdrop(console20());
   c.cCommander->SetVisible(false);
   c.cCommander->SetTooltip("Show JavaScript Commander");
-  c.cConsoleClearLog = preview::Place<Canvas>(window, "cConsoleClearLog", 860, 615, 20, 20, false,
-                                              false, true, true, parent, panelIndex);
+  c.cConsoleClearLog = PlaceControl<Canvas>(window, "cConsoleClearLog", 860, 615, 20, 20, false,
+                                            false, true, true, parent, panelIndex);
   c.cConsoleClearLog->SetBackdrop(clear20());
   c.cConsoleClearLog->SetVisible(false);
   c.cConsoleClearLog->SetTooltip("Clear Console");
-  c.cConsoleCloseButton = preview::Place<Canvas>(window, "cConsoleCloseButton", 890, 615, 20, 20,
-                                                 false, false, true, true, parent, panelIndex);
+  c.cConsoleCloseButton = PlaceControl<Canvas>(window, "cConsoleCloseButton", 890, 615, 20, 20,
+                                               false, false, true, true, parent, panelIndex);
   c.cConsoleCloseButton->SetBackdrop(close());
   c.cConsoleCloseButton->SetVisible(false);
   c.cConsoleCloseButton->SetTooltip("Close JavaScript Console");
-  c.txtDebug = preview::Place<TextArea>(window, "txtDebug", 245, 638, 669, 252, true, false, true,
-                                        true, parent, panelIndex);
+  c.txtDebug = PlaceControl<TextArea>(window, "txtDebug", 245, 638, 669, 252, true, false, true,
+                                      true, parent, panelIndex);
   c.txtDebug->SetReadOnly(true);
   c.txtDebug->SetHasVerticalScrollbar(true);
   c.txtDebug->SetFontName("Consolas");

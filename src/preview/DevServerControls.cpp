@@ -31,76 +31,76 @@ DevServerControls::DevServerControls(platform::DesktopWindow &window,
                                      const std::shared_ptr<platform::DesktopUIControl> &toolbar)
     : server_(std::move(server)) {
   using namespace platform;
-  cLoadFromLocalServer = preview::Place<Canvas>(window, "cLoadFromLocalServer", 1212, 6, 48, 48,
-                                                false, true, true, false, toolbar);
+  cLoadFromLocalServer = PlaceControl<Canvas>(window, "cLoadFromLocalServer", 1212, 6, 48, 48,
+                                              false, true, true, false, toolbar);
   cLoadFromLocalServer->SetBackdrop(browser());
   cLoadFromLocalServer->SetTooltip("Run App in Default Web Browser");
   cLoadFromLocalServer->SetVisible(false);
   cLoadFromLocalServer->SetEnabled(false);
   preview::OnPress(cLoadFromLocalServer, [this] { RunInBrowser(""); });
-  cLoadFromLocalServerApple = preview::Place<Canvas>(window, "cLoadFromLocalServerApple", 1274, 6,
-                                                     20, 20, false, true, true, false, toolbar);
+  cLoadFromLocalServerApple = PlaceControl<Canvas>(window, "cLoadFromLocalServerApple", 1274, 6, 20,
+                                                   20, false, true, true, false, toolbar);
   cLoadFromLocalServerApple->SetBackdrop(apple20());
   cLoadFromLocalServerApple->SetTooltip("Run App in Default Web Browser under iOS Platform");
   cLoadFromLocalServerApple->SetVisible(false);
   preview::OnPress(cLoadFromLocalServerApple, [this] { RunInBrowser("ios"); });
-  cLoadFromLocalServerAndroid = preview::Place<Canvas>(
-      window, "cLoadFromLocalServerAndroid", 1274, 33, 20, 20, false, true, true, false, toolbar);
+  cLoadFromLocalServerAndroid = PlaceControl<Canvas>(window, "cLoadFromLocalServerAndroid", 1274,
+                                                     33, 20, 20, false, true, true, false, toolbar);
   cLoadFromLocalServerAndroid->SetBackdrop(android20());
   cLoadFromLocalServerAndroid->SetTooltip("Run App in Default Web Browser under Android Platform");
   cLoadFromLocalServerAndroid->SetVisible(false);
   preview::OnPress(cLoadFromLocalServerAndroid, [this] { RunInBrowser("android"); });
-  Separator7 = preview::Place<Separator>(window, "Separator7", 1303, 6, 6, 48, false, true, true,
-                                         false, toolbar);
+  Separator7 = PlaceControl<Separator>(window, "Separator7", 1303, 6, 6, 48, false, true, true,
+                                       false, toolbar);
   Separator7->SetVisible(false);
 
-  cServerState = preview::Place<Canvas>(window, "cServerState", 1321, 6, 48, 48, false, true, true,
-                                        false, toolbar);
+  cServerState = PlaceControl<Canvas>(window, "cServerState", 1321, 6, 48, 48, false, true, true,
+                                      false, toolbar);
   cServerState->SetBackdrop(serveroffline());
   cServerState->SetTooltip("Development Server");
   preview::OnPress(cServerState, [this] { cServerState_MouseDown(); });
 
   // The pop-over is made where it opens (its opening moves it there), over the toolbar's right.
   const int px = 1108, py = 5;
-  ppServer = preview::Place<Rectangle>(window, "ppServer", px, py, 326, 109, false, true, true,
-                                       false, nullptr);
+  ppServer = PlaceControl<Rectangle>(window, "ppServer", px, py, 326, 109, false, true, true, false,
+                                     nullptr);
   ppServer->SetBorderThickness(1);
   ppServer->SetFillColor(IsDarkAppearance() ? Color(50, 50, 50) : Color(255, 255, 255));
   ppServer->SetVisible(false);
   ppServer->MouseExit = [this] { ppServer_MouseExit(); };
-  SimActBar8 = preview::Place<BackgroundCanvas>(window, "SimActBar8", px, py, 326, 55, false, true,
-                                                true, false, ppServer);
-  Canvas5 = preview::Place<Canvas>(window, "Canvas5", px + 12, py + 6, 48, 48, false, true, true,
-                                   false, ppServer);
+  SimActBar8 = PlaceControl<BackgroundCanvas>(window, "SimActBar8", px, py, 326, 55, false, true,
+                                              true, false, ppServer);
+  Canvas5 = PlaceControl<Canvas>(window, "Canvas5", px + 12, py + 6, 48, 48, false, true, true,
+                                 false, ppServer);
   Canvas5->SetBackdrop(serversettings48());
   Canvas5->SetTooltip("Development Server Configuration");
   Canvas5->MouseDown = [this](int, int) {
     Canvas5_MouseDown();
     return false;
   };
-  lblStatus = preview::Place<Label>(window, "lblStatus", px + 72, py + 20, 176, 20, false, true,
-                                    true, false, ppServer);
+  lblStatus = PlaceControl<Label>(window, "lblStatus", px + 72, py + 20, 176, 20, false, true, true,
+                                  false, ppServer);
   lblStatus->SetTextAlignment(TextAlignments::Center);
   lblStatus->SetText(Text("ServerStopped", "Server Stopped."));
-  Separator3 = preview::Place<Separator>(window, "Separator3", px + 250, py + 6, 6, 48, false, true,
-                                         true, false, ppServer);
-  cStartStop = preview::Place<Canvas>(window, "cStartStop", px + 265, py + 6, 48, 48, false, true,
-                                      true, false, ppServer);
+  Separator3 = PlaceControl<Separator>(window, "Separator3", px + 250, py + 6, 6, 48, false, true,
+                                       true, false, ppServer);
+  cStartStop = PlaceControl<Canvas>(window, "cStartStop", px + 265, py + 6, 48, 48, false, true,
+                                    true, false, ppServer);
   cStartStop->SetBackdrop(Starticon48());
   cStartStop->SetTooltip("Start/Stop Local Development Server");
   preview::OnPress(cStartStop, [this] { cStartStop_MouseDown(); });
-  ServerPanel = preview::Place<PagePanel>(window, "ServerPanel", px + 3, py + 56, 318, 44, false,
-                                          true, true, false, ppServer);
+  ServerPanel = PlaceControl<PagePanel>(window, "ServerPanel", px + 3, py + 56, 318, 44, false,
+                                        true, true, false, ppServer);
   ServerPanel->SetPanelCount(2);
   ServerPanel->SetSelectedPanelIndex(0);
   lblDevServerAccessibility =
-      preview::Place<Label>(window, "lblDevServerAccessibility", px + 3, py + 60, 318, 23, false,
-                            true, true, false, ServerPanel, 0);
+      PlaceControl<Label>(window, "lblDevServerAccessibility", px + 3, py + 60, 318, 23, false,
+                          true, true, false, ServerPanel, 0);
   lblDevServerAccessibility->SetMultiline(true);
   lblDevServerAccessibility->SetTextAlignment(TextAlignments::Center);
   lblDevServerAccessibility->SetText("The development server is accessible at:");
-  ServerURL = preview::Place<Label>(window, "ServerURL", px + 24, py + 76, 286, 25, false, true,
-                                    true, false, ServerPanel, 0);
+  ServerURL = PlaceControl<Label>(window, "ServerURL", px + 24, py + 76, 286, 25, false, true, true,
+                                  false, ServerPanel, 0);
   ServerURL->SetBold(true);
   ServerURL->SetFontSize(14);
   ServerURL->SetUnderline(true);

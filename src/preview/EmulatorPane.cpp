@@ -33,27 +33,27 @@ EmulatorPane::Controls EmulatorPane::Place(platform::DesktopWindow &window,
   using namespace platform;
   Controls c;
   // The pane first: what lies in it is made after it, so it shows on top.
-  c.cAppEmulator = preview::Place<BackgroundCanvas>(window, "cAppEmulator", 922, 91, 345, 799,
-                                                    false, true, true, true, p, n);
-  c.cStatusBarEmulator = preview::Place<Canvas>(window, "cStatusBarEmulator", 933, 126, 324, 22,
-                                                false, true, true, false, p, n);
-  c.lblAppTitle = preview::Place<Label>(window, "lblAppTitle", 1006, 126, 174, 20, false, true,
-                                        true, false, p, n);
+  c.cAppEmulator = PlaceControl<BackgroundCanvas>(window, "cAppEmulator", 922, 91, 345, 799, false,
+                                                  true, true, true, p, n);
+  c.cStatusBarEmulator = PlaceControl<Canvas>(window, "cStatusBarEmulator", 933, 126, 324, 22,
+                                              false, true, true, false, p, n);
+  c.lblAppTitle = PlaceControl<Label>(window, "lblAppTitle", 1006, 126, 174, 20, false, true, true,
+                                      false, p, n);
   c.lblAppTitle->SetTextAlignment(TextAlignments::Center);
-  c.AppViewer = preview::Place<QRVAdvancedHTMLViewer>(window, "AppViewer", 933, 148, 324, 600,
-                                                      false, true, true, false, p, n);
+  c.AppViewer = PlaceControl<QRVAdvancedHTMLViewer>(window, "AppViewer", 933, 148, 324, 600, false,
+                                                    true, true, false, p, n);
   c.AppViewer->SetHostBridgeFolder(PreviewBridgeFolder());
   c.lblHelper =
-      preview::Place<Label>(window, "lblHelper", 934, 785, 321, 76, false, false, true, true, p, n);
+      PlaceControl<Label>(window, "lblHelper", 934, 785, 321, 76, false, false, true, true, p, n);
   c.lblHelper->SetMultiline(true);
-  c.chkRefreshTabs = preview::Place<CheckBox>(window, "chkRefreshTabs", 933, 864, 327, 20, false,
-                                              false, true, true, p, n);
+  c.chkRefreshTabs = PlaceControl<CheckBox>(window, "chkRefreshTabs", 933, 864, 327, 20, false,
+                                            false, true, true, p, n);
   c.chkRefreshTabs->SetCaption("Refresh view when code tab changes.");
   c.chkRefreshTabs->SetValue(true);
-  c.cSidebarRight = preview::Place<Canvas>(window, "cSidebarRight", 914, 91, 9, 799, false, true,
-                                           true, true, p, n);
-  c.bEmulate = preview::Place<BlueButton>(window, "bEmulate", 916, 91, 6, 26, false, true, true,
-                                          false, p, n);
+  c.cSidebarRight =
+      PlaceControl<Canvas>(window, "cSidebarRight", 914, 91, 9, 799, false, true, true, true, p, n);
+  c.bEmulate =
+      PlaceControl<BlueButton>(window, "bEmulate", 916, 91, 6, 26, false, true, true, false, p, n);
   return c;
 }
 

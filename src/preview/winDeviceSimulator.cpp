@@ -103,33 +103,33 @@ winDeviceSimulator::winDeviceSimulator() {
   SetHasBackgroundColor(false);
   SetPlacement(Placements::Default);
 
-  pmOS = preview::Place<PopupMenu>(*this, "pmOS", 20, 20, 162, 22, true, true, false, false);
+  pmOS = PlaceControl<PopupMenu>(*this, "pmOS", 20, 20, 162, 22, true, true, false, false);
   pmOS->AddRows({"Choose a Platform", "Android", "Apple"});
   pmOS->SetSelectedRowIndex(0);
   pmOS->Opening = [this] { pmOS->SetHeight(26); };
   pmOS->SelectionChanged = [this] { pmOS_SelectionChanged(); };
   pmDevices =
-      preview::Place<PopupMenu>(*this, "pmDevices", 189, 20, 274, 22, true, true, false, false);
+      PlaceControl<PopupMenu>(*this, "pmDevices", 189, 20, 274, 22, true, true, false, false);
   pmDevices->AddRow("Unknown,1440 x 2560,324 x 578");
   pmDevices->SetSelectedRowIndex(0);
   pmDevices->Opening = [this] { pmDevices->SetHeight(26); };
   pmDevices->SelectionChanged = [this] { pmDevices_SelectionChanged(); };
   // Made before the viewer, so the viewer covers all of it but the one-pixel edge.
-  cFrame = preview::Place<Canvas>(*this, "cFrame", 19, 53, 326, 580, true, true, false, false);
+  cFrame = PlaceControl<Canvas>(*this, "cFrame", 19, 53, 326, 580, true, true, false, false);
   cFrame->Paint = [](Graphics &g, const std::vector<Rect> &) {
     g.SetDrawingColor(Color(100, 100, 100));
     g.DrawRectangle(0, 0, g.Width(), g.Height());
   };
-  AppViewer = preview::Place<QRVAdvancedHTMLViewer>(*this, "AppViewer", 20, 54, 324, 578, true,
-                                                    true, false, false);
+  AppViewer = PlaceControl<QRVAdvancedHTMLViewer>(*this, "AppViewer", 20, 54, 324, 578, true, true,
+                                                  false, false);
   AppViewer->SetHostBridgeFolder(gBridgeFolder);
   AppViewer->SetUserAgent(kUserAgent);
   // The emulator has no console.
   AppViewer->TitleChange = [](const std::string &) {};
   AppViewer->CancelLoad = [this](const std::string &url) { return AppViewer_CancelLoad(url); };
   AppViewer->NewWindow = [this](const std::string &url) { AppViewer_NewWindow(url); };
-  devOrientation = preview::Place<BevelButton>(*this, "devOrientation", 474, 11, 38, 38, true, true,
-                                               false, false);
+  devOrientation =
+      PlaceControl<BevelButton>(*this, "devOrientation", 474, 11, 38, 38, true, true, false, false);
   devOrientation->SetButtonType(BevelButton::ButtonTypes::Toggle);
   devOrientation->SetValue(true);
   devOrientation->SetIcon(verticaldevice());
