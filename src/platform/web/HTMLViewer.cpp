@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstdlib>
+
 #include "platform/sys/Runtime.h"
 
 namespace platform {
@@ -40,6 +42,25 @@ const char *const kTitleHook = R"JS((function () {
       {subtree: true, childList: true, characterData: true});
 })();)JS";
 
+// The page side of the host bridge. Arguments travel as texts, as the host reads them.
+const char *const kHostBridge = R"JS((function () {
+  var handler = window.webkit && window.webkit.messageHandlers &&
+      window.webkit.messageHandlers.zsHost;
+  if (!handler) return;
+  var post = handler.postMessage.bind(handler);
+  window.executeInHost = function (method) {
+    var args = [];
+    for (var i = 1; i < arguments.length; i++) {
+      var a = arguments[i];
+      var text;
+      try { text = (a === undefined) ? '' : String(a); } catch (e) { text = ''; }
+      args.push(text);
+    }
+    post({m: String(method), a: args});
+    return '';
+  };
+})();)JS";
+
 GtkWidget *MakeView(const HTMLViewer::Options &options) {
   WebKitUserContentManager *content = webkit_user_content_manager_new();
   WebKitUserScript *hook =
@@ -47,6 +68,11 @@ GtkWidget *MakeView(const HTMLViewer::Options &options) {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, hook);
   webkit_user_script_unref(hook);
+  WebKitUserScript *bridge =
+      webkit_user_script_new(kHostBridge, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, bridge);
+  webkit_user_script_unref(bridge);
   WebKitSettings *settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
@@ -68,6 +94,32 @@ struct Callbacks {
     Runtime::CallGuarded([&] {
       static_cast<HTMLViewer *>(self)->HandleTitle(
           ValueText(webkit_javascript_result_get_js_value(result)));
+    });
+  }
+  static void Host(WebKitUserContentManager *, WebKitJavascriptResult *result, gpointer self) {
+    Runtime::CallGuarded([&] {
+      auto *viewer = static_cast<HTMLViewer *>(self);
+      JSCValue *value = webkit_javascript_result_get_js_value(result);
+      if (!jsc_value_is_object(value))
+        return;
+      JSCValue *m = jsc_value_object_get_property(value, "m");
+      JSCValue *a = jsc_value_object_get_property(value, "a");
+      std::string method = ValueText(m);
+      std::vector<std::string> args;
+      if (jsc_value_is_array(a)) {
+        JSCValue *len = jsc_value_object_get_property(a, "length");
+        int n = jsc_value_to_int32(len);
+        g_object_unref(len);
+        for (int i = 0; i < n; ++i) {
+          JSCValue *item = jsc_value_object_get_property_at_index(a, static_cast<guint>(i));
+          args.push_back(ValueText(item));
+          g_object_unref(item);
+        }
+      }
+      g_object_unref(m);
+      g_object_unref(a);
+      viewer->HandleHostRequest(Str(webkit_web_view_get_uri(View(viewer->NativeWidget()))), method,
+                                args);
     });
   }
   static void LoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer self) {
@@ -168,6 +220,8 @@ HTMLViewer::HTMLViewer(const Options &options)
   WebKitUserContentManager *content = webkit_web_view_get_user_content_manager(View(w));
   g_signal_connect(content, "script-message-received::zsTitle", G_CALLBACK(Callbacks::Title), this);
   webkit_user_content_manager_register_script_message_handler(content, "zsTitle");
+  g_signal_connect(content, "script-message-received::zsHost", G_CALLBACK(Callbacks::Host), this);
+  webkit_user_content_manager_register_script_message_handler(content, "zsHost");
   g_signal_connect(w, "load-changed", G_CALLBACK(Callbacks::LoadChanged), this);
   g_signal_connect(w, "load-failed", G_CALLBACK(Callbacks::LoadFailed), this);
   g_signal_connect(w, "decide-policy", G_CALLBACK(Callbacks::DecidePolicy), this);
@@ -267,6 +321,42 @@ void HTMLViewer::Clear() {
 }
 void HTMLViewer::SelectAll() {
   webkit_web_view_execute_editing_command(View(NativeWidget()), WEBKIT_EDITING_COMMAND_SELECT_ALL);
+}
+
+void HTMLViewer::SetHostBridgeFolder(const FolderItem &folder) {
+  bridgeFolder_ = folder;
+}
+
+bool HTMLViewer::BridgeAllows(const std::string &url) const {
+  if (bridgeFolder_.IsEmpty() || url.empty())
+    return false;
+  char *path = g_filename_from_uri(url.c_str(), nullptr, nullptr);
+  if (!path)
+    return false; // not a file address
+  // Compare canonical paths, so that ".." or a link cannot lead out of the folder.
+  char *canonical = g_canonicalize_filename(path, nullptr);
+  g_free(path);
+  char *real = realpath(canonical, nullptr);
+  std::string page = real ? std::string(real) : Str(canonical);
+  free(real);
+  g_free(canonical);
+  char *rootReal = realpath(bridgeFolder_.NativePath().c_str(), nullptr);
+  if (!rootReal)
+    return false;
+  std::string root = rootReal;
+  free(rootReal);
+  if (page == root)
+    return true;
+  if (root.empty() || root.back() != '/')
+    root += '/';
+  return page.compare(0, root.size(), root) == 0;
+}
+
+void HTMLViewer::HandleHostRequest(const std::string &pageUrl, const std::string &method,
+                                   const std::vector<std::string> &args) {
+  if (!BridgeAllows(pageUrl) || !JavaScriptRequest)
+    return;
+  JavaScriptRequest(method, args);
 }
 
 void HTMLViewer::HandleTitle(const std::string &title) {

@@ -34,6 +34,16 @@ public:
     bool AllowFileAccess = false;
   };
 
+  // The host bridge: pages get window.executeInHost(method, ...args), which raises
+  // JavaScriptRequest with the arguments as texts. Only pages shown from inside the bridge
+  // folder (a file in it, or a page text with it as base) reach the host; a call from any other
+  // address is dropped, so a page the viewer navigates to elsewhere cannot drive the studio.
+  // An empty folder switches the bridge off. The page's call does not wait for the answer.
+  void SetHostBridgeFolder(const FolderItem &folder);
+  const FolderItem &HostBridgeFolder() const { return bridgeFolder_; }
+  // Whether an address lies inside the bridge folder (file addresses only).
+  bool BridgeAllows(const std::string &url) const;
+
   HTMLViewer();
   explicit HTMLViewer(const Options &options);
   ~HTMLViewer() override;
@@ -84,7 +94,14 @@ public:
   // The page asks for a new window; the viewer never opens one itself.
   std::function<void(const std::string &url)> NewWindow;
 
+  // A page's executeInHost call: the method name and the arguments as texts; the result is the
+  // answer (which the page does not wait for).
+  std::function<std::string(const std::string &method, const std::vector<std::string> &args)>
+      JavaScriptRequest;
+
   // Internal: the engine's callbacks.
+  void HandleHostRequest(const std::string &pageUrl, const std::string &method,
+                         const std::vector<std::string> &args);
   void HandleTitle(const std::string &title);
   void HandleLoadChanged(int event);
   void HandleLoadFailed(const std::string &url, const std::string &message, bool quiet);
@@ -96,6 +113,7 @@ private:
     HTMLViewer *viewer;
   };
   Options options_;
+  FolderItem bridgeFolder_;
   std::string title_;
   bool failed_ = false;
   std::shared_ptr<Alive> alive_;

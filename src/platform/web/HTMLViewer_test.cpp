@@ -187,3 +187,54 @@ TEST_F(HTMLViewerTest, AResultForAViewerThatIsGoneIsDropped) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HTMLViewerTest, TheHostBridgeAnswersOnlyPagesFromItsFolder) {
+  testing::TempFolder served, elsewhere;
+  std::vector<std::string> calls;
+  viewer->JavaScriptRequest = [&](const std::string &method, const std::vector<std::string> &a) {
+    std::string line = method;
+    for (const auto &x : a)
+      line += "|" + x;
+    calls.push_back(line);
+    return std::string();
+  };
+  const char *page = "<html><body><script>executeInHost('log', 'one', 2, undefined);"
+                     "executeInHost('error', {toString: function(){return 'obj';}});"
+                     "executeInHost('bare');</script></body></html>";
+  viewer->SetHostBridgeFolder(served.Item());
+  platform::WriteTextFile(served.Child("index.html"), page);
+  platform::WriteTextFile(elsewhere.Child("index.html"), page);
+
+  size_t before = completed.size();
+  viewer->LoadPage(served.Child("index.html"));
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return calls.size() >= 3; }, 30000));
+  EXPECT_EQ(calls, (std::vector<std::string>{"log|one|2|", "error|obj", "bare"}));
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return completed.size() > before; }, 30000));
+
+  // A page text with the folder as its base is the folder's page too.
+  calls.clear();
+  ASSERT_TRUE(LoadAndWait(page, served.Item()));
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return calls.size() >= 3; }, 30000));
+
+  // A file elsewhere, a text without base and a path that climbs out get nothing.
+  calls.clear();
+  before = completed.size();
+  viewer->LoadPage(elsewhere.Child("index.html"));
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return completed.size() > before; }, 30000));
+  ASSERT_TRUE(LoadAndWait(page));
+  EXPECT_TRUE(Evaluate("typeof executeInHost").Text == "function");
+  testing::RunLoopFor(300);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(viewer->BridgeAllows("file://" + served.Path() + "/sub/a.html"));
+  EXPECT_FALSE(viewer->BridgeAllows("file://" + served.Path() + "/../x.html"));
+  EXPECT_FALSE(viewer->BridgeAllows("file://" + served.Path() + "x/a.html"));
+  EXPECT_FALSE(viewer->BridgeAllows("http://localhost:8090/index.html"));
+
+  // No folder: no bridge at all.
+  viewer->SetHostBridgeFolder({});
+  EXPECT_FALSE(viewer->BridgeAllows("file://" + served.Path() + "/index.html"));
+}
+
+} // namespace
