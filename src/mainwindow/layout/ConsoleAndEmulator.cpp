@@ -43,6 +43,7 @@ void winMain::CreateConsoleBar() {
       *this, "chkCaptureJavaScriptErrorsWarnings", consoledebugbar, 0, 254, 615, 224, 20, "LT", 0);
   chkCaptureJavaScriptErrorsWarnings->SetCaption("Capture JavaScript Errors && Warnings");
   chkCaptureJavaScriptErrorsWarnings->SetValue(true);
+  chkCaptureJavaScriptErrorsWarnings->SetFontSize(11);
   chkCaptureJavaScriptErrorsWarnings->SetVisible(false);
   cCommander = ConsoleIcon(*this, "cCommander", 830, 2, console20(), "Show JavaScript Commander");
 }
@@ -67,6 +68,7 @@ void winMain::CreateEmulatorPaneContents() {
       Make<CheckBox>(*this, "chkRefreshTabs", cAppEmulator, 0, 933, 864, 327, 20, "LB", 5);
   chkRefreshTabs->SetCaption("Refresh view when code tab changes.");
   chkRefreshTabs->SetValue(true);
+  chkRefreshTabs->SetFontSize(11);
 }
 
 void winMain::CreateSidebarRight() {

@@ -52,26 +52,43 @@ void winMain::CreateControls() {
 void winMain::CreateControls1() {
   CreateEditorToolbar();
   CreateMainPagePanel();
+  CreateBuildPageNotices();
   CreateCodeEditorHolderFrame();
 }
 
 void winMain::CreateControls2() {
   CreateCodeEditor();
+  CreateAvailablePluginsGroup();
+  CreateSidebarLeft();
+  CreateAppSettingsDetails();
 }
 
 void winMain::CreateControls3() {
+  CreateAppSettingsChoicesAndIcon();
   CreateServiceWorkerPage();
+  CreateAppSettingsTitle();
+  CreateBuildPageFolderAndPluginsGroup();
 }
 
 void winMain::CreateControls4() {
+  CreateBuildPageProjectAndShell();
   CreateConsoleBar();
   CreateEmulatorPane();
 }
 
 void winMain::CreateControls5() {
   CreateEmulatorPaneContents();
+  CreateBuildPageHeading();
 }
 
 void winMain::CreateControls6() {
+  CreateRunControls();
   CreateSidebarRight();
+  CreateBuildControls();
+  CreateAppManifestOption();
+  CreateSigningPanel();
+  CreateMaintenanceTools();
+  CreateConfigFileButtons();
+  CreateMaintenanceHelperAndTitle();
+  CreateFrameworksPlacard();
 }

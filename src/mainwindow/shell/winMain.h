@@ -27,6 +27,15 @@ class CodeEditField;
 class QRVAdvancedCanvas;
 class QRVAutoDatabaseSQLite;
 
+// The kinds the settings, native build and maintenance pages add.
+namespace platform {
+class ComboBox;
+class GroupBox;
+class ImageViewer;
+class PushButton;
+class Rectangle;
+} // namespace platform
+
 class winMain : public platform::DesktopWindow {
 public:
   // Built hidden: the frame, then every control in its start state.
@@ -90,6 +99,42 @@ public:
   static const char *const kServiceWorkerScript;
   static const char *const kServiceWorkerClientScript;
 
+  // The application settings page, the native build page and the maintenance page.
+  std::shared_ptr<platform::Canvas> cAppSettings1, cBackgroundColor, cMicrosoftTileColor,
+      cThemeColor, iIcon, cReloadConfigXML;
+  std::shared_ptr<platform::GroupBox> grpSettings1, grpAvailableCordovaPlugins, grpPlugins,
+      grpDevices, grpAndroidDevelopment;
+  std::shared_ptr<platform::TextArea> ApplicationDescription, OutputArea;
+  std::shared_ptr<platform::TextField> ApplicationName, tBackgroundColor, ThemeColor,
+      ApplicationIdentifier, MicrosoftTileColor, ApplicationTitle, NativeBuildDirectory,
+      txtAppVersion, txtBuildDirectory, InputField, txtAppName, txtReverseDomain;
+  std::shared_ptr<platform::Label> lblApplicationDescription, lblApplicationNameSetting,
+      lblDefaultBackgroundThemeColor, lblThemeStatusBarColor, lblDisplayOrientation,
+      lblApplicationIdentifierSetting, lblMicrosoftTileColor, lblDisplayType, lblLanguage,
+      lblApplicationTitle, lblApplicationBuildDirectory, lblApplicationVersion,
+      lblAppIconAdvisoryNotice, lblAppIcon, lblMainApplicationSettings, lblBuildAdvisoryNotice,
+      lblPlatformNotAvailable, lblNativeBuildDirectory, lblApplicationIdentifier,
+      lblApplicationBuildName, lblCordovaVersion, lblAndroidSDKPath, lblNativeApplicationBuilder,
+      lblPlatformNotAvailable1, lblRequiredDependencies, lAdmin;
+  std::shared_ptr<platform::PopupMenu> Orientation, Display, Language, pmBuildRelease;
+  std::shared_ptr<platform::PushButton> pbBuildDirectory, pbBuildDirectory1, pbAdmin_AddPlugins,
+      PushButton1, pbPreCompileProject, pbAdd, pbRemove, PushButton2, pbAddCustomPlugin,
+      pbRunApp, pbBuildApp, pbSimulator, btnSignAPKAAB, pbBundleApp, btnSaveConfig,
+      cmdInstallBaseNecessities, btnLocalizer, btnWinHelper;
+  std::shared_ptr<platform::CheckBox> chkMobileViewport, chkAppManifest, chkPlatforms0,
+      chkPlatforms1, chkPlatforms2;
+  std::shared_ptr<platform::ImageViewer> AppIconFullSize;
+  std::shared_ptr<platform::ListBox> lstAvailablePlugins, lstPluginsInUse, Listbox1;
+  std::shared_ptr<CodeEditField> codeConfigEditor;
+  std::shared_ptr<platform::SegmentedButton> segCodeEditor;
+  std::shared_ptr<platform::ComboBox> cmbPlatform;
+  std::shared_ptr<platform::PagePanel> ppPlatformBuilds;
+  std::shared_ptr<platform::Rectangle> plaFrameworksRequired;
+  // The rows the language choice is filled with when the window opens ("English" at 39), and the
+  // plug-ins offered for a native project at start; each row is one line.
+  static const char *const kLanguageNames;
+  static const char *const kAvailablePlugins;
+
 private:
   void CreateControls0();
   void CreateControls1();
@@ -108,4 +153,24 @@ private:
   void CreateEmulatorPaneContents();
   void CreateSidebarRight();
   void CreateServiceWorkerPage();
+
+  // The application settings page, the native build page, the maintenance page and the editor
+  // page's left strip, in creation order.
+  void CreateBuildPageNotices();
+  void CreateAvailablePluginsGroup();
+  void CreateSidebarLeft();
+  void CreateAppSettingsDetails();
+  void CreateAppSettingsChoicesAndIcon();
+  void CreateAppSettingsTitle();
+  void CreateBuildPageFolderAndPluginsGroup();
+  void CreateBuildPageProjectAndShell();
+  void CreateBuildPageHeading();
+  void CreateRunControls();
+  void CreateBuildControls();
+  void CreateAppManifestOption();
+  void CreateSigningPanel();
+  void CreateMaintenanceTools();
+  void CreateConfigFileButtons();
+  void CreateMaintenanceHelperAndTitle();
+  void CreateFrameworksPlacard();
 };

@@ -23,6 +23,7 @@ void CheckBox::SetCaption(std::string caption) {
   caption_ = std::move(caption);
   gtk_button_set_label(GTK_BUTTON(NativeWidget()), gui_internal::MnemonicText(caption_).c_str());
   gtk_button_set_use_underline(GTK_BUTTON(NativeWidget()), TRUE);
+  UpdateFont();
 }
 
 bool CheckBox::Value() const {
@@ -66,6 +67,17 @@ void CheckBox::SetVisualState(VisualStates s) {
     return;
   }
   gtk_toggle_button_set_active(b, on);
+}
+
+void CheckBox::SetFontSize(double size) {
+  fontSize_ = size;
+  UpdateFont();
+}
+
+// The caption is the button's label child; every new caption gets the size again.
+void CheckBox::UpdateFont() {
+  if (GtkWidget *label = gtk_bin_get_child(GTK_BIN(NativeWidget())); GTK_IS_LABEL(label))
+    gui_internal::SetLabelStyle(label, "System", fontSize_, false, false, false, nullptr);
 }
 
 } // namespace platform

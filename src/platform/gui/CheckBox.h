@@ -19,7 +19,13 @@ public:
 
   std::function<void()> ValueChanged;
 
+  // Points; 0: the system size.
+  double FontSize() const { return fontSize_; }
+  void SetFontSize(double size);
+
 private:
+  void UpdateFont();
+  double fontSize_ = 0;
   std::string caption_;
 };
 

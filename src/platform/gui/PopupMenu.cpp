@@ -37,6 +37,15 @@ PopupMenu::PopupMenu() : PopupMenu(false) {}
 PopupMenu::PopupMenu(bool withEntry)
     : DesktopUIControl(withEntry ? gtk_combo_box_text_new_with_entry() : gtk_combo_box_text_new()) {
   g_signal_connect(NativeWidget(), "changed", G_CALLBACK(OnChanged), this);
+  // The toolkit asks for the width of the longest row (and of a whole entry), which would push
+  // the control over its neighbours; a row that does not fit ends in an ellipsis instead.
+  GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(NativeWidget()));
+  for (GList *c = cells; c; c = c->next)
+    if (GTK_IS_CELL_RENDERER_TEXT(c->data))
+      g_object_set(c->data, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+  g_list_free(cells);
+  if (withEntry)
+    gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(NativeWidget()))), 1);
 }
 
 void PopupMenu::CheckIndex(int index) const {

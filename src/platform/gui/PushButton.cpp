@@ -22,6 +22,7 @@ void PushButton::SetCaption(std::string caption) {
   caption_ = std::move(caption);
   gtk_button_set_label(GTK_BUTTON(NativeWidget()), gui_internal::MnemonicText(caption_).c_str());
   gtk_button_set_use_underline(GTK_BUTTON(NativeWidget()), TRUE);
+  UpdateFont();
 }
 
 void PushButton::SetDefault(bool v) {
@@ -47,6 +48,17 @@ void PushButton::Press() {
   if (!Enabled() || !Visible() || !gtk_widget_is_sensitive(NativeWidget()))
     return;
   gtk_button_clicked(GTK_BUTTON(NativeWidget()));
+}
+
+void PushButton::SetFontSize(double size) {
+  fontSize_ = size;
+  UpdateFont();
+}
+
+// The caption is the button's label child; every new caption gets the size again.
+void PushButton::UpdateFont() {
+  if (GtkWidget *label = gtk_bin_get_child(GTK_BIN(NativeWidget())); GTK_IS_LABEL(label))
+    gui_internal::SetLabelStyle(label, "System", fontSize_, false, false, false, nullptr);
 }
 
 } // namespace platform

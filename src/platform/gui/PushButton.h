@@ -20,10 +20,16 @@ public:
 
   std::function<void()> Pressed;
 
+  // Points; 0: the system size.
+  double FontSize() const { return fontSize_; }
+  void SetFontSize(double size);
+
 protected:
   void Attached() override;
 
 private:
+  void UpdateFont();
+  double fontSize_ = 0;
   std::string caption_;
   bool default_ = false, cancel_ = false;
 };

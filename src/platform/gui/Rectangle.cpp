@@ -35,10 +35,14 @@ gboolean OnDraw(GtkWidget *w, cairo_t *cr, gpointer self) {
 Rectangle::Rectangle() : Rectangle(NewAnchorLayout(this)) {}
 
 namespace {
-// An input-only window of its own keeps the mouse events a drawing area had.
+// A window of its own keeps the mouse events a drawing area had, and puts the rectangle above
+// the controls made before it even when those draw in windows of their own (a text area does):
+// a shape drawn in its parent's window would lie under every such control.
 GtkWidget *InEventBox(GtkWidget *layout) {
   GtkWidget *box = gtk_event_box_new();
-  gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), TRUE);
+  // The theme paints nothing; the layout draws the shape.
+  gtk_widget_set_app_paintable(box, TRUE);
   gtk_container_add(GTK_CONTAINER(box), layout);
   return box;
 }
