@@ -24,10 +24,19 @@ TEST_F(RectangleStacking, LaterRectangleCoversAnEarlierTextArea) {
   round->SetFillColor(Color(200, 0, 0));
   round->SetCornerSize(30);
   ShowWindow();
-  ::testing::RunLoopFor(200);
-  auto shot = platform::testing::WindowShot(*window);
+  // The picture comes from the screen: wait until both rectangles have been drawn there (a
+  // rectangle under the area never shows at the first point, and the wait gives up).
+  std::shared_ptr<Picture> shot;
+  int y0 = 0; // the menu bar's rows, if any, come first
+  platform::testing::WaitUntil([&] {
+    shot = platform::testing::WindowShot(*window);
+    if (!shot)
+      return false;
+    y0 = shot->Height() - 200;
+    return shot->PixelAt(150, y0 + 100) == Color(255, 255, 255) &&
+           shot->PixelAt(255, y0 + 30) == Color(200, 0, 0);
+  });
   ASSERT_TRUE(shot);
-  const int y0 = shot->Height() - 200; // the menu bar's rows, if any, come first
   EXPECT_EQ(shot->PixelAt(40, y0 + 40), Color(0, 0, 0)) << "the uncovered part of the area";
   EXPECT_EQ(shot->PixelAt(150, y0 + 100), Color(255, 255, 255)) << "the area under the cover";
   EXPECT_EQ(shot->PixelAt(100, y0 + 100), Color(0, 0, 0)) << "the cover's border";
