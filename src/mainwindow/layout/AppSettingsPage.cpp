@@ -223,6 +223,14 @@ std::shared_ptr<Label> ChoiceHeading(winMain &w, const char *name, int left, int
   return l;
 }
 
+// A colour as "#RRGGBB" in the row of the three colour settings.
+std::shared_ptr<TextField> ColourField(winMain &w, const char *name, int left, int tab,
+                                       const char *colour, const char *tooltip) {
+  auto f = Field(w, name, w.grpSettings1, 0, left, 328, 80, 22, "LT", tab, colour);
+  f->SetTooltip(tooltip);
+  return f;
+}
+
 // A colour swatch beside its field: empty until the field's handlers paint it.
 std::shared_ptr<Canvas> Swatch(winMain &w, const char *name, int left, int top, int tab) {
   return Make<Canvas>(w, name, w.grpSettings1, 0, left, top, 22, 22, "LT", tab);
@@ -256,13 +264,12 @@ void winMain::CreateAppSettingsDetails() {
   lblApplicationNameSetting =
       Heading(*this, "lblApplicationNameSetting", 34, 147, 195, 3, "Application Name \u2753",
               "The name of the final installed application.");
-  tBackgroundColor =
-      Field(*this, "tBackgroundColor", grpSettings1, 0, 182, 328, 80, 22, "LT", 8, "#F7F8F9");
-  tBackgroundColor->SetTooltip("Application splashscreen background color.");
+  tBackgroundColor = ColourField(*this, "tBackgroundColor", 182, 8, "#F7F8F9",
+                                 "Application splashscreen background color.");
   lblDefaultBackgroundThemeColor =
       Heading(*this, "lblDefaultBackgroundThemeColor", 182, 303, 114, 5, "Background Color \u2753");
-  ThemeColor = Field(*this, "ThemeColor", grpSettings1, 0, 26, 328, 80, 22, "LT", 7, "#4A90E2");
-  ThemeColor->SetTooltip("Application Statusbar/Theme color");
+  ThemeColor =
+      ColourField(*this, "ThemeColor", 26, 7, "#4A90E2", "Application Statusbar/Theme color");
   lblThemeStatusBarColor =
       Heading(*this, "lblThemeStatusBarColor", 26, 303, 152, 7, "Theme / StatusBar Color \u2753",
               "Application Statusbar/Theme color");
@@ -278,9 +285,8 @@ void winMain::CreateAppSettingsDetails() {
   lblApplicationIdentifierSetting = Heading(
       *this, "lblApplicationIdentifierSetting", 241, 147, 167, 11, "Application Identifier \u2753",
       "Reverse domain application identifier (com.domain.appname)");
-  MicrosoftTileColor =
-      Field(*this, "MicrosoftTileColor", grpSettings1, 0, 299, 328, 80, 22, "LT", 9, "#FFFFFF");
-  MicrosoftTileColor->SetTooltip("Microsoft Phone/Start tile color.");
+  MicrosoftTileColor = ColourField(*this, "MicrosoftTileColor", 299, 9, "#FFFFFF",
+                                   "Microsoft Phone/Start tile color.");
   lblMicrosoftTileColor =
       Heading(*this, "lblMicrosoftTileColor", 299, 303, 122, 13, "Microsoft Tile Color \u2753");
   cBackgroundColor = Swatch(*this, "cBackgroundColor", 266, 329, 14);

@@ -508,15 +508,7 @@ void winMain::CreateBuildPageProjectAndShell() {
   segCodeEditor =
       Make<SegmentedButton>(*this, "segCodeEditor", TabPanel2, 3, 813, 97, 197, 24, "LTR", 37);
   segCodeEditor->SetVisible(false);
-  segCodeEditor->SetSelectionStyle(SegmentedButton::SelectionStyles::SelectOne);
-  segCodeEditor->SetMacControlStyle(0);
-  for (const char *caption : {"config.xml", "Label 1"}) {
-    auto s = std::make_shared<Segment>(caption);
-    s->SetSelected(segCodeEditor->SegmentCount() == 0);
-    s->SetWidth(94);
-    segCodeEditor->AddSegment(s);
-  }
-  segCodeEditor->ResizeSegmentsToFit();
+  AddCaptionSegments(*segCodeEditor, {"config.xml", "Label 1"}, 94);
   PushButton2 = HiddenButton(*this, "PushButton2", 451, 38, "Save PlgLst");
 }
 

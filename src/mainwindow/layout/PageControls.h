@@ -6,6 +6,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/PushButton.h"
+#include "platform/gui/SegmentedButton.h"
 #include "platform/gui/TextField.h"
 
 namespace mainwindow_layout {
@@ -64,6 +65,21 @@ Option(winMain &w, const char *name, const Parent &parent, int page, int left, i
   c->SetValue(ticked);
   c->SetTooltip(tooltip);
   return c;
+}
+
+// One segment selected at a time in the platform's look, the segments made in order with their
+// captions and width (the first selected), then fitted to the button.
+inline void AddCaptionSegments(platform::SegmentedButton &button,
+                               std::initializer_list<const char *> captions, int width) {
+  button.SetSelectionStyle(platform::SegmentedButton::SelectionStyles::SelectOne);
+  button.SetMacControlStyle(0);
+  for (const char *caption : captions) {
+    auto s = std::make_shared<platform::Segment>(caption);
+    s->SetSelected(button.SegmentCount() == 0);
+    s->SetWidth(width);
+    button.AddSegment(s);
+  }
+  button.ResizeSegmentsToFit();
 }
 
 } // namespace mainwindow_layout

@@ -1,6 +1,7 @@
 // Page 2 of the main page panel, right half: the service-worker option with the worker script
 // and the client script that registers it, on a page panel of their own.
 #include "mainwindow/layout/LayoutSupport.h"
+#include "mainwindow/layout/PageControls.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
@@ -196,14 +197,6 @@ void winMain::CreateServiceWorkerPage() {
   ServiceWorkerType->SetVisible(false);
   btabServiceWorker = Make<SegmentedButton>(*this, "btabServiceWorker", cAppSettings2, 0, 476, 140,
                                             196, 24, "LT", 18);
-  btabServiceWorker->SetSelectionStyle(SegmentedButton::SelectionStyles::SelectOne);
-  btabServiceWorker->SetMacControlStyle(0);
-  for (const char *caption : {"Server-side", "Client-side"}) {
-    auto s = std::make_shared<Segment>(caption);
-    s->SetSelected(btabServiceWorker->SegmentCount() == 0);
-    s->SetWidth(94);
-    btabServiceWorker->AddSegment(s);
-  }
-  btabServiceWorker->ResizeSegmentsToFit();
+  mainwindow_layout::AddCaptionSegments(*btabServiceWorker, {"Server-side", "Client-side"}, 94);
   btabServiceWorker->SetEnabled(false);
 }
