@@ -324,6 +324,8 @@ std::shared_ptr<ListBox> PluginList(winMain &w, const char *name, const Parent &
                                     int top, int height, int tab) {
   auto l = Make<ListBox>(w, name, group, 0, left, top, 335, height, "LTRB", tab);
   l->SetDefaultRowHeight(22);
+  // One line per row: the toolkit measures one row, not each of the hundreds.
+  l->SetFixedRowHeights(true);
   return l;
 }
 
