@@ -691,6 +691,13 @@ TEST_F(WinMainPages, ScreenshotsOfThePages) {
   auto shot = platform::testing::WindowShot(*window);
   ASSERT_TRUE(shot);
   shot->Save(FolderItem("winMain-pages-3-tools-found.png"));
+  // The settings page in the dark appearance: the colours set in code stay as they are.
+  platform::testing::PreferDarkTheme(true);
+  SelectPage(2);
+  ::testing::RunLoopFor(300);
+  auto dark = platform::testing::WindowShot(*window);
+  ASSERT_TRUE(dark);
+  dark->Save(FolderItem("winMain-pages-2-dark.png"));
 }
 
 } // namespace
