@@ -640,6 +640,9 @@ TEST_F(WinMainPages, EachPageShowsItsOwnControlsOnlyWhileSelected) {
   EXPECT_FALSE(IsOnScreen(*w.cmdInstallBaseNecessities));
   EXPECT_TRUE(IsOnScreen(*w.OutputArea));
 
+  // Made not to take the focus, the configuration editor takes it once the window has opened.
+  EXPECT_TRUE(w.codeConfigEditor->AllowFocus());
+
   SelectPage(4);
   EXPECT_TRUE(IsOnScreen(*w.btnLocalizer));
   EXPECT_TRUE(IsOnScreen(*w.btnWinHelper));
