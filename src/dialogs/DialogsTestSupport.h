@@ -35,6 +35,8 @@ public:
   std::string EditorText() const override { return editor->txtCode()->Text(); }
   void SetEditorText(const std::string &text) override {
     ++textSets;
+    // What the main window does too: the whole text replaced as one step that Undo takes back.
+    editor->txtCode()->disableReset = true;
     editor->txtCode()->SetText(text);
   }
   std::string CodeTypeFlag() const override { return flag; }
