@@ -30,6 +30,7 @@ public:
     editor = std::make_shared<ctlEditor>();
     editor->SetBounds(0, 0, 700, 500);
     window->AddControl(editor);
+    editor->txtCode()->SetIgnoreRepaint(false);
   }
   platform::DesktopWindow *Window() override { return window.get(); }
   std::string EditorText() const override { return editor->txtCode()->Text(); }
