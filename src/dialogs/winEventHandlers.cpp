@@ -101,6 +101,8 @@ std::shared_ptr<platform::ListBox> winEventHandlers::MakeList(const char *name, 
   list->SetAllowResizableColumns(true);
   list->SetRowSelectionType(ListBox::RowSelectionTypes::Multiple);
   list->SetHasVerticalScrollbar(true);
+  // One-line rows: measured once, not row by row, when the lists are filled.
+  list->SetFixedRowHeights(true);
   // A ctrl-click on the last chosen row would leave none chosen; that row stays chosen instead.
   std::weak_ptr<ListBox> weak = list;
   auto last = std::make_shared<int>(-1);
