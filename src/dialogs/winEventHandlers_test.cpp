@@ -93,6 +93,18 @@ TEST_F(EventHandlersDialog, AnIdThatIsNoScriptNameIsReachedByIdAndTheScriptStill
   EXPECT_TRUE(ScriptChecks(host->EditorText()));
 }
 
+TEST_F(EventHandlersDialog, ListsChooseSeveralRowsAndKeepOneOnceOneIsChosen) {
+  auto w = Open();
+  auto &list = *w->lstEventHandlers;
+  platform::testing::ListClickCell(list, 0, 0);
+  platform::testing::ListClickCell(list, 2, 0, "ctrl");
+  EXPECT_EQ(list.SelectedRowCount(), 2);
+  platform::testing::ListClickCell(list, 2, 0, "ctrl");
+  platform::testing::ListClickCell(list, 0, 0, "ctrl");
+  EXPECT_EQ(list.SelectedRowCount(), 1) << "the last chosen row stays chosen";
+  EXPECT_TRUE(list.RowSelectedAt(0));
+}
+
 TEST_F(EventHandlersDialog, NothingChosenChangesNothingAndKeepsTheDialog) {
   Script("x();");
   auto w = Open();
