@@ -123,34 +123,34 @@ void BM_OpenPluginDialog(benchmark::State &state) {
   OpenModal(state, ShowAddPlugin, winAddPluginInstance);
 }
 
-void BM_WebAddOnALongScript(benchmark::State &state) {
+// One Add of the stubs dialog with two rows of list chosen, on the long script.
+template <class Add>
+void AddOnALongScript(benchmark::State &state, platform::ListBox *(*list)(winEventHandlers &),
+                      Add add) {
   Setup &s = TheSetup();
   for (auto _ : state) {
     state.PauseTiming();
     s.host->SetEditorText(s.script);
     ShowEventHandlers();
     auto w = winEventHandlersInstance();
-    w->lstEventHandlers->SetRowSelectedAt(3, true);
-    w->lstEventHandlers->SetRowSelectedAt(70, true);
+    list(*w)->SetRowSelectedAt(5, true);
+    list(*w)->SetRowSelectedAt(90, true);
     state.ResumeTiming();
-    w->cmdAddEvents_Pressed();
+    add(*w);
     CloseDialogs(state);
   }
 }
 
+void BM_WebAddOnALongScript(benchmark::State &state) {
+  AddOnALongScript(
+      state, [](winEventHandlers &w) { return w.lstEventHandlers.get(); },
+      [](winEventHandlers &w) { w.cmdAddEvents_Pressed(); });
+}
+
 void BM_CordovaAddOnALongScript(benchmark::State &state) {
-  Setup &s = TheSetup();
-  for (auto _ : state) {
-    state.PauseTiming();
-    s.host->SetEditorText(s.script);
-    ShowEventHandlers();
-    auto w = winEventHandlersInstance();
-    w->lstCordovaEventHandlers->SetRowSelectedAt(5, true);
-    w->lstCordovaEventHandlers->SetRowSelectedAt(90, true);
-    state.ResumeTiming();
-    w->cmdAddEvents1_Pressed();
-    CloseDialogs(state);
-  }
+  AddOnALongScript(
+      state, [](winEventHandlers &w) { return w.lstCordovaEventHandlers.get(); },
+      [](winEventHandlers &w) { w.cmdAddEvents1_Pressed(); });
 }
 
 } // namespace

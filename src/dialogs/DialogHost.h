@@ -60,3 +60,7 @@ public:
     return host;
   }
 };
+
+// Shows dialog modally over the registered main window (over every window without one) and
+// returns when it has closed.
+void ShowModalOverMainWindow(platform::DesktopWindow &dialog);

@@ -53,6 +53,7 @@ protected:
         w.cbSnippet->SetSelectedRowIndex(i);
   }
   static void Pick(winAddCodeClip &w, int row) {
+    ASSERT_TRUE(platform::testing::WaitForRows(*w.lstSnippets));
     platform::testing::ListClickCell(*w.lstSnippets, row, 0);
     EXPECT_EQ(w.lstSnippets->SelectedRowIndex(), row);
   }

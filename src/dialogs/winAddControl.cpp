@@ -19,12 +19,7 @@ std::shared_ptr<winAddControl> winAddControlInstance() {
 }
 
 void ShowAddControl() {
-  auto dialog = winAddControlInstance();
-  auto host = DialogHost::Current().lock();
-  if (host && host->Window())
-    dialog->ShowModal(*host->Window());
-  else
-    dialog->ShowModal();
+  ShowModalOverMainWindow(*winAddControlInstance());
 }
 
 winAddControl::winAddControl() {

@@ -16,12 +16,7 @@ std::shared_ptr<winAddPlugin> winAddPluginInstance() {
 }
 
 void ShowAddPlugin() {
-  auto dialog = winAddPluginInstance();
-  auto host = DialogHost::Current().lock();
-  if (host && host->Window())
-    dialog->ShowModal(*host->Window());
-  else
-    dialog->ShowModal();
+  ShowModalOverMainWindow(*winAddPluginInstance());
 }
 
 winAddPlugin::winAddPlugin() {

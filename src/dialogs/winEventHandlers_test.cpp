@@ -85,6 +85,7 @@ TEST_F(EventHandlersDialog, AnIdThatIsNoScriptNameIsReachedByIdAndTheScriptStill
   host->selected = 1;
   Script("");
   auto w = Open();
+  ASSERT_TRUE(platform::testing::WaitForRows(*w->lstEventHandlers));
   // A double click adds the rows chosen then (the clicked one) and closes.
   platform::testing::ListDoubleClickCell(*w->lstEventHandlers, 1, 0);
   EXPECT_TRUE(::testing::RunLoopUntil([&] { return !w->IsOpen(); }));
@@ -96,6 +97,7 @@ TEST_F(EventHandlersDialog, AnIdThatIsNoScriptNameIsReachedByIdAndTheScriptStill
 TEST_F(EventHandlersDialog, ListsChooseSeveralRowsAndKeepOneOnceOneIsChosen) {
   auto w = Open();
   auto &list = *w->lstEventHandlers;
+  ASSERT_TRUE(platform::testing::WaitForRows(list));
   platform::testing::ListClickCell(list, 0, 0);
   platform::testing::ListClickCell(list, 2, 0, "ctrl");
   EXPECT_EQ(list.SelectedRowCount(), 2);
