@@ -100,6 +100,16 @@ TEST_F(ClipManager, ListsCategoriesAndTheirFilesAndLoadsAClip) {
   EXPECT_TRUE(platform::testing::Near(platform::Color(209, 215, 223), 6)(
       shot->PixelAt(other.Left + 200, other.Top + other.Height / 2)));
   SaveDialogShot(*w, "winAddCodeClip");
+  // Dark appearance: no row is painted by the window.
+  platform::testing::PreferDarkTheme(true);
+  platform::testing::ProcessEvents();
+  shot = platform::testing::RenderControl(*w->lstSnippets);
+  platform::testing::PreferDarkTheme(false);
+  ASSERT_TRUE(shot);
+  EXPECT_FALSE(platform::testing::Near(platform::Color(209, 215, 223), 6)(
+      shot->PixelAt(other.Left + 200, other.Top + other.Height / 2)));
+  EXPECT_FALSE(platform::testing::Near(platform::Color(39, 90, 175),
+                                       12)(shot->PixelAt(top.Left + 200, top.Top + 1)));
 
   // Another category empties the list: no clip chosen, editor and name kept.
   Choose(*w, "Empty");
