@@ -33,12 +33,7 @@ struct Setup {
   Setup() {
     testing::InitRuntimeOnce();
     platform::testing::PrepareToolkitForTests();
-    app = std::make_shared<class App>();
-    DesktopApplication::Register(app);
-    app->SetDocumentsFolder(dir.Child("Documents"));
-    app->Event_Opening();
-    host = std::make_shared<TestHost>();
-    DialogHost::Current() = host;
+    host = StartDialogsWorld(app, dir.Child("Documents"));
     host->window->Show();
     platform::testing::WaitForLayout(*host->window, 700, 500);
     host->elements = {"btn1"};

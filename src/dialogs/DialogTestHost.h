@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "dialogs/DialogHost.h"
 #include "editor/control/CodeEditField.h"
 #include "platform/gui/DesktopWindow.h"
@@ -79,3 +80,16 @@ public:
   std::vector<std::string> plugins;
   int clipListRebuilds = 0, writeErrors = 0;
 };
+
+// The application object of a run over documents (its data folder installed from the program's
+// seed when it opens), and a stand-in main window registered as the dialogs' host.
+inline std::shared_ptr<TestHost> StartDialogsWorld(std::shared_ptr<class App> &app,
+                                                   const platform::FolderItem &documents) {
+  app = std::make_shared<class App>();
+  DesktopApplication::Register(app);
+  app->SetDocumentsFolder(documents);
+  app->Event_Opening();
+  auto host = std::make_shared<TestHost>();
+  DialogHost::Current() = host;
+  return host;
+}

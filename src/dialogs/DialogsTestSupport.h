@@ -52,12 +52,7 @@ protected:
       a.Kind = platform::ScriptedAnswers::Answer::Kinds::Button;
       return a;
     });
-    app = std::make_shared<class App>();
-    DesktopApplication::Register(app);
-    app->SetDocumentsFolder(dir.Child("Documents"));
-    app->Event_Opening();
-    host = std::make_shared<TestHost>();
-    DialogHost::Current() = host;
+    host = StartDialogsWorld(app, dir.Child("Documents"));
   }
   void TearDown() override {
     platform::ScriptedAnswers::Reset();
