@@ -12,8 +12,11 @@ GtkClipboard *Board() {
 } // namespace
 
 void Clipboard::SetText(const std::string &text) {
-  if (GtkClipboard *board = Board())
+  if (GtkClipboard *board = Board()) {
     gtk_clipboard_set_text(board, text.data(), static_cast<gint>(text.size()));
+    // Handed to the desktop's clipboard keeper at exit, so the text outlives the program.
+    gtk_clipboard_set_can_store(board, nullptr, 0);
+  }
 }
 
 std::string Clipboard::Text() {
