@@ -47,6 +47,8 @@ void winMain::CreateControls() {
   CreateControls4();
   CreateControls5();
   CreateControls6();
+  CreateControls7();
+  CreateControls8();
 }
 
 void winMain::CreateControls1() {
@@ -57,6 +59,7 @@ void winMain::CreateControls1() {
 
 void winMain::CreateControls2() {
   CreateCodeEditor();
+  CreateToolboxBar();
 }
 
 void winMain::CreateControls3() {
@@ -70,8 +73,13 @@ void winMain::CreateControls4() {
 
 void winMain::CreateControls5() {
   CreateEmulatorPaneContents();
+  CreateResourcesPanel();
 }
 
 void winMain::CreateControls6() {
+  CreateColorCopyButtons();
   CreateSidebarRight();
+  CreateToolboxList();
+  CreateResourcesSwitch();
+  CreateDebugAndCSSPad();
 }
