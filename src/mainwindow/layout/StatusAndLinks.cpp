@@ -14,6 +14,7 @@
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/Rectangle.h"
 #include "platform/io/FolderItem.h"
+#include "platform/sys/DesktopAppearance.h"
 #include "platform/sys/Runtime.h"
 #include "preview/DevServerControls.h"
 #include "preview/HTTPServer.h"
@@ -98,6 +99,11 @@ void winMain::WireToolbarAndServer() {
     Placard1->SetVisible(false);
     DisclosureTriangle1->SetValue(false);
     Placard1->Refresh();
+  };
+  // The placard keeps the fill it got when the window opened.
+  Placard1->Opening = [this] {
+    if (platform::IsDarkAppearance())
+      Placard1->SetFillColor(platform::Color(80, 80, 80));
   };
   for (const auto &link :
        {cOnsenAPI, cRegEXr, cMozillaAPI, cCNDJSLibraries, cPiNetworkDevAppSandbox, cPayPalAPI,

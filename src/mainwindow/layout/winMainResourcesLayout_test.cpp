@@ -695,6 +695,20 @@ TEST_F(WinMainResourcesLayout, ThePopoverStartsAndStopsTheServerAndShowsItsState
   EXPECT_FALSE(::testing::RawTestClient(port).Connected()) << "nothing listens any more";
 }
 
+TEST_F(WinMainResourcesLayout, OpeningFillsThePopoverAndThePlacardForTheAppearance) {
+  platform::testing::PreferDarkTheme(true);
+  ShowAt(1518, 910);
+  EXPECT_EQ(window->Placard1->FillColor(), Color(80, 80, 80));
+  EXPECT_EQ(window->ppServer->FillColor(), Color(50, 50, 50));
+  // A bright desktop keeps the layout's white placard.
+  window->Close();
+  platform::testing::PreferDarkTheme(false);
+  window = std::make_shared<winMain>();
+  ShowAt(1518, 910);
+  EXPECT_EQ(window->Placard1->FillColor(), Color(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(window->ppServer->FillColor(), Color(0xFF, 0xFF, 0xFF));
+}
+
 TEST_F(WinMainResourcesLayout, ScreenshotsOfTheEditorPageAndTheColourTool) {
   for (bool dark : {false, true}) {
     platform::testing::PreferDarkTheme(dark);
