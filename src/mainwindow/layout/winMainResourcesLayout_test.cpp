@@ -395,6 +395,8 @@ TEST_F(WinMainResourcesLayout, ListsFieldsSlidersAndSegmentsStartAsMade) {
   EXPECT_EQ(w.lstCSSRules->HeaderAt(1), "Property Explanation");
   EXPECT_EQ(w.lstCSSRules->RowCount(), 0) << "headings are not a row of data";
   EXPECT_EQ(w.LbControls->RowCount(), 0);
+  // Rows of 24 in the toolbox list and of 20 in the CSS rules.
+  EXPECT_EQ(w.LbControls->DefaultRowHeight() - w.lstCSSRules->DefaultRowHeight(), 4);
   EXPECT_TRUE(w.tvAssets->AllowRowReordering());
   EXPECT_EQ(w.QRVLibraryListbox1->SelectedIndex, -1);
   EXPECT_TRUE(w.txtDebug->ReadOnly());
