@@ -1,5 +1,5 @@
-// What the status bar, the reference library, the build-shell watch and the server pop-over do
-// by themselves, once the layout has made them.
+// What the status bar, its console and maintenance switches, the reference library, the build-shell
+// watch and the server pop-over do by themselves, once the layout has made them.
 #include <array>
 
 #include "app/App.h"
@@ -8,11 +8,14 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/CheckBox.h"
 #include "platform/gui/DisclosureTriangle.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/MouseCursor.h"
+#include "platform/gui/PagePanel.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/Rectangle.h"
+#include "platform/gui/TextArea.h"
 #include "platform/io/FolderItem.h"
 #include "platform/sys/DesktopAppearance.h"
 #include "platform/sys/Runtime.h"
@@ -93,6 +96,41 @@ void winMain::OpenReferenceLink(const std::string &linkName,
 }
 
 void winMain::WireToolbarAndServer() {
+  // The status bar's console switch: the console text, its bar and the capture option come and
+  // go together, and the editor ends at the bar's top while they show (at the CSS pad's top, or
+  // the page's foot, while they do not).
+  bDebug->SetMouseCursor(platform::MouseCursors::FingerPointer);
+  bDebug->MouseDown = [this](int, int) {
+    const bool show = !consoledebugbar->Visible();
+    int bottom = TabPanel2->Top() + TabPanel2->Height();
+    if (show)
+      bottom = consoledebugbar->Top();
+    else if (cssHelperPad->Visible())
+      bottom = cssHelperPad->Top();
+    cEditorHolder->SetHeight(bottom - cEditorHolder->Top());
+    for (const auto &c : std::initializer_list<std::shared_ptr<platform::DesktopUIControl>>{
+             txtDebug, consoledebugbar, chkCaptureJavaScriptErrorsWarnings})
+      c->SetVisible(show);
+    return false;
+  };
+  // The maintenance switch shows only in the studio's maintenance mode, and leads to page 4.
+  bAdminInterface->Opening = [this] {
+    bool maintenance = false;
+    try {
+      maintenance = App().DebugApplication();
+    } catch (const platform::RuntimeException &) {
+      // No application object (a window made on its own): no maintenance mode.
+    }
+    if (maintenance) {
+      bAdminInterface->SetVisible(true);
+      bAdminInterface->SetMouseCursor(platform::MouseCursors::FingerPointer);
+    }
+  };
+  bAdminInterface->MouseDown = [this](int, int) {
+    TabPanel2->SetSelectedPanelIndex(3);
+    return false;
+  };
+
   // The reference library: the triangle opens the placard; leaving the placard closes both.
   DisclosureTriangle1->Pressed = [this] { Placard1->SetVisible(DisclosureTriangle1->Value()); };
   Placard1->MouseExit = [this] {

@@ -9,9 +9,13 @@
 #include <map>
 #include <set>
 
+#include "app/App.h"
+#include "app/DesktopApplication.h"
 #include "mainwindow/shell/winMain.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/CheckBox.h"
 #include "platform/gui/DesktopColorPicker.h"
 #include "platform/gui/DisclosureTriangle.h"
 #include "platform/gui/GuiTestSupport.h"
@@ -593,6 +597,50 @@ TEST_F(WinMainResourcesLayout, StatusReportsTextAndPercent) {
     EXPECT_EQ(OnScreen(window->pProgress), c.barShown);
     EXPECT_DOUBLE_EQ(window->pProgress->Fraction(), c.fraction);
   }
+}
+
+TEST_F(WinMainResourcesLayout, TheConsoleSwitchShowsTheConsoleAboveTheEditorsEnd) {
+  ShowAt(1518, 910);
+  auto editorBottom = [&] {
+    return window->cEditorHolder->Top() + window->cEditorHolder->Height();
+  };
+  ASSERT_EQ(editorBottom(), 890);
+  platform::testing::Click(*window->bDebug, 5, 5);
+  platform::testing::ProcessEvents();
+  for (const std::shared_ptr<DesktopUIControl> &c :
+       std::initializer_list<std::shared_ptr<DesktopUIControl>>{
+           window->txtDebug, window->consoledebugbar, window->chkCaptureJavaScriptErrorsWarnings})
+    EXPECT_TRUE(c->Visible()) << c->Name();
+  EXPECT_EQ(editorBottom(), 613);
+  platform::testing::Click(*window->bDebug, 5, 5);
+  EXPECT_FALSE(window->txtDebug->Visible() || window->consoledebugbar->Visible());
+  EXPECT_EQ(editorBottom(), 890);
+  // With the CSS pad up, the editor gives the pad its place again.
+  window->cssHelperPad->SetVisible(true);
+  platform::testing::Click(*window->bDebug, 5, 5);
+  platform::testing::Click(*window->bDebug, 5, 5);
+  EXPECT_EQ(editorBottom(), 613);
+  // Taller, the console keeps its height at the foot and the editor ends above its bar.
+  window->cssHelperPad->SetVisible(false);
+  platform::testing::Click(*window->bDebug, 5, 5);
+  ShowAt(1518, 1000);
+  EXPECT_EQ(window->txtDebug->Top(), 728);
+  EXPECT_EQ(editorBottom(), window->consoledebugbar->Top());
+}
+
+TEST_F(WinMainResourcesLayout, TheMaintenanceSwitchShowsOnlyInMaintenanceMode) {
+  ShowAt(1518, 910);
+  EXPECT_FALSE(window->bAdminInterface->Visible()) << "no application object: no maintenance";
+  window->Close();
+  auto app = std::make_shared<class App>();
+  app->SetDebugApplication(true);
+  DesktopApplication::Register(app);
+  platform::ScopeGuard unregister([] { DesktopApplication::Register(nullptr); });
+  window = std::make_shared<winMain>();
+  ShowAt(1518, 910);
+  ASSERT_TRUE(OnScreen(window->bAdminInterface));
+  platform::testing::Click(*window->bAdminInterface, 5, 5);
+  EXPECT_EQ(window->TabPanel2->SelectedPanelIndex(), 3);
 }
 
 TEST_F(WinMainResourcesLayout, ShellTimerTicksWhileHiddenAndWithoutAShell) {
