@@ -31,6 +31,7 @@ class Picture;
   X(xcode64)
 
 #define ZS_PICTURES_PLAIN(X)                                                                       \
+  X(adminicon)                                                                                     \
   X(android20)                                                                                     \
   X(apple20)                                                                                       \
   X(blank)                                                                                         \

@@ -37,19 +37,16 @@ DevServerControls::DevServerControls(platform::DesktopWindow &window,
   cLoadFromLocalServer->SetTooltip("Run App in Default Web Browser");
   cLoadFromLocalServer->SetVisible(false);
   cLoadFromLocalServer->SetEnabled(false);
-  preview::OnPress(cLoadFromLocalServer, [this] { RunInBrowser(""); });
   cLoadFromLocalServerApple = PlaceControl<Canvas>(window, "cLoadFromLocalServerApple", 1274, 6, 20,
                                                    20, false, true, true, false, toolbar);
   cLoadFromLocalServerApple->SetBackdrop(apple20());
   cLoadFromLocalServerApple->SetTooltip("Run App in Default Web Browser under iOS Platform");
   cLoadFromLocalServerApple->SetVisible(false);
-  preview::OnPress(cLoadFromLocalServerApple, [this] { RunInBrowser("ios"); });
   cLoadFromLocalServerAndroid = PlaceControl<Canvas>(window, "cLoadFromLocalServerAndroid", 1274,
                                                      33, 20, 20, false, true, true, false, toolbar);
   cLoadFromLocalServerAndroid->SetBackdrop(android20());
   cLoadFromLocalServerAndroid->SetTooltip("Run App in Default Web Browser under Android Platform");
   cLoadFromLocalServerAndroid->SetVisible(false);
-  preview::OnPress(cLoadFromLocalServerAndroid, [this] { RunInBrowser("android"); });
   Separator7 = PlaceControl<Separator>(window, "Separator7", 1303, 6, 6, 48, false, true, true,
                                        false, toolbar);
   Separator7->SetVisible(false);
@@ -58,7 +55,6 @@ DevServerControls::DevServerControls(platform::DesktopWindow &window,
                                       false, toolbar);
   cServerState->SetBackdrop(serveroffline());
   cServerState->SetTooltip("Development Server");
-  preview::OnPress(cServerState, [this] { cServerState_MouseDown(); });
 
   // The pop-over is made where it opens (its opening moves it there), over the toolbar's right.
   const int px = 1108, py = 5;
@@ -67,17 +63,12 @@ DevServerControls::DevServerControls(platform::DesktopWindow &window,
   ppServer->SetBorderThickness(1);
   ppServer->SetFillColor(IsDarkAppearance() ? Color(50, 50, 50) : Color(255, 255, 255));
   ppServer->SetVisible(false);
-  ppServer->MouseExit = [this] { ppServer_MouseExit(); };
   SimActBar8 = PlaceControl<BackgroundCanvas>(window, "SimActBar8", px, py, 326, 55, false, true,
                                               true, false, ppServer);
   Canvas5 = PlaceControl<Canvas>(window, "Canvas5", px + 12, py + 6, 48, 48, false, true, true,
                                  false, ppServer);
   Canvas5->SetBackdrop(serversettings48());
   Canvas5->SetTooltip("Development Server Configuration");
-  Canvas5->MouseDown = [this](int, int) {
-    Canvas5_MouseDown();
-    return false;
-  };
   lblStatus = PlaceControl<Label>(window, "lblStatus", px + 72, py + 20, 176, 20, false, true, true,
                                   false, ppServer);
   lblStatus->SetTextAlignment(TextAlignments::Center);
@@ -88,7 +79,6 @@ DevServerControls::DevServerControls(platform::DesktopWindow &window,
                                     true, false, ppServer);
   cStartStop->SetBackdrop(Starticon48());
   cStartStop->SetTooltip("Start/Stop Local Development Server");
-  preview::OnPress(cStartStop, [this] { cStartStop_MouseDown(); });
   ServerPanel = PlaceControl<PagePanel>(window, "ServerPanel", px + 3, py + 56, 318, 44, false,
                                         true, true, false, ppServer);
   ServerPanel->SetPanelCount(2);
@@ -106,12 +96,38 @@ DevServerControls::DevServerControls(platform::DesktopWindow &window,
   ServerURL->SetUnderline(true);
   ServerURL->SetTextAlignment(TextAlignments::Center);
   ServerURL->SetText(ServerAddress("", true));
+  Wire();
+}
+
+DevServerControls::DevServerControls(const Controls &c, std::shared_ptr<HTTPServer> server)
+    : cServerState(c.cServerState), ppServer(c.ppServer), SimActBar8(c.SimActBar8),
+      Canvas5(c.Canvas5), lblStatus(c.lblStatus), Separator3(c.Separator3),
+      cStartStop(c.cStartStop), ServerPanel(c.ServerPanel),
+      lblDevServerAccessibility(c.lblDevServerAccessibility), ServerURL(c.ServerURL),
+      cLoadFromLocalServer(c.cLoadFromLocalServer),
+      cLoadFromLocalServerApple(c.cLoadFromLocalServerApple),
+      cLoadFromLocalServerAndroid(c.cLoadFromLocalServerAndroid), Separator7(c.Separator7),
+      server_(std::move(server)) {
+  Wire();
+}
+
+void DevServerControls::Wire() {
+  using namespace platform;
+  preview::OnPress(cLoadFromLocalServer, [this] { RunInBrowser(""); });
+  preview::OnPress(cLoadFromLocalServerApple, [this] { RunInBrowser("ios"); });
+  preview::OnPress(cLoadFromLocalServerAndroid, [this] { RunInBrowser("android"); });
+  preview::OnPress(cServerState, [this] { cServerState_MouseDown(); });
+  ppServer->MouseExit = [this] { ppServer_MouseExit(); };
+  Canvas5->MouseDown = [this](int, int) {
+    Canvas5_MouseDown();
+    return false;
+  };
+  preview::OnPress(cStartStop, [this] { cStartStop_MouseDown(); });
   ServerURL->SetMouseCursor(MouseCursors::FingerPointer);
   ServerURL->MouseDown = [this](int, int) {
     ServerURL_MouseDown();
     return false;
   };
-
   if (server_)
     server_->ServerStopped = [this] { BuiltInServer_ServerStopped(); };
 }
@@ -141,6 +157,13 @@ void DevServerControls::cServerState_MouseDown() {
 
 void DevServerControls::ppServer_MouseExit() {
   ppServer->SetVisible(false);
+}
+
+void DevServerControls::ppServer_Opening() {
+  ppServer->SetLeft(1108);
+  ppServer->SetTop(5);
+  ppServer->SetFillColor(platform::IsDarkAppearance() ? platform::Color(50, 50, 50)
+                                                      : platform::Color(255, 255, 255));
 }
 
 void DevServerControls::Canvas5_MouseDown() {

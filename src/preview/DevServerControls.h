@@ -26,6 +26,22 @@ public:
   // Places the controls in window coordinates, in toolbar when one is given, else in the window.
   DevServerControls(platform::DesktopWindow &window, std::shared_ptr<HTTPServer> server,
                     const std::shared_ptr<platform::DesktopUIControl> &toolbar = nullptr);
+  // The controls as a window's own layout made them, in their places: the same behaviour is put
+  // on them (each must be there).
+  struct Controls {
+    std::shared_ptr<platform::Canvas> cServerState;
+    std::shared_ptr<platform::Rectangle> ppServer;
+    std::shared_ptr<platform::Canvas> SimActBar8, Canvas5;
+    std::shared_ptr<platform::Label> lblStatus;
+    std::shared_ptr<platform::Separator> Separator3;
+    std::shared_ptr<platform::Canvas> cStartStop;
+    std::shared_ptr<platform::PagePanel> ServerPanel;
+    std::shared_ptr<platform::Label> lblDevServerAccessibility, ServerURL;
+    std::shared_ptr<platform::Canvas> cLoadFromLocalServer, cLoadFromLocalServerApple,
+        cLoadFromLocalServerAndroid;
+    std::shared_ptr<platform::Separator> Separator7;
+  };
+  DevServerControls(const Controls &controls, std::shared_ptr<HTTPServer> server);
   ~DevServerControls();
   DevServerControls(const DevServerControls &) = delete;
   DevServerControls &operator=(const DevServerControls &) = delete;
@@ -65,6 +81,9 @@ public:
 
   void cServerState_MouseDown();
   void ppServer_MouseExit();
+  // The pop-over opens where it is seen: over the toolbar's right end, filled for the appearance
+  // (a layout that makes it elsewhere binds this to its Opening).
+  void ppServer_Opening();
   void Canvas5_MouseDown();
   void cStartStop_MouseDown();
   void ServerURL_MouseDown();
@@ -78,4 +97,5 @@ private:
   bool switching_ = false; // a start or stop is under way: presses meanwhile are ignored
   std::string Text(const std::string &key, const std::string &defaultText) const;
   void ShowStopped();
+  void Wire();
 };

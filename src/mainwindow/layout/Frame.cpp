@@ -47,6 +47,8 @@ void winMain::CreateControls() {
   CreateControls4();
   CreateControls5();
   CreateControls6();
+  CreateControls7();
+  CreateControls8();
 }
 
 void winMain::CreateControls1() {
@@ -59,6 +61,7 @@ void winMain::CreateControls1() {
 void winMain::CreateControls2() {
   CreateCodeEditor();
   CreateAvailablePluginsGroup();
+  CreateToolboxBar();
   CreateSidebarLeft();
   CreateAppSettingsDetails();
 }
@@ -79,16 +82,21 @@ void winMain::CreateControls4() {
 void winMain::CreateControls5() {
   CreateEmulatorPaneContents();
   CreateBuildPageHeading();
+  CreateResourcesPanel();
 }
 
 void winMain::CreateControls6() {
+  CreateColorCopyButtons();
   CreateRunControls();
   CreateSidebarRight();
   CreateBuildControls();
   CreateAppManifestOption();
   CreateSigningPanel();
   CreateMaintenanceTools();
+  CreateToolboxList();
   CreateConfigFileButtons();
   CreateMaintenanceHelperAndTitle();
+  CreateResourcesSwitch();
   CreateFrameworksPlacard();
+  CreateDebugAndCSSPad();
 }

@@ -296,13 +296,15 @@ TEST_F(WinMainLayout, FrameIsBuiltHiddenWithItsLimitsAndTheSharedMenuBar) {
 }
 
 TEST_F(WinMainLayout, EveryControlHasItsKindParentPlaceAndStartState) {
-  // Creation order is the table's order, and no control lies outside the table.
-  ASSERT_EQ(window->ControlCount(), std::size(kControls));
+  // Creation order is the table's order; the other panes' tables hold the controls between.
+  size_t at = 0;
   for (size_t i = 0; i < std::size(kControls); ++i) {
     const Expected &e = kControls[i];
     SCOPED_TRACE(e.name);
-    auto c = window->ControlAt(i);
-    EXPECT_EQ(c->Name(), e.name);
+    while (at < window->ControlCount() && window->ControlAt(at)->Name() != e.name)
+      ++at;
+    ASSERT_LT(at, window->ControlCount()) << "missing or out of order";
+    auto c = window->ControlAt(at);
     EXPECT_EQ(c->ClassName(), e.kind);
     auto parent = c->Parent();
     EXPECT_EQ(parent ? parent->Name() : std::string(), e.parent);

@@ -27,14 +27,27 @@ class CodeEditField;
 class QRVAdvancedCanvas;
 class QRVAutoDatabaseSQLite;
 
-// The kinds the settings, native build and maintenance pages add.
+// The kinds the settings, native build, maintenance and resources pages, the toolbox, the status
+// bar, the top toolbar and the server add.
 namespace platform {
 class ComboBox;
+class DesktopColorPicker;
+class DisclosureTriangle;
+class FolderItem;
 class GroupBox;
+class HTMLViewer;
 class ImageViewer;
+class ProgressBar;
 class PushButton;
 class Rectangle;
+class SearchField;
+class Thread;
+class Timer;
 } // namespace platform
+class DevServerControls;
+class HTTPServer;
+class QRVLibraryListbox;
+class SimColorSlider;
 
 class winMain : public platform::DesktopWindow {
 public:
@@ -134,6 +147,67 @@ public:
   // plug-ins offered for a native project at start; each row is one line.
   static const char *const kLanguageNames;
   static const char *const kAvailablePlugins;
+  // The resources pane, the toolbox and CSS pad, the status bar, the top toolbar, the reference
+  // links, the server pop-over and their members.
+  std::shared_ptr<platform::PagePanel> tpanResources;
+  std::shared_ptr<platform::SegmentedButton> segToolsPanel;
+  std::shared_ptr<platform::BevelButton> cmdLoadControls, cmdAddTool, cmdRefreshLibraries,
+      cmdAddColorToUserProfile, cmdRemoveAsset, cmdBrowseforAsset, cmdControlToolbox_refresh;
+  std::shared_ptr<platform::ListBox> lstLibraries, lstUserColors, tvAssets, LbControls, lstCSSRules;
+  std::shared_ptr<platform::TextField> txtColor, txtAssetName, txtG, txtB, txtR;
+  std::shared_ptr<SimColorSlider> simBlue, simGreen, simRed;
+  std::shared_ptr<platform::Canvas> cPicker, cColorGrabber, cColorWheel1, cCopyColorCode,
+      cCopyColorCode1;
+  std::shared_ptr<QRVLibraryListbox> QRVLibraryListbox1;
+  std::shared_ptr<platform::Label> lblProjectAssets, lblAvailableLibraries, lblToolbox,
+      lblToolboxCount;
+  std::shared_ptr<platform::HTMLViewer> hImageWell;
+  std::shared_ptr<platform::Canvas> SimActBar7, cssHelperPad;
+  std::shared_ptr<platform::TextArea> txtDebug;
+  std::shared_ptr<platform::SearchField> searchCSS;
+  // The status bar.
+  std::shared_ptr<platform::Canvas> SimActBar2, bDebug, bDebug1, bAdminInterface;
+  std::shared_ptr<platform::ProgressBar> pProgress;
+  std::shared_ptr<platform::Label> lStatus;
+  // The top toolbar and the page switches.
+  std::shared_ptr<platform::Canvas> SimActBar3, cOpenProject, cSaveProjectAs, cNewProject,
+      cSaveProject, cServerState, cLoadFromLocalServerAndroid, cLoadFromLocalServerApple,
+      cLoadFromLocalServer, cSaveAppAsSingleInterface, cPhoneViewer, ciHolder,
+      cSaveAppAsSingleInterface2, cSaveAppAsSingleInterface1, cSaveAppAsSingleInterface3;
+  std::shared_ptr<platform::Separator> Separator2, Separator4, Separator7;
+  std::shared_ptr<platform::DisclosureTriangle> DisclosureTriangle1;
+  // The reference-link placard and its twelve links.
+  std::shared_ptr<platform::Rectangle> Placard1;
+  std::shared_ptr<platform::Canvas> cStripeAPI, cStellarAPI, cWeb3JS, cMozillaAPI1, cChromeAPIs,
+      cFontAwesome, cPayPalAPI, cPiNetworkDevAppSandbox, cCNDJSLibraries, cMozillaAPI, cRegEXr,
+      cOnsenAPI;
+  // The grey cover of the views side panel and the development server's pop-over.
+  std::shared_ptr<platform::Rectangle> Rectangle1, ppServer;
+  std::shared_ptr<platform::Canvas> SimActBar8, Canvas5, cStartStop;
+  std::shared_ptr<platform::Separator> Separator3;
+  std::shared_ptr<platform::Label> lblStatus, ServerURL, lblDevServerAccessibility;
+  std::shared_ptr<platform::PagePanel> ServerPanel;
+  // The non-visual members of the last two batches.
+  std::shared_ptr<platform::Timer> ShellTimer;
+  std::shared_ptr<platform::Thread> thVersions;
+  std::shared_ptr<platform::DesktopColorPicker> ColorPicker1, ThemeSettingColorPicker,
+      BackgroundSettingColorPicker, TitleSettingColorPicker;
+  std::shared_ptr<HTTPServer> BuiltInServer;
+  // What the server's controls do (start, stop, state, the browser buttons).
+  std::shared_ptr<DevServerControls> ServerControls;
+  // The status line and its progress bar: percent 0 hides the bar, any other value shows it.
+  void SetStatus(const std::string &text, int percent);
+  // The build shell's watch: ShellTimer calls it every 250 ms from construction on; the native
+  // build sets it once it has a shell (unset, the tick does nothing).
+  std::function<void()> ShellWatch;
+  void ShellTimer_Action();
+  // The address a reference-link canvas opens: the setting of that name in the section
+  // "ReferenceLinks" of the studio's settings, or the address the studio ships with.
+  static std::string ReferenceLinkAddress(const platform::FolderItem &dataFolder,
+                                          const std::string &linkName);
+  // Opens a link's address (as set in dataFolder) in the desktop browser; only http and https
+  // addresses go out. A press on a link passes the running studio's data folder.
+  void OpenReferenceLink(const std::string &linkName, const platform::FolderItem &dataFolder);
 
 private:
   void CreateControls0();
@@ -173,4 +247,21 @@ private:
   void CreateConfigFileButtons();
   void CreateMaintenanceHelperAndTitle();
   void CreateFrameworksPlacard();
+  // The resources pane, the toolbox and CSS pad, the status bar, the toolbar, links and server.
+  void CreateControls7();
+  void CreateControls8();
+  void CreateToolboxBar();
+  void CreateResourcesPanel();
+  void CreateColorCopyButtons();
+  void CreateToolboxList();
+  void CreateResourcesSwitch();
+  void CreateDebugAndCSSPad();
+  void CreateStatusBar();
+  void CreateTopToolbar();
+  void CreatePageSwitches();
+  void CreateLinkPlacard();
+  void CreateLinks();
+  void CreateServerPopover();
+  void CreateServerAndPickers();
+  void WireToolbarAndServer();
 };

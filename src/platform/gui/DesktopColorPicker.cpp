@@ -63,6 +63,9 @@ void DesktopColorPicker::SetSelectedColor(const Color &c) {
 std::shared_ptr<DesktopWindow> DesktopColorPicker::ParentWindow() const {
   if (auto window = parentWindow_.lock())
     return window;
+  if (ownerWindow_)
+    if (auto window = ownerWindow_->weak_from_this().lock())
+      return window;
   return Window();
 }
 

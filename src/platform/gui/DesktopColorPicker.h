@@ -68,6 +68,15 @@ private:
   bool hasAlpha_ = false;
   std::string title_;
   std::weak_ptr<DesktopWindow> parentWindow_;
+
+public:
+  // A window that keeps the picker as a member from inside its own construction, before it has
+  // a shared self to give SetParentWindow: ParentWindow() takes it from the window when asked.
+  // The window must outlive the picker (it owns it).
+  void SetOwnerWindow(DesktopWindow *window) { ownerWindow_ = window; }
+
+private:
+  DesktopWindow *ownerWindow_ = nullptr;
 };
 
 } // namespace platform

@@ -30,6 +30,19 @@ TEST(TextFieldMask, FitsDigitPositionsAndLiterals) {
   };
   for (const auto &c : cases)
     EXPECT_EQ(TextField::FitsMask(c.mask, c.text), c.fits) << c.mask << " / " << c.text;
+  // Letter-or-digit places and escaped literals: a colour field's fixed "#" and eight places.
+  const Case more[] = {
+      {"\\#AAAAAAAA", "#0000FF", true},
+      {"\\#AAAAAAAA", "#ff00AA11", true},
+      {"\\#AAAAAAAA", "0000FF", false},
+      {"\\#AAAAAAAA", "#00-0", false},
+      {"\\#AAAAAAAA", "#0000FF001", false},
+      {"A\\A", "zA", true},
+      {"A\\A", "zB", false},
+      {"A", "\xc3\xa9", false},
+  };
+  for (const auto &c : more)
+    EXPECT_EQ(TextField::FitsMask(c.mask, c.text), c.fits) << c.mask << " / " << c.text;
 }
 
 TEST_F(FieldWindow, MaskAndLimitBindTypingAndPastingOnly) {

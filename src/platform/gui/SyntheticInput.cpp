@@ -40,7 +40,9 @@ GtkWidget *MouseTarget(DesktopUIControl &c, double &dx, double &dy) {
 }
 
 void Send(GtkWidget *w, GdkEvent *ev) {
-  gtk_widget_event(w, ev);
+  // As the toolkit's own delivery: an insensitive (disabled) widget gets no input.
+  if (gtk_widget_is_sensitive(w))
+    gtk_widget_event(w, ev);
   gdk_event_free(ev);
 }
 

@@ -108,11 +108,26 @@ bool TextField::FitsMask(const std::string &mask, const std::string &text) {
   if (mask.empty())
     return true;
   const std::u32string m = ToUtf32(mask), t = ToUtf32(text);
-  if (t.size() > m.size())
-    return false;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (m[i] == U'#' ? !(t[i] >= U'0' && t[i] <= U'9') : t[i] != m[i])
+  auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+  auto letter = [](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); };
+  size_t at = 0;
+  for (char32_t ch : t) {
+    if (at >= m.size())
       return false;
+    char32_t place = m[at++];
+    if (place == U'\\' && at < m.size()) {
+      // An escaped character stands for itself, "#" and "A" included.
+      if (ch != m[at++])
+        return false;
+    } else if (place == U'#') {
+      if (!digit(ch))
+        return false;
+    } else if (place == U'A') {
+      if (!digit(ch) && !letter(ch))
+        return false;
+    } else if (ch != place) {
+      return false;
+    }
   }
   return true;
 }

@@ -45,7 +45,8 @@ public:
   // Points; 0: the system size.
   double FontSize() const { return fontSize_; }
   void SetFontSize(double size);
-  // An input mask: each "#" is one digit position, any other character stands for itself.
+  // An input mask: each "#" is one digit position, each "A" one letter or digit, "\\" makes the
+  // next character a literal, and any other character stands for itself.
   // Typing and pasting only put in what fits the mask; text set from code is kept whole.
   const std::string &Mask() const { return mask_; }
   void SetMask(std::string mask);
