@@ -45,7 +45,8 @@ winNewView::winNewView() {
   SetHasMaximizeButton(false);
   SetHasFullScreenButton(false);
   SetHasBackgroundColor(false);
-  SetPlacement(Placements::ParentWindowScreen);
+  // Placed by the opening step, over the main window whoever shows it.
+  SetPlacement(Placements::Default);
 
   sView = PlaceControl<SegmentedButton>(*this, "sView", 174, 10, 200, 25, true, true, false, false);
   for (const char *caption : {"Basic", "Templates"}) {
@@ -76,7 +77,8 @@ winNewView::winNewView() {
                  "appropriate file extensions in the view name. View type and name may be changed "
                  "after creation.");
   Label4->SetMultiline(true);
-  Label4->SetFontSize(11);
+  // A point here is larger than the one the layout was drawn for: 10 keeps the text in its box.
+  Label4->SetFontSize(10);
   Label3 = label("Label3", 2, 58, 175, 20, false, true, "Quick Create");
   Label3->SetBold(true);
   Label3->SetFontSize(14);
@@ -84,7 +86,7 @@ winNewView::winNewView() {
   Separator1 = PlaceControl<Separator>(*this, "Separator1", 174, 55, 7, 180, true, false, false,
                                        true, pView, 0);
   Label2 = label("Label2", 2, 155, 175, 20, false, true, "Create MainPage (index.html)");
-  Label2->SetFontSize(11);
+  Label2->SetFontSize(10);
   Label2->SetTextAlignment(TextAlignments::Center);
   cCreateIndexPage = PlaceControl<Canvas>(*this, "cCreateIndexPage", 58, 88, 64, 64, true, false,
                                           false, true, pView, 0);
