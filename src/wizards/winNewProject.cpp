@@ -79,11 +79,12 @@ winNewProject::winNewProject() {
   };
   lstRecent->DoublePressed = [this](int, int) { lstRecent_DoublePressed(); };
 
-  Canvas1 = PlaceControl<Canvas>(*this, "Canvas1", 360, 24, 128, 128, true, true, false, false);
+  Canvas1 = PlaceControl<Canvas>(*this, "Canvas1", 340, 24, 128, 128, true, true, false, false);
   Canvas1->SetBackdrop(slogo128());
-  Label1 = PlaceControl<Label>(*this, "Label1", 496, 66, 249, 44, true, true, false, false);
+  Label1 = PlaceControl<Label>(*this, "Label1", 474, 66, 281, 44, true, true, false, false);
   Label1->SetText("Zentavo Studio");
-  Label1->SetFontSize(30);
+  // Our points are larger than those the layout was drawn with: 26 fits the name beside the logo.
+  Label1->SetFontSize(26);
   Label1->SetTextAlignment(TextAlignments::Center);
   Label1->SetTextColor(Color(0, 0, 0));
 
