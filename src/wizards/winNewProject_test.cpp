@@ -159,3 +159,34 @@ TEST_F(Welcome, FieldsFollowEachKeyAndEveryButtonGoesOnOrCloses) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Welcome, NewProjectShowsAFreshWindowModallyOverTheMainWindow) {
+  auto single = Open();
+  pt::TypeText(*single->tAppName, "Kept");
+  std::shared_ptr<winNewProject> fresh;
+  bool modal = false;
+  auto poll = platform::Runtime::TimeoutAdd(20, [&] {
+    for (auto &window : platform::DesktopWindow::Windows())
+      if (auto p = std::dynamic_pointer_cast<winNewProject>(window);
+          p && p != single && p->Visible()) {
+        fresh = p;
+        modal = p->IsModal();
+        p->Close();
+        return false;
+      }
+    return true;
+  });
+  ShowNewProjectModal(*main); // returns once the fresh window has closed
+  if (!fresh)
+    platform::Runtime::RemoveSource(poll);
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(fresh->IsClosed());
+  EXPECT_EQ(fresh->tAppName->Text(), "");
+  EXPECT_FALSE(single->IsClosed());
+  EXPECT_EQ(winNewProjectInstance(), single);
+}
+
+} // namespace
