@@ -153,6 +153,9 @@ void winNewProject::Event_Opening() {
                                                 App().FrameworkPath().Child("localization"),
                                                 "newproject", App().Language());
   LoadRecentList();
+  // Typing a name and pressing Return is the common way on; a focused list or button would take
+  // the Return key for itself.
+  tAppName->SetFocus();
 }
 
 void winNewProject::LoadRecentList() {

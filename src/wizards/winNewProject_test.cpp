@@ -39,6 +39,7 @@ TEST_F(Welcome, ListsRecentLinesAndPaintsTheirRows) {
   auto w = Open();
   EXPECT_EQ(w->Title(), "Welcome to Zentavo Studio");
   EXPECT_EQ(w->Type(), platform::DesktopWindow::Types::Floating);
+  EXPECT_EQ(w->Focus(), w->tAppName);
   ASSERT_EQ(w->lstRecent->RowCount(), 4);
   std::vector<std::string> texts, tags;
   for (int r = 0; r < 4; ++r) {
@@ -139,10 +140,7 @@ TEST_F(Welcome, FieldsFollowEachKeyAndEveryButtonGoesOnOrCloses) {
   w->Close();
   press([](winNewProject &x) { pt::ClickButton(*x.cmdClose); });
   press([](winNewProject &x) { pt::ClickButton(*x.cmdClose1); });
-  press([](winNewProject &x) {
-    x.tAppName->SetFocus(); // after typing the name
-    pt::PressKeyInWindow(x, "Return");
-  });
+  press([](winNewProject &x) { pt::PressKeyInWindow(x, "Return"); });
   press([](winNewProject &x) { pt::PressKeyInWindow(x, "Escape"); });
 
   // The close box closes it alone; Browse closes it whatever the open dialog answered.
