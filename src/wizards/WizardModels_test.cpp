@@ -16,26 +16,17 @@
 #include "wizards/QuickCreate.h"
 #include "wizards/RecentProjectRows.h"
 #include "wizards/ViewTemplate.h"
+#include "wizards/WizardsTestSupport.h"
 
 namespace {
 
 using platform::FolderItem;
-
-void Write(const FolderItem &file, const std::string &text) {
-  file.Parent().CreateFolderRecursive();
-  std::ofstream(file.NativePath(), std::ios::binary) << text;
-}
+using wizardtest::PngBytes;
+using wizardtest::Write;
 
 void Link(const FolderItem &link, const std::string &target) {
   link.Parent().CreateFolderRecursive();
   ASSERT_EQ(symlink(target.c_str(), link.NativePath().c_str()), 0) << link.NativePath();
-}
-
-std::string RedPng(int w, int h) {
-  platform::Picture pic(w, h);
-  pic.Graphics().SetDrawingColor(platform::Color(200, 30, 30));
-  pic.Graphics().FillRectangle(0, 0, w, h);
-  return pic.ToData();
 }
 
 TEST(RecentProjectRows, OneRowPerNonEmptyLineTakenAsWritten) {
@@ -199,7 +190,7 @@ protected:
   RecentProjects recent{dir.Item()};
   ProjectCommands commands{project, recent};
   ModelWizardHost host{nullptr, project, commands};
-  std::string picture = RedPng(40, 10);
+  std::string picture = PngBytes(40, 10);
 };
 
 TEST_F(TemplateImport, AddsTheViewsInsideTmpTicksLibrariesAndAppendsFileAssets) {

@@ -1,22 +1,15 @@
 #pragma once
-// The wizards under test: a private application object and data folder (no seed), a shown main
-// window with a headless project behind it registered as the wizards' host, strict scripted
-// answers, and every window closed after the test.
+// The wizards under test: a shown main window with a headless project behind it registered as
+// the wizards' host, over the tool windows' fixture.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <memory>
 
-#include "app/App.h"
 #include "platform/gui/Graphics.h"
-#include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/Picture.h"
-#include "platform/gui/ScriptedAnswers.h"
-#include "platform/gui/WindowShot.h"
-#include "platform/sys/Runtime.h"
-#include "platform/web/WebTestSupport.h"
 #include "project/ProjectCommands.h"
-#include "testing/TestSupport.h"
+#include "tools/ToolsTestSupport.h"
 #include "wizards/ModelWizardHost.h"
 
 namespace wizardtest {
@@ -52,24 +45,15 @@ struct Project {
   ProjectCommands commands;
 };
 
-class WizardTest : public ::testing::Test {
+// The tool windows' fixture (private application object and data folder, strict answers, every
+// window closed afterwards) with a shown main window and a headless project as the host.
+class WizardTest : public ToolWindowTest {
 protected:
   void SetUp() override {
-    platform::testing::PrepareWebViewsForTests();
-    ::testing::InitRuntimeOnce();
-    if (!platform::Runtime::HasDisplay())
-      GTEST_SKIP() << "needs a display";
-    platform::testing::PrepareToolkitForTests();
-    platform::ScriptedAnswers::Reset();
-    platform::ScriptedAnswers::SetStrict(true);
-    framework = dir.Child("Documents").Child("zentavo-framework");
-    framework.Child("localization").CreateFolderRecursive();
-    std::ofstream(framework.Child("framework.version").NativePath()) << "1";
-    app = std::make_shared<class App>();
-    DesktopApplication::Register(app);
-    app->SetSeedFolder(dir.Child("no-seed"));
-    app->SetDocumentsFolder(dir.Child("Documents"));
-    app->Event_Opening();
+    ToolWindowTest::SetUp();
+    if (IsSkipped())
+      return;
+    framework = app->FrameworkPath();
     app->ViewTypes().CreateFolderRecursive();
     app->TemplatePath().CreateFolderRecursive();
 
@@ -84,16 +68,11 @@ protected:
     platform::testing::WaitForLayout(*main, 1000, 760);
   }
   void TearDown() override {
-    platform::ScriptedAnswers::Reset();
-    for (auto &w : platform::DesktopWindow::Windows())
-      w->Close();
-    platform::testing::ProcessEvents();
+    ToolWindowTest::TearDown();
     WizardHost::SetCurrent(nullptr);
     host.reset();
     project.reset();
     main.reset();
-    DesktopApplication::Register(nullptr);
-    app.reset();
   }
 
   // A view type folder with the given files.
@@ -104,20 +83,10 @@ protected:
       Write(app->ViewTypes().Child(name).Child(file), text);
   }
 
-  ::testing::IsolatedHome home;
-  ::testing::TempFolder dir;
   platform::FolderItem framework;
-  std::shared_ptr<class App> app;
   std::shared_ptr<platform::DesktopWindow> main;
   std::unique_ptr<Project> project;
   std::shared_ptr<ModelWizardHost> host;
 };
-
-// Keeps what a window shows as <name>.png in the test's working folder, to look at.
-inline void SaveShot(platform::DesktopWindow &window, const std::string &name) {
-  ::testing::RunLoopFor(300);
-  if (auto shot = platform::testing::WindowShot(window))
-    shot->Save(platform::FolderItem(name + ".png"));
-}
 
 } // namespace wizardtest
