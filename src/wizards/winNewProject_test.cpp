@@ -36,7 +36,12 @@ TEST_F(Welcome, ListsRecentLinesAndPaintsTheirRows) {
   FolderItem there = SavedProject("there.app_project");
   Write(framework.Child("recent.log"), there.NativePath() + "\r\nC:\\p\\a.app_project\r" +
                                            "/gone/b.app_project\n\n" + there.NativePath() + "\n");
-  auto w = Open();
+  ShowWelcome(*main); // the end of start-up: shown by itself, then centred over the main window
+  auto w = winNewProjectInstance();
+  ASSERT_TRUE(pt::WaitForLayout(*w, 765, 400));
+  EXPECT_FALSE(w->IsModal());
+  EXPECT_EQ(w->Left(), main->Left() + (1000 - 765) / 2);
+  EXPECT_EQ(w->Top(), main->Top() + (760 - 400) / 2);
   EXPECT_EQ(w->Title(), "Welcome to Zentavo Studio");
   EXPECT_EQ(w->Type(), platform::DesktopWindow::Types::Floating);
   EXPECT_EQ(w->Focus(), w->tAppName);
