@@ -3,6 +3,7 @@
 #include "app/GlobalFunctions.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "wizards/WizardHost.h"
 
 using platform::FolderItem;
 
@@ -10,15 +11,17 @@ std::optional<WizardMessage>
 CheckQuickCreate(int typeRow, const std::string &typed,
                  const std::function<bool(const std::string &)> &pageExists) {
   if (typeRow <= 0)
-    return WizardMessage{"ViewSelectType", "Please select a View Type first."};
+    return WizardMessage{"ViewSelectType", "Please select a View Type first.", {}};
   std::string name = platform::Trim(typed);
   if (name.empty())
-    return WizardMessage{"ViewEnterName", "Please enter a name for the view."};
+    return WizardMessage{"ViewEnterName", "Please enter a name for the view.", {}};
   if (!IsValidViewName(name))
-    return WizardMessage{"ViewNameInvalid", "A view name cannot contain \"/\" or line breaks, and "
-                                            "cannot be \".\" or \"..\"."};
+    return WizardMessage{"ViewNameInvalid",
+                         "A view name cannot contain \"/\" or line breaks, and "
+                         "cannot be \".\" or \"..\".",
+                         {}};
   if (pageExists && pageExists(name))
-    return WizardMessage{"ViewNameExists", "This view name already exists."};
+    return WizardMessage{"ViewNameExists", "This view name already exists.", {}};
   return std::nullopt;
 }
 
@@ -73,4 +76,22 @@ ViewTypeParts ReadViewTypeParts(const FolderItem &viewTypes, const std::string &
   parts.Script = read("view.script");
   parts.CSS = read("view.css");
   return parts;
+}
+
+std::optional<WizardMessage> CreateViewFromType(WizardHost &host, const FolderItem &viewTypes,
+                                                int typeRow, const std::string &typeText,
+                                                const std::string &typed) {
+  if (auto problem = CheckQuickCreate(typeRow, typed,
+                                      [&](const std::string &n) { return host.PageExists(n); }))
+    return problem;
+  std::string type = typeRow == 1 ? "None" : typeText;
+  std::string name = platform::Trim(typed);
+  ViewTypeParts parts;
+  try {
+    parts = ReadViewTypeParts(viewTypes, type, name);
+  } catch (const ViewTypeReadError &error) {
+    return WizardMessage{"ViewTypeReadFailed", "The view type could not be read:", error.FileName};
+  }
+  host.AddNewView(name, type, parts.Markup, parts.Script, parts.CSS, false);
+  return std::nullopt;
 }

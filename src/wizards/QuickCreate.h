@@ -12,6 +12,7 @@
 struct WizardMessage {
   std::string Key;
   std::string Text;
+  std::string Detail; // shown after a line end, not localised (a file's name)
   friend bool operator==(const WizardMessage &, const WizardMessage &) = default;
 };
 
@@ -46,3 +47,14 @@ public:
 // no single folder name inside viewTypes reads nothing. Throws ViewTypeReadError.
 ViewTypeParts ReadViewTypeParts(const platform::FolderItem &viewTypes, const std::string &type,
                                 const std::string &name);
+
+class WizardHost;
+
+// Quick create as a whole: the checks, then the type's parts, then the host's AddNewView with the
+// trimmed name. typeRow/typeText: the pop-up's selected row and its text (row 1 is the type
+// "None" in every language). The message that stopped it, "ViewTypeReadFailed" among them (with the
+// file's name as its detail); nothing when the view was handed on.
+std::optional<WizardMessage> CreateViewFromType(WizardHost &host,
+                                                const platform::FolderItem &viewTypes, int typeRow,
+                                                const std::string &typeText,
+                                                const std::string &typed);

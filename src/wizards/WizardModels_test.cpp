@@ -133,6 +133,36 @@ TEST(QuickCreate, ViewTypePartsFillTheIdFormOfTheName) {
   }
 }
 
+TEST(QuickCreate, CreatesTheTrimmedViewOrSaysWhyNot) {
+  ::testing::TempFolder dir;
+  FolderItem types = dir.Child("viewtypes");
+  Write(types.Child("Page").Child("view.ctl"), "<p id=\"pg_$name\"></p>");
+  Write(types.Child("Page").Child("view.css"), "#pg_$name {}");
+  Link(types.Child("Broken").Child("view.script"), "view.script");
+  ProjectModel project;
+  project.Views.ViewTypes = types;
+  RecentProjects recent{dir.Item()};
+  ProjectCommands commands{project, recent};
+  ModelWizardHost host{nullptr, project, commands};
+
+  EXPECT_EQ(CreateViewFromType(host, types, 2, "Page", " about "), std::nullopt);
+  EXPECT_EQ(CreateViewFromType(host, types, 1, "Keine", "plain"), std::nullopt);
+  auto taken = CreateViewFromType(host, types, 2, "Page", "ABOUT");
+  auto broken = CreateViewFromType(host, types, 3, "Broken", "x");
+  EXPECT_EQ(taken, (WizardMessage{"ViewNameExists", "This view name already exists.", {}}));
+  EXPECT_EQ(broken, (WizardMessage{"ViewTypeReadFailed",
+                                   "The view type could not be read:", "view.script"}));
+
+  ASSERT_EQ(project.Views.lstViews.size(), 2u);
+  auto &views = project.Views.UserViews;
+  EXPECT_EQ(project.Views.lstViews[0].Name, "about");
+  EXPECT_EQ(views["about_Code"], "<p id=\"pg_about\"></p>");
+  EXPECT_EQ(views["about_Scripts"], "");
+  EXPECT_EQ(views["about_CSS"], "#pg_about {}");
+  EXPECT_EQ(views["plain_Type"], "None"); // row 1 whatever its caption
+  EXPECT_TRUE(commands.IsDirty());
+}
+
 TEST(ViewTemplate, FolderNamesAndViewNamesOfFiles) {
   ::testing::TempFolder dir;
   FolderItem templates = dir.Child("templates");

@@ -221,30 +221,18 @@ void winNewView::cAppEmulator_Paint(Graphics &g) {
 }
 
 void winNewView::cmdAdd_Pressed() {
-  WizardHost &host = Host();
-  int row = pmViewType->SelectedRowIndex();
-  if (auto problem = CheckQuickCreate(row, txtViewName->Text(),
-                                      [&](const std::string &n) { return host.PageExists(n); })) {
-    Message(L(problem->Key, problem->Text));
-    if (problem->Key == "ViewNameExists") {
-      txtViewName->SetFocus();
-      txtViewName->SetSelStart(0);
-      txtViewName->SetSelLength(static_cast<int>(CodePointCount(txtViewName->Text())));
-    }
+  auto problem = CreateViewFromType(Host(), App().ViewTypes(), pmViewType->SelectedRowIndex(),
+                                    pmViewType->SelectedRowValue(), txtViewName->Text());
+  if (!problem) {
+    Close();
     return;
   }
-  // Row 1 is the type "None" whatever the interface language calls it.
-  std::string type = row == 1 ? "None" : pmViewType->SelectedRowValue();
-  std::string name = Trim(txtViewName->Text());
-  ViewTypeParts parts;
-  try {
-    parts = ReadViewTypeParts(App().ViewTypes(), type, name);
-  } catch (const ViewTypeReadError &error) {
-    Message(L("ViewTypeReadFailed", "The view type could not be read:") + "\n" + error.FileName);
-    return;
+  Message(L(problem->Key, problem->Text) + (problem->Detail.empty() ? "" : "\n" + problem->Detail));
+  if (problem->Key == "ViewNameExists") {
+    txtViewName->SetFocus();
+    txtViewName->SetSelStart(0);
+    txtViewName->SetSelLength(static_cast<int>(CodePointCount(txtViewName->Text())));
   }
-  host.AddNewView(name, type, parts.Markup, parts.Script, parts.CSS, false);
-  Close();
 }
 
 bool winNewView::cCreateIndexPage_MouseDown(int, int) {
