@@ -1,0 +1,97 @@
+#include "wizards/QuickCreate.h"
+
+#include "app/GlobalFunctions.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+#include "wizards/WizardHost.h"
+
+using platform::FolderItem;
+
+std::optional<WizardMessage>
+CheckQuickCreate(int typeRow, const std::string &typed,
+                 const std::function<bool(const std::string &)> &pageExists) {
+  if (typeRow <= 0)
+    return WizardMessage{"ViewSelectType", "Please select a View Type first.", {}};
+  std::string name = platform::Trim(typed);
+  if (name.empty())
+    return WizardMessage{"ViewEnterName", "Please enter a name for the view.", {}};
+  if (!IsValidViewName(name))
+    return WizardMessage{"ViewNameInvalid",
+                         "A view name cannot contain \"/\" or line breaks, and "
+                         "cannot be \".\" or \"..\".",
+                         {}};
+  if (pageExists && pageExists(name))
+    return WizardMessage{"ViewNameExists", "This view name already exists.", {}};
+  return std::nullopt;
+}
+
+bool IsValidViewName(const std::string &name) {
+  if (name.empty() || name == "." || name == "..")
+    return false;
+  for (unsigned char c : name)
+    if (c == '/' || c < 0x20 || c == 0x7F)
+      return false;
+  return true;
+}
+
+std::string ViewNameIdForm(const std::string &name) {
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    size_t length = 1;
+    char32_t c = platform::DecodeUtf8At(name, i, &length);
+    if (length == 0)
+      length = 1;
+    bool keep =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+        c == '-' ||
+        // Letters beyond ASCII that have a case (é, ß, я); ids and selectors take them.
+        (c > 0x7F && c != 0xFFFD && platform::LowercaseChar(c) != platform::UppercaseChar(c));
+    if (keep)
+      out.append(name, i, length);
+    else
+      out += '_';
+    i += length;
+  }
+  return out;
+}
+
+ViewTypeParts ReadViewTypeParts(const FolderItem &viewTypes, const std::string &type,
+                                const std::string &name) {
+  ViewTypeParts parts;
+  if (viewTypes.IsEmpty() || !IsValidViewName(type))
+    return parts;
+  FolderItem folder = viewTypes.Child(type);
+  std::string id = ViewNameIdForm(platform::Trim(name));
+  auto read = [&](const char *fileName) -> std::string {
+    FolderItem file = folder.Child(fileName);
+    if (!file.Exists())
+      return {};
+    try {
+      return platform::ReplaceAllCI(LoadFile(file), "$name", id);
+    } catch (const platform::IOException &) {
+      throw ViewTypeReadError(fileName);
+    }
+  };
+  parts.Markup = read("view.ctl");
+  parts.Script = read("view.script");
+  parts.CSS = read("view.css");
+  return parts;
+}
+
+std::optional<WizardMessage> CreateViewFromType(WizardHost &host, const FolderItem &viewTypes,
+                                                int typeRow, const std::string &typeText,
+                                                const std::string &typed) {
+  if (auto problem = CheckQuickCreate(typeRow, typed,
+                                      [&](const std::string &n) { return host.PageExists(n); }))
+    return problem;
+  std::string type = typeRow == 1 ? "None" : typeText;
+  std::string name = platform::Trim(typed);
+  ViewTypeParts parts;
+  try {
+    parts = ReadViewTypeParts(viewTypes, type, name);
+  } catch (const ViewTypeReadError &error) {
+    return WizardMessage{"ViewTypeReadFailed", "The view type could not be read:", error.FileName};
+  }
+  host.AddNewView(name, type, parts.Markup, parts.Script, parts.CSS, false);
+  return std::nullopt;
+}
