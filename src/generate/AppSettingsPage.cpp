@@ -136,18 +136,24 @@ void AppSettingsPage::RegistrationTextChanged(const std::string &text) {
 
 std::string &AppSettingsPage::ColorText(ColorSetting which) {
   switch (which) {
-  case Background: return Settings.tBackgroundColor;
-  case Tile: return Settings.MicrosoftTileColor;
-  case Theme: break;
+  case Background:
+    return Settings.tBackgroundColor;
+  case Tile:
+    return Settings.MicrosoftTileColor;
+  case Theme:
+    break;
   }
   return Settings.ThemeColor;
 }
 
 const char *AppSettingsPage::PickerTitle(ColorSetting which) {
   switch (which) {
-  case Background: return "Choose a Default Background Color";
-  case Tile: return "Choose a Tile Color";
-  case Theme: break;
+  case Background:
+    return "Choose a Default Background Color";
+  case Tile:
+    return "Choose a Tile Color";
+  case Theme:
+    break;
   }
   return "Choose a Theme Color";
 }

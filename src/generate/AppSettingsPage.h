@@ -31,9 +31,9 @@ public:
   // Hooks of the main window.
   std::function<void()> SetDirty;
   std::function<void(const std::string &key, const std::string &defaultText)> ShowMessage;
-  std::function<void(const std::string &text)> ReverseDomainChanged; // txtReverseDomain
+  std::function<void(const std::string &text)> ReverseDomainChanged;  // txtReverseDomain
   std::function<void(const std::string &text)> BuildDirectoryChanged; // txtBuildDirectory
-  std::function<platform::FolderItem()> SelectFolder;   // empty item: cancelled
+  std::function<platform::FolderItem()> SelectFolder;                 // empty item: cancelled
   std::function<platform::FolderItem()> ChooseIconFile; // PNG and JPEG only; empty: cancelled
   // The icon changed: AppIconFullSize gets the picture and the well the picture drawn for it.
   std::function<void(const std::shared_ptr<platform::Picture> &icon,
@@ -103,8 +103,9 @@ PickerPlace ColorPickerPlacement(int windowWidth, int windowHeight);
 // A 22 x 22 swatch of the colour with a black outline.
 std::shared_ptr<platform::Picture> PaintSwatch(const std::string &colorText);
 // The emulated status bar: width x 22 of the theme colour with the overlay over it.
-std::shared_ptr<platform::Picture> PaintStatusBar(const std::string &colorText, int width,
-                                                  const std::shared_ptr<platform::Picture> &overlay);
+std::shared_ptr<platform::Picture>
+PaintStatusBar(const std::string &colorText, int width,
+               const std::shared_ptr<platform::Picture> &overlay);
 // The 192 x 192 icon well: the blank backdrop, and the icon's thumbnail at the top left inside a
 // #155993 outline when there is an icon.
 std::shared_ptr<platform::Picture> PaintIconWell(const std::shared_ptr<platform::Picture> &icon,

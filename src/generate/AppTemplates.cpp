@@ -33,7 +33,8 @@ const std::initializer_list<std::string_view> kServiceWorkerLines = {
     "/* The app's own files, listed by the studio when it generates the app. All of them are "
     "cached, so that the installed app reloads offline. */",
     "var appShell = '<!--AppShellFiles-->'.split('\\n').filter(f => f && f.indexOf('<!--') !== 0);",
-    "/* Files cached one by one, so that one that cannot be reached does not stop the installation: "
+    "/* Files cached one by one, so that one that cannot be reached does not stop the "
+    "installation: "
     "the project's assets, the outside files its libraries load and the mobile UI kit. */",
     "var extraFiles = '<!--AppExtraFiles-->'.split('\\n').filter(f => f && f.indexOf('<!--') !== "
     "0).concat([",
@@ -122,7 +123,8 @@ const std::initializer_list<std::string_view> kRegistrationLines = {
     "            console.log('Update found. Waiting for install to complete.');",
     "            const installingWorker = registration.installing;",
     "",
-    "            /* Watch for changes to the worker's state. Once it is \"installed\", our cache has "
+    "            /* Watch for changes to the worker's state. Once it is \"installed\", our cache "
+    "has "
     "been updated with our new files, so we can prompt the user to instantly reload. */",
     "            installingWorker.addEventListener('statechange', () => {",
     "              if(installingWorker.state === 'installed') {",
@@ -363,12 +365,23 @@ std::string EscapeHTML(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    case '"': out += "&quot;"; break;
-    case '\'': out += "&#39;"; break;
-    default: out += c;
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    case '"':
+      out += "&quot;";
+      break;
+    case '\'':
+      out += "&#39;";
+      break;
+    default:
+      out += c;
     }
   }
   return out;
@@ -389,14 +402,30 @@ std::string EscapeScriptString(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     switch (c) {
-    case '\\': out += "\\\\"; break;
-    case '\'': out += "\\'"; break;
-    case '"': out += "\\\""; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\t': out += "\\t"; break;
-    case '<': out += "\\u003c"; break; // no "</script>" or "<!--" inside an inline script
-    case '>': out += "\\u003e"; break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\'':
+      out += "\\'";
+      break;
+    case '"':
+      out += "\\\"";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
+    case '<':
+      out += "\\u003c";
+      break; // no "</script>" or "<!--" inside an inline script
+    case '>':
+      out += "\\u003e";
+      break;
     default:
       // U+2028 and U+2029 end a line inside older script strings.
       if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
@@ -420,11 +449,21 @@ std::string EscapeJSONString(std::string_view text) {
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
     switch (c) {
-    case '\\': out += "\\\\"; break;
-    case '"': out += "\\\""; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\t': out += "\\t"; break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '"':
+      out += "\\\"";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
     default:
       if (c < 0x20)
         AppendUnicodeEscape(out, c);
@@ -437,9 +476,12 @@ std::string EscapeJSONString(std::string_view text) {
 
 std::string Escape(std::string_view text, Escaping escaping) {
   switch (escaping) {
-  case Escaping::HTML: return EscapeHTML(text);
-  case Escaping::Script: return EscapeScriptString(text);
-  case Escaping::None: break;
+  case Escaping::HTML:
+    return EscapeHTML(text);
+  case Escaping::Script:
+    return EscapeScriptString(text);
+  case Escaping::None:
+    break;
   }
   return std::string(text);
 }

@@ -73,8 +73,8 @@ TEST(AppTemplates, ServiceWorkerTextsParseInEveryForm) {
                                   &ServiceWorkerAtCreation(), &RegistrationAtCreation()}) {
     // Unfilled markers too: the scripts stay valid before the generator fills them.
     EXPECT_EQ(gentest::NodeCheck(dir.Path(), *text), "");
-    EXPECT_EQ(gentest::NodeCheck(dir.Path(), ReplaceScriptMarkers(*text, "A \"q\" 'b' </script>",
-                                                                  "1.0\\x")),
+    EXPECT_EQ(gentest::NodeCheck(dir.Path(),
+                                 ReplaceScriptMarkers(*text, "A \"q\" 'b' </script>", "1.0\\x")),
               "");
   }
   // The app's own files are cached as one, the outside ones one by one.
@@ -91,9 +91,9 @@ TEST(AppTemplates, MarkersMatchBothFormsInAnyCase) {
             "A&amp;B|A&amp;B|1&lt;2|<script>ons.platform.select('android');</script>|"
             "<script>ons.platform.select('ios');</script>");
   // Version before name in scripts, so a name that reads like a marker stays as it is.
-  EXPECT_EQ(ReplaceScriptMarkers("'<!--AppVersion-->' \"<!-- AppName -->\"", "<!--AppVersion-->",
-                                 "3"),
-            "'3' \"\\u003c!--AppVersion--\\u003e\"");
+  EXPECT_EQ(
+      ReplaceScriptMarkers("'<!--AppVersion-->' \"<!-- AppName -->\"", "<!--AppVersion-->", "3"),
+      "'3' \"\\u003c!--AppVersion--\\u003e\"");
   EXPECT_EQ(ReplaceFirstCI("$Title $title", "$TITLE", "x"), "x $title");
 }
 
@@ -104,8 +104,8 @@ TEST(AppTemplates, EscapedValuesSurviveTheirReaders) {
   auto json = nlohmann::json::parse("{\"v\": \"" + EscapeJSONString(nasty) + "\"}");
   EXPECT_EQ(json["v"], nasty);
   // Script: node prints the value back from either quote kind.
-  const std::string script = "process.stdout.write('" + EscapeScriptString(nasty) + "' + \"|\" + \"" +
-                             EscapeScriptString(nasty) + "\");";
+  const std::string script = "process.stdout.write('" + EscapeScriptString(nasty) +
+                             "' + \"|\" + \"" + EscapeScriptString(nasty) + "\");";
   gentest::WriteFile(dir.Path() + "/p.js", script);
   std::string out;
   ASSERT_EQ(gentest::Run({"node", dir.Path() + "/p.js"}, &out), 0) << out;

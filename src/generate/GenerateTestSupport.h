@@ -111,9 +111,8 @@ struct FixtureProject {
               {"data.bin", bytes, nullptr},
               {"notes.txt", "plain notes\n", nullptr}};
     Sources.Assets = &Assets;
-    Sources.Libraries = {
-        "<script src=\"https://cdn.example.org/lib/a.js\"></script>",
-        "<link rel=\"stylesheet\" href=\"https://cdn.example.org/lib/a.css\">"};
+    Sources.Libraries = {"<script src=\"https://cdn.example.org/lib/a.js\"></script>",
+                         "<link rel=\"stylesheet\" href=\"https://cdn.example.org/lib/a.css\">"};
     Settings.ApplicationName = "Fixture App";
     Settings.txtAppName = "Fixture App";
     Settings.ApplicationTitle = "Fixture Title";

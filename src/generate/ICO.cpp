@@ -26,7 +26,9 @@ void Set32(std::string &out, size_t at, uint32_t v) {
 }
 } // namespace
 
-void ICO::addImageToICO(std::shared_ptr<Picture> picture) { images.push_back(std::move(picture)); }
+void ICO::addImageToICO(std::shared_ptr<Picture> picture) {
+  images.push_back(std::move(picture));
+}
 
 std::string ICO::Operator_convert() const {
   std::vector<std::string> data;
@@ -64,8 +66,7 @@ bool CreateIcon(const std::shared_ptr<Picture> &picture, const FolderItem &file)
     throw NilObjectException("CreateIcon: no file");
   // An encoding failure is no input/output failure: it passes on before any file is made.
   const std::string bytes = icon.Operator_convert();
-  const int fd =
-      ::open(file.NativePath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = ::open(file.NativePath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0)
     return false;
   size_t done = 0;

@@ -22,4 +22,5 @@ public:
 
 // Writes picture as a one-image icon file; an existing file is not replaced. False after an
 // input/output failure (nothing is shown).
-bool CreateIcon(const std::shared_ptr<platform::Picture> &picture, const platform::FolderItem &file);
+bool CreateIcon(const std::shared_ptr<platform::Picture> &picture,
+                const platform::FolderItem &file);

@@ -45,4 +45,5 @@ private:
 
 // Writes the icon set into folder (which must exist) and "app.ico" into its parent; nothing for
 // no icon. The first failure stops it and passes on.
-void BuildAppIcons(const std::shared_ptr<platform::Picture> &icon, const platform::FolderItem &folder);
+void BuildAppIcons(const std::shared_ptr<platform::Picture> &icon,
+                   const platform::FolderItem &folder);

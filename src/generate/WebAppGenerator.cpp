@@ -257,8 +257,8 @@ std::string WebAppGenerator::BuildApp(const WebAppSettings &settings, const WebA
         assetNames.push_back(asset.Name);
       }
 
-  const std::string markedBody = ReplaceBodyMarkers(body, settings.txtAppName,
-                                                    settings.txtAppVersion);
+  const std::string markedBody =
+      ReplaceBodyMarkers(body, settings.txtAppName, settings.txtAppVersion);
 
   const auto &icons = icons_.Files(settings.AppIcon);
   const bool withIcons = !icons.empty();
@@ -303,12 +303,12 @@ std::string WebAppGenerator::BuildApp(const WebAppSettings &settings, const WebA
 
   std::string headBlock;
   if (settings.chkMobileViewport)
-    headBlock = ViewportLines() +
-                FillPlaceholders(HeadBlockTemplate(),
-                                 {{"$statusbarcolor", EscapeHTML(settings.ThemeColor)},
-                                  {"$appname", EscapeHTML(trimmedName)},
-                                  {"$tilecolor", EscapeHTML(settings.MicrosoftTileColor)},
-                                  {"$themecolor", EscapeHTML(settings.ThemeColor)}});
+    headBlock =
+        ViewportLines() + FillPlaceholders(HeadBlockTemplate(),
+                                           {{"$statusbarcolor", EscapeHTML(settings.ThemeColor)},
+                                            {"$appname", EscapeHTML(trimmedName)},
+                                            {"$tilecolor", EscapeHTML(settings.MicrosoftTileColor)},
+                                            {"$themecolor", EscapeHTML(settings.ThemeColor)}});
   if (settings.chkServiceWorker)
     headBlock += "\n<script>" +
                  ReplaceScriptMarkers(settings.Service_Worker_External, settings.txtAppName,

@@ -92,9 +92,8 @@ bool WebAppPublisher::LoadfromServer(const WebAppSettings &settings, const WebAp
 
   const ViewCollection views_ = CollectViews(views);
   std::string manifest, serviceWorker;
-  const std::string page =
-      generator_.BuildApp(settings, sources, views_.Markup, views_.Scripts, views_.Styles, false,
-                          manifest, serviceWorker, true);
+  const std::string page = generator_.BuildApp(settings, sources, views_.Markup, views_.Scripts,
+                                               views_.Styles, false, manifest, serviceWorker, true);
   bool complete = generator_.Failures() == 0;
   if (!serviceWorker.empty())
     complete = generator_.WriteFile("service-worker.js", serviceWorker) && complete;
@@ -124,8 +123,8 @@ bool WebAppPublisher::LoadfromServer(const WebAppSettings &settings, const WebAp
 
   if (!exportFolder.IsEmpty()) {
     std::string error;
-    FolderItem target = ExportTarget(exportFolder, settings.ApplicationName,
-                                     generator_.HTDocs(), error);
+    FolderItem target =
+        ExportTarget(exportFolder, settings.ApplicationName, generator_.HTDocs(), error);
     if (target.IsEmpty())
       return Fail(error);
     try {
