@@ -281,15 +281,13 @@ TEST(WebAppGenerator, AFileThatCannotBeWrittenIsReportedAndTheRestGoesOn) {
   generator.WriteFailed = [&](const FolderItem &file, const std::string &) {
     failed.push_back(file.Name());
   };
-  // A folder where a file belongs cannot be replaced by a rename.
-  dir.Child("htdocs").CreateFolder();
-  dir.Child("htdocs").Child("assets").CreateFolder();
-  dir.Child("htdocs").Child("assets").Child("notes.txt").CreateFolder();
-  gentest::WriteFile(dir.Path() + "/htdocs/assets/notes.txt/keep", "x");
+  // The file system refuses a name this long.
+  const std::string longName = std::string(300, 'n') + ".txt";
+  project.Assets.push_back({longName, "x", nullptr});
   std::string manifest, worker;
   const std::string page = generator.BuildApp(project.Settings, project.Sources, "<p>", "", "",
                                               false, manifest, worker, true);
-  EXPECT_EQ(failed, std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(failed, std::vector<std::string>{longName});
   EXPECT_EQ(generator.Failures(), 1u);
   EXPECT_NE(page.find("<p>"), std::string::npos);
   EXPECT_EQ(ReadFile(dir.Path() + "/htdocs/assets/data.bin"), project.Assets[1].Bytes);
