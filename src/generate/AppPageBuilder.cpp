@@ -51,8 +51,8 @@ std::string BuildAppPage(const WebAppSettings &settings, const WebAppSources &so
   if (sources.Assets)
     for (const auto &asset : *sources.Assets) {
       const std::string reference = "assets/" + asset.Name;
-      if (FindCI(markup, reference) != npos)
-        markup = ReplaceAllCI(markup, reference, InlinedAsset(asset.Name, asset.Bytes));
+      if (FindCaseless(markup, reference) != npos)
+        markup = ReplaceAllCaseless(markup, reference, InlinedAsset(asset.Name, asset.Bytes));
     }
   markup = ReplaceBodyMarkers(markup, settings.txtAppName, settings.txtAppVersion);
 

@@ -1,5 +1,7 @@
 #include "generate/AppTemplates.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/core/Text.h"
@@ -486,28 +488,122 @@ std::string Escape(std::string_view text, Escaping escaping) {
   return std::string(text);
 }
 
+namespace {
+
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+bool IsAsciiText(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80)
+      return false;
+  return true;
+}
+
+bool MatchesAt(std::string_view text, size_t at, std::string_view needle) {
+  if (at + needle.size() > text.size())
+    return false;
+  for (size_t i = 0; i < needle.size(); ++i)
+    if (AsciiLower(text[at + i]) != AsciiLower(needle[i]))
+      return false;
+  return true;
+}
+
+// Replaces every marker of the list in one pass over the text; values are never searched again.
+std::string
+ReplaceMarkers(std::string_view text,
+               std::initializer_list<std::pair<std::string_view, std::string_view>> markers) {
+  std::string out;
+  size_t done = 0;
+  for (size_t at = text.find("<!--"); at != std::string_view::npos; at = text.find("<!--", at)) {
+    const bool spaced = at + 4 < text.size() && text[at + 4] == ' ';
+    const size_t nameAt = at + (spaced ? 5 : 4);
+    bool replaced = false;
+    for (const auto &[name, value] : markers) {
+      const std::string_view close = spaced ? " -->" : "-->";
+      if (MatchesAt(text, nameAt, name) &&
+          text.substr(nameAt + name.size(), close.size()) == close) {
+        if (out.empty())
+          out.reserve(text.size() + 256);
+        out.append(text.substr(done, at - done));
+        out.append(value);
+        at = done = nameAt + name.size() + close.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced)
+      at += 4;
+  }
+  if (done == 0)
+    return std::string(text);
+  out.append(text.substr(done));
+  return out;
+}
+
+} // namespace
+
+size_t FindCaseless(std::string_view text, std::string_view needle, size_t from) {
+  if (!IsAsciiText(needle))
+    return FindCI(text, needle, from);
+  if (needle.empty())
+    return from <= text.size() ? from : npos;
+  const char lower = AsciiLower(needle[0]);
+  const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
+  for (size_t at = from; at + needle.size() <= text.size(); ++at) {
+    // Skip ahead to the next possible first character.
+    const char *p = static_cast<const char *>(
+        std::memchr(text.data() + at, lower, text.size() - at - needle.size() + 1));
+    const char *q = lower == upper
+                        ? nullptr
+                        : static_cast<const char *>(std::memchr(
+                              text.data() + at, upper, text.size() - at - needle.size() + 1));
+    if (!p && !q)
+      return npos;
+    const char *first = !p ? q : !q ? p : std::min(p, q);
+    at = static_cast<size_t>(first - text.data());
+    if (MatchesAt(text, at, needle))
+      return at;
+  }
+  return npos;
+}
+
+std::string ReplaceAllCaseless(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty())
+    return std::string(text);
+  std::string out;
+  size_t done = 0;
+  for (size_t at = FindCaseless(text, from); at != npos; at = FindCaseless(text, from, done)) {
+    out.append(text.substr(done, at - done));
+    out.append(to);
+    done = at + from.size();
+  }
+  out.append(text.substr(done));
+  return out;
+}
+
 std::string ReplaceMarker(std::string_view text, std::string_view name, std::string_view value) {
-  std::string tight = "<!--" + std::string(name) + "-->";
-  std::string spaced = "<!-- " + std::string(name) + " -->";
-  return ReplaceAllCI(ReplaceAllCI(text, tight, value), spaced, value);
+  return ReplaceMarkers(text, {{name, value}});
 }
 
 std::string ReplaceBodyMarkers(std::string_view body, std::string_view appName,
                                std::string_view version) {
-  std::string out = ReplaceMarker(body, "AppName", EscapeHTML(appName));
-  out = ReplaceMarker(out, "AppVersion", EscapeHTML(version));
-  out = ReplaceMarker(out, "ForceAndroid", AndroidPlatformScript);
-  return ReplaceMarker(out, "ForceiOS", IOSPlatformScript);
+  const std::string name = EscapeHTML(appName), ver = EscapeHTML(version);
+  return ReplaceMarkers(body, {{"AppName", name},
+                               {"AppVersion", ver},
+                               {"ForceAndroid", AndroidPlatformScript},
+                               {"ForceiOS", IOSPlatformScript}});
 }
 
 std::string ReplaceScriptMarkers(std::string_view script, std::string_view appName,
                                  std::string_view version) {
-  std::string out = ReplaceMarker(script, "AppVersion", EscapeScriptString(version));
-  return ReplaceMarker(out, "AppName", EscapeScriptString(appName));
+  const std::string name = EscapeScriptString(appName), ver = EscapeScriptString(version);
+  return ReplaceMarkers(script, {{"AppVersion", ver}, {"AppName", name}});
 }
 
 std::string ReplaceFirstCI(std::string_view text, std::string_view from, std::string_view to) {
-  size_t at = FindCI(text, from);
+  size_t at = FindCaseless(text, from);
   if (from.empty() || at == npos)
     return std::string(text);
   std::string out;

@@ -72,4 +72,9 @@ std::string ReplaceScriptMarkers(std::string_view script, std::string_view appNa
 // Replaces the first occurrence (without regard to case) only.
 std::string ReplaceFirstCI(std::string_view text, std::string_view from, std::string_view to);
 
+// The first match at or after from, without regard to case; fast for the ASCII markers and
+// placeholders of these texts (other needles go through the platform's Unicode comparison).
+size_t FindCaseless(std::string_view text, std::string_view needle, size_t from = 0);
+std::string ReplaceAllCaseless(std::string_view text, std::string_view from, std::string_view to);
+
 } // namespace AppTemplates

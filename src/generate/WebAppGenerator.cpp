@@ -30,7 +30,7 @@ std::string FillPlaceholders(std::string_view text,
     size_t best = npos;
     const std::pair<std::string_view, std::string> *hit = nullptr;
     for (const auto &value : values) {
-      size_t at = FindCI(text, value.first, i);
+      size_t at = FindCaseless(text, value.first, i);
       if (at != npos && (best == npos || at < best)) {
         best = at;
         hit = &value;
@@ -118,7 +118,7 @@ std::vector<std::string> OutsideFilesOf(const std::vector<std::string> &libraryT
   for (const auto &text : libraryTexts) {
     for (std::string_view attribute : {"src=", "href="}) {
       size_t at = 0;
-      while ((at = FindCI(text, attribute, at)) != npos) {
+      while ((at = FindCaseless(text, attribute, at)) != npos) {
         at += attribute.size();
         if (at >= text.size() || (text[at] != '"' && text[at] != '\''))
           continue;
@@ -298,8 +298,9 @@ std::string WebAppGenerator::BuildApp(const WebAppSettings &settings, const WebA
     extra.push_back(url);
   std::string worker =
       ReplaceScriptMarkers(settings.Service_Worker, settings.txtAppName, settings.txtAppVersion);
-  worker = ReplaceAllCI(worker, AppShellFilesMarker, EscapeScriptString(Join(shell, "\n")));
-  serviceWorker = ReplaceAllCI(worker, AppExtraFilesMarker, EscapeScriptString(Join(extra, "\n")));
+  worker = ReplaceAllCaseless(worker, AppShellFilesMarker, EscapeScriptString(Join(shell, "\n")));
+  serviceWorker =
+      ReplaceAllCaseless(worker, AppExtraFilesMarker, EscapeScriptString(Join(extra, "\n")));
 
   std::string headBlock;
   if (settings.chkMobileViewport)
