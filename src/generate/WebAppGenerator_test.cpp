@@ -170,6 +170,12 @@ TEST(WebAppGenerator, PageAndFilesFollowTheSettings) {
             std::string::npos)
       << page;
 
+  // A library that holds the placeholders keeps them: the template's own come first.
+  project.Sources.Libraries.push_back("<!-- $title $header -->");
+  page = generator.BuildApp(s, project.Sources, "", "", "", false, manifest, worker, true);
+  EXPECT_NE(page.find("\n<!-- $title $header -->  \n"), std::string::npos);
+  project.Sources.Libraries.pop_back();
+
   // Inline scripts and styles, the console hook for the studio's viewers, the Cordova footer,
   // and both title and name empty keep an empty title element.
   s.ApplicationName = "";

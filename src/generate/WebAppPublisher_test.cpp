@@ -77,8 +77,15 @@ TEST(WebAppPublisher, OpensTheServerAddressAfterEverythingIsWritten) {
 
 TEST(WebAppPublisher, ExportsIntoAnEmptyOrNewFolderAndNeverOverAnything) {
   Published p;
-  // A new folder and an empty one are filled in place.
-  ASSERT_TRUE(p.Publish(false, p.dir.Child("new")));
+  // A new folder and an empty one are filled in place, and shown when asked.
+  std::vector<std::string> revealed;
+  p.publisher.RevealFolder = [&](const FolderItem &f) { revealed.push_back(f.NativePath()); };
+  ASSERT_TRUE(p.publisher.LoadfromServer(p.project.Settings, p.project.Sources, p.project.Views,
+                                         false, p.dir.Child("new"), true, ""));
+  EXPECT_EQ(revealed, std::vector<std::string>{p.dir.Path() + "/new"});
+  ASSERT_TRUE(p.publisher.LoadfromServer(p.project.Settings, p.project.Sources, p.project.Views,
+                                         false, {}, true, ""));
+  EXPECT_EQ(revealed.size(), 1u);
   EXPECT_EQ(ReadFile(p.dir.Path() + "/new/index.html"),
             ReadFile(p.dir.Path() + "/htdocs/index.html"));
   EXPECT_EQ(ReadFile(p.dir.Path() + "/new/assets/data.bin"), p.project.Assets[1].Bytes);
