@@ -77,12 +77,15 @@ TEST(WebAppPublisher, OpensTheServerAddressAfterEverythingIsWritten) {
 
 TEST(WebAppPublisher, ExportsIntoAnEmptyOrNewFolderAndNeverOverAnything) {
   Published p;
+  // The live preview's hooked page is no part of an export.
+  gentest::WriteFile(p.dir.Path() + "/htdocs/studio-preview.html", "executeInHost");
   // A new folder and an empty one are filled in place, and shown when asked.
   std::vector<std::string> revealed;
   p.publisher.RevealFolder = [&](const FolderItem &f) { revealed.push_back(f.NativePath()); };
   ASSERT_TRUE(p.publisher.LoadfromServer(p.project.Settings, p.project.Sources, p.project.Views,
                                          false, p.dir.Child("new"), true, ""));
   EXPECT_EQ(revealed, std::vector<std::string>{p.dir.Path() + "/new"});
+  EXPECT_FALSE(p.dir.Child("new").Child("studio-preview.html").Exists());
   ASSERT_TRUE(p.publisher.LoadfromServer(p.project.Settings, p.project.Sources, p.project.Views,
                                          false, {}, true, ""));
   EXPECT_EQ(revealed.size(), 1u);
