@@ -300,3 +300,25 @@ TEST(WebAppGenerator, AFileThatCannotBeWrittenIsReportedAndTheRestGoesOn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WebAppGenerator, TickedLibrariesComeFromTheirFiles) {
+  testing::TempFolder dir;
+  gentest::WriteFile(dir.Path() + "/jQuery.txt", "<script src=\"j.js\"></script>");
+  gentest::WriteFile(dir.Path() + "/Onsen UI.txt", "<link href=\"o.css\">");
+  ProjectModel project;
+  project.lstLibraries = {{true, "Onsen UI \u2753"},
+                          {false, "jQuery"},
+                          {true, "jQuery"},
+                          {true, "../jQuery"},
+                          {true, "Missing"}};
+  EXPECT_EQ(TickedLibraryTexts(project, dir.Item()),
+            (std::vector<std::string>{"<link href=\"o.css\">", "<script src=\"j.js\"></script>", "",
+                                      ""}));
+  EXPECT_EQ(OutsideFilesOf({"<script SRC='https://x.org/a.js'></script><link href=\"//y.org/b\">",
+                            "<img src=\"local.png\"><script src=\"https://x.org/a.js\">"}),
+            (std::vector<std::string>{"https://x.org/a.js", "//y.org/b"}));
+}
+
+} // namespace
