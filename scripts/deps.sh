@@ -20,6 +20,9 @@ PACKAGES=(
   default-jdk-headless  # keytool, jarsigner and jar for the signing tests
   tzdata        # the time-zone tests read the system's zone data
   sqlite3  # the project file tests read the files with the command-line tool
+  nodejs  # the generated web app's scripts are checked with node --check
+  icoutils  # icotool reads the icon files the ICO writer makes
+  chromium  # the generated web app is installed and reloaded offline in headless Chromium
 )
 
 # The page checker of the tests (a Java program shipped as an npm package), in the user's cache;

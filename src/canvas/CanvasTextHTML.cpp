@@ -6,6 +6,7 @@
 #include "canvas/QRVAdvancedCanvas.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/HTMLEscape.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/StyledText.h"
@@ -80,29 +81,7 @@ std::optional<std::string> PngData(const QRVAdvancedCanvas::PicturePtr &picture)
 namespace CanvasMarkup {
 
 std::string Escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text)
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    case '\'':
-      out += "&#39;";
-      break;
-    default:
-      out += c;
-    }
-  return out;
+  return platform::EscapeHTMLText(text);
 }
 
 bool SafeLinkTarget(std::string_view address) {

@@ -1,6 +1,6 @@
-// Where generated pages go: the live load writes index.html and loads it by the cast location,
-// the multi-device preview loads the text with the served folder as base, live edits reach the
-// viewers of the cast location, and the multi-device button follows the cast location.
+// Where generated pages go: the live load writes its own page file and loads it by the cast
+// location, the multi-device preview loads the text with the served folder as base, live edits
+// reach the viewers of the cast location, and the multi-device button follows the cast location.
 #include "preview/LivePreview.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +60,9 @@ TEST_F(LivePreviewTest, ALiveLoadShowsTheWrittenPageByTheCastLocation) {
   platform::FolderItem index =
       LivePreview::ShowLiveLoad(Page("first"), htdocs, LivePreview::IDEEmulator, *viewer);
   EXPECT_EQ(platform::ReadTextFile(index), Page("first"));
+  // The hooked page never stands in for the page the server gives a browser.
+  EXPECT_EQ(index.Parent(), htdocs);
+  EXPECT_FALSE(htdocs.Child("index.html").Exists());
   ASSERT_TRUE(testing::RunLoopUntil([&] { return viewer->Title() == "assets loaded"; }, 30000));
   EXPECT_FALSE(winDeviceSimulatorIsOpen());
   // The page's console reaches the pane through the bridge.

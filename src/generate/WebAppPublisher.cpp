@@ -1,0 +1,170 @@
+#include "generate/WebAppPublisher.h"
+
+#include "app/GlobalFunctions.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/ScopeGuard.h"
+#include "platform/core/Text.h"
+#include "platform/sys/Launch.h"
+#include "platform/sys/Runtime.h"
+#include "preview/DevServerControls.h"
+#include "project/FolderCopy.h"
+#include "project/ProjectViews.h"
+
+using namespace platform;
+
+ViewCollection CollectViews(const ProjectViews &views) {
+  std::vector<std::string> markup, scripts, styles;
+  for (size_t row = 0; row < views.lstViews.size(); ++row) {
+    const std::string &name = views.lstViews[row].Name;
+    auto code = views.UserViews.find(name + "_Code");
+    if (code == views.UserViews.end())
+      throw KeyNotFoundException("The view " + name + " has no markup");
+    std::string filled = ReplaceAll(views.lstViews[row].Tag, "$name", name);
+    const size_t content = filled.find("{{content}}");
+    if (content != std::string::npos)
+      filled.replace(content, std::string_view("{{content}}").size(), code->second);
+    markup.push_back(Trim(filled).empty() ? code->second : filled);
+    auto script = views.UserViews.find(name + "_Scripts");
+    if (script != views.UserViews.end())
+      scripts.push_back(script->second);
+    auto style = views.UserViews.find(name + "_CSS");
+    if (style != views.UserViews.end())
+      styles.push_back(style->second);
+  }
+  return {Join(markup, "\n"), Join(scripts, "\n"), Join(styles, "\n")};
+}
+
+std::string WebAppPublisher::Text(const std::string &key, const std::string &defaultText) const {
+  return Localize ? Localize(key, defaultText) : defaultText;
+}
+
+bool WebAppPublisher::Fail(const std::string &error) {
+  lastError_ = error;
+  return false;
+}
+
+FolderItem WebAppPublisher::ExportTarget(const FolderItem &chosen, const std::string &appName,
+                                         const FolderItem &htdocs, std::string &error) {
+  error.clear();
+  if (chosen.IsEmpty()) {
+    error = "No export folder was given.";
+    return {};
+  }
+  if (!htdocs.IsEmpty() && (chosen.IsInside(htdocs) || htdocs.IsInside(chosen))) {
+    error = "The chosen folder holds the studio's served folder or lies inside it.";
+    return {};
+  }
+  auto usable = [](const FolderItem &folder) {
+    return !folder.Exists() || (folder.IsFolder() && !folder.IsAlias() && folder.Count() == 0);
+  };
+  if (usable(chosen)) {
+    chosen.CreateFolderRecursive();
+    return chosen;
+  }
+  if (!chosen.IsFolder()) {
+    error = "The chosen place is not a folder.";
+    return {};
+  }
+  std::string name;
+  for (char c : Trim(appName))
+    name += (c == '/' || c == '\0') ? '-' : c;
+  if (name.empty() || name == "." || name == "..")
+    name = "WebApp";
+  FolderItem inner = chosen.Child(name);
+  if (usable(inner)) {
+    inner.CreateFolder();
+    return inner;
+  }
+  error = "The chosen folder and its folder \"" + name + "\" already hold files.";
+  return {};
+}
+
+bool WebAppPublisher::LoadfromServer(const WebAppSettings &settings, const WebAppSources &sources,
+                                     const ProjectViews &views, bool openBrowser,
+                                     const FolderItem &exportFolder, bool revealFolder,
+                                     const std::string &platform) {
+  lastError_.clear();
+  // The event loop runs in the middle: a second call then would fill the folder twice at once.
+  if (busy_)
+    return Fail("The web app is being published already.");
+  busy_ = true;
+  ScopeGuard done([this] { busy_ = false; });
+
+  const ViewCollection views_ = CollectViews(views);
+  std::string manifest, serviceWorker;
+  const std::string page = generator_.BuildApp(settings, sources, views_.Markup, views_.Scripts,
+                                               views_.Styles, false, manifest, serviceWorker, true);
+  bool complete = generator_.Failures() == 0;
+  if (!serviceWorker.empty())
+    complete = generator_.WriteFile("service-worker.js", serviceWorker) && complete;
+  else
+    generator_.RemoveFile("service-worker.js");
+  if (!manifest.empty())
+    complete = generator_.WriteFile("manifest.json", manifest) && complete;
+  else
+    generator_.RemoveFile("manifest.json");
+  complete = generator_.WriteFile("index.html", page) && complete;
+
+  if (DoEvents)
+    DoEvents();
+  else
+    Runtime::DoEvents();
+
+  if (!complete)
+    return Fail("Some files of the web app could not be written.");
+
+  if (openBrowser) {
+    const std::string url = DevServerControls::ServerAddress(platform, true);
+    if (OpenURL)
+      OpenURL(url);
+    else
+      ShowURL(url);
+  }
+
+  if (!exportFolder.IsEmpty()) {
+    std::string error;
+    FolderItem target =
+        ExportTarget(exportFolder, settings.ApplicationName, generator_.HTDocs(), error);
+    if (target.IsEmpty())
+      return Fail(error);
+    try {
+      Backup(generator_.HTDocs(), target);
+    } catch (const RuntimeException &e) {
+      return Fail(e.what());
+    }
+    if (revealFolder) {
+      if (RevealFolder)
+        RevealFolder(target);
+      else
+        RevealFolderItem(target);
+    }
+  }
+  return true;
+}
+
+bool WebAppPublisher::PackagePressed(const WebAppSettings &settings, const WebAppSources &sources,
+                                     const ProjectViews &views) {
+  auto show = [&](const std::string &text) {
+    if (ShowMessage)
+      ShowMessage(text);
+  };
+  if (Trim(settings.ApplicationName).empty()) {
+    show(Text("NameBeforeBuild",
+              "Please enter your app name and settings before trying to build the application."));
+    if (ShowSettingsPage)
+      ShowSettingsPage();
+    return false;
+  }
+  FolderItem folder = ChooseFolder ? ChooseFolder() : FolderItem();
+  if (folder.IsEmpty())
+    return false;
+  const bool ok = LoadfromServer(settings, sources, views, false, folder, false, "");
+  if (DoEvents)
+    DoEvents();
+  if (ok)
+    show(Text("PWASavedSuccessfully",
+              "Application was successfully saved to the specified directory."));
+  else
+    show(Text("PWANotSaved", "The application could not be saved: ") + lastError_);
+  return false;
+}

@@ -1,0 +1,164 @@
+#include "generate/WebAppPublisher.h"
+
+#include <gtest/gtest.h>
+
+#include "generate/GenerateTestSupport.h"
+#include "platform/core/Exceptions.h"
+#include "testing/TestSupport.h"
+
+using gentest::ReadFile;
+using platform::FolderItem;
+
+namespace {
+
+TEST(WebAppPublisher, CollectsEveryViewInListOrder) {
+  gentest::FixtureProject project;
+  project.Views.lstViews.push_back({"Twice", nullptr, "[{{content}}|{{content}}] $name"});
+  project.Views.UserViews["Twice_Code"] = "code $name";
+  project.Views.UserViews["Twice_Scripts"] = "two();";
+  project.Views.lstViews.push_back({"Blank", nullptr, "  \r\n "});
+  project.Views.UserViews["Blank_Code"] = "blank code";
+  const ViewCollection views = CollectViews(project.Views);
+  EXPECT_EQ(views.Markup, "<div id=\"Home\" class=\"page\">" +
+                              project.Views.UserViews["Home_Code"] +
+                              "</div>\n<p>About $name</p><img src=\"assets/logo.png\">\n"
+                              "<footer>Legal</footer>\n[code $name|{{content}}] Twice\nblank code");
+  EXPECT_EQ(views.Scripts, "function hello() { console.log('hi'); }\ntwo();");
+  EXPECT_EQ(views.Styles, ".page { color: red; }\np { margin: 0; }");
+  project.Views.UserViews.erase("Blank_Code");
+  EXPECT_THROW(CollectViews(project.Views), platform::KeyNotFoundException);
+}
+
+struct Published {
+  testing::TempFolder dir;
+  gentest::FixtureProject project;
+  WebAppGenerator generator{dir.Child("htdocs")};
+  WebAppPublisher publisher{generator};
+  std::vector<std::string> opened, messages;
+  int doEvents = 0;
+  Published() {
+    publisher.DoEvents = [this] { ++doEvents; };
+    publisher.OpenURL = [this](const std::string &url) { opened.push_back(url); };
+    publisher.ShowMessage = [this](const std::string &text) { messages.push_back(text); };
+  }
+  bool Publish(bool browser, const FolderItem &exportFolder, const std::string &platform = "") {
+    return publisher.LoadfromServer(project.Settings, project.Sources, project.Views, browser,
+                                    exportFolder, false, platform);
+  }
+};
+
+TEST(WebAppPublisher, OpensTheServerAddressAfterEverythingIsWritten) {
+  Published p;
+  std::vector<bool> indexThere;
+  p.publisher.OpenURL = [&](const std::string &url) {
+    p.opened.push_back(url);
+    indexThere.push_back(p.dir.Child("htdocs").Child("index.html").Exists());
+  };
+  for (const char *platform : {"", "  ", "android", "ios"})
+    ASSERT_TRUE(p.Publish(true, {}, platform));
+  EXPECT_EQ(p.opened, (std::vector<std::string>{"http://localhost:8090/", "http://localhost:8090/",
+                                                "http://localhost:8090/?platform=android",
+                                                "http://localhost:8090/?platform=ios"}));
+  EXPECT_EQ(indexThere, std::vector<bool>(4, true));
+  EXPECT_EQ(p.doEvents, 4);
+  // Every view's script is published, whichever view the editor shows.
+  p.project.Views.SetSelectedIndex(-1);
+  ASSERT_TRUE(p.Publish(false, {}));
+  EXPECT_NE(ReadFile(p.dir.Path() + "/htdocs/index.html").find("assets/app-scripts.js"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(p.dir.Path() + "/htdocs/assets/app-scripts.js").find("hello"),
+            std::string::npos);
+  // A project without views still gets its page.
+  p.project.Views.lstViews.clear();
+  ASSERT_TRUE(p.Publish(false, {}));
+  EXPECT_NE(ReadFile(p.dir.Path() + "/htdocs/index.html").find("</head><body><script"),
+            std::string::npos);
+}
+
+TEST(WebAppPublisher, ExportsIntoAnEmptyOrNewFolderAndNeverOverAnything) {
+  Published p;
+  // The live preview's hooked page is no part of an export.
+  gentest::WriteFile(p.dir.Path() + "/htdocs/studio-preview.html", "executeInHost");
+  // A new folder and an empty one are filled in place, and shown when asked.
+  std::vector<std::string> revealed;
+  p.publisher.RevealFolder = [&](const FolderItem &f) { revealed.push_back(f.NativePath()); };
+  ASSERT_TRUE(p.publisher.LoadfromServer(p.project.Settings, p.project.Sources, p.project.Views,
+                                         false, p.dir.Child("new"), true, ""));
+  EXPECT_EQ(revealed, std::vector<std::string>{p.dir.Path() + "/new"});
+  EXPECT_FALSE(p.dir.Child("new").Child("studio-preview.html").Exists());
+  ASSERT_TRUE(p.publisher.LoadfromServer(p.project.Settings, p.project.Sources, p.project.Views,
+                                         false, {}, true, ""));
+  EXPECT_EQ(revealed.size(), 1u);
+  EXPECT_EQ(ReadFile(p.dir.Path() + "/new/index.html"),
+            ReadFile(p.dir.Path() + "/htdocs/index.html"));
+  EXPECT_EQ(ReadFile(p.dir.Path() + "/new/assets/data.bin"), p.project.Assets[1].Bytes);
+  EXPECT_TRUE(p.dir.Child("new").Child("img").Child("slogo-512.png").Exists());
+  // A folder with the user's files gets a new folder named after the app inside it.
+  p.dir.Child("mine").CreateFolder();
+  gentest::WriteFile(p.dir.Path() + "/mine/keep.txt", "user data");
+  ASSERT_TRUE(p.Publish(false, p.dir.Child("mine")));
+  EXPECT_EQ(ReadFile(p.dir.Path() + "/mine/keep.txt"), "user data");
+  EXPECT_TRUE(p.dir.Child("mine").Child("Fixture App").Child("index.html").Exists());
+  // When that one is taken too, nothing is written and the reason is given.
+  gentest::WriteFile(p.dir.Path() + "/mine/Fixture App/index.html", "older");
+  EXPECT_FALSE(p.Publish(false, p.dir.Child("mine")));
+  EXPECT_NE(p.publisher.LastError().find("already hold files"), std::string::npos);
+  EXPECT_EQ(ReadFile(p.dir.Path() + "/mine/Fixture App/index.html"), "older");
+  // The served folder, a folder inside it, and a folder that holds it are refused.
+  for (const FolderItem &bad :
+       {p.dir.Child("htdocs"), p.dir.Child("htdocs").Child("assets"), p.dir.Item()}) {
+    EXPECT_FALSE(p.Publish(false, bad)) << bad.NativePath();
+    EXPECT_NE(p.publisher.LastError().find("served folder"), std::string::npos);
+  }
+  EXPECT_TRUE(p.dir.Child("htdocs").Child("index.html").Exists());
+}
+
+TEST(WebAppPublisher, PackageButtonAsksForTheNameAndReportsTheOutcome) {
+  Published p;
+  int settingsShown = 0, dialogs = 0;
+  FolderItem chosen;
+  p.publisher.ShowSettingsPage = [&] { ++settingsShown; };
+  p.publisher.ChooseFolder = [&] {
+    ++dialogs;
+    return chosen;
+  };
+  p.project.Settings.ApplicationName = " \t";
+  EXPECT_FALSE(p.publisher.PackagePressed(p.project.Settings, p.project.Sources, p.project.Views));
+  EXPECT_EQ(p.messages, std::vector<std::string>{"Please enter your app name and settings before "
+                                                 "trying to build the application."});
+  EXPECT_EQ(settingsShown, 1);
+  EXPECT_EQ(dialogs, 0);
+
+  p.project.Settings.ApplicationName = "App";
+  p.messages.clear();
+  p.publisher.PackagePressed(p.project.Settings, p.project.Sources, p.project.Views); // cancelled
+  EXPECT_TRUE(p.messages.empty());
+  EXPECT_FALSE(p.dir.Child("htdocs").Exists());
+
+  chosen = p.dir.Child("out");
+  p.publisher.PackagePressed(p.project.Settings, p.project.Sources, p.project.Views);
+  EXPECT_EQ(p.messages, std::vector<std::string>{
+                            "Application was successfully saved to the specified directory."});
+  EXPECT_TRUE(p.dir.Child("out").Child("index.html").Exists());
+
+  // A file that cannot be written: no success message.
+  p.messages.clear();
+  chosen = p.dir.Child("out2");
+  p.project.Assets.push_back({std::string(300, 'n') + ".png", "too long a name", nullptr});
+  p.publisher.PackagePressed(p.project.Settings, p.project.Sources, p.project.Views);
+  ASSERT_EQ(p.messages.size(), 1u);
+  EXPECT_EQ(p.messages[0].find("The application could not be saved"), 0u) << p.messages[0];
+  EXPECT_FALSE(p.dir.Child("out2").Exists());
+}
+
+TEST(WebAppPublisher, ASecondCallDuringTheFirstIsRefused) {
+  Published p;
+  bool inner = true;
+  p.publisher.DoEvents = [&] { inner = p.Publish(false, {}); };
+  EXPECT_TRUE(p.Publish(false, {}));
+  EXPECT_FALSE(inner);
+  p.publisher.DoEvents = [] {};
+  EXPECT_TRUE(p.Publish(false, {}));
+}
+
+} // namespace
