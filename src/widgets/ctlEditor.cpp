@@ -58,6 +58,8 @@ void ctlEditor::CreateControls() {
   t.SetTextColor(platform::Color(0, 0, 0));
   t.SetTabWidth(5);
   t.SetReadOnly(false);
+  // The editor is born with its repaint counter raised; its owner lowers it once it is set up.
+  t.SetIgnoreRepaint(false);
   t.SetLeftMarginOffset(4);
   t.RightScrollMargin = 150;
   t.SetBackColor(platform::Color(0xE6, 0xE9, 0xEE));
