@@ -323,6 +323,9 @@ public:
   // carried from the line before; true when its indentation, state or text changed (and for a
   // line that does not exist).
   bool private_indentline(int64_t i, bool normalise, std::optional<std::string> &state);
+  // Reads the line's block markers from its text as it stands now (and, asked, its indentation
+  // from its leading tabs).
+  void RefreshBlockMarkers(TextLine &line, bool takeIndent);
   void ReindentText();
   void ReindentText(int64_t first, int64_t last);
   // Works off the line table's lines waiting for re-indentation (while the whole text is kept
