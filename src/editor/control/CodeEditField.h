@@ -446,6 +446,9 @@ public:
 
   // ---- Dragging text out and dropping text in
   void HandleTextDrag(int x, int y);
+  // The picture of the dragged text: its first 200 characters (then " ..."), wrapped at the
+  // control's width.
+  std::shared_ptr<platform::Picture> SelectedTextDragImage();
   bool Event_DragEnter();
   bool Event_DragOver(int x, int y);
   // text: the dropped text; hasText false for a drop that carries none (it is ignored).
