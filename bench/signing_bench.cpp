@@ -83,11 +83,20 @@ Fixture &F() {
   return f;
 }
 
+// A bundle that gradle wrote long ago is on disk; one copied a moment ago is still in the page
+// cache, and the first fsync after it (the signing script's atomic write) would wait for all of
+// it. Flushing outside the timed part measures the press, not the kernel's write-back.
+void CopyAndSettle(const FolderItem &zip) {
+  zip.CopyTo(F().Input());
+  platform::Shell flush;
+  flush.Execute({"sync"});
+}
+
 void BM_JarsignerAlone(benchmark::State &state) {
   const FolderItem zip = F().Zip(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    zip.CopyTo(F().Input());
+    CopyAndSettle(zip);
     state.ResumeTiming();
     platform::Shell sh;
     sh.SetEnvironment("LC_ALL", "C.UTF-8");
@@ -116,7 +125,7 @@ void BM_SigningWindow(benchmark::State &state) {
   double worstStall = 0, longestPress = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    zip.CopyTo(F().Input());
+    CopyAndSettle(zip);
     state.ResumeTiming();
     double last = platform::Runtime::MonotonicMs();
     platform::Timer ticker;

@@ -14,11 +14,11 @@
 #include "platform/gui/TextField.h"
 #include "platform/io/SpecialFolder.h"
 #include "platform/io/TextStream.h"
-#include "platform/sys/Timer.h"
 #include "platform/web/HTMLViewer.h"
 #include "tools/MainWindowHooks.h"
 #include "tools/ToolControls.h"
 #include "tools/ToolSettings.h"
+#include "widgets/ctlText.h"
 
 using platform::Color;
 
@@ -177,23 +177,12 @@ winGoogleFonts::winGoogleFonts() {
     chkEffects[i]->SetCaption(EffectNames()[i]);
     chkEffects[i]->ValueChanged = [this] { chkEffects_ValueChanged(); };
   }
+  // The framed search field debounces the typing itself: the list is rebuilt once per pause.
   txtFontFilter =
-      PlaceControl<TextField>(*this, "txtFontFilter", 4, 117, 300, 26, true, true, false, false);
-  filterTimer_ = std::make_unique<Timer>();
-  filterTimer_->SetPeriod(200);
-  filterTimer_->SetRunMode(Timer::RunModes::Multiple);
-  filterTimer_->Action = [this] {
-    if (++filterTicks_ >= 2) {
-      filterTimer_->SetEnabled(false);
-      filterTicks_ = 0;
-      txtFontFilter_ActiveTextFired();
-    }
-  };
-  txtFontFilter->TextChanged = [this] {
-    filterTicks_ = 0;
-    filterTimer_->SetEnabled(false);
-    filterTimer_->SetEnabled(true);
-  };
+      PlaceControl<ctlText>(*this, "txtFontFilter", 4, 117, 300, 26, true, true, false, false);
+  txtFontFilter->ActiveText = true;
+  txtFontFilter->SetIsEnabled(true);
+  txtFontFilter->ActiveTextFired = [this] { txtFontFilter_ActiveTextFired(); };
   grpSubsets =
       PlaceControl<GroupBox>(*this, "grpSubsets", 4, 503, 300, 108, true, false, false, true);
   grpSubsets->SetCaption("Subsets");

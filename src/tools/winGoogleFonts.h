@@ -15,6 +15,7 @@
 #include "platform/io/FolderItem.h"
 
 class KQLocalization;
+class ctlText;
 
 namespace platform {
 class CheckBox;
@@ -26,7 +27,6 @@ class ListBox;
 class PushButton;
 class TextArea;
 class TextField;
-class Timer;
 } // namespace platform
 
 class winGoogleFonts : public platform::DesktopWindow {
@@ -50,7 +50,7 @@ public:
   std::array<std::shared_ptr<platform::CheckBox>, 9> chkEffects;
   // The name filter; it reports the end of typing (two quiet 200 ms ticks) through
   // txtFontFilter_ActiveTextFired.
-  std::shared_ptr<platform::TextField> txtFontFilter;
+  std::shared_ptr<ctlText> txtFontFilter;
   std::shared_ptr<platform::PushButton> cmdInsertFont;
   std::shared_ptr<platform::TextField> txtCode; // the stylesheet link (hidden)
   std::shared_ptr<platform::TextArea> txtCSS;   // the CSS rule (hidden)
@@ -72,8 +72,6 @@ private:
   std::string SelectedFamily() const;
   std::string EffectPart() const;
 
-  std::unique_ptr<platform::Timer> filterTimer_;
-  int filterTicks_ = 0;
   std::string previewPage_;
 };
 

@@ -1,4 +1,5 @@
 #include "tools/winGoogleFonts.h"
+#include "widgets/ctlText.h"
 
 #include <gtest/gtest.h>
 

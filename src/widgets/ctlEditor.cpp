@@ -58,6 +58,8 @@ void ctlEditor::CreateControls() {
   t.SetTextColor(platform::Color(0, 0, 0));
   t.SetTabWidth(5);
   t.SetReadOnly(false);
+  // The editor is born with its repaint counter raised; its owner lowers it once it is set up.
+  t.SetIgnoreRepaint(false);
   t.SetLeftMarginOffset(4);
   t.RightScrollMargin = 150;
   t.SetBackColor(platform::Color(0xE6, 0xE9, 0xEE));
@@ -109,26 +111,25 @@ void ctlEditor::CreateControls() {
   Opening = [this] { Event_Opening(); };
 }
 
-void ctlEditor::AddedToWindow() {
+void ctlEditor::AddedToWindow(platform::DesktopWindow &window) {
   // In the size the owner gave: the editor ends one pixel short of each bar, and the square in
   // the bottom right corner stays empty.
-  auto window = Window();
   auto self = shared_from_this();
   int l = Left(), t = Top(), w = Width(), h = Height();
   mSbVert->SetBounds(l + w - 16, t, 16, h - 16);
   mSbVert->SetLockLeft(false);
   mSbVert->SetLockRight(true);
   mSbVert->SetLockBottom(true);
-  window->AddControl(mSbVert, self);
+  window.AddControl(mSbVert, self);
   mSbHoriz->SetBounds(l, t + h - 16, w - 16, 16);
   mSbHoriz->SetLockTop(false);
   mSbHoriz->SetLockRight(true);
   mSbHoriz->SetLockBottom(true);
-  window->AddControl(mSbHoriz, self);
+  window.AddControl(mSbHoriz, self);
   mTxtCode->SetBounds(l, t, w - 17, h - 17);
   mTxtCode->SetLockRight(true);
   mTxtCode->SetLockBottom(true);
-  window->AddControl(mTxtCode, self);
+  window.AddControl(mTxtCode, self);
 }
 
 std::vector<std::string> ctlEditor::CompletionWords(const std::string &list) {

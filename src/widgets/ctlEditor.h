@@ -54,7 +54,7 @@ public:
   static constexpr platform::Color CaretLineFrame{0xCC, 0xCC, 0xCC};
 
 protected:
-  void AddedToWindow() override;
+  void AddedToWindow(platform::DesktopWindow &window) override;
   virtual void Event_Opening();
   virtual void sbVert_ValueChanged();
   virtual void sbHoriz_ValueChanged();

@@ -40,6 +40,7 @@ TEST_F(CtlEditorTest, OpensWithItsBarsTheMarkupDefinitionAndTheWordList) {
   EXPECT_EQ(editor->sbVert()->Bounds(), (platform::Rect{484, 10, 16, 374}));
   EXPECT_EQ(editor->sbHoriz()->Bounds(), (platform::Rect{10, 384, 474, 16}));
   EXPECT_EQ(code->Bounds(), (platform::Rect{10, 10, 473, 373}));
+  EXPECT_FALSE(code->IgnoreRepaint()) << "the placed editor repaints on its own";
   ASSERT_TRUE(code->SyntaxDefinition());
   EXPECT_EQ(code->SyntaxDefinition()->Name(), "XML extended");
   auto tagColour = platform::testing::Near(Color(0x88, 0x12, 0x80), 30);

@@ -78,21 +78,20 @@ std::shared_ptr<platform::Picture> ctlText::IconPicture() {
   return icon;
 }
 
-void ctlText::AddedToWindow() {
+void ctlText::AddedToWindow(platform::DesktopWindow &window) {
   // The controls take their places in the size the owner gave: the frame fills it, the field
   // stretches across it, the icon stays at the left.
-  auto window = Window();
   auto self = shared_from_this();
   int l = Left(), t = Top(), w = Width(), h = Height();
   mRectangle1->SetBounds(l, t, w, h);
   mRectangle1->SetLockRight(true);
   mRectangle1->SetLockBottom(true);
-  window->AddControl(mRectangle1, self);
+  window.AddControl(mRectangle1, self);
   mCanvas1->SetBounds(l + 3, t + 4, 16, 16);
-  window->AddControl(mCanvas1, mRectangle1);
+  window.AddControl(mCanvas1, mRectangle1);
   mBGColor1->SetBounds(l + 20, t + 4, w - 25, 20);
   mBGColor1->SetLockRight(true);
-  window->AddControl(mBGColor1, mRectangle1);
+  window.AddControl(mBGColor1, mRectangle1);
   EscapeTextfield();
 }
 

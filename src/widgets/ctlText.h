@@ -51,7 +51,7 @@ public:
   static constexpr platform::Color DarkFill{0x1F, 0x1F, 0x1F};
 
 protected:
-  void AddedToWindow() override;
+  void AddedToWindow(platform::DesktopWindow &window) override;
   virtual void tActiveText_Action();
   virtual void Rectangle1_Opening();
   virtual bool Canvas1_MouseDown(int x, int y);

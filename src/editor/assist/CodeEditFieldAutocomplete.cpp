@@ -166,6 +166,15 @@ void CodeEditField::AutocompleteOptionSelected(const std::string &option) {
   if (currentSuggestionWindow)
     MessageCenter::unregisterForMessage(Self(), currentSuggestionWindow.get());
   currentSuggestionWindow.reset();
+  // A chosen word can close a block ("end", a closing tag): the line then takes its opener's
+  // indentation, as it would have had the word been typed.
+  if (AutoIndentNewLines && !IndentVisually() && mSyntaxDefinition)
+    if (auto line = lines()->getLine(mCaretline)) {
+      RefreshBlockMarkers(*line, false);
+      std::optional<std::string> state;
+      if (line->isBlockEnd() && private_indentline(mCaretline, false, state))
+        InvalidateLine(mCaretline);
+    }
   SetFocus();
   Redraw(false);
   AutoCompleteDone = true;

@@ -6,6 +6,7 @@
 #include "editor/assist/PrefixTrie.h"
 #include "editor/assist/SuggestionWindow.h"
 #include "editor/control/EditorTestSupport.h"
+#include "editor/highlight/BuiltinSyntax.h"
 #include "editor/input/UndoManager.h"
 #include "editor/text/TextSegment.h"
 #include "platform/gui/ListBox.h"
@@ -311,3 +312,27 @@ TEST_P(AutocompleteChoice, InsertsAsOneUndoStep) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AutocompleteChoice, ::testing::ValuesIn(kChoices),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Autocomplete, AChosenWordThatClosesABlockTakesTheOpenersIndentation) {
+  field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
+  words.addKey("end");
+  words.addKey("enum");
+  struct Case {
+    bool autoIndent, visual;
+    const char *option, *result;
+  } cases[] = {
+      {true, false, "end", "@implementation X\r@end"},
+      {true, false, "enum", "@implementation X\r\t\t@enum"}, // no block end: left alone
+      {false, false, "end", "@implementation X\r\t\t@end"},
+      {true, true, "end", "@implementation X\r\t\t@end"},
+  };
+  for (const auto &c : cases) {
+    field->AutoIndentNewLines = c.autoIndent;
+    field->SetIndentVisually(c.visual);
+    field->SetText("@implementation X\r\t\t@en");
+    field->SetCaretPos(field->TextLength());
+    ASSERT_TRUE(field->fetchAutocompleteOptions());
+    field->AutocompleteOptionSelected(c.option);
+    EXPECT_EQ(field->Text(), c.result) << c.option << " " << c.autoIndent << c.visual;
+  }
+}

@@ -323,6 +323,9 @@ public:
   // carried from the line before; true when its indentation, state or text changed (and for a
   // line that does not exist).
   bool private_indentline(int64_t i, bool normalise, std::optional<std::string> &state);
+  // Reads the line's block markers from its text as it stands now (and, asked, its indentation
+  // from its leading tabs).
+  void RefreshBlockMarkers(TextLine &line, bool takeIndent);
   void ReindentText();
   void ReindentText(int64_t first, int64_t last);
   // Works off the line table's lines waiting for re-indentation (while the whole text is kept
@@ -443,6 +446,9 @@ public:
 
   // ---- Dragging text out and dropping text in
   void HandleTextDrag(int x, int y);
+  // The picture of the dragged text: its first 200 characters (then " ..."), wrapped at the
+  // control's width.
+  std::shared_ptr<platform::Picture> SelectedTextDragImage();
   bool Event_DragEnter();
   bool Event_DragOver(int x, int y);
   // text: the dropped text; hasText false for a drop that carries none (it is ignored).

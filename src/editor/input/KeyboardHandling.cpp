@@ -137,24 +137,12 @@ bool CodeEditField::HandleKeyDown(const std::string &key) {
         SetCaretPos(mCaretPos - 1);
     }
     if (AutoIndentNewLines && !mIndentVisually && mSyntaxDefinition) {
-      // The block markers of the lines the rule reads, as their text stands now (the line
-      // above also with its own leading tabs), not as they stood when last re-indented.
-      auto refresh = [this](TextLine &line, bool takeIndent) {
-        std::string t = Text(line.Offset(), line.Length() - line.delimiterLength());
-        line.UpdateIndentationState(mSyntaxDefinition.get(), line.IndentationStateIn(),
-                                    platform::TrimLeft(t));
-        line.ChangedIndentStateAndReset();
-        if (takeIndent) {
-          size_t tabs = t.find_first_not_of('\t');
-          line.Setindent(int64_t(tabs == std::string::npos ? t.size() : tabs));
-        }
-      };
       if (code == 13 && mCaretline > 0)
         if (auto above = lines()->getLine(mCaretline - 1))
-          refresh(*above, true);
+          RefreshBlockMarkers(*above, true);
       auto line = lines()->getLine(mCaretline);
       if (line)
-        refresh(*line, false);
+        RefreshBlockMarkers(*line, false);
       if (line && (code == 13 || line->isBlockEnd())) {
         std::optional<std::string> state;
         if (private_indentline(mCaretline, false, state))
@@ -174,4 +162,17 @@ bool CodeEditField::HandleKeyDown(const std::string &key) {
 
 void CodeEditField::HandleSuggestionKey(const std::string &key) {
   HandleKeyDown(key);
+}
+
+// The block markers of the lines the indentation rule reads, as their text stands now (the line
+// above also with its own leading tabs), not as they stood when last re-indented.
+void CodeEditField::RefreshBlockMarkers(TextLine &line, bool takeIndent) {
+  std::string t = Text(line.Offset(), line.Length() - line.delimiterLength());
+  line.UpdateIndentationState(mSyntaxDefinition.get(), line.IndentationStateIn(),
+                              platform::TrimLeft(t));
+  line.ChangedIndentStateAndReset();
+  if (takeIndent) {
+    size_t tabs = t.find_first_not_of('\t');
+    line.Setindent(int64_t(tabs == std::string::npos ? t.size() : tabs));
+  }
 }

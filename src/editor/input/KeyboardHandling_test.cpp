@@ -235,6 +235,15 @@ TEST_F(Keys, CopyCutAndPasteThroughTheClipboard) {
   EXPECT_EQ(field->Text(), "one\r\n\x01threetwo");
   field->Undo();
   EXPECT_EQ(field->Text(), "one\r\n\x01three") << "a paste is one step";
+  platform::Clipboard::SetText(std::string("a\0b", 3));
+  EXPECT_EQ(platform::Clipboard::Text(), std::string("a\0b", 3)) << "a NUL does not end the text";
+  const std::string before = field->Text();
+  field->SetText("");
+  Key("v", "ctrl");
+  EXPECT_EQ(field->Text(), "a\x01"
+                           "b")
+      << "the paste carries all of it, its NUL kept as 1";
+  field->SetText(before);
   Key("a", "ctrl");
   EXPECT_EQ(field->SelLength(), field->TextLength());
 

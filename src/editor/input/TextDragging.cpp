@@ -2,11 +2,33 @@
 // and text dropped from elsewhere.
 #include "editor/control/CodeEditField.h"
 #include "editor/text/Utf8Cells.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Picture.h"
 
 void CodeEditField::HandleTextDrag(int x, int y) {
   DragTextSelection = std::make_shared<DataRange>(mSelStart, mSelLength);
+  // The toolkit draws its own drag icon; the picture only sizes the drag's rectangle.
+  auto picture = SelectedTextDragImage();
+  (void)picture;
   DragSource = this;
   DragText(SelText(), x, y);
+}
+
+std::shared_ptr<platform::Picture> CodeEditField::SelectedTextDragImage() {
+  std::string text = SelText();
+  std::string caption = platform::LeftChars(text, 200);
+  if (platform::CodePointCount(text) > 200)
+    caption += " ...";
+  platform::Graphics &measure = tmpPicture()->Graphics();
+  int width = int(std::min(measure.TextWidth(caption + " "), double(Width())));
+  int height = int(measure.TextHeight(caption, width));
+  auto picture = std::make_shared<platform::Picture>(std::max(width, 1), std::max(height, 1));
+  platform::Graphics &g = picture->Graphics();
+  g.SetFontName(EditorFontFace(mTextFont));
+  g.SetFontSize(double(mTextSize));
+  g.DrawText(caption, 0, g.TextAscent(), picture->Width());
+  return picture;
 }
 
 bool CodeEditField::Event_DragEnter() {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/control/EditorTestSupport.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Picture.h"
 
 namespace {
 
@@ -85,3 +87,27 @@ TEST_F(Drops, IntoAnotherEditorACopyAndTheDragStateEndsWithTheDrag) {
 }
 
 } // namespace
+
+TEST_F(Drops, TheDragPictureShowsTheSelectionCutAfter200CharactersAndWrapped) {
+  auto &measure = field->tmpPicture()->Graphics();
+  field->SetText("abc def");
+  field->SelectAll();
+  auto small = field->SelectedTextDragImage();
+  EXPECT_EQ(small->Width(), int(measure.TextWidth("abc def ")));
+  EXPECT_EQ(small->Height(), int(measure.TextHeight("abc def", small->Width())));
+  EXPECT_GT(
+      platform::testing::CountPixels(*small, platform::testing::Near(platform::Color(0, 0, 0), 80)),
+      10)
+      << "the caption is drawn";
+
+  std::string words;
+  for (int i = 0; i < 60; ++i)
+    words += "word ";
+  field->SetText(words); // 300 characters
+  field->SelectAll();
+  auto large = field->SelectedTextDragImage();
+  const std::string caption = words.substr(0, 200) + " ...";
+  EXPECT_EQ(large->Width(), field->Width()) << "no wider than the control";
+  EXPECT_EQ(large->Height(), int(measure.TextHeight(caption, field->Width())));
+  EXPECT_GT(large->Height(), 2 * int(measure.TextHeight())) << "wrapped over several lines";
+}

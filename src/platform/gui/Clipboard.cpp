@@ -11,18 +11,62 @@ GtkClipboard *Board() {
 }
 } // namespace
 
+namespace {
+GdkAtom Utf8Target() {
+  return gdk_atom_intern_static_string("UTF8_STRING");
+}
+
+// The toolkit's own text setter copies the text as a C string; serving the bytes ourselves keeps
+// a NUL and what follows it for the UTF-8 targets.
+void ServeText(GtkClipboard *, GtkSelectionData *data, guint, gpointer owned) {
+  const std::string &text = *static_cast<const std::string *>(owned);
+  GdkAtom target = gtk_selection_data_get_target(data);
+  if (target == Utf8Target() || target == gdk_atom_intern_static_string("text/plain;charset=utf-8"))
+    gtk_selection_data_set(data, target, 8, reinterpret_cast<const guchar *>(text.data()),
+                           static_cast<gint>(text.size()));
+  else
+    gtk_selection_data_set_text(data, text.c_str(), -1);
+}
+
+void ForgetText(GtkClipboard *, gpointer owned) {
+  delete static_cast<std::string *>(owned);
+}
+} // namespace
+
 void Clipboard::SetText(const std::string &text) {
-  if (GtkClipboard *board = Board()) {
-    gtk_clipboard_set_text(board, text.data(), static_cast<gint>(text.size()));
-    // Handed to the desktop's clipboard keeper at exit, so the text outlives the program.
-    gtk_clipboard_set_can_store(board, nullptr, 0);
-  }
+  GtkClipboard *board = Board();
+  if (!board)
+    return;
+  GtkTargetList *list = gtk_target_list_new(nullptr, 0);
+  gtk_target_list_add_text_targets(list, 0);
+  gint count = 0;
+  GtkTargetEntry *targets = gtk_target_table_new_from_list(list, &count);
+  auto *owned = new std::string(text);
+  if (!gtk_clipboard_set_with_data(board, targets, static_cast<guint>(count), ServeText, ForgetText,
+                                   owned))
+    delete owned;
+  // Offered to a clipboard manager, so that the text outlives the studio.
+  gtk_clipboard_set_can_store(board, targets, count);
+  gtk_target_table_free(targets, count);
+  gtk_target_list_unref(list);
 }
 
 std::string Clipboard::Text() {
   GtkClipboard *board = Board();
   if (!board)
     return {};
+  // The UTF-8 target is read with its length, so a NUL inside the text does not end it; owners
+  // that offer only other text targets are read through the toolkit's conversion.
+  if (GtkSelectionData *data = gtk_clipboard_wait_for_contents(board, Utf8Target())) {
+    const guchar *bytes = gtk_selection_data_get_data(data);
+    gint length = gtk_selection_data_get_length(data);
+    std::string out;
+    if (bytes && length > 0)
+      out.assign(reinterpret_cast<const char *>(bytes), static_cast<size_t>(length));
+    gtk_selection_data_free(data);
+    if (length >= 0)
+      return out;
+  }
   gchar *text = gtk_clipboard_wait_for_text(board);
   std::string out = text ? text : "";
   g_free(text);

@@ -119,8 +119,9 @@ public:
     (void)height;
   }
   // Called once the window lists the control: a composite control adds its own controls into
-  // itself here (they open with it).
-  virtual void AddedToWindow() {}
+  // itself here (they open with it). The window is passed in because a window that adds controls
+  // while it is still being constructed cannot be reached through Window() yet.
+  virtual void AddedToWindow(DesktopWindow &window) { (void)window; }
   void RaiseOpening();
   void RaiseClosing();
   // Local mouse coordinates of a press on the outer widget, for controls that route events.

@@ -541,7 +541,7 @@ void DesktopWindow::AddControl(const std::shared_ptr<DesktopUIControl> &control,
   auto self = weak_from_this().lock();
   control->AttachTo(self, parent, panelIndex, container);
   controls_.push_back(control);
-  control->AddedToWindow();
+  control->AddedToWindow(*this);
   if (openedOnce_)
     control->RaiseOpening();
 }
