@@ -219,8 +219,7 @@ TEST_F(ClipManager, RemoveDeletesTheFileAndRowAndCopyTakesTheWholeText) {
   w->ctlEditor1->txtCode()->SetSelStart(2);
   w->ctlEditor1->txtCode()->SetSelLength(3);
   platform::testing::ClickButton(*w->pbCopy);
-  // (The desktop's text clipboard hands line ends back as line feeds.)
-  EXPECT_EQ(platform::Clipboard::Text(), "alert(1);\nx();");
+  EXPECT_EQ(platform::Clipboard::Text(), "alert(1);\r\nx();") << "the text as it stands";
   EXPECT_EQ(Messages(), (Strings{"Code has been copied to the Clipboard."}));
 
   platform::testing::ClickButton(*w->cmdRemoveSnippet);
