@@ -2,8 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "platform/gui/Graphics.h"
 #include "platform/gui/GtkInternal.h"
 #include "platform/gui/Picture.h"
 #include "platform/sys/Runtime.h"
@@ -110,12 +112,31 @@ void BevelButton::UpdateContent() {
   bool showIcon = icon_ && iconAlignment_ != IconAlignments::None;
   if (showIcon) {
     auto image = icon_->BestImageForScale(gtk_widget_get_scale_factor(NativeWidget()));
-    cairo_surface_t *surface = image ? image->Surface() : icon_->Surface();
-    gtk_image_set_from_surface(GTK_IMAGE(image_), surface);
+    if (!image)
+      image = icon_;
+    // A picture larger than the button is drawn smaller to fit inside it, as the framework's
+    // bevel buttons do, instead of spilling over its neighbours.
+    const int room = std::min(Width(), Height()) - 6; // the icon button's padding and border
+    if (room > 0 && (image->Width() > room || image->Height() > room)) {
+      double k = double(room) / std::max(image->Width(), image->Height());
+      int w = std::max(1, int(image->Width() * k)), h = std::max(1, int(image->Height() * k));
+      auto fitted = std::make_shared<Picture>(w, h);
+      fitted->Graphics().DrawPicture(*image, 0, 0, w, h, 0, 0, image->Width(), image->Height());
+      image = fitted;
+    }
+    fittedIcon_ = image;
+    gtk_image_set_from_surface(GTK_IMAGE(image_), image->Surface());
   } else {
     gtk_image_clear(GTK_IMAGE(image_));
   }
   gtk_widget_set_visible(image_, showIcon);
+  // A button that shows only its picture keeps a thin padding, so that the picture fits the
+  // small square buttons of the toolbars.
+  GtkStyleContext *style = gtk_widget_get_style_context(NativeWidget());
+  if (showIcon && caption_.empty())
+    gtk_style_context_add_class(style, "zs-icon-button");
+  else
+    gtk_style_context_remove_class(style, "zs-icon-button");
 
   // Caption before or after the icon, beside or above/below it.
   bool vertical = captionPosition_ == CaptionPositions::BelowIcon ||

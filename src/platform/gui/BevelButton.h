@@ -92,6 +92,7 @@ private:
   Alignments captionAlignment_ = Alignments::Default;
   CaptionPositions captionPosition_ = CaptionPositions::Normal;
   std::shared_ptr<Picture> icon_;
+  std::shared_ptr<Picture> fittedIcon_; // the icon as shown: scaled down to fit the button
   IconAlignments iconAlignment_ = IconAlignments::Center;
   ButtonTypes buttonType_ = ButtonTypes::Standard;
   bool value_ = false;

@@ -95,3 +95,17 @@ TEST_F(BevelButtonTest, ShowsCaptionIconAndBackground) {
   EXPECT_EQ(captioned->Caption(), "WWWW");
   EXPECT_EQ(captioned->ClassName(), "BevelButton");
 }
+
+TEST_F(BevelButtonTest, AnIconLargerThanTheButtonIsDrawnSmallerInsideIt) {
+  auto left = Add<BevelButton>(10, 10, 26, 26);
+  auto right = Add<BevelButton>(35, 10, 26, 26);
+  left->SetIcon(platform::testing::SolidPicture(32, 32, Color(0, 0, 255)));
+  right->SetIcon(platform::testing::SolidPicture(32, 32, Color(255, 0, 0)));
+  ShowWindow();
+  auto shot = platform::testing::RenderControl(*left);
+  EXPECT_EQ(shot->Width(), 26);
+  int blue = CountPixels(*shot, Near(Color(0, 0, 255)));
+  EXPECT_GT(blue, 15 * 15) << "the icon is shown";
+  EXPECT_LE(blue, 20 * 20) << "scaled to the button's inside";
+  EXPECT_EQ(CountPixels(*shot, Near(Color(255, 0, 0))), 0) << "the neighbour stays out";
+}

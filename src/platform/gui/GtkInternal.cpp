@@ -29,6 +29,7 @@ menubar > menuitem { min-height: 0; padding: 2px 8px; }
 menu menuitem { min-height: 0; padding: 2px 8px; }
 textview { padding: 0; }
 .zs-compact-label { padding: 0; }
+button.zs-icon-button { padding: 0 2px; }
 )css";
 } // namespace
 
