@@ -1,0 +1,192 @@
+#include "views/CodeModel.h"
+
+#include <algorithm>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+#include "platform/data/RegEx.h"
+
+using namespace platform;
+
+// One run of the value's class: the written form "([...]*)*" matched the same texts but
+// backtracked exponentially on a value whose closing quote is not typed yet.
+const char *const CodeModel::kElementIdPattern = R"(\s(id)\s*=\s*[\'\"]([a-zA-Z0-9_\-\s]*)[\'\"])";
+const char *const CodeModel::kTagPattern = R"(<[^<>]+.*.id="$name".*>)";
+const char *const CodeModel::kCSSRulePattern = R"(\-?#$name.*\s*\{)";
+const char *const CodeModel::kAttributeRunPattern =
+    R"((\S+)=["']?((?:.(?!["']?\s+(?:\S+)=|[>"']))+.*"))";
+const char *const CodeModel::kFunctionPattern = R"((f|F)unction.$name*.*\{)";
+
+namespace {
+
+bool IsBlank(std::string_view s) {
+  for (char c : s) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f')
+      continue;
+    if (static_cast<unsigned char>(c) < 0x80)
+      return false;
+    // U+00A0 also counts as white space for the framework's trim.
+    return Trim(s).empty();
+  }
+  return true;
+}
+
+std::string WithName(std::string_view pattern, std::string_view name) {
+  return ReplaceAll(pattern, "$name", name);
+}
+
+} // namespace
+
+size_t CodeModel::FindText(std::string_view text, std::string_view what, size_t from) {
+  return FindCI(text, what, from);
+}
+
+std::string CodeModel::QuoteForPattern(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                 c == '_' || c >= 0x80;
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    if (c == '\r') {
+      out += "\\r";
+      continue;
+    }
+    if (!plain)
+      out += '\\';
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
+std::vector<std::string> CodeModel::GetPatternsArray(std::string_view source,
+                                                     std::string_view pattern) {
+  std::vector<std::string> out;
+  if (IsBlank(source))
+    return out;
+  RegEx re(pattern);
+  re.SetMatchLimit(kMatchLimit);
+  try {
+    bool found = re.Search(source, 0);
+    while (found) {
+      size_t start = re.MatchStart(), end = re.MatchEnd();
+      out.emplace_back(source.substr(start, end - start));
+      if (end == start)
+        re.SkipEmptyMatchAt(end);
+      found = re.SearchNext();
+    }
+  } catch (const RegExException &) {
+    // An unusable pattern lists what was found before it failed: nothing.
+  }
+  return out;
+}
+
+std::vector<std::string> CodeModel::ElementIds(std::string_view markup) {
+  std::vector<std::string> ids;
+  for (const std::string &match : GetPatternsArray(markup, kElementIdPattern)) {
+    size_t q = match.find('"');
+    if (q == std::string::npos)
+      continue;
+    size_t close = match.find('"', q + 1);
+    std::string id = Trim(std::string_view(match).substr(
+        q + 1, close == std::string::npos ? std::string::npos : close - q - 1));
+    if (!id.empty())
+      ids.push_back(std::move(id));
+  }
+  return ids;
+}
+
+std::vector<std::string> CodeModel::TagByID(std::string_view text, std::string_view id) {
+  // Every match holds id="<id>" literally: without it there is nothing to search for.
+  std::string attribute = "id=\"" + std::string(id) + "\"";
+  if (FindCI(text, attribute) == std::string::npos)
+    return {};
+  return GetPatternsArray(text, WithName(kTagPattern, QuoteForPattern(id)));
+}
+
+std::string CodeModel::CSSByID(std::string_view css, std::string_view id) {
+  if (FindCI(css, "#" + std::string(id)) == std::string::npos)
+    return {};
+  RegEx re(WithName(kCSSRulePattern, QuoteForPattern(id)));
+  re.SetMatchLimit(kMatchLimit);
+  try {
+    if (!IsBlank(css) && re.Search(css, 0))
+      return std::string(re.Group(0));
+  } catch (const RegExException &) {
+  }
+  return {};
+}
+
+bool CodeModel::FunctionRowText(std::string_view match, std::string &rowText) {
+  size_t first = FindCI(match, "function");
+  std::string_view field;
+  if (first != std::string::npos) {
+    size_t from = first + 8;
+    size_t second = FindCI(match, "function", from);
+    field = match.substr(from, second == std::string::npos ? std::string::npos : second - from);
+  }
+  field = field.substr(0, field.find('{'));
+  rowText = Trim(field);
+  return rowText.empty() || rowText[0] != '(';
+}
+
+std::vector<std::string> CodeModel::AllFunctions(const ProjectViews &views) {
+  std::string pattern = WithName(kFunctionPattern, ".");
+  std::vector<std::string> matches;
+  std::string key;
+  for (const ViewRow &row : views.lstViews) {
+    key.assign(row.Name).append("_Scripts");
+    auto it = views.UserViews.find(key);
+    if (it == views.UserViews.end())
+      continue;
+    std::vector<std::string> found = GetPatternsArray(it->second, pattern);
+    matches.insert(matches.end(), std::make_move_iterator(found.begin()),
+                   std::make_move_iterator(found.end()));
+  }
+  // Letter case is ignored, as everywhere in the studio; the bytes break ties so that the order
+  // never depends on the order of the views.
+  std::sort(matches.begin(), matches.end(), [](const std::string &a, const std::string &b) {
+    int c = CompareCI(a, b);
+    return c != 0 ? c < 0 : a < b;
+  });
+  std::vector<std::string> rows;
+  rows.reserve(matches.size());
+  std::string text;
+  for (const std::string &m : matches)
+    if (FunctionRowText(m, text))
+      rows.push_back(text);
+  return rows;
+}
+
+int64_t CodeModel::FunctionLine(std::string_view text, std::string_view rowText) {
+  if (rowText.empty())
+    return -1;
+  int64_t line = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    std::string_view l =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (FindCI(l, rowText) != std::string::npos)
+      return line;
+    if (end == std::string::npos)
+      break;
+    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    ++line;
+  }
+  return -1;
+}
+
+std::string CodeModel::ScriptStub(std::string_view id) {
+  return "\n\nfunction " + std::string(id) + "_FUNCTIONNAME() {\n\n\t\n}";
+}
+
+std::string CodeModel::CSSStub(std::string_view id) {
+  std::string stub = "\n\n#" + std::string(id) + " {\n\t\n}";
+  if (StartsWithCI(id, "pg"))
+    stub += "\n\n#" + std::string(id) + " .page__background {\n\t\n}";
+  return stub;
+}
