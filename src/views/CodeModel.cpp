@@ -31,6 +31,28 @@ bool IsBlank(std::string_view s) {
   return true;
 }
 
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+// The ids of the element list are ASCII, so ASCII case folding finds them; the framework's
+// Unicode-aware search costs a thousand times more on a whole page, once per keystroke.
+size_t FindAsciiCI(std::string_view text, std::string_view what, size_t from = 0) {
+  if (what.empty())
+    return from <= text.size() ? from : std::string_view::npos;
+  char first = AsciiLower(what[0]);
+  for (size_t i = from; i + what.size() <= text.size(); ++i) {
+    if (AsciiLower(text[i]) != first)
+      continue;
+    size_t j = 1;
+    while (j < what.size() && AsciiLower(text[i + j]) == AsciiLower(what[j]))
+      ++j;
+    if (j == what.size())
+      return i;
+  }
+  return std::string_view::npos;
+}
+
 std::string WithName(std::string_view pattern, std::string_view name) {
   return ReplaceAll(pattern, "$name", name);
 }
@@ -102,13 +124,36 @@ std::vector<std::string> CodeModel::ElementIds(std::string_view markup) {
 std::vector<std::string> CodeModel::TagByID(std::string_view text, std::string_view id) {
   // Every match holds id="<id>" literally: without it there is nothing to search for.
   std::string attribute = "id=\"" + std::string(id) + "\"";
-  if (FindCI(text, attribute) == std::string::npos)
-    return {};
-  return GetPatternsArray(text, WithName(kTagPattern, QuoteForPattern(id)));
+  std::vector<std::string> out;
+  if (FindAsciiCI(text, attribute) == std::string::npos || IsBlank(text))
+    return out;
+  RegEx re(WithName(kTagPattern, QuoteForPattern(id)));
+  re.SetMatchLimit(kMatchLimit);
+  // A match runs from its "<" through lines free of "<" and ">" to the line of an id="<id>". So
+  // none starts before the last "<" or ">" ahead of the next such line: the search starts there
+  // instead of trying every tag of the page before it, with the same matches.
+  size_t from = 0;
+  try {
+    for (;;) {
+      size_t at = FindAsciiCI(text, attribute, from);
+      if (at == std::string::npos)
+        break;
+      size_t lineStart = text.find_last_of("\r\n", at);
+      lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+      size_t bound = lineStart == 0 ? std::string::npos : text.find_last_of("<>", lineStart - 1);
+      size_t start = std::max(from, bound == std::string::npos ? size_t(0) : bound);
+      if (!re.Search(text, start))
+        break;
+      out.emplace_back(re.Group(0));
+      from = re.MatchEnd();
+    }
+  } catch (const RegExException &) {
+  }
+  return out;
 }
 
 std::string CodeModel::CSSByID(std::string_view css, std::string_view id) {
-  if (FindCI(css, "#" + std::string(id)) == std::string::npos)
+  if (FindAsciiCI(css, "#" + std::string(id)) == std::string::npos)
     return {};
   RegEx re(WithName(kCSSRulePattern, QuoteForPattern(id)));
   re.SetMatchLimit(kMatchLimit);

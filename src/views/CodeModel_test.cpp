@@ -71,6 +71,8 @@ TEST(CodeModelPatterns, TagOfAnId) {
   EXPECT_TRUE(CodeModel::TagByID(markup, "late").empty());
   // Pattern characters of an id are taken literally.
   EXPECT_TRUE(CodeModel::TagByID(markup, "a.b").empty());
+  EXPECT_EQ(CodeModel::TagByID("<i>\n<p id=\"two\">1</p>\n<b>x</b> <p ID=\"two\">2</p>", "two"),
+            (Strings{"<p id=\"two\">1</p>", "<b>x</b> <p ID=\"two\">2</p>"}));
   EXPECT_EQ(CodeModel::TagByID("<div id=\"a\"><div id=\"b\"></div></div>", "B"),
             (Strings{"<div id=\"a\"><div id=\"b\"></div></div>"}));
 }
