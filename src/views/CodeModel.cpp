@@ -235,3 +235,50 @@ std::string CodeModel::CSSStub(std::string_view id) {
     stub += "\n\n#" + std::string(id) + " .page__background {\n\t\n}";
   return stub;
 }
+
+std::string CodeModel::SelectorStringForId(std::string_view id) {
+  // The id as a CSS identifier.
+  std::string css = "#";
+  std::u32string chars = ToUtf32(id);
+  auto hex = [&css](char32_t c) {
+    static const char digits[] = "0123456789abcdef";
+    std::string h;
+    do {
+      h.insert(h.begin(), digits[c & 0xF]);
+      c >>= 4;
+    } while (c);
+    css += "\\" + h + " ";
+  };
+  for (size_t i = 0; i < chars.size(); ++i) {
+    char32_t c = chars[i];
+    if (c == 0) {
+      AppendUtf8(css, 0xFFFD);
+    } else if (c < 0x20 || c == 0x7F || (c >= '0' && c <= '9' && i == 0) ||
+               (c >= '0' && c <= '9' && i == 1 && chars[0] == '-')) {
+      hex(c);
+    } else if (c == '-' && i == 0 && chars.size() == 1) {
+      css += "\\-";
+    } else if (c >= 0x80 || c == '-' || c == '_' || (c >= '0' && c <= '9') ||
+               (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      AppendUtf8(css, c);
+    } else {
+      css += '\\';
+      css += static_cast<char>(c);
+    }
+  }
+  // Then as the content of a single-quoted JavaScript string.
+  std::string js;
+  for (size_t i = 0; i < css.size(); ++i) {
+    char c = css[i];
+    if (c == '\\')
+      js += "\\\\";
+    else if (c == '\'')
+      js += "\\'";
+    else if (css.compare(i, 3, "\xE2\x80\xA8") == 0 || css.compare(i, 3, "\xE2\x80\xA9") == 0) {
+      js += css[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else
+      js += c;
+  }
+  return js;
+}

@@ -47,6 +47,10 @@ public:
   static std::string ScriptStub(std::string_view id);
   static std::string CSSStub(std::string_view id);
 
+  // "#<id>" as a CSS selector escaped for the inside of a single-quoted JavaScript string: no id
+  // can end the string or widen the selector.
+  static std::string SelectorStringForId(std::string_view id);
+
   // The first 0-based byte offset of what in text at or after from, letter case ignored; npos.
   static size_t FindText(std::string_view text, std::string_view what, size_t from = 0);
   // The id as literal text inside a pattern.

@@ -149,3 +149,17 @@ TEST(CodeModelStubs, ScriptAndCSSStubs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CodeModelMarking, SelectorStringsCannotLeaveTheirString) {
+  EXPECT_EQ(CodeModel::SelectorStringForId("btnGo"), "#btnGo");
+  EXPECT_EQ(CodeModel::SelectorStringForId("my box"), "#my\\\\ box");
+  EXPECT_EQ(CodeModel::SelectorStringForId("x'"), "#x\\\\\\'");
+  EXPECT_EQ(CodeModel::SelectorStringForId("1a"), "#\\\\31 a");
+  EXPECT_EQ(CodeModel::SelectorStringForId(""), "#");
+  EXPECT_EQ(CodeModel::SelectorStringForId("a');alert(1);('"),
+            "#a\\\\\\'\\\\)\\\\;alert\\\\(1\\\\)\\\\;\\\\(\\\\\\'");
+}
+
+} // namespace

@@ -90,6 +90,9 @@ public:
   static const char *const kServiceWorkerScript;
   static const char *const kServiceWorkerClientScript;
 
+  // The views list, the code-part tabs and the inspector (bound by ViewsPane::Attach).
+  std::shared_ptr<class ViewsPane> ViewsPaneHandlers;
+
 private:
   void CreateControls0();
   void CreateControls1();
