@@ -81,6 +81,14 @@ void ViewsPane::BindInspector() {
       return false;
     return p.PaintRowPicture(g, p.elementPicture_, p.w_.lbObjects->CellTextAt(row, 0), x, y);
   });
+  objects.ConstructContextualMenu =
+      with([](ViewsPane &p, const std::shared_ptr<DesktopMenuItem> &base, int, int) {
+        return p.lbObjects_ConstructContextualMenu(base);
+      });
+  objects.ContextualMenuItemSelected =
+      with([](ViewsPane &p, const std::shared_ptr<DesktopMenuItem> &item) {
+        return p.lbObjects_ContextualMenuItemSelected(item);
+      });
   objects.DoublePressed = with([](ViewsPane &p, int, int) { p.lbObjects_DoublePressed(); });
   w_.cmdRefreshPageControls->MouseDown =
       with([](ViewsPane &p, int x, int y) { return p.cmdRefreshPageControls_MouseDown(x, y); });

@@ -153,6 +153,16 @@ void ViewsPane::Bind() {
     const ViewRow &r = p.views_.lstViews[row];
     return p.PaintRowPicture(g, r.Picture, r.Name, x, y);
   });
+  list.ConstructContextualMenu =
+      with([](ViewsPane &p, const std::shared_ptr<DesktopMenuItem> &base, int, int) {
+        return p.lstViews_ConstructContextualMenu(base);
+      });
+  list.ContextualMenuItemSelected =
+      with([](ViewsPane &p, const std::shared_ptr<DesktopMenuItem> &item) {
+        return p.lstViews_ContextualMenuItemSelected(item);
+      });
+  list.DropObject = with(
+      [](ViewsPane &p, const std::vector<FolderItem> &files) { p.lstViews_DropObject(files); });
   list.RowsReordered =
       with([](ViewsPane &p, int from, int to) { p.lstViews_RowsReordered(from, to); });
   w_.cmdAddNewView->Pressed = with([](ViewsPane &p) { p.cmdAddNewView_Pressed(); });
@@ -189,6 +199,7 @@ void ViewsPane::SyncRows() {
 }
 
 void ViewsPane::lstViews_Opening() {
+  w_.lstViews->AcceptFileDrop();
   if (views_.SelectedIndex() < 0)
     ShowNoView();
 }

@@ -362,10 +362,14 @@ TEST_F(ViewsPaneTest, ContextMenuDropAndExport) {
   pane->lstViews_ContextualMenuItemSelected(std::make_shared<DesktopMenuItem>("Add View"));
   EXPECT_EQ(newViewWindows, 1);
 
-  // Dropped files: the parts of one view in any order, a page, a dialog.
-  pane->lstViews_DropObject({file("Home Page.js", "function a() {"),
-                             file("Home Page.page", "<p id=\"x\"></p>"),
-                             file("Home Page.css", "#x {}"), file("about.dialog", "<d/>")});
+  // Dropped files: the parts of one view in any order, a page, a dialog; no web address.
+  std::vector<std::string> uris;
+  for (const FolderItem &f :
+       {file("Home Page.js", "function a() {"), file("Home Page.page", "<p id=\"x\"></p>"),
+        file("Home Page.css", "#x {}"), file("about.dialog", "<d/>")})
+    uris.push_back(f.URLPath());
+  uris.insert(uris.begin() + 1, "https://example.com/x.page");
+  window->lstViews->HandleDroppedURIs(uris);
   EXPECT_EQ(Rows(*window->lstViews), (std::vector<std::string>{"home_page", "about"}));
   EXPECT_EQ(SelectedNameOf(views), "about"); // none was selected: the last row
   EXPECT_EQ(views.UserViews["home_page_Scripts"], "function a() {");
@@ -400,7 +404,8 @@ TEST_F(ViewsPaneTest, ContextMenuDropAndExport) {
   EXPECT_EQ(ScriptedAnswers::Asked().size(), asked + 1);
 
   int before = changes;
-  pane->lstViews_ContextualMenuItemSelected(std::make_shared<DesktopMenuItem>("Remove View"));
+  ScriptedAnswers::QueueMenuItem("Remove View");
+  window->lstViews->ShowContextualMenu(5, 5);
   EXPECT_EQ(Rows(*window->lstViews), (std::vector<std::string>{"about"}));
   EXPECT_EQ(window->lstViews->SelectedRowIndex(), -1);
   EXPECT_EQ(changes, before + 1);
