@@ -7,6 +7,8 @@
 #include "canvas/QRVAdvancedCanvas.h"
 #include "canvas/QRVAdvancedCanvasExtensions.h"
 #include "editor/control/CodeEditField.h"
+#include "editor/highlight/BuiltinSyntax.h"
+#include "editor/highlight/HighlightDefinition.h"
 #include "mainwindow/shell/winMain.h"
 #include "mainwindow/views/ViewsPane.h"
 #include "platform/core/Exceptions.h"
@@ -180,7 +182,7 @@ void ViewsPane::Bind() {
   BindInspector();
 
   LoadViewTypes(*w_.pmViewType);
-  ResetCodeViewTabPanel();
+  ReDrawCodeView();
   lstViews_Opening();
 }
 
@@ -436,23 +438,36 @@ void ViewsPane::lstViews_DropObject(const std::vector<FolderItem> &files) {
 
 // ---- The code-part tabs.
 
-void ViewsPane::ResetCodeViewTabPanel() {
+void ViewsPane::BuildTabs(const std::array<std::string, 3> &captions) {
   QRVAdvancedCanvas &strip = *w_.CodeView;
+  auto restore = ScopeGuard([this, was = buildingTabs_] { buildingTabs_ = was; });
   buildingTabs_ = true;
   strip.DeleteAllCanvasObjects();
   auto tabs = CodeTabLayout(strip.Width());
+  // One gradient for the three tabs.
   auto picture = QRVGraphicsRoutines::DrawVerticalGradient(
       Color(220, 220, 220), Color(150, 150, 150), std::max(1, tabs[0].Width),
       std::max(1, strip.Height()));
-  for (const CodeTab &tab : tabs) {
-    strip.AddObject(tab.Left, 0, picture, tab.Caption, "System", 14, Color(0, 0, 0));
-    auto added = strip.SelectedObject();
-    if (added) {
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    strip.AddObject(tabs[i].Left, 0, picture, captions[i], "System", 14, Color(0, 0, 0));
+    if (auto added = strip.SelectedObject()) {
       QRVAdvancedCanvasExtensions::LockAllSides(added);
-      added->ObjectSuper = tab.Part;
+      added->ObjectSuper = tabs[i].Part;
     }
   }
-  buildingTabs_ = false;
+}
+
+void ViewsPane::ReDrawCodeView() {
+  w_.CodeView->SetBackdrop(nullptr);
+  BuildTabs({L("ViewCode", "View Code"), L("ViewJavaScript", "View JavaScript"),
+             L("ViewCSSStyles", "View CSS Styles")});
+  SelectTab(1, false);
+  w_.CodeView->SetEnabled(false);
+}
+
+void ViewsPane::ResetCodeViewTabPanel() {
+  auto tabs = CodeTabLayout(0);
+  BuildTabs({tabs[0].Caption, tabs[1].Caption, tabs[2].Caption});
   // The part shown stays: its tab is marked again without reloading the editor.
   int index = CodeTabOfPart(CodeTypeFlag);
   if (index >= 0)
@@ -485,8 +500,24 @@ void ViewsPane::LoadPart(const std::string &part) {
   auto it = views_.UserViews.find(key);
   if (it == views_.UserViews.end())
     it = views_.UserViews.emplace(key, std::string()).first;
+  if (!syntaxRead_) {
+    syntaxRead_ = true;
+    auto read = [](BuiltinSyntax which) -> std::shared_ptr<HighlightDefinition> {
+      try {
+        auto d = std::make_shared<HighlightDefinition>();
+        return d->LoadFromXml(BuiltinSyntaxText(which)) ? d : nullptr;
+      } catch (const std::exception &) {
+        return nullptr; // without its definition the editor shows no colours
+      }
+    };
+    markupSyntax_ = read(BuiltinSyntax::XmlExtended);
+    scriptSyntax_ = read(BuiltinSyntax::ObjectiveC);
+  }
   loadingPart_ = true;
   try {
+    auto &syntax = EqualsCI(part, "_Code") ? markupSyntax_ : scriptSyntax_;
+    if (syntax)
+      w_.txtCode->SetSyntaxDefinition(syntax);
     w_.txtCode->SetText(it->second);
   } catch (...) {
     loadingPart_ = false;

@@ -3,6 +3,7 @@
 // buttons, contextual menu and drops; the code-part tab strip and the editor's part; and the
 // inspector pages (element list, attribute editor, function list). The window owns one and
 // binds it once over its controls and the open project's views.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 
 class winMain;
 class CanvasObject;
+class HighlightDefinition;
 namespace platform {
 class DesktopMenuItem;
 class Graphics;
@@ -67,6 +69,8 @@ public:
   bool AskToDeleteItem();
 
   // ---- The code-part tabs and the editor's part.
+  // The first build of the tabs (localised captions) and the rebuild after a resize.
+  void ReDrawCodeView();
   void ResetCodeViewTabPanel();
   void CodeView_ObjectSelected(const std::shared_ptr<CanvasObject> &tab);
   void txtCode_TextChanged();
@@ -113,6 +117,7 @@ private:
   std::string L(const std::string &key, const std::string &fallback) const;
   void Message(const std::string &key, const std::string &fallback) const;
   void SelectTab(int index, bool load);
+  void BuildTabs(const std::array<std::string, 3> &captions);
   void LoadPart(const std::string &part);
   void MarkInEmulators(const std::string &id);
   void HighlightElement(const std::string &id);
@@ -131,4 +136,7 @@ private:
   // The list's rows or selection are being set from the model: no choice of the user.
   bool syncingList_ = false;
   std::shared_ptr<platform::Picture> elementPicture_, functionPicture_;
+  // The markup and the brace-language definitions, read on first use.
+  std::shared_ptr<HighlightDefinition> markupSyntax_, scriptSyntax_;
+  bool syntaxRead_ = false;
 };

@@ -102,6 +102,9 @@ TEST_F(ViewsPaneTest, AddingSelectingAndRemovingViews) {
   ASSERT_EQ(window->pmViewType->RowCount(), 5);
   EXPECT_EQ(window->pmViewType->RowValueAt(2), "Dialog");
   EXPECT_EQ(window->pmViewType->SelectedRowIndex(), 0);
+  // The first build of the tabs: localised captions.
+  ASSERT_EQ(window->CodeView->ObjectCount(), 3);
+  EXPECT_EQ(window->CodeView->CanvasObjects[2]->Caption, "View CSS Styles");
 
   AddHome();
   EXPECT_EQ(Rows(*window->lstViews), (std::vector<std::string>{"home"}));
@@ -199,9 +202,13 @@ TEST_F(ViewsPaneTest, RenamingRetypingAndReordering) {
 
 TEST_F(ViewsPaneTest, TabsShowEachPartAndEditsAreStored) {
   AddHome();
+  auto markupSyntax = window->txtCode->SyntaxDefinition();
+  ASSERT_NE(markupSyntax, nullptr);
   ShowPart(1);
   EXPECT_EQ(pane->CodeTypeFlag, "_Scripts");
   EXPECT_EQ(Editor(), kHomeScript);
+  ASSERT_NE(window->txtCode->SyntaxDefinition(), nullptr);
+  EXPECT_NE(window->txtCode->SyntaxDefinition(), markupSyntax);
   window->txtCode->SetText(std::string(kHomeScript) + "function zz() {\n}\n");
   window->txtCode->KeyUp(" ");
   EXPECT_EQ(Rows(*window->lstMethodsAll), (std::vector<std::string>{"go(e)", "init()", "zz()"}));
