@@ -180,6 +180,13 @@ void ViewsPane::Bind() {
   w_.txtCode->KeyUp = with([](ViewsPane &p, const std::string &key) { p.txtCode_KeyUp(key); });
 
   BindInspector();
+  // The tabs follow the strip's width: the first step of the window's resize handling.
+  w_.Resized = [weak, then = w_.Resized] {
+    if (auto p = weak.lock())
+      p->ResetCodeViewTabPanel();
+    if (then)
+      then();
+  };
 
   LoadViewTypes(*w_.pmViewType);
   ReDrawCodeView();
@@ -212,6 +219,8 @@ void ViewsPane::ShowNoView() {
   w_.lstProperties->RemoveAllRows();
   w_.lstMethods->RemoveAllRows();
   w_.lstMethodsAll->RemoveAllRows();
+  if (EnableToolbox)
+    EnableToolbox(false);
   w_.cmdRemoveView->SetEnabled(false);
   w_.cEditorHolder->SetVisible(false);
   w_.clogo->SetVisible(true);
@@ -244,6 +253,8 @@ void ViewsPane::lstViews_SelectionChanged() {
   const std::string name = views_.lstViews[row].Name;
   w_.cEditorHolder->SetVisible(true);
   w_.clogo->SetVisible(false);
+  if (EnableToolbox)
+    EnableToolbox(true);
   w_.cmdRemoveView->SetEnabled(true);
   w_.txtViewName->SetText(name);
   {

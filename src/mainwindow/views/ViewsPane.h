@@ -42,6 +42,8 @@ public:
   // The text of the toolbox's selected control, and a control's definition text ("" for none).
   std::function<std::string()> SelectedToolboxControl;
   std::function<std::string(const std::string &control)> ControlDefinition;
+  // Enables or disables the toolbox list (LbControls) with the selection of a view.
+  std::function<void(bool enabled)> EnableToolbox;
   // The preview's viewers that the element marking reaches (none: no script is sent).
   std::weak_ptr<PreviewViewers> Viewers;
 

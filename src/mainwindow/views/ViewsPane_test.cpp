@@ -231,12 +231,16 @@ TEST_F(ViewsPaneTest, TabsShowEachPartAndEditsAreStored) {
   // After a resize the tabs are laid out again and the part and caret stay.
   ShowPart(1);
   window->txtCode->SetSelStart(7);
-  window->CodeView->SetWidth(900);
-  pane->ResetCodeViewTabPanel();
+  int before = window->CodeView->Width();
+  window->SetBounds(20, 20, 1700, 980);
+  ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1700, 980));
+  ::testing::RunLoopUntil([&] { return window->CodeView->Width() != before; });
   auto &tabs = window->CodeView->CanvasObjects;
   ASSERT_EQ(tabs.size(), 3u);
-  EXPECT_EQ(tabs[1]->Left(), 300);
-  EXPECT_EQ(tabs[2]->Left(), 600);
+  int width = window->CodeView->Width();
+  EXPECT_NE(width, before);
+  EXPECT_EQ(tabs[1]->Left(), static_cast<int>(width / 3.0));
+  EXPECT_EQ(tabs[2]->Left(), static_cast<int>(width / 3.0 * 2));
   EXPECT_EQ(tabs[1]->Caption, "View JavaScripts");
   EXPECT_EQ(tabs[2]->ObjectSuper, "_CSS");
   EXPECT_EQ(window->CodeView->SelectedObject(), tabs[1]);
