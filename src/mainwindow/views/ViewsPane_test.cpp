@@ -293,10 +293,12 @@ TEST_F(ViewsPaneTest, ElementListAttributesAndMarkingFollowTheMarkup) {
   // Editing the title in place writes it into the tag, and the element list is rebuilt.
   auto &props = *window->lstProperties;
   props.SetSelectedRowIndex(1);
-  ASSERT_TRUE(pane->lstProperties_CellPressed(1, 1, 5, 5));
+  ASSERT_TRUE(props.CellPressed(1, 1, 5, 5));
   EXPECT_EQ(pane->CodeSelectionData, "title=\"go\"");
-  platform::testing::ProcessEvents();
-  props.CommitEdit("stop");
+  // The end of the edit as the list reports it (a real edit ends when another window of the
+  // shared display takes the focus, so it is not typed here).
+  props.SetCellTextAt(1, 1, "stop");
+  props.CellAction(1, 1);
   EXPECT_NE(Lf(views.UserViews["home_Code"]).find("<ons-button id=\"b1\" title=\"stop\" modifier"),
             std::string::npos);
   EXPECT_EQ(pane->CodeSelectionData, "title=\"stop\"");
