@@ -37,10 +37,15 @@ void Type(std::string &text, size_t &toggle) {
     text.insert(at, 1, ' ');
 }
 
+// A project of one view holding the 500-element page; its markup entry.
+std::string &PageView(ProjectViews &views) {
+  views.AddNewView("home", "Page", Page500(), "", "", false);
+  return views.UserViews["home_Code"];
+}
+
 void ElementListAfterEdit(benchmark::State &state) {
   ProjectViews views;
-  views.AddNewView("home", "Page", Page500(), "", "", false);
-  std::string &markup = views.UserViews["home_Code"];
+  std::string &markup = PageView(views);
   size_t toggle = 0;
   for (auto _ : state) {
     Type(markup, toggle);
@@ -50,8 +55,7 @@ void ElementListAfterEdit(benchmark::State &state) {
 
 void AttributeListAfterEdit(benchmark::State &state) {
   ProjectViews views;
-  views.AddNewView("home", "Page", Page500(), "", "", false);
-  std::string &markup = views.UserViews["home_Code"];
+  std::string &markup = PageView(views);
   size_t toggle = 0;
   for (auto _ : state) {
     Type(markup, toggle);

@@ -207,22 +207,26 @@ std::vector<std::string> CodeModel::AllFunctions(const ProjectViews &views) {
 }
 
 int64_t CodeModel::FunctionLine(std::string_view text, std::string_view rowText) {
-  if (rowText.empty())
-    return -1;
-  int64_t line = 0;
+  return rowText.empty() ? -1 : LineHolding(text, rowText, false);
+}
+
+int64_t CodeModel::LineHolding(std::string_view text, std::string_view what, bool last) {
+  int64_t line = 0, found = -1;
   size_t start = 0;
-  while (start <= text.size()) {
+  for (;;) {
     size_t end = text.find_first_of("\r\n", start);
     std::string_view l =
         text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (FindCI(l, rowText) != std::string::npos)
-      return line;
+    if (FindCI(l, what) != std::string::npos) {
+      found = line;
+      if (!last)
+        return found;
+    }
     if (end == std::string::npos)
-      break;
+      return found;
     start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     ++line;
   }
-  return -1;
 }
 
 std::string CodeModel::ScriptStub(std::string_view id) {

@@ -42,6 +42,9 @@ public:
   // The 0-based line of text that first holds rowText (letter case ignored); -1 when none, and
   // for an empty row text, which would match every line.
   static int64_t FunctionLine(std::string_view text, std::string_view rowText);
+  // The 0-based line (lines end at CR, LF or CRLF) that first, or last, holds what, letter case
+  // ignored; -1 when none does.
+  static int64_t LineHolding(std::string_view text, std::string_view what, bool last);
 
   // The text a double press appends for an element while the script or the CSS part is shown.
   static std::string ScriptStub(std::string_view id);

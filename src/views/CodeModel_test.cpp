@@ -106,6 +106,9 @@ TEST(CodeModelFunctions, LineOfARow) {
   EXPECT_EQ(CodeModel::FunctionLine(text, "INIT()"), 3);
   EXPECT_EQ(CodeModel::FunctionLine(text, "absent"), -1);
   EXPECT_EQ(CodeModel::FunctionLine(text, ""), -1);
+  // The element selection's caret: the last line naming the id.
+  EXPECT_EQ(CodeModel::LineHolding("<p id=\"a\">\r\n<i data-ID=\"A\">\n<b>", "id=\"a\"", true), 1);
+  EXPECT_EQ(CodeModel::LineHolding("x", "y", true), -1);
 }
 
 TEST(CodeModelFunctions, RealScriptsGiveEveryNamedFunctionLine) {

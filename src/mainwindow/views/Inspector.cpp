@@ -49,16 +49,7 @@ size_t CharPos(const std::string &text, size_t byte) {
 } // namespace
 
 void ViewsPane::BindInspector() {
-  std::weak_ptr<ViewsPane> weak = weak_from_this();
-  auto with = [weak](auto f) {
-    return [weak, f](auto &&...args) {
-      if (auto p = weak.lock())
-        return f(*p, std::forward<decltype(args)>(args)...);
-      using R = decltype(f(std::declval<ViewsPane &>(), std::forward<decltype(args)>(args)...));
-      if constexpr (!std::is_void_v<R>)
-        return R{};
-    };
-  };
+  auto with = [this](auto f) { return Handler(f); };
   elementPicture_ = Thumbnail(elementblock(), 20);
   functionPicture_ = Cube_20();
 
@@ -236,21 +227,7 @@ void ViewsPane::HighlightElement(const std::string &id) {
     name = Trim(name.substr(0, name.find('<')));
     std::string closing = "</" + name + ">";
     // The caret goes to the last line that names the id.
-    std::string attribute = "id=\"" + id + "\"";
-    int64_t line = 0, caretLine = -1;
-    size_t lineStart = 0;
-    while (lineStart <= text.size()) {
-      size_t end = text.find_first_of("\r\n", lineStart);
-      std::string_view l = std::string_view(text).substr(
-          lineStart, end == std::string::npos ? std::string::npos : end - lineStart);
-      if (FindCI(l, attribute) != std::string::npos)
-        caretLine = line;
-      if (end == std::string::npos)
-        break;
-      lineStart =
-          end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-      ++line;
-    }
+    int64_t caretLine = CodeModel::LineHolding(text, "id=\"" + id + "\"", true);
     if (caretLine >= 0)
       editor.SetSelStart(editor.LineOffset(caretLine));
     if (start == std::string::npos)

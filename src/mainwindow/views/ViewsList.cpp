@@ -124,15 +124,7 @@ void ViewsPane::SetDirty() {
 
 void ViewsPane::Bind() {
   std::weak_ptr<ViewsPane> weak = weak_from_this();
-  auto with = [weak](auto f) {
-    return [weak, f](auto &&...args) {
-      if (auto p = weak.lock())
-        return f(*p, std::forward<decltype(args)>(args)...);
-      using R = decltype(f(std::declval<ViewsPane &>(), std::forward<decltype(args)>(args)...));
-      if constexpr (!std::is_void_v<R>)
-        return R{};
-    };
-  };
+  auto with = [this](auto f) { return Handler(f); };
   // The model tells of every change of selection, the program's own included.
   views_.SelectionChanged = with([](ViewsPane &p) { p.lstViews_SelectionChanged(); });
   if (!views_.ShowLocalizedMessage)
@@ -172,6 +164,7 @@ void ViewsPane::Bind() {
   w_.txtViewName->KeyUp =
       with([](ViewsPane &p, const std::string &key) { p.txtViewName_KeyUp(key); });
   w_.pmViewType->SelectionChanged = with([](ViewsPane &p) { p.pmViewType_SelectionChanged(); });
+  w_.pmViewType->Opening = with([](ViewsPane &p) { p.w_.pmViewType->SetHeight(26); });
 
   w_.CodeView->ObjectSelected = with([](ViewsPane &p, const std::shared_ptr<CanvasObject> &tab) {
     p.CodeView_ObjectSelected(tab);

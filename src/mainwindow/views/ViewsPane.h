@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/io/FolderItem.h"
@@ -113,6 +115,17 @@ public:
 private:
   void Bind();
   void BindInspector();
+  // A handler for a control's event that reaches this pane while it lives; afterwards the event
+  // does nothing and gives its default.
+  template <class F> auto Handler(F f) {
+    return [weak = weak_from_this(), f](auto &&...args) {
+      if (auto p = weak.lock())
+        return f(*p, std::forward<decltype(args)>(args)...);
+      using R = decltype(f(std::declval<ViewsPane &>(), std::forward<decltype(args)>(args)...));
+      if constexpr (!std::is_void_v<R>)
+        return R{};
+    };
+  }
   bool PaintListRow(const platform::ListBox &list, platform::Graphics &g, int row);
   void SyncRows();
   void ShowNoView();

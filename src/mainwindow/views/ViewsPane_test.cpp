@@ -102,6 +102,7 @@ TEST_F(ViewsPaneTest, AddingSelectingAndRemovingViews) {
   ASSERT_EQ(window->pmViewType->RowCount(), 5);
   EXPECT_EQ(window->pmViewType->RowValueAt(2), "Dialog");
   EXPECT_EQ(window->pmViewType->SelectedRowIndex(), 0);
+  EXPECT_EQ(window->pmViewType->Height(), 26);
   // The first build of the tabs: localised captions.
   ASSERT_EQ(window->CodeView->ObjectCount(), 3);
   EXPECT_EQ(window->CodeView->CanvasObjects[2]->Caption, "View CSS Styles");
