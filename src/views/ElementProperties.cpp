@@ -121,13 +121,27 @@ std::optional<ElementProperties::Edit> ElementProperties::AttributeEdit(std::str
     return std::nullopt;
   std::string written = std::string(name) + "=\"" + std::string(value) + "\"";
 
-  // The attribute by its whole name: "id=" inside "data-id=" is another attribute.
+  // The attribute by its whole name, outside quoted values: "id=" inside "data-id=" or inside
+  // title="id=x" is not the attribute id.
   std::string needle = std::string(name) + "=";
-  size_t at = tagStart;
-  while ((at = FindCI(text, needle, at)) != std::string_view::npos && at < tagEnd) {
-    if (!IsNameChar(text[at - 1]))
+  size_t at = std::string_view::npos;
+  quote = 0;
+  for (size_t i = tagStart; i < tagEnd; ++i) {
+    char c = text[i];
+    if (quote) {
+      if (c == quote)
+        quote = 0;
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      quote = c;
+      continue;
+    }
+    if (!IsNameChar(text[i - 1]) && i + needle.size() <= tagEnd &&
+        EqualsCI(text.substr(i, needle.size()), needle)) {
+      at = i;
       break;
-    at += needle.size();
+    }
   }
   if (at == std::string_view::npos || at >= tagEnd) {
     size_t insertAt = tagEnd;

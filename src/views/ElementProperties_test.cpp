@@ -72,6 +72,9 @@ TEST(ElementAttributes, WritingAValueBack) {
   EXPECT_EQ(Apply(page, p, "modifier", "m"),
             "<div id=\"top\">\n<p data-id=\"b1\" class='a b' id=\"b1\" size=5 modifier=\"m\"/>\n"
             "</div>");
+  // A value that holds the name and "=" is not the attribute.
+  EXPECT_EQ(Apply("<p title=\"id=x\" id=\"a\">", 1, "id", "b"), "<p title=\"id=x\" id=\"b\">");
+  EXPECT_EQ(Apply("<p title='id=x'>", 1, "id", "b"), "<p title='id=x' id=\"b\">");
   // No tag found (position 0), or a position that is not just after a "<".
   EXPECT_EQ(Apply(page, 0, "id", "x"), "<unchanged>");
   EXPECT_EQ(Apply(page, 3, "id", "x"), "<unchanged>");
