@@ -211,7 +211,9 @@ TEST_F(ViewsPaneTest, TabsShowEachPartAndEditsAreStored) {
   ASSERT_NE(window->txtCode->SyntaxDefinition(), nullptr);
   EXPECT_NE(window->txtCode->SyntaxDefinition(), markupSyntax);
   window->txtCode->SetText(std::string(kHomeScript) + "function zz() {\n}\n");
+  window->txtCode->SetSelStart(12);
   window->txtCode->KeyUp(" ");
+  EXPECT_EQ(window->txtCode->SelStart(), 12); // the caret stays where it was typed
   EXPECT_EQ(Rows(*window->lstMethodsAll), (std::vector<std::string>{"go(e)", "init()", "zz()"}));
   EXPECT_EQ(Lf(views.UserViews["home_Scripts"]), std::string(kHomeScript) + "function zz() {\n}\n");
 
@@ -269,6 +271,12 @@ TEST_F(ViewsPaneTest, ElementListAttributesAndMarkingFollowTheMarkup) {
                : std::string();
   };
   AddHome();
+
+  // The refresh button puts the stored markup back, the caret at its start.
+  window->txtCode->SetSelStart(20);
+  EXPECT_FALSE(window->cmdRefreshPageControls->MouseDown(3, 3));
+  EXPECT_EQ(window->txtCode->SelStart(), 0);
+  EXPECT_EQ(Editor(), kHomeMarkup);
 
   // Typing an element and a space lists it.
   CodeEditField &editor = *window->txtCode;
