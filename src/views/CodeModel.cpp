@@ -85,8 +85,10 @@ std::string CodeModel::QuoteForPattern(std::string_view text) {
 }
 
 std::vector<std::string> CodeModel::GetPatternsArray(std::string_view source,
-                                                     std::string_view pattern) {
+                                                     std::string_view pattern, bool *hitLimit) {
   std::vector<std::string> out;
+  if (hitLimit)
+    *hitLimit = false;
   if (IsBlank(source))
     return out;
   RegEx re(pattern);
@@ -100,6 +102,8 @@ std::vector<std::string> CodeModel::GetPatternsArray(std::string_view source,
         re.SkipEmptyMatchAt(end);
       found = re.SearchNext();
     }
+    if (hitLimit)
+      *hitLimit = re.LastSearchHitLimit();
   } catch (const RegExException &) {
     // An unusable pattern lists what was found before it failed: nothing.
   }

@@ -25,8 +25,10 @@ public:
 
   // The whole text of every successive match, in text order: letter case ignored, greedy, "."
   // never crossing a line end. A blank source or an invalid pattern gives an empty list.
-  static std::vector<std::string> GetPatternsArray(std::string_view source,
-                                                   std::string_view pattern);
+  // hitLimit, when given, tells whether a search gave up at the match limit (the list then
+  // holds the matches before it).
+  static std::vector<std::string>
+  GetPatternsArray(std::string_view source, std::string_view pattern, bool *hitLimit = nullptr);
 
   // The ids of the markup's id attributes in order (a repeated id twice).
   static std::vector<std::string> ElementIds(std::string_view markup);

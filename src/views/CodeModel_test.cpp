@@ -59,6 +59,38 @@ TEST(CodeModelPatterns, AnUnclosedQuoteDoesNotHideTheLaterIds) {
     typing += "word and more ";
   std::string markup = typing + ">\n<p id=\"after\"></p>";
   EXPECT_EQ(CodeModel::ElementIds(markup), (Strings{"after"}));
+  bool hit = true;
+  CodeModel::GetPatternsArray(markup, CodeModel::kElementIdPattern, &hit);
+  EXPECT_FALSE(hit);
+  // The value's class repeated inside a repeat backtracks without end; the limit stops it.
+  CodeModel::GetPatternsArray(markup, R"(\s(id)\s*=\s*[\'\"]([a-zA-Z0-9_\-\s]*)*[\'\"])", &hit);
+  EXPECT_TRUE(hit);
+}
+
+TEST(CodeModelPatterns, APageOf500ElementsAndRealScriptsStayWithinTheLimit) {
+  std::string page = "<ons-page id=\"pgHome\">\n";
+  Strings ids{"pgHome"};
+  for (int i = 0; i < 499; ++i) {
+    ids.push_back("btn" + std::to_string(i));
+    page += "  <ons-button id=\"" + ids.back() + "\" modifier=\"large\" title=\"t" +
+            std::to_string(i) + "\">Go</ons-button>\n";
+  }
+  page += "</ons-page>\n";
+  EXPECT_EQ(CodeModel::ElementIds(page), ids);
+  EXPECT_EQ(
+      CodeModel::TagByID(page, "btn498"),
+      (Strings{"<ons-button id=\"btn498\" modifier=\"large\" title=\"t498\">Go</ons-button>"}));
+  for (const char *file : {"jquery.js", "onsenui.js"}) {
+    std::string script = Fixture(file);
+    for (const char *pattern : {CodeModel::kElementIdPattern, "(f|F)unction..*.*\\{"}) {
+      bool hit = true;
+      CodeModel::GetPatternsArray(script, pattern, &hit);
+      EXPECT_FALSE(hit) << file << " " << pattern;
+    }
+  }
+  bool hit = true;
+  EXPECT_EQ(CodeModel::GetPatternsArray(page, CodeModel::kElementIdPattern, &hit).size(), 500u);
+  EXPECT_FALSE(hit);
 }
 
 TEST(CodeModelPatterns, TagOfAnId) {
