@@ -37,17 +37,17 @@ ElementProperties::AttributePairs(std::string_view tag) {
   std::vector<std::string> runs = CodeModel::GetPatternsArray(tag, CodeModel::kAttributeRunPattern);
   if (runs.empty())
     return pairs;
-  for (const std::string &piece : Split(runs.front(), " ")) {
-    size_t eq = piece.find('=');
+  for (const std::string &chunk : Split(runs.front(), " ")) {
+    size_t eq = chunk.find('=');
     if (eq == std::string::npos)
       continue;
-    size_t next = piece.find('=', eq + 1);
+    size_t next = chunk.find('=', eq + 1);
     std::string raw =
-        piece.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
+        chunk.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
     // The value without its first and last character: its quotes, when it has them.
     std::string value =
         CodePointCount(raw) < 3 ? std::string() : MidChars(raw, 1, CodePointCount(raw) - 2);
-    pairs.emplace_back(piece.substr(0, eq), std::move(value));
+    pairs.emplace_back(chunk.substr(0, eq), std::move(value));
   }
   return pairs;
 }

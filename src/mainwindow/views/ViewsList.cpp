@@ -440,6 +440,15 @@ void ViewsPane::lstViews_DropObject(const std::vector<FolderItem> &files) {
   SyncRows();
 }
 
+void ViewsPane::AddCodeByType(const FolderItem &file) {
+  auto restore = ScopeGuard([this] { SyncRows(); });
+  ops_.AddCodeByType(file);
+}
+
+void ViewsPane::SelectView(int row) {
+  views_.SetSelectedIndex(row);
+}
+
 // ---- The code-part tabs.
 
 void ViewsPane::BuildTabs(const std::array<std::string, 3> &captions) {

@@ -69,6 +69,10 @@ public:
   bool lstViews_ConstructContextualMenu(const std::shared_ptr<platform::DesktopMenuItem> &base);
   bool lstViews_ContextualMenuItemSelected(const std::shared_ptr<platform::DesktopMenuItem> &item);
   void lstViews_DropObject(const std::vector<platform::FolderItem> &files);
+  // One file by its extension, for the new-view wizard's template import; the list shows the new
+  // row at once, the selection stays. A file that cannot be read raises IOException.
+  void AddCodeByType(const platform::FolderItem &file);
+  void SelectView(int row);
   // The confirmation of a removal; true for "Yes, Remove".
   bool AskToDeleteItem();
 

@@ -399,12 +399,21 @@ TEST_F(ViewsPaneTest, ContextMenuDropAndExport) {
   platform::testing::ClickCell(*window->lstViews, 0, 0);
   EXPECT_EQ(Rows(*window->lbObjects), (std::vector<std::string>{"x"}));
 
+  // The wizard's template import: the row shows at once, the selection stays.
+  pane->AddCodeByType(file("contact.template", "<t/>"));
+  EXPECT_EQ(Rows(*window->lstViews), (std::vector<std::string>{"home_page", "about", "contact"}));
+  EXPECT_EQ(SelectedNameOf(views), "home_page");
+  pane->SelectView(2);
+  EXPECT_EQ(window->txtViewName->Text(), "contact");
+  EXPECT_EQ(window->pmViewType->SelectedRowValue(), "Template");
+  pane->SelectView(0);
+
   // A name already listed is refused with a message.
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
   pane->lstViews_DropObject({file("ABOUT.page", "<x/>")});
   EXPECT_EQ(ScriptedAnswers::LastAsked()->Message,
             "A view with the same name already exists. Please enter a unique name.");
-  EXPECT_EQ(views.lstViews.size(), 2u);
+  EXPECT_EQ(views.lstViews.size(), 3u);
   EXPECT_EQ(SelectedNameOf(views), "home_page");
 
   EXPECT_EQ(items(), (std::vector<std::string>{"Remove View", "-",
@@ -428,7 +437,7 @@ TEST_F(ViewsPaneTest, ContextMenuDropAndExport) {
   int before = changes;
   ScriptedAnswers::QueueMenuItem("Remove View");
   window->lstViews->ShowContextualMenu(5, 5);
-  EXPECT_EQ(Rows(*window->lstViews), (std::vector<std::string>{"about"}));
+  EXPECT_EQ(Rows(*window->lstViews), (std::vector<std::string>{"about", "contact"}));
   EXPECT_EQ(window->lstViews->SelectedRowIndex(), -1);
   EXPECT_EQ(changes, before + 1);
 }
