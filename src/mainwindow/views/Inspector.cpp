@@ -6,6 +6,7 @@
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/shell/winMain.h"
 #include "mainwindow/views/ViewsPane.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Appearance.h"
 #include "platform/gui/BevelButton.h"
@@ -139,6 +140,10 @@ std::vector<std::string> ViewsPane::TagByID(const std::string &id) const {
 }
 
 void ViewsPane::ReloadElementsByID() {
+  RefillElements(true);
+}
+
+void ViewsPane::RefillElements(bool loadEditor) {
   if (views_.SelectedIndex() < 0)
     return;
   auto &list = *w_.lbObjects;
@@ -148,13 +153,18 @@ void ViewsPane::ReloadElementsByID() {
   auto it = views_.UserViews.find(name + CodeTypeFlag);
   if (it == views_.UserViews.end())
     it = views_.UserViews.emplace(name + CodeTypeFlag, std::string()).first;
-  loadingPart_ = true;
-  w_.txtCode->SetText(it->second);
-  loadingPart_ = false;
+  if (loadEditor) {
+    loadingPart_ = true;
+    auto restore = ScopeGuard([this] { loadingPart_ = false; });
+    w_.txtCode->SetText(it->second);
+  }
   auto markup = views_.UserViews.find(name + "_Code");
-  if (markup != views_.UserViews.end())
-    for (const std::string &id : CodeModel::ElementIds(markup->second))
-      list.AddRow(id);
+  if (markup != views_.UserViews.end()) {
+    std::vector<std::vector<std::string>> rows;
+    for (std::string &id : CodeModel::ElementIds(markup->second))
+      rows.push_back({std::move(id)});
+    list.AddRows(rows); // at once: the list does not measure each row as it comes
+  }
   list.SetHasVerticalScrollbar(true);
 }
 
@@ -378,8 +388,10 @@ void ViewsPane::LoadAllFunctions() {
   auto &list = *w_.lstMethodsAll;
   list.RemoveAllRows();
   list.SetHasVerticalScrollbar(false);
-  for (const std::string &row : CodeModel::AllFunctions(views_))
-    list.AddRow(row);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string &row : CodeModel::AllFunctions(views_))
+    rows.push_back({std::move(row)});
+  list.AddRows(rows);
   list.SetHasVerticalScrollbar(true);
 }
 

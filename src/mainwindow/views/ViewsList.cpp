@@ -188,16 +188,23 @@ void ViewsPane::Bind() {
 
 void ViewsPane::SyncRows() {
   auto &list = *w_.lstViews;
-  bool same = list.RowCount() == static_cast<int>(views_.lstViews.size());
-  for (int i = 0; same && i < list.RowCount(); ++i)
-    same = list.CellTextAt(i, 0) == views_.lstViews[i].Name;
-  if (!same) {
-    auto restore = ScopeGuard([this, was = syncingList_] { syncingList_ = was; });
-    syncingList_ = true;
+  int shown = list.RowCount(), rows = static_cast<int>(views_.lstViews.size());
+  int same = 0;
+  while (same < shown && same < rows && list.CellTextAt(same, 0) == views_.lstViews[same].Name)
+    ++same;
+  if (same == shown && same == rows)
+    return;
+  auto restore = ScopeGuard([this, was = syncingList_] { syncingList_ = was; });
+  syncingList_ = true;
+  // Rows are mostly appended (a new view, an import): the list keeps the ones it shows.
+  if (same < shown) {
     list.RemoveAllRows();
-    for (const ViewRow &r : views_.lstViews)
-      list.AddRow(r.Name);
+    same = 0;
   }
+  std::vector<std::vector<std::string>> tail;
+  for (int i = same; i < rows; ++i)
+    tail.push_back({views_.lstViews[i].Name});
+  list.AddRows(tail);
 }
 
 void ViewsPane::lstViews_Opening() {
@@ -504,7 +511,7 @@ void ViewsPane::CodeView_ObjectSelected(const std::shared_ptr<CanvasObject> &tab
   if (CodeTabOfPart(tab->ObjectSuper) < 0)
     return;
   LoadPart(tab->ObjectSuper);
-  ReloadElementsByID();
+  RefillElements(false); // the editor has just been given the stored part
   LoadAllFunctions();
 }
 

@@ -132,6 +132,8 @@ private:
   }
   bool PaintListRow(const platform::ListBox &list, platform::Graphics &g, int row);
   void SyncRows();
+  // The element list; loadEditor also puts the stored part back into the editor.
+  void RefillElements(bool loadEditor);
   void ShowNoView();
   std::string L(const std::string &key, const std::string &fallback) const;
   void Message(const std::string &key, const std::string &fallback) const;
