@@ -208,6 +208,8 @@ public:
   // Opens a link's address (as set in dataFolder) in the desktop browser; only http and https
   // addresses go out. A press on a link passes the running studio's data folder.
   void OpenReferenceLink(const std::string &linkName, const platform::FolderItem &dataFolder);
+  // The views list, the code-part tabs and the inspector (bound by ViewsPane::Attach).
+  std::shared_ptr<class ViewsPane> ViewsPaneHandlers;
 
 private:
   void CreateControls0();

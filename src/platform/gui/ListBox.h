@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/gui/DesktopUIControl.h"
+#include "platform/io/FolderItem.h"
 
 namespace platform {
 
+class DesktopMenuItem;
 class Graphics;
 
 class ListBox : public DesktopUIControl {
@@ -194,6 +196,20 @@ private:
   mutable std::vector<int> selectionCache_;
   mutable bool selectionCacheValid_ = false;
   friend class ListBoxAccess;
+
+public:
+  // Contextual menus and dropped files (ListBoxMenusAndDrops.cpp). A right press asks
+  // ConstructContextualMenu to fill a menu, shows what it appended and hands the chosen item to
+  // ContextualMenuItemSelected. x, y: the pointer in the list.
+  std::function<bool(const std::shared_ptr<DesktopMenuItem> &base, int x, int y)>
+      ConstructContextualMenu;
+  std::function<bool(const std::shared_ptr<DesktopMenuItem> &item)> ContextualMenuItemSelected;
+  void ShowContextualMenu(int x, int y);
+  // Lets files be dropped on the list; DropObject gets them in the order they were dropped.
+  void AcceptFileDrop();
+  std::function<void(const std::vector<FolderItem> &files)> DropObject;
+  // The drop of a "text/uri-list": local files only, others passed over (the toolkit's handler).
+  void HandleDroppedURIs(const std::vector<std::string> &uris);
 };
 
 } // namespace platform

@@ -1,0 +1,415 @@
+// The inspector pages of the side panel: the page buttons and bars, the element list with the
+// element marking and stubs, the attribute editor and the function list.
+#include <algorithm>
+
+#include "app/Pictures.h"
+#include "editor/control/CodeEditField.h"
+#include "mainwindow/shell/winMain.h"
+#include "mainwindow/views/ViewsPane.h"
+#include "platform/core/ScopeGuard.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Appearance.h"
+#include "platform/gui/BevelButton.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/PagePanel.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/sys/Runtime.h"
+#include "views/CodeModel.h"
+#include "widgets/QRVGraphicsRoutines.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<Picture> Thumbnail(const std::shared_ptr<Picture> &source, int size) {
+  if (!source || source->Width() <= 0 || source->Height() <= 0)
+    return source;
+  double scale = static_cast<double>(size) / std::max(source->Width(), source->Height());
+  int w = std::max(1, static_cast<int>(source->Width() * scale));
+  int h = std::max(1, static_cast<int>(source->Height() * scale));
+  auto out = Picture::Create(w, h);
+  out->Graphics().DrawPicture(*source, 0, 0, w, h);
+  return out;
+}
+
+// The element's marking script: the id is a CSS identifier inside a single-quoted string.
+std::string MarkScript(const std::string &id, bool add) {
+  return std::string("$('") + CodeModel::SelectorStringForId(id) + "')." +
+         (add ? "addClass" : "removeClass") + "('selected');";
+}
+
+size_t CharPos(const std::string &text, size_t byte) {
+  return CharIndexOfByte(text, std::min(byte, text.size()));
+}
+
+} // namespace
+
+void ViewsPane::BindInspector() {
+  auto with = [this](auto f) { return Handler(f); };
+  elementPicture_ = Thumbnail(elementblock(), 20);
+  functionPicture_ = Cube_20();
+
+  auto bar =
+      with([](ViewsPane &p, Graphics &g, const std::vector<Rect> &) { p.SimActBar_Paint(g); });
+  w_.SimActBar5->Paint = bar;
+  w_.SimActBar6->Paint = bar;
+  w_.btpInfo0->Pressed = with([](ViewsPane &p) { p.btpInfo_Pressed(0); });
+  w_.btpInfo1->Pressed = with([](ViewsPane &p) { p.btpInfo_Pressed(1); });
+  w_.btpInfo2->Pressed = with([](ViewsPane &p) { p.btpInfo_Pressed(2); });
+  w_.btpInfo3->Pressed = with([](ViewsPane &p) { p.btpInfo_Pressed(3); });
+
+  auto &objects = *w_.lbObjects;
+  objects.SelectionChanged = with([](ViewsPane &p) { p.lbObjects_SelectionChanged(); });
+  objects.PaintCellBackground = with([](ViewsPane &p, Graphics &g, int row, int column) {
+    return p.lbObjects_PaintCellBackground(g, row, column);
+  });
+  objects.PaintCellText = with([](ViewsPane &p, Graphics &g, int row, int, int x, int y) {
+    if (row < 0 || row >= p.w_.lbObjects->RowCount())
+      return false;
+    return p.PaintRowPicture(g, p.elementPicture_, p.w_.lbObjects->CellTextAt(row, 0), x, y);
+  });
+  objects.ConstructContextualMenu =
+      with([](ViewsPane &p, const std::shared_ptr<DesktopMenuItem> &base, int, int) {
+        return p.lbObjects_ConstructContextualMenu(base);
+      });
+  objects.ContextualMenuItemSelected =
+      with([](ViewsPane &p, const std::shared_ptr<DesktopMenuItem> &item) {
+        return p.lbObjects_ContextualMenuItemSelected(item);
+      });
+  objects.DoublePressed = with([](ViewsPane &p, int, int) { p.lbObjects_DoublePressed(); });
+  w_.cmdRefreshPageControls->MouseDown =
+      with([](ViewsPane &p, int x, int y) { return p.cmdRefreshPageControls_MouseDown(x, y); });
+  lblElements_Opening();
+
+  auto &properties = *w_.lstProperties;
+  properties.PaintCellBackground = with([](ViewsPane &p, Graphics &g, int row, int column) {
+    return p.lstProperties_PaintCellBackground(g, row, column);
+  });
+  properties.CellPressed = with([](ViewsPane &p, int row, int column, int x, int y) {
+    return p.lstProperties_CellPressed(row, column, x, y);
+  });
+  properties.CellAction =
+      with([](ViewsPane &p, int row, int column) { p.lstProperties_CellAction(row, column); });
+
+  auto &methods = *w_.lstMethodsAll;
+  methods.SelectionChanged = with([](ViewsPane &p) { p.lstMethodsAll_SelectionChanged(); });
+  methods.PaintCellBackground = with([](ViewsPane &p, Graphics &g, int row, int column) {
+    return p.lstMethodsAll_PaintCellBackground(g, row, column);
+  });
+  methods.PaintCellText = with([](ViewsPane &p, Graphics &g, int row, int, int x, int y) {
+    if (row < 0 || row >= p.w_.lstMethodsAll->RowCount())
+      return false;
+    return p.PaintRowPicture(g, p.functionPicture_, p.w_.lstMethodsAll->CellTextAt(row, 0), x, y);
+  });
+}
+
+// ---- The bars and the page buttons.
+
+void ViewsPane::SimActBar_Paint(Graphics &g) {
+  bool dark = IsDarkAppearance();
+  auto pic = QRVGraphicsRoutines::DrawVerticalGradient(
+      dark ? Color(0, 0, 0) : Color(200, 200, 200), dark ? Color(80, 80, 80) : Color(240, 240, 240),
+      std::max(1, g.Width()), std::max(1, g.Height()));
+  g.DrawPicture(*pic, 0, 0);
+}
+
+void ViewsPane::btpInfo_Pressed(int button) {
+  bool elementsPage = button <= 1;
+  w_.btpInfo0->SetValue(elementsPage);
+  w_.btpInfo1->SetValue(false);
+  w_.btpInfo2->SetValue(false);
+  w_.btpInfo3->SetValue(!elementsPage);
+  if (button == 1)
+    w_.tpInfo->SetSelectedPanelIndex(1);
+  else if (button == 2)
+    w_.tpInfo->SetSelectedPanelIndex(0);
+}
+
+// ---- The element list.
+
+std::vector<std::string> ViewsPane::TagByID(const std::string &id) const {
+  auto it = views_.UserViews.find(SelectedViewName() + CodeTypeFlag);
+  if (it == views_.UserViews.end())
+    return {};
+  return CodeModel::TagByID(it->second, id);
+}
+
+void ViewsPane::ReloadElementsByID() {
+  RefillElements(true);
+}
+
+void ViewsPane::RefillElements(bool loadEditor) {
+  if (views_.SelectedIndex() < 0)
+    return;
+  auto &list = *w_.lbObjects;
+  list.RemoveAllRows();
+  list.SetHasVerticalScrollbar(false);
+  const std::string name = SelectedViewName();
+  auto it = views_.UserViews.find(name + CodeTypeFlag);
+  if (it == views_.UserViews.end())
+    it = views_.UserViews.emplace(name + CodeTypeFlag, std::string()).first;
+  if (loadEditor) {
+    loadingPart_ = true;
+    auto restore = ScopeGuard([this] { loadingPart_ = false; });
+    w_.txtCode->SetText(it->second);
+  }
+  auto markup = views_.UserViews.find(name + "_Code");
+  if (markup != views_.UserViews.end()) {
+    std::vector<std::vector<std::string>> rows;
+    for (std::string &id : CodeModel::ElementIds(markup->second))
+      rows.push_back({std::move(id)});
+    list.AddRows(rows); // at once: the list does not measure each row as it comes
+  }
+  list.SetHasVerticalScrollbar(true);
+}
+
+void ViewsPane::MarkInEmulators(const std::string &id) {
+  auto viewers = Viewers.lock();
+  int cast = w_.pmCastLocation ? w_.pmCastLocation->SelectedRowIndex() : -1;
+  if (!viewers || (cast != 0 && cast != 1))
+    return;
+  viewers->ExecuteInAppViewer(MarkScript(previousControl, false));
+  if (!id.empty())
+    viewers->ExecuteInAppViewer(MarkScript(id, true));
+  if (cast == 1) {
+    Runtime::DoEvents();
+    viewers->ExecuteInDeviceSimulator(MarkScript(previousControl, false));
+    if (!id.empty())
+      viewers->ExecuteInDeviceSimulator(MarkScript(id, true));
+  }
+}
+
+void ViewsPane::lbObjects_SelectionChanged() {
+  int row = w_.lbObjects->SelectedRowIndex();
+  if (row < 0) {
+    MarkInEmulators("");
+    previousControl.clear();
+    w_.lstProperties->RemoveAllRows();
+    w_.txtCode->ClearHighlightedCharacterRanges();
+    return;
+  }
+  std::string id = w_.lbObjects->CellTextAt(row, 0);
+  MarkInEmulators(id);
+  Runtime::DoEvents();
+  previousControl = id;
+  ReloadAttachedScripts();
+  w_.lstProperties->RemoveAllRows();
+  w_.txtCode->ClearHighlightedCharacterRanges();
+  HighlightElement(id);
+  GetObjectProperties();
+}
+
+void ViewsPane::HighlightElement(const std::string &id) {
+  CodeEditField &editor = *w_.txtCode;
+  Color mark = IsDarkAppearance() ? Color(19, 19, 28) : Color(179, 179, 255);
+  if (EqualsCI(CodeTypeFlag, "_CSS")) {
+    auto css = views_.UserViews.find(SelectedViewName() + "_CSS");
+    std::string rule = css == views_.UserViews.end() ? "" : CodeModel::CSSByID(css->second, id);
+    if (rule.empty())
+      return;
+    std::string text = editor.Text();
+    size_t start = FindCI(text, rule);
+    CodeSelectionStart = start == std::string::npos ? 0 : CharPos(text, start) + 1;
+    if (start == std::string::npos)
+      return;
+    size_t close = text.find('}', start);
+    if (close == std::string::npos)
+      return;
+    int64_t first = CharPos(text, start);
+    editor.HighlightCharacterRange(first, CharPos(text, close) + 1 - first, mark, true);
+    editor.Redraw();
+  } else if (EqualsCI(CodeTypeFlag, "_Code")) {
+    std::vector<std::string> tags = TagByID(id);
+    if (tags.empty())
+      return;
+    const std::string &tag = tags.front();
+    std::string text = editor.Text();
+    size_t start = FindCI(text, tag);
+    CodeSelectionStart = start == std::string::npos ? 0 : CharPos(text, start) + 1;
+    std::string name = tag.substr(0, tag.find(' '));
+    size_t lt = name.find('<');
+    name = lt == std::string::npos ? name : name.substr(lt + 1);
+    name = Trim(name.substr(0, name.find('<')));
+    std::string closing = "</" + name + ">";
+    // The caret goes to the last line that names the id.
+    int64_t caretLine = CodeModel::LineHolding(text, "id=\"" + id + "\"", true);
+    if (caretLine >= 0)
+      editor.SetSelStart(editor.LineOffset(caretLine));
+    if (start == std::string::npos)
+      return;
+    size_t close = FindCI(text, closing, start);
+    if (close == std::string::npos)
+      return; // no closing tag (an input, an image): nothing is marked
+    int64_t first = CharPos(text, start);
+    editor.HighlightCharacterRange(first, CharPos(text, close + closing.size()) - first, mark,
+                                   true);
+    editor.Redraw();
+  }
+}
+
+bool ViewsPane::lbObjects_PaintCellBackground(Graphics &g, int row, int) {
+  return PaintListRow(*w_.lbObjects, g, row);
+}
+
+void ViewsPane::lblElements_Opening() {
+  if (IsDarkAppearance())
+    w_.lblElements->SetTextColor(Color(245, 245, 245));
+}
+
+bool ViewsPane::cmdRefreshPageControls_MouseDown(int, int) {
+  ReloadElementsByID();
+  return false;
+}
+
+void ViewsPane::lbObjects_DoublePressed() {
+  int row = w_.lbObjects->SelectedRowIndex();
+  std::string id = row < 0 ? std::string() : w_.lbObjects->CellTextAt(row, 0);
+  CodeEditField &editor = *w_.txtCode;
+  int64_t scroll = editor.ScrollPosition();
+  if (EqualsCI(CodeTypeFlag, "_Scripts")) {
+    editor.SetText(editor.Text() + CodeModel::ScriptStub(id));
+    editor.SetScrollPosition(scroll);
+  } else if (EqualsCI(CodeTypeFlag, "_CSS")) {
+    auto css = views_.UserViews.find(SelectedViewName() + "_CSS");
+    if (css != views_.UserViews.end() && !CodeModel::CSSByID(css->second, id).empty())
+      return;
+    editor.SetText(editor.Text() + CodeModel::CSSStub(id));
+    editor.SetScrollPosition(static_cast<int64_t>(CodePointCount(editor.Text())));
+    w_.lbObjects->SetSelectedRowIndex(row);
+  }
+}
+
+bool ViewsPane::lbObjects_ConstructContextualMenu(const std::shared_ptr<DesktopMenuItem> &base) {
+  if (w_.lbObjects->SelectedRowIndex() >= 0 && EqualsCI(CodeTypeFlag, "_Scripts"))
+    base->Append(std::make_shared<DesktopMenuItem>("Add Event Handlers"));
+  return false;
+}
+
+bool ViewsPane::lbObjects_ContextualMenuItemSelected(const std::shared_ptr<DesktopMenuItem> &item) {
+  if (item && EqualsCI(CodeTypeFlag, "_Scripts") && item->Text() == "Add Event Handlers" &&
+      ShowEventHandlers)
+    ShowEventHandlers();
+  return false;
+}
+
+// ---- The attribute editor.
+
+void ViewsPane::GetObjectProperties() {
+  int row = w_.lbObjects->SelectedRowIndex();
+  std::string id = row < 0 ? std::string() : w_.lbObjects->CellTextAt(row, 0);
+  ElementProperties rows;
+  rows.AlteredPropertyIDX = AlteredPropertyIDX;
+  if (!id.empty())
+    rows.AddAttributes(TagByID(id));
+  std::string control = SelectedToolboxControl ? SelectedToolboxControl() : std::string();
+  if (!control.empty() && ControlDefinition)
+    rows.AddDefinition(ControlDefinition(control));
+  AlteredPropertyIDX = rows.AlteredPropertyIDX;
+  auto &list = *w_.lstProperties;
+  for (const PropertyRow &r : rows.Rows) {
+    list.AddRow(r.Name, r.Value);
+    if (r.Options) {
+      list.SetRowTagAt(list.LastRowIndex(), std::string("options"));
+      list.SetCellTagAt(list.LastRowIndex(), 1, r.AllowedValues);
+    }
+  }
+}
+
+bool ViewsPane::lstProperties_PaintCellBackground(Graphics &g, int row, int column) {
+  bool dark = IsDarkAppearance();
+  auto &list = *w_.lstProperties;
+  bool fill = true;
+  if (column == 0) {
+    g.SetDrawingColor(dark ? Color(50, 50, 50) : Color(209, 215, 223));
+  } else if (row >= 0 && row == list.SelectedRowIndex()) {
+    fill = false;
+  } else if (!dark) {
+    g.SetDrawingColor(Color(255, 255, 255));
+  }
+  if (fill)
+    g.FillRectangle(-1, -1, g.Width() + 1, g.Height() + 1);
+  g.SetDrawingColor(Color(175, 175, 175));
+  g.DrawRectangle(0, 0, g.Width(), g.Height());
+  return true;
+}
+
+bool ViewsPane::lstProperties_CellPressed(int row, int column, int, int) {
+  auto &list = *w_.lstProperties;
+  if (column != 1 || list.SelectedRowIndex() < 0 || row < 0 || row >= list.RowCount())
+    return false;
+  list.SetSelectedRowIndex(row);
+  const std::any &tag = list.RowTagAt(row);
+  const std::string *kind = std::any_cast<std::string>(&tag);
+  if (kind && *kind == "options") {
+    auto menu = std::make_shared<DesktopMenuItem>();
+    const std::string *values = std::any_cast<std::string>(&list.CellTagAt(row, 1));
+    for (const std::string &v : Split(values ? *values : std::string(), "\r"))
+      menu->Append(std::make_shared<DesktopMenuItem>(v));
+    if (auto chosen = menu->PopUp())
+      list.SetCellTextAt(row, 1, chosen->Text());
+    return true;
+  }
+  list.EditCellAt(row, 1);
+  CodeSelectionData = list.CellTextAt(row, 0) + "=\"" + list.CellTextAt(row, 1) + "\"";
+  return true;
+}
+
+void ViewsPane::lstProperties_CellAction(int row, int) {
+  auto &list = *w_.lstProperties;
+  if (row < 0 || row >= list.RowCount() || views_.SelectedIndex() < 0)
+    return;
+  CodeEditField &editor = *w_.txtCode;
+  std::string text = editor.Text();
+  // The tag as the element selection found it: its 1-based "<" is the 0-based character after.
+  size_t tagStart =
+      CodeSelectionStart <= 0 ? 0 : ByteOffsetOfChar(text, static_cast<size_t>(CodeSelectionStart));
+  auto edit = ElementProperties::AttributeEdit(text, tagStart, list.CellTextAt(row, 0),
+                                               list.CellTextAt(row, 1));
+  if (!edit)
+    return;
+  int64_t first = CharPos(text, edit->Start);
+  editor.SetSelStart(first);
+  editor.SetSelLength(CharPos(text, edit->Start + edit->Length) - first);
+  editor.SetSelText(edit->Text);
+  CodeSelectionData = edit->Text;
+  ReloadElementsByID();
+}
+
+// ---- The function list.
+
+void ViewsPane::LoadAllFunctions() {
+  if (views_.SelectedIndex() < 0)
+    return;
+  auto &list = *w_.lstMethodsAll;
+  list.RemoveAllRows();
+  list.SetHasVerticalScrollbar(false);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string &row : CodeModel::AllFunctions(views_))
+    rows.push_back({std::move(row)});
+  list.AddRows(rows);
+  list.SetHasVerticalScrollbar(true);
+}
+
+void ViewsPane::ReloadAttachedScripts() {
+  if (views_.SelectedIndex() >= 0)
+    LoadAllFunctions();
+}
+
+void ViewsPane::lstMethodsAll_SelectionChanged() {
+  int row = w_.lstMethodsAll->SelectedRowIndex();
+  if (row < 0 || !EqualsCI(CodeTypeFlag, "_Scripts"))
+    return;
+  CodeEditField &editor = *w_.txtCode;
+  int64_t line = CodeModel::FunctionLine(editor.Text(), w_.lstMethodsAll->CellTextAt(row, 0));
+  if (line >= 0)
+    editor.SetSelStart(editor.LineOffset(line));
+}
+
+bool ViewsPane::lstMethodsAll_PaintCellBackground(Graphics &g, int row, int) {
+  return PaintListRow(*w_.lstMethodsAll, g, row);
+}
