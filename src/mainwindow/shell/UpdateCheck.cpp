@@ -22,8 +22,9 @@ std::optional<std::string> OfferedVersion(const std::string &body) {
 }
 
 bool OfferedVersionIsNewer(const std::string &current, const std::string &offered) {
-  auto cur = platform::Split(current, ".");
-  auto off = platform::Split(offered, ".");
+  // Blanks around the version are no part of it (the offered text may carry them).
+  auto cur = platform::Split(platform::Trim(current), ".");
+  auto off = platform::Split(platform::Trim(offered), ".");
   if (cur.size() != off.size())
     return false;
   for (size_t i = 0; i < off.size(); ++i) {
