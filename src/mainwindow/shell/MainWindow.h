@@ -13,6 +13,8 @@
 std::shared_ptr<class winMain> winMain();
 // Whether the instance exists now (never makes one).
 bool winMainExists();
+// Ends the run (ShellHooks::Quit, or the runtime's Quit).
+void QuitApplication();
 // Closes and forgets the instance (tests).
 void ResetMainWindowForTesting();
 

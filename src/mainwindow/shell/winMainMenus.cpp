@@ -183,13 +183,11 @@ bool winMain::FileQuit_Action() {
     return true;
   canQuit = true;
   // Quitting closes the windows, the main window first: its closing check may keep it open,
-  // and then the studio goes on.
-  if (!IsClosed() && !Close())
-    return true;
-  if (ShellHooks::Current().Quit)
-    ShellHooks::Current().Quit(0);
+  // and then the studio goes on; once it has closed, the run ends.
+  if (IsClosed())
+    QuitApplication();
   else
-    platform::Runtime::Quit(0);
+    Close();
   return true;
 }
 

@@ -35,6 +35,13 @@ std::shared_ptr<class winMain> &Instance() {
 
 } // namespace
 
+void QuitApplication() {
+  if (ShellHooks::Current().Quit)
+    ShellHooks::Current().Quit(0);
+  else
+    platform::Runtime::Quit(0);
+}
+
 std::shared_ptr<class winMain> winMain() {
   auto &instance = Instance();
   if (instance && !instance->IsClosed())
@@ -50,6 +57,8 @@ std::shared_ptr<class winMain> winMain() {
   w->Closed = [weak] {
     if (auto self = weak.lock())
       self->Event_Closing();
+    // The studio is its main window: once it has closed, the run ends.
+    QuitApplication();
   };
   w->Resized = [weak] {
     if (auto self = weak.lock())
@@ -68,6 +77,7 @@ void ResetMainWindowForTesting() {
   auto &instance = Instance();
   if (instance) {
     instance->Closing = nullptr;
+    instance->Closed = nullptr;
     if (!instance->IsClosed())
       instance->Close();
   }

@@ -153,6 +153,8 @@ TEST_F(MainWindow, ClosingWithoutChangesAsksNothingHidesShowsTheExitWindowAndClo
   EXPECT_EQ(exitWindows, 1);
   EXPECT_TRUE(hiddenFirst);
   EXPECT_FALSE(winMainExists());
+  // The studio is its main window: the run ends with it.
+  EXPECT_EQ(quitCodes, std::vector<int>{0});
 }
 
 TEST_F(MainWindow, ClosingWithChangesKeepsTheWindowOnCancelAndClosesUnsavedOnDontSave) {

@@ -96,8 +96,9 @@ TEST_F(Utilities, FastLoadFileGivesTheBytesOrEmptyTextForWhatItCannotOpen) {
   chmod(readOnly.NativePath().c_str(), 0444);
   for (const FolderItem &f : {empty, dir.Item(), FolderItem(), dir.Item().Child("none.txt")})
     EXPECT_EQ(w->FastLoadFile(f), "") << f.NativePath();
-  if (geteuid() != 0)
+  if (geteuid() != 0) {
     EXPECT_EQ(w->FastLoadFile(readOnly), "");
+  }
 }
 
 TEST_F(Utilities, SetStatusShowsTheTextAndShowsTheBarForEveryPercentButZero) {
