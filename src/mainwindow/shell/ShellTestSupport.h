@@ -11,6 +11,7 @@
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/io/TextStream.h"
 #include "platform/sys/Runtime.h"
+#include "platform/web/WebTestSupport.h"
 #include "testing/TestSupport.h"
 
 namespace shell_testing {
@@ -18,6 +19,7 @@ namespace shell_testing {
 class MainWindowFixture : public ::testing::Test {
 protected:
   void SetUp() override {
+    platform::testing::PrepareWebViewsForTests();
     ::testing::InitRuntimeOnce();
     if (!platform::Runtime::HasDisplay())
       GTEST_SKIP() << "needs a display";

@@ -15,7 +15,10 @@
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/TextArea.h"
 #include "platform/gui/TextField.h"
+#include "platform/sys/Timer.h"
 #include "preview/HTTPServer.h"
+#include "tools/ToolSettings.h"
+#include "versions/winVersionTracking.h"
 
 using platform::Clipboard;
 using platform::ScriptedAnswers;
@@ -159,6 +162,63 @@ TEST_F(Commands, AboutSaysTheProductAndVersionUntilTheAboutWindowIsThere) {
 }
 
 // A loopback port that nothing listens on.
+int RefusingPort();
+
+// Runs a command that shows a window modally; the window is closed as soon as it shows.
+// Returns the titles of the windows that were shown modally meanwhile.
+std::vector<std::string> ModalTitles(const std::function<void()> &command) {
+  std::vector<std::string> titles;
+  platform::Timer closer;
+  closer.SetPeriod(20);
+  closer.Action = [&] {
+    for (auto &w : platform::DesktopWindow::Windows())
+      if (w->IsModal() && w->Visible()) {
+        titles.push_back(w->Title());
+        w->Close();
+      }
+  };
+  closer.SetRunMode(platform::Timer::RunModes::Multiple);
+  command();
+  closer.SetRunMode(platform::Timer::RunModes::Off);
+  return titles;
+}
+
+bool IsOpen(const std::string &title) {
+  for (auto &w : platform::DesktopWindow::Windows())
+    if (w->Title() == title && w->Visible())
+      return true;
+  return false;
+}
+
+TEST_F(Commands, ToolsAndHelpItemsOpenTheirWindowsModalOrNot) {
+  ToolSettings saved = ToolSettings::Current();
+  ToolSettings::Current().MinObfusAddress =
+      "http://127.0.0.1:" + std::to_string(RefusingPort()) + "/";
+  auto w = ShownWindow();
+  struct Row {
+    const char *item, *title;
+  };
+  for (Row r :
+       {Row{"ToolsMinifier", "Minifier"}, Row{"ToolsGenerateAndroidKeyStore", "New KeyStore"},
+        Row{"HelpAboutFileBugReportFeatureRequest", "Bug Reporting & Feature Requests"}})
+    EXPECT_EQ(ModalTitles([&] { EXPECT_TRUE(Choose(*w, r.item)); }),
+              std::vector<std::string>{r.title})
+        << r.item;
+
+  // These leave the main window usable.
+  for (Row r :
+       {Row{"ToolsCSSMiniferJavaScriptObfuscator", "CSS Minifier and JavaScript Obfuscator"},
+        Row{"ToolsVersionTracking", "Version Tracking"}}) {
+    EXPECT_TRUE(ModalTitles([&] { EXPECT_TRUE(Choose(*w, r.item)); }).empty()) << r.item;
+    EXPECT_TRUE(::testing::RunLoopUntil([&] { return IsOpen(r.title); })) << r.item;
+  }
+  EXPECT_TRUE(VersionTrackingIsOpen());
+  EXPECT_TRUE(ModalTitles([&] { EXPECT_TRUE(w->ToolsLanguageLocalizer_Action()); }).empty());
+  EXPECT_TRUE(
+      ::testing::RunLoopUntil([&] { return IsOpen("Zentavo Application Localization Tool"); }));
+  ToolSettings::Current() = saved;
+}
+
 int RefusingPort() {
   int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
