@@ -17,6 +17,7 @@ class Shell;
 class Timer;
 } // namespace platform
 class KQLocalization;
+class MainViewParts;
 class MorrinIdler;
 class PrefixTrie;
 class ProjectCommands;

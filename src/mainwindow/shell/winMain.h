@@ -232,6 +232,9 @@ private:
   int64_t CurrentCursorPosition = 0;
   std::vector<std::string> defaultlibraries_Internal;
   std::shared_ptr<UpdateCheck> updateCheck_;
+  // What the tool windows reach of this window (registered in ToolHooks while it is open).
+  std::shared_ptr<MainViewParts> viewParts_;
+  void RegisterToolHooks();
   void CreateShellMembers();
   void WireProjectCommands();
   void ShowUpdateAnswer(const std::string &offered);

@@ -117,6 +117,23 @@ TEST_F(Commands, EditItemsActOnAFocusedSettingsFieldAndLeaveTheCodeEditorAlone) 
   EXPECT_EQ(w->txtCode->SelLength(), 11);
 }
 
+TEST_F(Commands, TheEditMenuLetsTheFocusedEditorEnableItsItemsAndLendsItsCaptions) {
+  auto w = ShownWindow();
+  int enabling = 0;
+  w->txtCode->EnableMenuItems = [&] { ++enabling; };
+  auto edit = w->MenuItem("EditMenu");
+  ASSERT_TRUE(edit->MenuOpening);
+  edit->MenuOpening(); // the focus is elsewhere
+  EXPECT_EQ(enabling, 0);
+  w->txtCode->SetVisible(true);
+  w->txtCode->SetFocus();
+  platform::testing::ProcessEvents();
+  edit->MenuOpening();
+  EXPECT_EQ(enabling, 1);
+  ASSERT_TRUE(CodeEditField::EditMenuItem);
+  EXPECT_EQ(CodeEditField::EditMenuItem("EditCut"), w->MenuItem("EditCut"));
+}
+
 TEST_F(Commands, FindReplaceOpensTheFindWindowAndBringsItBackToTheCentre) {
   auto w = ShownWindow();
   ASSERT_TRUE(Choose(*w, "EditFindReplace"));

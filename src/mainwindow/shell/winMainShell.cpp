@@ -228,6 +228,7 @@ void winMain::Event_Opening() {
   LoadLanguages();
   LoadRecentList();
   BindShellHandlers();
+  RegisterToolHooks();
   winAppDependencyInstallationTool::SetMainWindow(self);
   if (ShellHooks::Current().Opened)
     ShellHooks::Current().Opened(*this);

@@ -15,6 +15,8 @@
 #include "platform/io/TextStream.h"
 #include "platform/sys/Timer.h"
 #include "project/ProjectCommands.h"
+#include "project/ProjectModel.h"
+#include "tools/MainWindowHooks.h"
 
 using platform::ScriptedAnswers;
 
@@ -213,6 +215,34 @@ TEST_F(MainWindow, ResizeRulesCentreTheirControlsByTruncatedHalves) {
   w->ApplyResizeRules();
   EXPECT_EQ(bDebug->Left(), 751);
   EXPECT_EQ(ciHolder->Left(), 659);
+}
+
+TEST_F(MainWindow, ToolWindowsReachTheSelectedViewAndTheEditorThroughItsHooks) {
+  auto w = winMain();
+  auto parts = ToolHooks::Current().Views.lock();
+  ASSERT_NE(parts, nullptr);
+  EXPECT_EQ(parts->SelectedViewName(), "");
+  w->Project->Views.AddNewView("Home", "None", "<p>home</p>", "", "", false);
+  w->Project->Views.SetSelectedIndex(0);
+  EXPECT_EQ(parts->SelectedViewName(), "Home");
+  EXPECT_EQ(parts->ViewPart("Home_Code"), std::optional<std::string>("<p>home</p>"));
+  EXPECT_EQ(parts->ViewPart("Away_Code"), std::nullopt);
+  parts->SetViewPart("Home_CSS", "p{}");
+  EXPECT_EQ(w->UserViews()["Home_CSS"], "p{}");
+  w->CodeTypeFlag = "_Scripts";
+  EXPECT_EQ(parts->CodeTypeFlag(), "_Scripts");
+  parts->SetEditorText("let a;");
+  EXPECT_EQ(parts->EditorText(), "let a;");
+  parts->SetDirty();
+  EXPECT_TRUE(w->IsDirty());
+  // Once the window is gone the tools reach no window.
+  parts.reset();
+  std::weak_ptr<class winMain> gone = w;
+  ResetMainWindowForTesting();
+  w.reset();
+  platform::testing::ProcessEvents();
+  EXPECT_EQ(gone.lock(), nullptr);
+  EXPECT_EQ(ToolHooks::Current().Views.lock(), nullptr);
 }
 
 TEST_F(MainWindow, ShownAtItsDesignSize) {
