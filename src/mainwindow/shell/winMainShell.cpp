@@ -11,6 +11,7 @@
 #include "mainwindow/shell/MainWindow.h"
 #include "mainwindow/shell/MorrinIdler.h"
 #include "mainwindow/shell/UpdateCheck.h"
+#include "mainwindow/shell/WindowMember.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageDialog.h"
@@ -172,12 +173,17 @@ void winMain::WireProjectCommands() {
 }
 
 void winMain::CreateShellMembers() {
-  MorrinIdler1 = std::make_shared<MorrinIdler>();
+  auto self = shared_from_this();
+  auto idler = std::make_shared<WindowMember<MorrinIdler>>();
+  idler->SetWindow(self);
+  MorrinIdler1 = idler;
   // The stored values first, then the window's handler.
   MorrinIdler1->Duration = 120;
   MorrinIdler1->SetIdleEnabled(false);
   MorrinIdler1->Running = false;
-  Timer1 = std::make_shared<platform::Timer>();
+  auto timer = std::make_shared<WindowMember<platform::Timer>>();
+  timer->SetWindow(self);
+  Timer1 = timer;
   Timer1->SetRunMode(platform::Timer::RunModes::Off);
   Timer1->SetPeriod(180000);
   std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(shared_from_this());

@@ -7,6 +7,7 @@
 #include "mainwindow/shell/LanguageMenuItem.h"
 #include "mainwindow/shell/MorrinIdler.h"
 #include "mainwindow/shell/ShellTestSupport.h"
+#include "mainwindow/shell/WindowMember.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/DesktopMenuItem.h"
@@ -243,6 +244,29 @@ TEST_F(MainWindow, ToolWindowsReachTheSelectedViewAndTheEditorThroughItsHooks) {
   platform::testing::ProcessEvents();
   EXPECT_EQ(gone.lock(), nullptr);
   EXPECT_EQ(ToolHooks::Current().Views.lock(), nullptr);
+}
+
+TEST_F(MainWindow, ItsMembersKnowTheirWindowWithoutKeepingItAlive) {
+  auto w = winMain();
+  auto idler = std::dynamic_pointer_cast<WindowMember<MorrinIdler>>(w->MorrinIdler1);
+  auto timer = std::dynamic_pointer_cast<WindowMember<platform::Timer>>(w->Timer1);
+  ASSERT_NE(idler, nullptr);
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(idler->Window(), w);
+  EXPECT_EQ(timer->Window(), w);
+
+  WindowMember<MorrinIdler> loose;
+  EXPECT_EQ(loose.Window(), nullptr);
+  auto other = std::make_shared<platform::DesktopWindow>();
+  loose.SetWindow(w);
+  loose.SetWindow(other);
+  EXPECT_EQ(loose.Window(), other);
+
+  ResetMainWindowForTesting();
+  w.reset();
+  platform::testing::ProcessEvents();
+  EXPECT_EQ(idler->Window(), nullptr);
+  EXPECT_EQ(timer->Window(), nullptr);
 }
 
 TEST_F(MainWindow, ShownAtItsDesignSize) {
