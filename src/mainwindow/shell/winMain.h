@@ -235,6 +235,8 @@ private:
   // What the tool windows reach of this window (registered in ToolHooks while it is open).
   std::shared_ptr<MainViewParts> viewParts_;
   void RegisterToolHooks();
+  // The buttons of the panes that open tool windows, on the controls of those names that exist.
+  void BindToolOpeners();
   void CreateShellMembers();
   void WireProjectCommands();
   void ShowUpdateAnswer(const std::string &offered);

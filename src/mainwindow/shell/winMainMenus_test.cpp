@@ -10,6 +10,8 @@
 #include "editor/assist/FindWindow.h"
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/shell/ShellTestSupport.h"
+#include "platform/gui/BevelButton.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/PagePanel.h"
@@ -17,6 +19,7 @@
 #include "platform/gui/TextField.h"
 #include "platform/sys/Timer.h"
 #include "preview/HTTPServer.h"
+#include "project/ProjectModel.h"
 #include "tools/ToolSettings.h"
 #include "versions/winVersionTracking.h"
 
@@ -233,6 +236,26 @@ TEST_F(Commands, ToolsAndHelpItemsOpenTheirWindowsModalOrNot) {
   EXPECT_TRUE(ModalTitles([&] { EXPECT_TRUE(w->ToolsLanguageLocalizer_Action()); }).empty());
   EXPECT_TRUE(
       ::testing::RunLoopUntil([&] { return IsOpen("Zentavo Application Localization Tool"); }));
+  ToolSettings::Current() = saved;
+}
+
+TEST_F(Commands, PaneButtonsOpenTheCommanderAndTheFontBrowserForASelectedView) {
+  ToolSettings saved = ToolSettings::Current();
+  ToolSettings::Current().FontServiceBase = "http://127.0.0.1:" + std::to_string(RefusingPort());
+  auto w = ShownWindow();
+  ASSERT_TRUE(w->cCommander->MouseDown);
+  EXPECT_FALSE(w->cCommander->MouseDown(3, 3));
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return IsOpen("JavaScript Commander"); }));
+
+  ASSERT_TRUE(w->bNBSP1->Pressed);
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+  w->bNBSP1->Pressed();
+  EXPECT_EQ(LastMessage(), "Select a view, and try again.");
+  EXPECT_FALSE(IsOpen("Google Fonts Viewer"));
+  w->Project->Views.AddNewView("Home", "None", "", "", "", false);
+  w->Project->Views.SetSelectedIndex(0);
+  w->bNBSP1->Pressed();
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return IsOpen("Google Fonts Viewer"); }));
   ToolSettings::Current() = saved;
 }
 

@@ -235,6 +235,7 @@ void winMain::Event_Opening() {
   LoadRecentList();
   BindShellHandlers();
   RegisterToolHooks();
+  BindToolOpeners();
   winAppDependencyInstallationTool::SetMainWindow(self);
   if (ShellHooks::Current().Opened)
     ShellHooks::Current().Opened(*this);
