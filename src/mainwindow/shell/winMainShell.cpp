@@ -20,6 +20,7 @@
 #include "platform/sys/Runtime.h"
 #include "platform/sys/Shell.h"
 #include "platform/sys/Timer.h"
+#include "preview/modMimeTypes.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectModel.h"
 #include "project/QRVAutoDatabaseSQLite.h"
@@ -237,6 +238,9 @@ void winMain::Event_Opening() {
   RegisterToolHooks();
   BindToolOpeners();
   winAppDependencyInstallationTool::SetMainWindow(self);
+  // The development server's folder and the default icon belong to members and pages made
+  // elsewhere; their parts hook in through Opened.
+  modMimeTypes::LoadMimeTypes();
   if (ShellHooks::Current().Opened)
     ShellHooks::Current().Opened(*this);
 }
