@@ -116,58 +116,41 @@ std::shared_ptr<CodeEditField> winMain::EditTargetEditor() const {
 }
 
 namespace {
-// The focused field or area does the command itself.
-bool InFocusedField(platform::DesktopWindow &window, const char *command) {
-  platform::PerformEditCommand(window, command);
+// The command on the editor, or (no editor: another text control has the focus) in that control.
+template <class Action>
+bool Route(platform::DesktopWindow &window, const std::shared_ptr<CodeEditField> &editor,
+           const char *fieldCommand, Action inEditor) {
+  if (editor)
+    inEditor(*editor);
+  else
+    platform::PerformEditCommand(window, fieldCommand);
   return true;
 }
 } // namespace
 
 bool winMain::EditClear_Action() {
-  auto editor = EditTargetEditor();
-  if (!editor)
-    return InFocusedField(*this, "clear");
   // The selection goes, as Delete does everywhere; the rest of the user's code stays.
-  return editor->EditClear_Action();
+  return Route(*this, EditTargetEditor(), "clear", [](CodeEditField &e) { e.EditClear_Action(); });
 }
 
 bool winMain::EditCut_Action() {
-  auto editor = EditTargetEditor();
-  if (!editor)
-    return InFocusedField(*this, "cut");
-  return editor->EditCut_Action();
+  return Route(*this, EditTargetEditor(), "cut", [](CodeEditField &e) { e.EditCut_Action(); });
 }
 
 bool winMain::EditPaste_Action() {
-  auto editor = EditTargetEditor();
-  if (!editor)
-    return InFocusedField(*this, "paste");
-  editor->Paste();
-  return true;
+  return Route(*this, EditTargetEditor(), "paste", [](CodeEditField &e) { e.Paste(); });
 }
 
 bool winMain::EditSelectAll_Action() {
-  auto editor = EditTargetEditor();
-  if (!editor)
-    return InFocusedField(*this, "selectall");
-  editor->SelectAll();
-  return true;
+  return Route(*this, EditTargetEditor(), "selectall", [](CodeEditField &e) { e.SelectAll(); });
 }
 
 bool winMain::EditUndo_Action() {
-  auto editor = EditTargetEditor();
-  if (!editor)
-    return InFocusedField(*this, "undo");
-  editor->Undo();
-  return true;
+  return Route(*this, EditTargetEditor(), "undo", [](CodeEditField &e) { e.Undo(); });
 }
 
 bool winMain::EditCopy_Action() {
-  auto editor = EditTargetEditor();
-  if (!editor)
-    return InFocusedField(*this, "copy");
-  editor->Copy();
-  return true;
+  return Route(*this, EditTargetEditor(), "copy", [](CodeEditField &e) { e.Copy(); });
 }
 
 bool winMain::EditFindReplace_Action() {

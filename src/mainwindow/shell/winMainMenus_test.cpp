@@ -9,6 +9,7 @@
 
 #include "editor/assist/FindWindow.h"
 #include "editor/control/CodeEditField.h"
+#include "localizer/LocalizerTestSupport.h"
 #include "mainwindow/shell/ShellTestSupport.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
@@ -182,7 +183,9 @@ TEST_F(Commands, AboutSaysTheProductAndVersionUntilTheAboutWindowIsThere) {
 }
 
 // A loopback port that nothing listens on.
-int RefusingPort();
+int RefusingPort() {
+  return localizer_testing::FreeLoopbackPort();
+}
 
 // Runs a command that shows a window modally; the window is closed as soon as it shows.
 // Returns the titles of the windows that were shown modally meanwhile.
@@ -257,18 +260,6 @@ TEST_F(Commands, PaneButtonsOpenTheCommanderAndTheFontBrowserForASelectedView) {
   w->bNBSP1->Pressed();
   EXPECT_TRUE(::testing::RunLoopUntil([&] { return IsOpen("Google Fonts Viewer"); }));
   ToolSettings::Current() = saved;
-}
-
-int RefusingPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address);
-  getsockname(s, reinterpret_cast<sockaddr *>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
 }
 
 class UpdateCheckFromTheMenu : public Commands {
