@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "chrome/UniversalAppTray.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "platform/gui/DesktopWindow.h"
@@ -45,6 +46,9 @@ protected:
     for (auto &w : platform::DesktopWindow::Windows())
       w->Close();
     platform::testing::ProcessEvents();
+    UniversalAppTray::ShowMainWindow = nullptr;
+    UniversalAppTray::ShowAbout = nullptr;
+    UniversalAppTray::QuitApplication = nullptr;
     ShellSettings::Current() = savedSettings;
     ShellHooks::Current() = savedHooks;
     platform::ScriptedAnswers::Reset();

@@ -237,6 +237,8 @@ private:
   void RegisterToolHooks();
   // The buttons of the panes that open tool windows, on the controls of those names that exist.
   void BindToolOpeners();
+  // The tray menu's entries reach this window.
+  void WireTrayMenu();
   void CreateShellMembers();
   void WireProjectCommands();
   void ShowUpdateAnswer(const std::string &offered);

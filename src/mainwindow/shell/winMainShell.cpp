@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/Pictures.h"
 #include "chrome/MainMenuBar.h"
+#include "chrome/UniversalAppTray.h"
 #include "dependencies/winAppDependencyInstallationTool.h"
 #include "editor/assist/PrefixTrie.h"
 #include "editor/control/CodeEditField.h"
@@ -241,6 +242,7 @@ void winMain::Event_Opening() {
   // The development server's folder and the default icon belong to members and pages made
   // elsewhere; their parts hook in through Opened.
   modMimeTypes::LoadMimeTypes();
+  WireTrayMenu();
   if (ShellHooks::Current().Opened)
     ShellHooks::Current().Opened(*this);
 }
@@ -267,6 +269,28 @@ bool winMain::Event_CancelClosing(bool) {
 }
 
 void winMain::Event_Closing() {}
+
+void winMain::WireTrayMenu() {
+  std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(shared_from_this());
+  UniversalAppTray::ShowMainWindow = [weak] {
+    if (auto self = weak.lock(); self && !self->IsClosed()) {
+      self->Show();
+      self->BringToFront();
+    }
+  };
+  UniversalAppTray::ShowAbout = [weak] {
+    if (auto self = weak.lock())
+      self->AboutMenu_Action();
+  };
+  // Exit quits as File > Quit does: through the main window's closing check, which may keep it.
+  UniversalAppTray::QuitApplication = [weak] {
+    auto self = weak.lock();
+    if (self && !self->IsClosed())
+      self->FileQuit_Action();
+    else
+      ::QuitApplication();
+  };
+}
 
 namespace {
 // Left = the truncation of a value computed in halves.

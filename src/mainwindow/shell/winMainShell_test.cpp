@@ -2,6 +2,7 @@
 // language from its menu, its title, the closing check and the resize rules.
 #include <gtest/gtest.h>
 
+#include "chrome/UniversalAppTray.h"
 #include "editor/control/CodeEditField.h"
 #include "localization/KQLocalization.h"
 #include "mainwindow/shell/LanguageMenuItem.h"
@@ -190,6 +191,24 @@ TEST_F(MainWindow, QuitClosesTheWindowFirstAndQuitsOnlyWhenItClosed) {
   ASSERT_TRUE(w->MenuItem("FileQuit")->Activate());
   EXPECT_EQ(quitCodes, std::vector<int>{0});
   EXPECT_TRUE(w->IsClosed());
+}
+
+TEST_F(MainWindow, TheTrayMenusExitGoesThroughTheClosingCheckAsQuitDoes) {
+  auto w = ShownWindow();
+  ASSERT_TRUE(UniversalAppTray::QuitApplication);
+  w->SetIsDirty(true);
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Cancel);
+  UniversalAppTray::QuitApplication();
+  EXPECT_TRUE(w->canQuit);
+  EXPECT_FALSE(w->IsClosed());
+  EXPECT_TRUE(quitCodes.empty());
+  w->Hide();
+  UniversalAppTray::ShowMainWindow();
+  EXPECT_TRUE(w->Visible());
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Alternate);
+  UniversalAppTray::QuitApplication();
+  EXPECT_TRUE(w->IsClosed());
+  EXPECT_EQ(quitCodes, std::vector<int>{0});
 }
 
 TEST_F(MainWindow, ResizeRulesCentreTheirControlsByTruncatedHalves) {
