@@ -1,9 +1,8 @@
 #pragma once
-// The outside addresses of the main window: the update server, the forum, the icon gallery and
-// the reference links. Settings, so that tests point them at loopback servers and catch the
-// browser; the window reads them each time it uses them.
+// The outside addresses of the main window: the update server, the forum and the icon gallery.
+// Settings, so that tests point them at loopback servers and catch the browser; the window reads
+// them each time it uses them.
 #include <functional>
-#include <map>
 #include <string>
 
 struct ShellSettings {
@@ -14,21 +13,6 @@ struct ShellSettings {
   int UpdateTimeoutSeconds = 15;
   std::string ForumAddress = "https://forum.zentavo.com/";
   std::string FontAwesomeGallery = "https://fontawesome.com/v4/icons/";
-  // By the name of the link canvas on the reference placard.
-  std::map<std::string, std::string> ReferenceLinks = {
-      {"cOnsenAPI", "https://onsen.io/v2/api/js/"},
-      {"cRegEXr", "https://regexr.com/"},
-      {"cMozillaAPI", "https://developer.mozilla.org/en-US/docs/Web/API"},
-      {"cCNDJSLibraries", "https://cdnjs.com/libraries"},
-      {"cPiNetworkDevAppSandbox", "https://developers.minepi.com/"},
-      {"cPayPalAPI", "https://developer.paypal.com/docs/checkout/"},
-      {"cStripeAPI", "https://stripe.com/docs/js"},
-      {"cChromeAPIs", "https://chromestatus.com/samples"},
-      {"cMozillaAPI1", "https://serviceworke.rs/"},
-      {"cWeb3JS", "https://web3js.readthedocs.io/en/v1.3.0/"},
-      {"cStellarAPI", "https://developers.stellar.org/api/introduction/"},
-      {"cFontAwesome", "https://fontawesome.com/v4/icons/"},
-  };
   // Opens an address in the desktop's browser; tests record it instead.
   std::function<void(const std::string &url)> OpenInBrowser;
 

@@ -190,18 +190,13 @@ public:
   ThumbnailImage(const std::shared_ptr<platform::Picture> &source, int64_t size);
   std::string LocalizeString(const std::string &key, const std::string &defaultText);
 
-  // The side bar, the page switches and the reference links.
+  // The painted bars and the page switches.
   void SideSplitter_Paint(platform::Graphics &g);
   void cSidebarLeft_Paint(platform::Graphics &g);
   void ciHolder_Paint(platform::Graphics &g);
   bool cSaveAppAsSingleInterface1_MouseDown(int x, int y);
   bool cSaveAppAsSingleInterface2_MouseDown(int x, int y);
   bool cSaveAppAsSingleInterface3_MouseDown(int x, int y);
-  void DisclosureTriangle1_Pressed();
-  void Placard1_Opening();
-  void Placard1_MouseExit();
-  // A reference link canvas pressed: opens its address (false: the press is not kept).
-  bool ReferenceLink_MouseDown(const std::string &canvasName);
   // Binds the handlers above to the controls of those names that exist.
   void BindShellHandlers();
 

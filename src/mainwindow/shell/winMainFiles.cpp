@@ -1,14 +1,11 @@
-// The main window's whole-file routines, its status bar report, the removal question and the
-// picture scaler.
+// The main window's whole-file routines, the removal question and the picture scaler.
 #include <cmath>
 
 #include "mainwindow/shell/winMain.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/Graphics.h"
-#include "platform/gui/Label.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/Picture.h"
-#include "platform/gui/ProgressBar.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/io/TextStream.h"
 #include "platform/sys/Runtime.h"
@@ -66,16 +63,6 @@ std::string winMain::FastLoadFile(const platform::FolderItem &file) {
   } catch (...) {
     return {};
   }
-}
-
-void winMain::SetStatus(const std::string &text, int64_t percent) {
-  if (auto bar = Find<platform::ProgressBar>("pProgress")) {
-    bar->SetValue(static_cast<double>(percent));
-    bar->SetVisible(percent != 0);
-  }
-  if (auto line = Find<platform::Label>("lStatus"))
-    line->SetText(text);
-  platform::Runtime::DoEvents();
 }
 
 bool winMain::AskToDeleteItem() {

@@ -1,9 +1,7 @@
-// The painted bars, the page switches in the top toolbar and the reference library.
+// The painted bars and the page switches in the top toolbar.
 #include "mainwindow/shell/MainWindow.h"
-#include "mainwindow/shell/ShellSettings.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Canvas.h"
-#include "platform/gui/DisclosureTriangle.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/MouseCursor.h"
@@ -39,11 +37,6 @@ void PaintSideBar(platform::Graphics &g) {
   g.DrawLine(1, 0, 1, h);
   g.DrawLine(w - 1, 0, w - 1, h);
 }
-
-const char *const kReferenceLinks[] = {
-    "cOnsenAPI",   "cRegEXr",     "cMozillaAPI", "cCNDJSLibraries", "cPiNetworkDevAppSandbox",
-    "cPayPalAPI",  "cStripeAPI",  "cChromeAPIs", "cMozillaAPI1",    "cWeb3JS",
-    "cStellarAPI", "cFontAwesome"};
 
 } // namespace
 
@@ -112,40 +105,6 @@ bool winMain::cSaveAppAsSingleInterface2_MouseDown(int, int) {
   return false;
 }
 
-void winMain::DisclosureTriangle1_Pressed() {
-  auto triangle = Find<platform::DisclosureTriangle>("DisclosureTriangle1");
-  if (auto placard = FindControl("Placard1"))
-    placard->SetVisible(triangle && triangle->Value());
-}
-
-void winMain::Placard1_MouseExit() {
-  auto placard = FindControl("Placard1");
-  if (placard)
-    placard->SetVisible(false);
-  if (auto triangle = Find<platform::DisclosureTriangle>("DisclosureTriangle1"))
-    triangle->SetValue(false);
-  if (placard)
-    placard->Invalidate();
-}
-
-void winMain::Placard1_Opening() {
-  if (!platform::IsDarkAppearance())
-    return;
-  if (auto placard = Find<platform::Rectangle>("Placard1"))
-    placard->SetFillColor(Color(80, 80, 80));
-}
-
-bool winMain::ReferenceLink_MouseDown(const std::string &canvasName) {
-  auto canvas = FindControl(canvasName);
-  if (canvas && !canvas->Enabled())
-    return false;
-  const auto &links = ShellSettings::Current().ReferenceLinks;
-  auto at = links.find(canvasName);
-  if (at != links.end())
-    ShellSettings::Current().ShowURL(at->second);
-  return false;
-}
-
 void winMain::BindShellHandlers() {
   std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(shared_from_this());
   auto paint = [&](const char *name, void (winMain::*handler)(platform::Graphics &)) {
@@ -159,10 +118,6 @@ void winMain::BindShellHandlers() {
   paint("cSidebarLeft", &winMain::cSidebarLeft_Paint);
   paint("ciHolder", &winMain::ciHolder_Paint);
 
-  auto pointing = [](const std::shared_ptr<platform::DesktopUIControl> &c) {
-    c->Opening = [raw = c.get()] { raw->SetMouseCursor(platform::MouseCursors::FingerPointer); };
-    c->SetMouseCursor(platform::MouseCursors::FingerPointer);
-  };
   struct Switch {
     const char *name;
     bool (winMain::*handler)(int, int);
@@ -177,32 +132,7 @@ void winMain::BindShellHandlers() {
         auto self = weak.lock();
         return self && ((*self).*handler)(x, y);
       };
-      pointing(c);
+      c->SetMouseCursor(platform::MouseCursors::FingerPointer);
     }
-  }
-  for (const char *name : kReferenceLinks) {
-    if (auto c = FindControl(name)) {
-      std::string linkName = name;
-      c->MouseDown = [weak, linkName](int, int) {
-        auto self = weak.lock();
-        return self && self->ReferenceLink_MouseDown(linkName);
-      };
-      pointing(c);
-    }
-  }
-  if (auto triangle = Find<platform::DisclosureTriangle>("DisclosureTriangle1"))
-    triangle->Pressed = [weak] {
-      if (auto self = weak.lock())
-        self->DisclosureTriangle1_Pressed();
-    };
-  if (auto placard = FindControl("Placard1")) {
-    placard->MouseExit = [weak] {
-      if (auto self = weak.lock())
-        self->Placard1_MouseExit();
-    };
-    placard->Opening = [weak] {
-      if (auto self = weak.lock())
-        self->Placard1_Opening();
-    };
   }
 }

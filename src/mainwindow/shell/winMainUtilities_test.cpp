@@ -1,5 +1,5 @@
 // The main window's file routines, status report, removal question and thumbnails, and its side
-// bar: painted bars, page switches with the build-tools warning, and the reference links.
+// bar: painted bars and page switches with the build-tools warning.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,7 +8,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Controls.h"
-#include "platform/gui/DisclosureTriangle.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/PagePanel.h"
@@ -235,41 +234,15 @@ TEST_F(SideBar, PageSwitchesSelectThePageAndTheBuilderWarnsOfMissingTools) {
     EXPECT_FALSE(cover->Visible());
   }
   ScriptedAnswers::SetResponder(nullptr);
-  EXPECT_FALSE(w->cSaveAppAsSingleInterface1_MouseDown(5, 5));
+  // A press on the switch itself.
+  auto settings = StandIn<platform::Canvas>(*w, "cSaveAppAsSingleInterface1", 64, 48);
+  w->BindShellHandlers();
+  ASSERT_TRUE(settings->MouseDown);
+  EXPECT_EQ(settings->MouseCursor(), platform::MouseCursors::FingerPointer);
+  EXPECT_FALSE(settings->MouseDown(5, 5));
   EXPECT_EQ(w->TabPanel2->SelectedPanelIndex(), 1);
   EXPECT_FALSE(w->mnuBar->Visible());
   EXPECT_TRUE(cover->Visible());
-}
-
-TEST_F(SideBar, TheTriangleOpensThePlacardWhoseLinksOpenTheirPages) {
-  auto w = ShownWindow();
-  auto triangle = StandIn<platform::DisclosureTriangle>(*w, "DisclosureTriangle1", 20, 20);
-  auto placard = StandIn<platform::Rectangle>(*w, "Placard1", 160, 50);
-  placard->SetVisible(false);
-  auto stripe = StandIn<platform::Canvas>(*w, "cStripeAPI", 20, 20);
-  auto cdnjs = StandIn<platform::Canvas>(*w, "cCNDJSLibraries", 20, 20);
-  cdnjs->SetEnabled(false);
-  ShellSettings::Current().ReferenceLinks["cStripeAPI"] = "http://127.0.0.1:1/stripe";
-  w->BindShellHandlers();
-  EXPECT_EQ(stripe->MouseCursor(), platform::MouseCursors::FingerPointer);
-
-  platform::testing::Click(*triangle);
-  platform::testing::ProcessEvents();
-  EXPECT_TRUE(triangle->Value());
-  EXPECT_TRUE(placard->Visible());
-  ASSERT_TRUE(stripe->MouseDown);
-  EXPECT_FALSE(stripe->MouseDown(5, 5));
-  EXPECT_FALSE(w->ReferenceLink_MouseDown("cCNDJSLibraries"));
-  EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:1/stripe"});
-  EXPECT_TRUE(placard->Visible());
-
-  ASSERT_TRUE(placard->MouseExit);
-  placard->MouseExit();
-  EXPECT_FALSE(placard->Visible());
-  EXPECT_FALSE(triangle->Value());
-  platform::testing::Click(*triangle);
-  platform::testing::ProcessEvents();
-  EXPECT_TRUE(placard->Visible());
 }
 
 } // namespace
