@@ -13,6 +13,14 @@ struct ShellSettings {
   int UpdateTimeoutSeconds = 15;
   std::string ForumAddress = "https://forum.zentavo.com/";
   std::string FontAwesomeGallery = "https://fontawesome.com/v4/icons/";
+  // The address that the studio's settings file ("Studio.ini" in the data folder, section
+  // "Addresses") gives for key, or fallback when it gives none.
+  static std::string Address(const std::string &key, const std::string &fallback);
+  // The addresses as the settings file makes them.
+  std::string UpdateAddress() const;
+  std::string ForumPage() const;
+  std::string FontAwesomePage() const;
+
   // Opens an address in the desktop's browser; tests record it instead.
   std::function<void(const std::string &url)> OpenInBrowser;
 
@@ -20,5 +28,6 @@ struct ShellSettings {
     static ShellSettings settings;
     return settings;
   }
+  // Only web pages leave the studio: an address of another scheme opens nothing.
   void ShowURL(const std::string &url) const;
 };

@@ -212,7 +212,7 @@ bool winMain::ToolsCSSMiniferJavaScriptObfuscator_Action() {
 }
 
 bool winMain::ToolsFontAwesomeCheatsheet_Action() {
-  ShellSettings::Current().ShowURL(ShellSettings::Current().FontAwesomeGallery);
+  ShellSettings::Current().ShowURL(ShellSettings::Current().FontAwesomePage());
   return true;
 }
 
@@ -239,7 +239,7 @@ bool winMain::ToolsVersionTracking_Action() {
 // Help ---------------------------------------------------------------------------------------
 
 bool winMain::HelpZentavoForums_Action() {
-  ShellSettings::Current().ShowURL(ShellSettings::Current().ForumAddress);
+  ShellSettings::Current().ShowURL(ShellSettings::Current().ForumPage());
   return true;
 }
 

@@ -166,6 +166,14 @@ TEST_F(Commands, ForumAndIconGalleryOpenTheirAddressesInTheBrowser) {
   EXPECT_EQ(opened,
             (std::vector<std::string>{"http://127.0.0.1:1/forum", "http://127.0.0.1:1/icons",
                                       "http://127.0.0.1:1/forum"}));
+  // The studio's settings file may name other pages; only web pages open.
+  platform::WriteTextFile(app->FrameworkPath().Child("Studio.ini"),
+                          "[Addresses]\nForum=http://127.0.0.1:2/board\n"
+                          "FontAwesomeGallery=file:///etc/passwd\n");
+  opened.clear();
+  ASSERT_TRUE(Choose(*w, "HelpZentavoForums"));
+  ASSERT_TRUE(Choose(*w, "ToolsFontAwesomeCheatsheet"));
+  EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:2/board"});
   // The item that only holds the recent projects does nothing.
   EXPECT_TRUE(Choose(*w, "FileOpenRecent"));
   EXPECT_TRUE(ScriptedAnswers::Asked().empty());

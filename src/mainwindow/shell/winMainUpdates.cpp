@@ -45,7 +45,7 @@ bool winMain::HelpAboutCheckforUpdates_Action() {
     };
   }
   const auto &settings = ShellSettings::Current();
-  updateCheck_->Start(settings.UpdateServer + settings.UpdatePath, settings.UpdateTimeoutSeconds);
+  updateCheck_->Start(settings.UpdateAddress(), settings.UpdateTimeoutSeconds);
   return true;
 }
 
