@@ -193,6 +193,29 @@ TEST_F(MainWindow, QuitClosesTheWindowFirstAndQuitsOnlyWhenItClosed) {
   EXPECT_TRUE(w->IsClosed());
 }
 
+TEST_F(MainWindow, QuitAndClosingWaitWhileAProjectCommandRuns) {
+  auto w = ShownWindow();
+  w->Project->Views.AddNewView("Home", "None", "<p></p>", "", "", false);
+  w->SetIsDirty(false);
+  bool asked = false, quitRefused = false, closeRefused = false;
+  // The save dialog of Save As is asked while the command runs: try to quit meanwhile.
+  ScriptedAnswers::SetResponder([&](const platform::AskedQuestion &) {
+    asked = true;
+    w->FileQuit_Action();
+    quitRefused = !w->IsClosed() && quitCodes.empty();
+    closeRefused = !w->Close();
+    ScriptedAnswers::Answer cancel;
+    cancel.Kind = ScriptedAnswers::Answer::Kinds::Cancel;
+    return cancel;
+  });
+  ASSERT_TRUE(w->MenuItem("FileSaveAs")->Activate());
+  ScriptedAnswers::SetResponder(nullptr);
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(quitRefused);
+  EXPECT_TRUE(closeRefused);
+  EXPECT_FALSE(w->IsClosed());
+}
+
 TEST_F(MainWindow, TheTrayMenusExitGoesThroughTheClosingCheckAsQuitDoes) {
   auto w = ShownWindow();
   ASSERT_TRUE(UniversalAppTray::QuitApplication);
