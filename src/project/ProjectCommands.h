@@ -29,6 +29,8 @@ public:
   bool IsDirty() const { return mIsDirty; }
   void SetIsDirty(bool dirty);
   const std::string &Title() const { return title_; }
+  // A command runs now (it lets events run while it works; others are refused meanwhile).
+  bool Busy() const { return busy_; }
 
   platform::FolderItem projectPath;
   bool LoadingApp = false;

@@ -11,6 +11,8 @@
 #include "chrome/MainMenuBar.h"
 #include "chrome/UniversalAppTray.h"
 #include "chrome/winDefaultLanguage.h"
+#include "chrome/winSplash.h"
+#include "mainwindow/shell/MainWindow.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/MessageDialog.h"
@@ -129,6 +131,15 @@ void WireApplication(class App &app) {
   app.AddTrayIcon = [] { UniversalAppTray::InitAppTray(slogo128(), "Zentavo Studio"); };
   app.RemoveTrayIcon = [] { UniversalAppTray::CloseAppTray(); };
   app.HandleErrors = [](std::exception_ptr error) { return StackCleaner::HandleErrors(error); };
+  // Until the splash brings its catalogues, its loading opens the main window and makes way.
+  if (!winSplash::Loader)
+    winSplash::Loader = [](class winSplash &splash) {
+      auto main = winMain();
+      main->Show();
+      // From here on the main window is the studio: closing the splash no longer ends the run.
+      splash.Closed = nullptr;
+      splash.Close();
+    };
 }
 
 void EarlyStartup() {

@@ -1,0 +1,44 @@
+#include "mainwindow/shell/ShellSettings.h"
+
+#include "app/App.h"
+#include "app/QuendorSettings.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+#include "platform/sys/Launch.h"
+
+std::string ShellSettings::Address(const std::string &key, const std::string &fallback) {
+  platform::FolderItem data;
+  try {
+    data = App().FrameworkPath();
+  } catch (const platform::RuntimeException &) {
+    return fallback;
+  }
+  if (data.IsEmpty())
+    return fallback;
+  QuendorSettings settings(data.Child(std::string(App::kSettingsFileName)));
+  settings.Load();
+  std::string chosen = platform::Trim(settings.Get("Addresses", key, ""));
+  return chosen.empty() ? fallback : chosen;
+}
+
+std::string ShellSettings::UpdateAddress() const {
+  return Address("UpdateServer", UpdateServer) + UpdatePath;
+}
+
+std::string ShellSettings::ForumPage() const {
+  return Address("Forum", ForumAddress);
+}
+
+std::string ShellSettings::FontAwesomePage() const {
+  return Address("FontAwesomeGallery", FontAwesomeGallery);
+}
+
+void ShellSettings::ShowURL(const std::string &url) const {
+  const std::string lower = platform::Lowercase(url);
+  if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0)
+    return;
+  if (OpenInBrowser)
+    OpenInBrowser(url);
+  else
+    platform::ShowURL(url);
+}

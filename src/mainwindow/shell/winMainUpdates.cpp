@@ -1,0 +1,88 @@
+// Help > Check for Updates, and the Help > Language and File > Open Recent submenus.
+#include "app/App.h"
+#include "app/GlobalFunctions.h"
+#include "app/Pictures.h"
+#include "mainwindow/shell/LanguageMenuItem.h"
+#include "mainwindow/shell/MainWindow.h"
+#include "mainwindow/shell/ShellSettings.h"
+#include "mainwindow/shell/UpdateCheck.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+#include "platform/gui/MessageDialog.h"
+#include "project/RecentProjects.h"
+
+bool winMain::UpdateAvailable(const std::string &currentVersion,
+                              const std::string &offeredVersion) {
+  if (platform::Split(currentVersion, ".").size() != platform::Split(offeredVersion, ".").size())
+    return false;
+  App().SetUpdateVersion(platform::Trim(offeredVersion));
+  bool newer = OfferedVersionIsNewer(currentVersion, offeredVersion);
+  App().SetUpdateAvailable(newer);
+  return newer;
+}
+
+bool winMain::UpdateCheckRunning() const {
+  return updateCheck_ && updateCheck_->Busy();
+}
+
+bool winMain::HelpAboutCheckforUpdates_Action() {
+  // One check at a time: a second choice while one runs waits for its answer.
+  if (UpdateCheckRunning())
+    return true;
+  if (!updateCheck_) {
+    updateCheck_ = std::make_shared<UpdateCheck>();
+    std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(shared_from_this());
+    updateCheck_->VersionOffered = [weak](const std::string &offered) {
+      if (auto self = weak.lock())
+        self->ShowUpdateAnswer(offered);
+    };
+    updateCheck_->Unreachable = [weak] {
+      if (auto self = weak.lock())
+        platform::MessageBox(self->LocalizeString("UpdateServerUnReachable",
+                                                  "The update server could not be reached. "
+                                                  "Please check your network connection and "
+                                                  "try again."));
+    };
+  }
+  const auto &settings = ShellSettings::Current();
+  updateCheck_->Start(settings.UpdateAddress(), settings.UpdateTimeoutSeconds);
+  return true;
+}
+
+void winMain::ShowUpdateAnswer(const std::string &offered) {
+  if (UpdateAvailable(App().Version(), offered)) {
+    if (ShellHooks::Current().ShowUpdater)
+      ShellHooks::Current().ShowUpdater(*this);
+    else
+      platform::MessageBox("Zentavo Studio " + App().UpdateVersion() +
+                           " is available. This is version " + App().Version() + ".");
+  } else {
+    platform::MessageBox(LocalizeString("NoNewUpdatesAvailable", "No new updates are available."));
+  }
+}
+
+void winMain::LoadLanguages() {
+  auto menu = mnuLanguage();
+  if (!menu)
+    throw platform::NilObjectException("The menu bar has no Language menu");
+  menu->RemoveAll();
+  std::string text = LoadFile(App().FrameworkPath().Child("localization").Child("languages.txt"));
+  text = platform::ReplaceAll(platform::ReplaceAll(text, "\r\n", "\n"), "\r", "\n");
+  recentlistlanguage = platform::Split(text, "\n");
+  // A final line end ends the last line; it starts no further, empty language.
+  if (!recentlistlanguage.empty() && recentlistlanguage.back().empty())
+    recentlistlanguage.pop_back();
+  for (const std::string &line : recentlistlanguage) {
+    auto fields = platform::Split(line, "|");
+    auto item = std::make_shared<LanguageMenuItem>();
+    item->SetText(fields[0]);
+    item->SetTag(fields.size() > 1 ? fields[1] : std::string());
+    item->SetEnabled(true);
+    menu->AddMenu(item);
+  }
+}
+
+void winMain::LoadRecentList() {
+  if (auto recent = FileOpenRecent())
+    Recent->LoadRecentList(*recent, unavailable());
+}
