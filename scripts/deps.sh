@@ -20,6 +20,7 @@ PACKAGES=(
   default-jdk-headless  # keytool, jarsigner and jar for the signing tests
   tzdata        # the time-zone tests read the system's zone data
   sqlite3  # the project file tests read the files with the command-line tool
+  nodejs  # node --check of the data folder seed's scripts
 )
 
 # The page checker of the tests (a Java program shipped as an npm package), in the user's cache;
