@@ -287,9 +287,7 @@ void SeedCheck::CheckTree() {
       if (HasBlankEnds(name) || name.find('|') != std::string::npos ||
           name.find(" \xE2\x9D\x93") != std::string::npos)
         Fault(path, 0, "W2", "the name has blanks at its ends or holds \"|\" or \" \xE2\x9D\x93\"");
-      // A language folder without texts yet keeps a .keep, or git would drop the folder.
-      bool emptyLanguage = rel.rfind("localization/", 0) == 0 && Entries(rel).size() == 1;
-      if (name == ".keep" && path != "appserver/.keep" && !emptyLanguage)
+      if (name == ".keep" && path != "appserver/.keep")
         Fault(
             path, 0, "W1",
             ".keep belongs only in appserver/ (in a catalogue it shows as an item without a name)");
