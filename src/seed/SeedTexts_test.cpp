@@ -8,21 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/App.h"
 #include "app/crash/winDebug.h"
 #include "localizer/winLocalizer.h"
-#include "platform/gui/GuiTestSupport.h"
-#include "platform/gui/ScriptedAnswers.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/BinaryStream.h"
-#include "platform/sys/Runtime.h"
-#include "platform/web/WebTestSupport.h"
-#include "testing/TestSupport.h"
+#include "tools/ToolsTestSupport.h"
 #include "tools/winCommands.h"
 #include "tools/winGoogleFonts.h"
 #include "tools/winMinifier.h"
@@ -41,23 +35,11 @@ FolderItem Gathered() {
 
 } // namespace
 
-TEST(SeedTexts, TheGatheredEnglishTextsAreWhatTheWindowsWrite) {
-  platform::testing::PrepareWebViewsForTests();
-  ::testing::InitRuntimeOnce();
-  if (!platform::Runtime::HasDisplay())
-    GTEST_SKIP() << "needs a display";
-  platform::testing::PrepareToolkitForTests();
-  platform::ScriptedAnswers::Reset();
-  ::testing::IsolatedHome home;
-  ::testing::TempFolder dir;
+// The tool windows' own fixture: a private application and data folder without language files.
+class SeedTexts : public ToolWindowTest {};
+
+TEST_F(SeedTexts, TheGatheredEnglishTextsAreWhatTheWindowsWrite) {
   FolderItem framework = dir.Child("Documents").Child("zentavo-framework");
-  framework.Child("localization").CreateFolderRecursive();
-  std::ofstream(framework.Child("framework.version").NativePath()) << "1";
-  auto app = std::make_shared<class App>();
-  DesktopApplication::Register(app);
-  app->SetSeedFolder(dir.Child("no-seed"));
-  app->SetDocumentsFolder(dir.Child("Documents"));
-  app->Event_Opening();
   winDebug::SetDataFolder(framework);
 
   // Each window's opening makes its localisation object, which writes the files it lacks.
@@ -105,12 +87,8 @@ TEST(SeedTexts, TheGatheredEnglishTextsAreWhatTheWindowsWrite) {
         << "Z2: " << name << " is not what the window writes now";
   }
 
-  for (auto &w : platform::DesktopWindow::Windows())
-    w->Close();
   windows.clear();
   if (auto debug = winDebug::Existing())
     debug->Close();
   winDebug::SetDataFolder({});
-  platform::testing::ProcessEvents();
-  DesktopApplication::Register(nullptr);
 }
