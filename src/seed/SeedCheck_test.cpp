@@ -227,7 +227,14 @@ TEST(SeedCheck, EachPlantedFaultIsCaughtByItsOwnRule) {
       bad.RemoveRecursive();
     SourceSeed().CopyTo(bad);
     c.plant(bad);
-    std::vector<SeedFault> faults = Checker(bad, FolderItem()).Run();
+    SeedCheck check = Checker(bad, FolderItem());
+    // Only the parse case needs node; the others are found without it, and quicker.
+    if (std::string(c.rule) != "C8" || std::string(c.file).find(".script") == std::string::npos ||
+        std::string(c.fault).find("parse") == std::string::npos)
+      check.CheckScripts = [](const std::vector<std::string> &s) {
+        return std::vector<std::string>(s.size());
+      };
+    std::vector<SeedFault> faults = check.Run();
     bool caught = false;
     for (const SeedFault &f : faults)
       caught = caught || (f.rule == c.rule && f.file == c.file);
