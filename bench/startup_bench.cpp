@@ -14,6 +14,7 @@
 #include "mainwindow/shell/winMain.h"
 #include "platform/gui/SyntheticInput.h"
 #include "platform/io/FolderItem.h"
+#include "platform/io/TextStream.h"
 #include "platform/sys/Runtime.h"
 #include "testing/TestSupport.h"
 
@@ -62,6 +63,29 @@ void BM_DataFolderUpToDate(benchmark::State &state) {
     benchmark::DoNotOptimize(app.InstallDataFolder(Seed(), documents));
 }
 BENCHMARK(BM_DataFolderUpToDate)->Unit(benchmark::kMicrosecond);
+
+// A copy of an earlier seed that someone has used: stamp 1, a changed palette, a file of their
+// own, a deleted clip. Each round upgrades it to this build's seed; the copy is made afresh
+// outside the timing.
+void BM_DataFolderUpgradeUsedCopy(benchmark::State &state) {
+  Scratch scratch;
+  class App app;
+  platform::FolderItem documents = scratch.folder.Child("Documents");
+  platform::FolderItem copy = documents.Child("zentavo-framework");
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (documents.Exists())
+      app.DeleteEntireFolder(documents, true);
+    app.InstallDataFolder(Seed(), documents);
+    platform::WriteTextFile(copy.Child("framework.version"), "1\n");
+    platform::WriteTextFile(copy.Child("colors.txt"), "#123456\n");
+    platform::WriteTextFile(copy.Child("recent.log"), "/home/me/app.zsp");
+    copy.Child("clips").Child("HTML").Child("Table.txt").Remove();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(app.InstallDataFolder(Seed(), documents));
+  }
+}
+BENCHMARK(BM_DataFolderUpgradeUsedCopy)->Unit(benchmark::kMillisecond);
 
 bool MainWindowReady(benchmark::State &state) {
   ::testing::InitRuntimeOnce();

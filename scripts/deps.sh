@@ -20,7 +20,7 @@ PACKAGES=(
   default-jdk-headless  # keytool, jarsigner and jar for the signing tests
   tzdata        # the time-zone tests read the system's zone data
   sqlite3  # the project file tests read the files with the command-line tool
-  nodejs  # the generated web app's scripts are checked with node --check
+  nodejs  # the generated web app's scripts are checked with node --check (and the data folder seed's)
   icoutils  # icotool reads the icon files the ICO writer makes
   chromium  # the generated web app is installed and reloaded offline in headless Chromium
 )

@@ -1,6 +1,8 @@
 #include "app/DataFolderSetup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -31,6 +33,50 @@ DataFolderException Problem(const FolderItem &copy, const std::string &what, con
                              e.ErrorNumber());
 }
 
+// The new copy is flushed to disk as a whole before it is renamed into place, so a crash leaves
+// a staging folder that the next start removes, never a copy with empty files. Writing back every
+// file is started as it is written, and only waited for at the end: far cheaper than one fsync
+// after each file.
+void WriteStarted(const FolderItem &to, const std::string &bytes) {
+  const int fd = ::open(to.NativePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0)
+    throw IOException("Cannot write \"" + to.NativePath() + "\"", errno);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw IOException("Cannot write \"" + to.NativePath() + "\"", err);
+    }
+    done += static_cast<size_t>(n);
+  }
+  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (::close(fd) != 0)
+    throw IOException("Cannot write \"" + to.NativePath() + "\"", errno);
+}
+
+void FlushToDisk(const FolderItem &folder) {
+  std::vector<FolderItem> pending = {folder};
+  while (!pending.empty()) {
+    FolderItem item = pending.back();
+    pending.pop_back();
+    if (item.IsFolder() && !item.IsAlias())
+      for (const FolderItem &child : item.Children())
+        pending.push_back(child);
+    const int fd = ::open(item.NativePath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      continue;
+    const int rc = item.IsFolder() ? ::fsync(fd) : ::fdatasync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0)
+      throw IOException("Cannot write \"" + item.NativePath() + "\"", err);
+  }
+}
+
 bool IsPlainFile(const FolderItem &item) {
   return item.Exists() && !item.IsAlias() && !item.IsFolder();
 }
@@ -40,6 +86,9 @@ bool IsPlainFile(const FolderItem &item) {
 DataFolderSetup::DataFolderSetup() {
   CopyFile = [](const FolderItem &from, const FolderItem &to) {
     platform::WriteFileAtomically(to, platform::ReadFileBytes(from));
+  };
+  CopyNewFile = [](const FolderItem &from, const FolderItem &to) {
+    WriteStarted(to, platform::ReadFileBytes(from));
   };
   Log = [](const std::string &line) {
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -83,10 +132,14 @@ std::map<std::string, std::string> DataFolderSetup::ReadManifest(const FolderIte
     return entries;
   }
   for (const std::string &line : platform::Split(text, "\n")) {
-    // "<64 hex digits> <relative path>"
+    // "<64 hex digits>  <relative path>", as the seed's own manifest and sha256sum write it;
+    // copies made before wrote a single blank.
     if (line.size() < 66 || line[64] != ' ')
       continue;
-    entries[line.substr(65)] = line.substr(0, 64);
+    size_t path = line[65] == ' ' ? 66 : 65;
+    if (path >= line.size())
+      continue;
+    entries[line.substr(path)] = line.substr(0, 64);
   }
   return entries;
 }
@@ -128,13 +181,13 @@ void DataFolderSetup::MergeFolder(const FolderItem &seedFolder, const FolderItem
       if (!to.Exists() && !to.IsAlias()) {
         if (listed != installed.end())
           continue; // installed once and deleted by the user since
-        CopyFile(from, to);
-        manifest[rel] = platform::SHA256::OfFile(from);
+        (freshCopy_ ? CopyNewFile : CopyFile)(from, to);
+        manifest[rel] = SeedHash(from, rel);
         continue;
       }
       if (!upgrade || !IsPlainFile(to))
         continue;
-      const std::string seedHash = platform::SHA256::OfFile(from);
+      const std::string seedHash = SeedHash(from, rel);
       const std::string copyHash = platform::SHA256::OfFile(to);
       if (copyHash == seedHash) {
         manifest[rel] = seedHash;
@@ -151,9 +204,17 @@ void DataFolderSetup::MergeFolder(const FolderItem &seedFolder, const FolderItem
   }
 }
 
+std::string DataFolderSetup::SeedHash(const FolderItem &from, const std::string &rel) const {
+  auto listed = seedManifest_.find(rel);
+  return listed != seedManifest_.end() ? listed->second : platform::SHA256::OfFile(from);
+}
+
 void DataFolderSetup::Merge(const FolderItem &seed, const FolderItem &copy, bool upgrade,
                             const FolderItem &shownAs) {
   root_ = shownAs;
+  // The seed lists its files' hashes itself (make-seed writes them and the seed check compares
+  // them with the files), which spares hashing the whole seed at every upgrade.
+  seedManifest_ = ReadManifest(seed);
   const std::map<std::string, std::string> installed = ReadManifest(copy);
   std::map<std::string, std::string> manifest = installed;
   MergeFolder(seed, copy, "", upgrade, installed, manifest);
@@ -161,7 +222,7 @@ void DataFolderSetup::Merge(const FolderItem &seed, const FolderItem &copy, bool
     if (manifest != installed || !copy.Child(kManifestName).Exists()) {
       std::string text;
       for (const auto &[path, hash] : manifest)
-        text += hash + " " + path + "\n";
+        text += hash + "  " + path + "\n";
       platform::WriteFileAtomically(copy.Child(kManifestName), text);
     }
     // The stamp comes last: a merge cut short keeps the old one and runs again next time.
@@ -237,13 +298,18 @@ FolderItem DataFolderSetup::Install(const FolderItem &seed, const FolderItem &do
                                 e.ErrorNumber());
     }
     try {
+      freshCopy_ = true;
       Merge(seed, stage, true, copy);
+      freshCopy_ = false;
+      FlushToDisk(stage);
       FolderItem moving = stage;
       moving.Rename(name);
     } catch (const DataFolderException &) {
+      freshCopy_ = false;
       stage.RemoveRecursive();
       throw;
     } catch (const IOException &e) {
+      freshCopy_ = false;
       stage.RemoveRecursive();
       throw Problem(copy, "it could not be put in its place", e);
     }

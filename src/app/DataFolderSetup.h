@@ -29,6 +29,9 @@ public:
 
   // Writes one seed file to its place in the copy (atomically); replaceable to test failures.
   std::function<void(const platform::FolderItem &from, const platform::FolderItem &to)> CopyFile;
+  // Writes one seed file into a fresh copy before it is put in its place: a plain write, since
+  // the whole new copy is flushed to disk once before the rename; replaceable like CopyFile.
+  std::function<void(const platform::FolderItem &from, const platform::FolderItem &to)> CopyNewFile;
   // Told of what the user should know but need not act on (an unreadable stamp).
   std::function<void(const std::string &line)> Log;
 
@@ -54,5 +57,10 @@ private:
                    const std::map<std::string, std::string> &installed,
                    std::map<std::string, std::string> &manifest);
 
-  platform::FolderItem root_; // the copy being merged, named in messages
+  // The SHA-256 of a seed file: from the seed's own manifest when it lists the file.
+  std::string SeedHash(const platform::FolderItem &from, const std::string &rel) const;
+
+  platform::FolderItem root_;                       // the copy being merged, named in messages
+  std::map<std::string, std::string> seedManifest_; // the seed's framework.manifest
+  bool freshCopy_ = false; // merging into a new copy that is renamed into place afterwards
 };

@@ -1,0 +1,1 @@
+<ons-back-button id="$name">Back</ons-back-button>

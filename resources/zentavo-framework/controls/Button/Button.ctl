@@ -1,0 +1,1 @@
+<ons-button id="$name" modifier="$modifier">Button</ons-button>

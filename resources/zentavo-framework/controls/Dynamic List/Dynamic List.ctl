@@ -1,0 +1,1 @@
+<ons-list id="$name"></ons-list>

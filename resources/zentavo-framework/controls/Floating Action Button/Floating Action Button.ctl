@@ -1,0 +1,1 @@
+<ons-fab id="$name" position="$position" ripple><ons-icon icon="md-plus"></ons-icon></ons-fab>

@@ -1,0 +1,1 @@
+<ons-button id="$name" class="icon-button" modifier="quiet"><ons-icon icon="$icon"></ons-icon></ons-button>

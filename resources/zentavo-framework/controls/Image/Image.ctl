@@ -1,0 +1,1 @@
+<img id="$name" class="image-fit" src="assets/placeholder.svg" alt="Placeholder picture">

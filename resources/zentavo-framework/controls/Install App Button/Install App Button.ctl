@@ -1,0 +1,1 @@
+<ons-button id="$name" modifier="outline">Install app</ons-button>

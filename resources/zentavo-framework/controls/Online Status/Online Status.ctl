@@ -1,0 +1,1 @@
+<span id="$name" class="online-status">Online</span>

@@ -1,0 +1,3 @@
+<ons-popover id="$name" direction="$direction" cancelable>
+  <div class="popover-text">Popover text</div>
+</ons-popover>

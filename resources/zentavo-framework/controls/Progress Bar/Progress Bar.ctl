@@ -1,0 +1,1 @@
+<ons-progress-bar id="$name" value="$value"></ons-progress-bar>

@@ -1,0 +1,1 @@
+<ons-progress-circular id="$name" indeterminate></ons-progress-circular>

@@ -1,0 +1,1 @@
+<ons-pull-hook id="$name">Pull to refresh</ons-pull-hook>

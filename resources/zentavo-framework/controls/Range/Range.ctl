@@ -1,0 +1,1 @@
+<ons-range id="$name" modifier="$modifier" min="0" max="100" value="50"></ons-range>

@@ -1,0 +1,1 @@
+<ons-search-input id="$name" placeholder="Search"></ons-search-input>

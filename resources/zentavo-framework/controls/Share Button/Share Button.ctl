@@ -1,0 +1,1 @@
+<ons-button id="$name" modifier="outline"><ons-icon icon="md-share"></ons-icon> Share</ons-button>

@@ -1,0 +1,1 @@
+<ons-switch id="$name"></ons-switch>

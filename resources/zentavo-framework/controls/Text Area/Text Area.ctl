@@ -1,0 +1,1 @@
+<textarea id="$name" class="textarea" rows="4" placeholder="Text"></textarea>

@@ -1,0 +1,1 @@
+<ons-input id="$name" type="$type" modifier="$modifier" placeholder="Text" float></ons-input>

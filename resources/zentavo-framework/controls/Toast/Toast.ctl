@@ -1,0 +1,1 @@
+<ons-toast id="$name" animation="ascend">Saved <button data-close>OK</button></ons-toast>

@@ -1,0 +1,1 @@
+<ons-toolbar-button id="$name"><ons-icon icon="$icon"></ons-icon></ons-toolbar-button>

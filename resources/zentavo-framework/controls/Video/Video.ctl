@@ -1,0 +1,1 @@
+<video id="$name" controls playsinline preload="metadata"></video>
