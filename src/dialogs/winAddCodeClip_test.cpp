@@ -23,6 +23,10 @@ protected:
   void SetUp() override {
     DialogTest::SetUp();
     clips = app->ClipsPath();
+    // The shipped clips go: the cases below need a folder of their own making.
+    if (clips.Exists())
+      clips.RemoveRecursive();
+    clips.CreateFolderRecursive();
     web = clips.Child("Web");
     web.Child("sub").CreateFolderRecursive();
     WriteAll(web.Child("b.md"), "# b");

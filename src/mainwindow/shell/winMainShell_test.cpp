@@ -236,9 +236,11 @@ TEST_F(MainWindow, TheTrayMenusExitGoesThroughTheClosingCheckAsQuitDoes) {
 
 TEST_F(MainWindow, ResizeRulesCentreTheirControlsByTruncatedHalves) {
   auto w = winMain();
-  // Stand-ins for controls of the toolbar and the build page, at their layout sizes.
+  // The layout's controls of the toolbar and the build page (stand-ins where it has none).
   auto add = [&](const char *name, int left, int width) {
-    auto c = std::make_shared<platform::Canvas>();
+    if (auto existing = w->Find<platform::DesktopUIControl>(name))
+      return existing;
+    std::shared_ptr<platform::DesktopUIControl> c = std::make_shared<platform::Canvas>();
     c->SetName(name);
     c->SetBounds(left, 0, width, 10);
     w->AddControl(c);

@@ -26,6 +26,9 @@ class Utilities : public shell_testing::MainWindowFixture {
 protected:
   template <class C>
   std::shared_ptr<C> StandIn(class winMain &w, const char *name, int width, int height) {
+    // The layout's own control where it has one.
+    if (auto existing = w.Find<C>(name))
+      return existing;
     auto c = std::make_shared<C>();
     c->SetName(name);
     c->SetBounds(10, 10, width, height);
