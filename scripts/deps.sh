@@ -23,6 +23,8 @@ PACKAGES=(
   nodejs  # the generated web app's scripts are checked with node --check (and the data folder seed's)
   icoutils  # icotool reads the icon files the ICO writer makes
   chromium  # the generated web app is installed and reloaded offline in headless Chromium
+  fonts-liberation2  # the interface font: the layouts were drawn for Arial's widths
+  fonts-symbola  # symbols the interface shows ("❓") that the other fonts lack
 )
 
 # The page checker of the tests (a Java program shipped as an npm package), in the user's cache;

@@ -7,20 +7,23 @@
 namespace platform::testing {
 
 std::shared_ptr<Picture> WindowShot(DesktopWindow &window) {
-  GdkWindow *w = gtk_widget_get_window(window.NativeWindow());
-  if (!w)
+  GtkWidget *widget = window.NativeWindow();
+  GdkWindow *w = gtk_widget_get_window(widget);
+  if (!w || !gtk_widget_get_mapped(widget))
     return nullptr;
-  int width = gdk_window_get_width(w), height = gdk_window_get_height(w);
-  GdkPixbuf *pix = gdk_pixbuf_get_from_window(w, 0, 0, width, height);
-  if (!pix)
+  // Drawn by the toolkit into a picture of its own rather than read back from the screen: test
+  // programs share one display, and another program's window lying over this one would be in
+  // a copy of the screen.
+  int width = gtk_widget_get_allocated_width(widget),
+      height = gtk_widget_get_allocated_height(widget);
+  if (width <= 0 || height <= 0)
     return nullptr;
   auto pic = std::make_shared<Picture>(width, height);
   cairo_t *cr = cairo_create(pic->Surface());
-  gdk_cairo_set_source_pixbuf(cr, pix, 0, 0);
-  cairo_paint(cr);
+  gtk_widget_draw(widget, cr);
   cairo_destroy(cr);
+  cairo_surface_flush(pic->Surface());
   cairo_surface_mark_dirty(pic->Surface());
-  g_object_unref(pix);
   return pic;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sys/Runtime.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include "platform/core/Clock.h"
 
 #include <glib-unix.h>
@@ -71,11 +73,32 @@ gboolean WakeUp(gpointer) {
 
 } // namespace
 
+namespace {
+// The layouts were drawn for a system font of Arial's widths; DejaVu Sans, the usual default
+// here, is a tenth wider and cuts their captions. Where Liberation Sans (Arial's metrics) is
+// installed it comes first for the generic family; every other font stays as the system has it.
+void PreferInterfaceFont() {
+  static const char *const kAlias = R"xml(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <match target="pattern"><test qual="any" name="family"><string>sans-serif</string></test>
+    <edit name="family" mode="prepend_first" binding="strong"><string>Liberation Sans</string></edit></match>
+  <match target="pattern"><test qual="any" name="family"><string>Sans</string></test>
+    <edit name="family" mode="prepend_first" binding="strong"><string>Liberation Sans</string></edit></match>
+</fontconfig>)xml";
+  if (!FcInit())
+    return;
+  FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(kAlias),
+                                 FcFalse);
+}
+} // namespace
+
 void Runtime::Initialize(int &argc, char **&argv) {
   State &s = S();
   if (s.initialized)
     return;
   s.initialized = true;
+  PreferInterfaceFont();
   // Without a display the program can still run its main loop (headless tests, tools).
   s.display = gtk_init_check(&argc, &argv);
   // An X server that many programs connect to at once turns a connection away now and then;
