@@ -3,6 +3,8 @@
 // size and at a larger one; and pictures of the window in the bright and the dark appearance.
 #include <gtest/gtest.h>
 
+#include "mainwindow/layout/LayoutTestSupport.h"
+
 #include <algorithm>
 #include <map>
 
@@ -178,9 +180,7 @@ const Expected kControls[] = {
     {"bEmulate", "BlueButton", "cSidebarRight", 0, 916, 91, 6, 26, "LT", true, true, "", ""},
 };
 
-bool Has(const char *anchors, char edge) {
-  return std::string(anchors).find(edge) != std::string::npos;
-}
+using layout_testing::Has;
 
 // Where the table puts a control once the window is w x h: each anchored edge moves with the
 // same edge of the parent; an edge that is not anchored keeps its distance to the other one.
@@ -190,27 +190,10 @@ std::map<std::string, Rect> ExpectedAt(int w, int h) {
   design[""] = {0, 0, 1518, 910};
   at[""] = {0, 0, w, h};
   for (const auto &e : kControls) {
-    Rect pd = design[e.parent], pn = at[e.parent];
-    int dl = pn.Left - pd.Left, dt = pn.Top - pd.Top;
-    int dr = (pn.Left + pn.Width) - (pd.Left + pd.Width);
-    int db = (pn.Top + pn.Height) - (pd.Top + pd.Height);
-    int l = e.left, r = e.left + e.width, t = e.top, b = e.top + e.height;
-    bool L = Has(e.anchors, 'L'), R = Has(e.anchors, 'R');
-    bool T = Has(e.anchors, 'T'), B = Has(e.anchors, 'B');
-    if (L && R)
-      l += dl, r += dr;
-    else if (R)
-      l += dr, r += dr;
-    else
-      l += dl, r += dl;
-    if (T && B)
-      t += dt, b += db;
-    else if (B)
-      t += db, b += db;
-    else
-      t += dt, b += dt;
+    const Rect now = layout_testing::Anchored({e.left, e.top, e.width, e.height}, e.anchors,
+                                              design[e.parent], at[e.parent]);
     design[e.name] = {e.left, e.top, e.width, e.height};
-    at[e.name] = {l, t, r - l, b - t};
+    at[e.name] = now;
   }
   return at;
 }

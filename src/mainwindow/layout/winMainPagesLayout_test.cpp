@@ -4,6 +4,8 @@
 // window's size, which of them each page puts on screen, and pictures of the pages.
 #include <gtest/gtest.h>
 
+#include "mainwindow/layout/LayoutTestSupport.h"
+
 #include <algorithm>
 #include <map>
 
@@ -230,9 +232,7 @@ const Expected kControls[] = {
      1, true, true, "Install Base Necessities", ""},
 };
 
-bool Has(const char *anchors, char edge) {
-  return std::string(anchors).find(edge) != std::string::npos;
-}
+using layout_testing::Has;
 
 std::string TextOf(DesktopUIControl &c) {
   if (auto *l = dynamic_cast<Label *>(&c))
@@ -294,26 +294,9 @@ protected:
   void CompareWithParents(const std::map<std::string, Rect> &design) {
     for (const auto &e : kControls) {
       SCOPED_TRACE(e.name);
-      Rect pd = design.at(e.parent), pn = Find(e.parent)->Bounds();
-      int dl = pn.Left - pd.Left, dt = pn.Top - pd.Top;
-      int dr = pn.Left + pn.Width - (pd.Left + pd.Width);
-      int db = pn.Top + pn.Height - (pd.Top + pd.Height);
-      int l = e.left, r = e.left + e.width, t = e.top, b = e.top + e.height;
-      bool L = Has(e.anchors, 'L'), R = Has(e.anchors, 'R');
-      bool T = Has(e.anchors, 'T'), B = Has(e.anchors, 'B');
-      if (L && R)
-        l += dl, r += dr;
-      else if (R)
-        l += dr, r += dr;
-      else
-        l += dl, r += dl;
-      if (T && B)
-        t += dt, b += db;
-      else if (B)
-        t += db, b += db;
-      else
-        t += dt, b += dt;
-      EXPECT_EQ(Find(e.name)->Bounds(), (Rect{l, t, std::max(0, r - l), std::max(0, b - t)}));
+      const Rect now = layout_testing::Anchored({e.left, e.top, e.width, e.height}, e.anchors,
+                                                design.at(e.parent), Find(e.parent)->Bounds());
+      EXPECT_EQ(Find(e.name)->Bounds(), now);
     }
   }
   ::testing::ScopedEnv resources{"ZENTAVO_RESOURCES", ZS_SOURCE_DIR "/resources"};

@@ -5,6 +5,8 @@
 // and starting and stopping the development server from its pop-over.
 #include <gtest/gtest.h>
 
+#include "mainwindow/layout/LayoutTestSupport.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -229,9 +231,7 @@ const char *const kOrder[] = {
 // The design places of the parents that other panes make.
 const std::map<std::string, Rect> kOuterParents = {{"TabPanel2", {0, 91, 1267, 799}}};
 
-bool Has(const char *anchors, char edge) {
-  return std::string(anchors).find(edge) != std::string::npos;
-}
+using layout_testing::Has;
 
 std::string TextOf(DesktopUIControl &c) {
   if (auto *l = dynamic_cast<Label *>(&c))
@@ -288,27 +288,10 @@ protected:
       Expected moved = e;
       if (window->IsOpen() && popover.count(e.name))
         moved.left -= 5, moved.top += 249;
-      Rect pd = design[e.parent], pn = at[e.parent];
-      int dl = pn.Left - pd.Left, dt = pn.Top - pd.Top;
-      int dr = (pn.Left + pn.Width) - (pd.Left + pd.Width);
-      int db = (pn.Top + pn.Height) - (pd.Top + pd.Height);
-      int l = moved.left, r = moved.left + e.width, t = moved.top, b = moved.top + e.height;
-      bool L = Has(e.anchors, 'L'), R = Has(e.anchors, 'R');
-      bool T = Has(e.anchors, 'T'), B = Has(e.anchors, 'B');
-      if (L && R)
-        l += dl, r += dr;
-      else if (R)
-        l += dr, r += dr;
-      else
-        l += dl, r += dl;
-      if (T && B)
-        t += dt, b += db;
-      else if (B)
-        t += db, b += db;
-      else
-        t += dt, b += dt;
+      const Rect now = layout_testing::Anchored({moved.left, moved.top, e.width, e.height},
+                                                e.anchors, design[e.parent], at[e.parent]);
       design[e.name] = {moved.left, moved.top, e.width, e.height};
-      at[e.name] = {l, t, r - l, b - t};
+      at[e.name] = now;
     }
     return at;
   }
