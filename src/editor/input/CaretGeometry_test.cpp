@@ -5,6 +5,7 @@
 
 #include "editor/control/CodeEditField.h"
 #include "editor/control/EditorTestSupport.h"
+#include "editor/highlight/BuiltinSyntax.h"
 #include "editor/text/LineManager.h"
 #include "editor/text/TextLine.h"
 
@@ -72,4 +73,43 @@ TEST_F(Geometry, PositionsAreTheBottomsOfRowsAndViewToCharPosScrollsBothWays) {
   double after = 0;
   field->XYAtCharPos(end, 14, after, by);
   EXPECT_NEAR(after, field->Width() - field->RightScrollMargin, 1);
+}
+
+TEST_F(Geometry, OverAPlaceholderTheOffsetIsItsMiddleOrWhileDraggingItsNearerEnd) {
+  field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::Xml));
+  Show();
+  field->SetTextFont("Monospace");
+  field->SetText("ab {#x#} cd");
+  auto line = field->lines()->getLine(0);
+  // "{#x#}" (offsets 3 to 8) is drawn as one placeholder box once the line is coloured.
+  ASSERT_TRUE(platform::testing::WaitUntil([&] { return !line->placeholders.empty(); }));
+  const double from = field->XposForOffset(*line, 3), to = field->XposForOffset(*line, 8);
+  ASSERT_GT(to, from + 4);
+  const double leftPart = from + (to - from) * 0.25, rightPart = from + (to - from) * 0.75;
+  field->Dragging = false;
+  EXPECT_EQ(field->offsetForXPos(*line, leftPart), 5) << "a boundary in its middle";
+  EXPECT_EQ(field->offsetForXPos(*line, rightPart), 5);
+  field->Dragging = true;
+  EXPECT_EQ(field->offsetForXPos(*line, leftPart), 3) << "its start by the left half";
+  EXPECT_EQ(field->offsetForXPos(*line, rightPart), 8) << "its end by the right half";
+  field->Dragging = false;
+  EXPECT_EQ(field->offsetForXPos(*line, field->XposForOffset(*line, 9) + 1), 9)
+      << "text after it is measured past the box";
+}
+
+TEST_F(Geometry, PositionsBelowAFoldCountOnlyTheShownRows) {
+  field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
+  Show();
+  field->SetText("a();\rvoid g() {\r\tx();\r}\rb();");
+  field->ReindentText();
+  field->SetEnableLineFoldings(true);
+  double x = 0, before = 0, after = 0;
+  const int64_t last = field->CharPosAtLineNum(4);
+  field->XYAtCharPos(last, 4, x, before);
+  field->ToggleLineFold(1);
+  ASSERT_FALSE(field->lines()->getLine(2)->visible());
+  field->XYAtCharPos(last, 4, x, after);
+  EXPECT_EQ(before - after, 2 * int64_t(field->TextHeight())) << "two rows folded away";
+  // A point on the row that now shows line 4 gives an offset in line 4.
+  EXPECT_EQ(field->CharPosAtXY(int(x) + 1, int(after) - 2), last);
 }
