@@ -209,6 +209,11 @@ public:
   // addresses go out. A press on a link passes the running studio's data folder.
   void OpenReferenceLink(const std::string &linkName, const platform::FolderItem &dataFolder);
 
+  // The code pane: the editor's handlers, its toolbar and the live preview (bound by
+  // WireCodePane after the views pane, whose part loading it follows).
+  std::shared_ptr<class CodePane> CodePaneHandlers;
+  void WireCodePane(const struct CodePaneHost &host);
+
 private:
   void CreateControls0();
   void CreateControls1();
