@@ -1,10 +1,11 @@
-// links: mainwindow_codepane mainwindow_layout codepane project editor_control platform_gui
-// platform_sys platform_core The main window's code pane as a user feels it: switching the part
-// tabs between a view's small markup and its 1 MB script (the part's text and definition put into
-// the editor, the pane's tools set) up to the end of the first paint that shows it, and a character
-// typed into the 1 MB script up to its painted frame. Reported per event: the mean (the benchmark's
-// time), the median and the 99th percentile of the frame. Run under a display: xvfb-run -a -s
-// "-screen 0 1600x1000x24" build/bench/codepane_bench
+// links: mainwindow_codepane project
+//
+// The main window's code pane as a user feels it: switching the part tabs between a view's small
+// markup and its 1 MB script (the part's text and definition put into the editor, the pane's
+// tools set) up to the end of the first paint that shows it, and a character typed into the 1 MB
+// script up to its painted frame. Reported per event: the mean (the benchmark's time), the median
+// and the 99th percentile of the frame. Run under a display:
+// xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/codepane_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
