@@ -105,18 +105,23 @@ void Report(benchmark::State &state, std::vector<double> &frames) {
       frames[std::min(frames.size() - 1, frames.size() * 99 / 100)] * 1000;
 }
 
-void BM_SwitchToTheMegabyteScript(benchmark::State &state) {
+// Each iteration shows the part of tab from (untimed), then times the choice of tab to.
+void Switch(benchmark::State &state, int from, int to) {
   Scene &s = Scene::Get();
   std::vector<double> frames;
   for (auto _ : state) {
     state.PauseTiming();
-    s.Measure([&] { s.window->CodeView->SelectObject(0); });
+    s.Measure([&] { s.window->CodeView->SelectObject(from); });
     state.ResumeTiming();
-    const double t = s.Measure([&] { s.window->CodeView->SelectObject(1); });
+    const double t = s.Measure([&] { s.window->CodeView->SelectObject(to); });
     state.SetIterationTime(t);
     frames.push_back(t);
   }
   Report(state, frames);
+}
+
+void BM_SwitchToTheMegabyteScript(benchmark::State &state) {
+  Switch(state, 0, 1);
 }
 BENCHMARK(BM_SwitchToTheMegabyteScript)
     ->UseManualTime()
@@ -124,17 +129,7 @@ BENCHMARK(BM_SwitchToTheMegabyteScript)
     ->Iterations(30);
 
 void BM_SwitchBackToTheMarkup(benchmark::State &state) {
-  Scene &s = Scene::Get();
-  std::vector<double> frames;
-  for (auto _ : state) {
-    state.PauseTiming();
-    s.Measure([&] { s.window->CodeView->SelectObject(1); });
-    state.ResumeTiming();
-    const double t = s.Measure([&] { s.window->CodeView->SelectObject(0); });
-    state.SetIterationTime(t);
-    frames.push_back(t);
-  }
-  Report(state, frames);
+  Switch(state, 1, 0);
 }
 BENCHMARK(BM_SwitchBackToTheMarkup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "app/App.h"
-#include "testing/LoopbackHTTPS.h"
+#include "codepane/CodeAITestSupport.h"
 #include "testing/TestSupport.h"
 
 namespace {
@@ -70,19 +70,14 @@ class CodeAIService : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     ::testing::InitRuntimeOnce();
-    server = new ::testing::LoopbackHTTPS();
+    server = new ::testing::CodeAIStandIn();
   }
   static void TearDownTestSuite() {
     delete server;
     server = nullptr;
   }
-  std::string Read(const std::string &name) {
-    std::ifstream in(server->Root().Child(name).NativePath(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  void Answer(const std::string &body) {
-    std::ofstream(server->Root().Child("post.answer").NativePath(), std::ios::binary) << body;
-  }
+  static std::string Read(const std::string &name) { return server->Read(name); }
+  static void Answer(const std::string &body) { server->Answer(body); }
   CodeAIAnswer Ask(KQCodeAI &ai, const char *lang, const char *prompt) {
     bool ended = false;
     CodeAIAnswer got;
@@ -94,9 +89,9 @@ protected:
     EXPECT_TRUE(::testing::RunLoopUntil([&] { return ended; }, 60000));
     return got;
   }
-  static ::testing::LoopbackHTTPS *server;
+  static ::testing::CodeAIStandIn *server;
 };
-::testing::LoopbackHTTPS *CodeAIService::server = nullptr;
+::testing::CodeAIStandIn *CodeAIService::server = nullptr;
 
 TEST_F(CodeAIService, PostsTheExactBodyAndReadsTheAnswer) {
   Answer(R"({"message":"success","result":{"output":{"code":["<p>more</p>"]}}})");

@@ -44,6 +44,9 @@ constexpr int kLiveDelayMs = 100;
 std::shared_ptr<CodePane> CodePane::Attach(winMain &window, CodePaneHost host) {
   auto pane = std::make_shared<CodePane>(window, std::move(host));
   pane->Bind();
+  // Bound after the editor opened: its opening colour is set now.
+  if (window.IsOpen())
+    pane->txtCode_Open();
   return pane;
 }
 
@@ -428,6 +431,7 @@ void CodePane::bAICompletion_Pressed() {
   if (!AICAFile.empty())
     ai_->SetCAFile(AICAFile);
   std::weak_ptr<CodePane> weak = weak_from_this();
+  aiPending_ = true;
   ai_->RequestSuggestion(
       CodeAILanguage(part), prompt,
       [weak, selection, insertAt, view, part](const CodeAIAnswer &answer) {

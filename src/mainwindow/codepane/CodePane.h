@@ -86,6 +86,7 @@ public:
   void bNBSP1_Pressed();
   void bFormatHTML_Pressed();
   void bAICompletion_Pressed();
+  // True from the press until the answer (or the failure) has been handled.
   bool AIBusy() const;
 
   // The editor's autocomplete words (rebuilt after each change).
@@ -114,4 +115,6 @@ private:
   bool tabPressed_ = false;
   int64_t tabCaret_ = 0;
   std::unique_ptr<KQCodeAI> ai_;
+  // From a press of the AI button until its answer has been handled.
+  bool aiPending_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include "canvas/CanvasObject.h"
 #include "canvas/QRVAdvancedCanvas.h"
+#include "codepane/CodeAITestSupport.h"
 #include "editor/assist/AutocompleteOptions.h"
 #include "editor/assist/PrefixTrie.h"
 #include "editor/control/CodeEditField.h"
@@ -25,7 +26,6 @@
 #include "platform/gui/SyntheticInput.h"
 #include "platform/gui/WindowShot.h"
 #include "project/ProjectViews.h"
-#include "testing/LoopbackHTTPS.h"
 #include "testing/TestSupport.h"
 
 using namespace platform;
@@ -297,8 +297,21 @@ TEST_F(CodePaneTest, TabReplacesTheSelectionAndTheMenuOffersPlaceholders) {
   ClickTab(1);
   EXPECT_EQ(items().size(), 2u);
 
-  // Only Control+Space opens suggestions.
+  // Only Control+Space opens suggestions, and only for a known word.
   EXPECT_FALSE(window->txtCode->ShouldTriggerAutocomplete(" ", true));
+  bool asked = false, answer = false;
+  auto should = window->txtCode->ShouldTriggerAutocomplete;
+  window->txtCode->KeyDown = [&, then = window->txtCode->KeyDown](const std::string &key) {
+    if (key == " ") {
+      asked = true;
+      answer = should(key, true) && !should(key, false);
+    }
+    return then(key);
+  };
+  window->txtCode->SetFocus();
+  platform::testing::PressKey(*window->txtCode, "space", "control");
+  ASSERT_TRUE(platform::testing::WaitUntil([&] { return asked; }));
+  EXPECT_TRUE(answer);
   auto options = window->txtCode->AutocompleteOptionsForPrefix("getUTCMi");
   ASSERT_TRUE(options);
   EXPECT_EQ(options->Options, (std::vector<std::string>{"getUTCMilliseconds(", "getUTCMinutes("}));
@@ -350,27 +363,22 @@ TEST_F(CodePaneTest, ScreenshotOfTheScriptPart) {
 
 class CodePaneAI : public CodePaneTest {
 protected:
-  static void SetUpTestSuite() { server = new ::testing::LoopbackHTTPS(); }
+  static void SetUpTestSuite() { server = new ::testing::CodeAIStandIn(); }
   static void TearDownTestSuite() {
     delete server;
     server = nullptr;
   }
-  std::string Read(const std::string &name) {
-    std::ifstream in(server->Root().Child(name).NativePath(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  void Answer(const std::string &body) {
-    std::ofstream(server->Root().Child("post.answer").NativePath(), std::ios::binary) << body;
-  }
+  static std::string Read(const std::string &name) { return server->Read(name); }
+  static void Answer(const std::string &body) { server->Answer(body); }
   void PressAndWait() {
     pane->AICAFile = server->CAFile();
     window->bAICompletion->Pressed();
     ASSERT_TRUE(platform::testing::WaitUntil([&] { return !pane->AIBusy(); }, 60000));
     platform::testing::ProcessEvents();
   }
-  static ::testing::LoopbackHTTPS *server;
+  static ::testing::CodeAIStandIn *server;
 };
-::testing::LoopbackHTTPS *CodePaneAI::server = nullptr;
+::testing::CodeAIStandIn *CodePaneAI::server = nullptr;
 
 TEST_F(CodePaneAI, SendsThePartAndInsertsTheAnswer) {
   ai = {server->URL("/api/v2/"), "key1", "secret2"};
