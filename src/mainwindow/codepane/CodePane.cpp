@@ -21,7 +21,6 @@
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/ScrollBar.h"
 #include "platform/sys/Timer.h"
-#include "widgets/QRVGraphicsRoutines.h"
 
 using platform::Color;
 using platform::EqualsCI;
@@ -156,19 +155,6 @@ void CodePane::Bind() {
   w_.bNBSP1->Pressed = with([](CodePane &p) { p.bNBSP1_Pressed(); });
   w_.bFormatHTML->Pressed = with([](CodePane &p) { p.bFormatHTML_Pressed(); });
   w_.bAICompletion->Pressed = with([](CodePane &p) { p.bAICompletion_Pressed(); });
-  auto toolbarPaint = [](platform::Graphics &g, const std::vector<platform::Rect> &) {
-    const bool dark = EditFieldGlobals::IsDarkMode();
-    const Color first = dark ? Color::RGB(0, 0, 0) : Color::RGB(200, 200, 200);
-    const Color second = dark ? Color::RGB(80, 80, 80) : Color::RGB(240, 240, 240);
-    const int width = std::max(1, static_cast<int>(g.Width()));
-    const int height = std::max(1, static_cast<int>(g.Height()));
-    g.DrawPicture(*QRVGraphicsRoutines::DrawVerticalGradient(first, second, width, height), 0, 0);
-    g.SetDrawingColor(Color::RGB(175, 175, 175));
-    g.DrawLine(0, 0, width, 0);
-    g.DrawLine(1, height - 1, width, height - 1);
-  };
-  w_.mnuBack->Paint = toolbarPaint;
-  w_.mnuBar->Paint = toolbarPaint;
 }
 
 std::string CodePane::Flag() const {
