@@ -1,5 +1,6 @@
 #include "mainwindow/codepane/CodePane.h"
 
+#include "app/App.h"
 #include "canvas/CanvasObject.h"
 #include "canvas/QRVAdvancedCanvas.h"
 #include "codepane/HTMLIndent.h"
@@ -16,6 +17,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GuiTypes.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/MessageDialog.h"
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/PopupMenu.h"
@@ -168,6 +170,8 @@ std::string CodePane::L(const std::string &key, const std::string &fallback) con
 void CodePane::Message(const std::string &key, const std::string &fallback) const {
   if (host_.ShowMessage)
     host_.ShowMessage(L(key, fallback));
+  else
+    platform::MessageBox(L(key, fallback));
 }
 
 void CodePane::Dirty() const {
@@ -413,7 +417,17 @@ void CodePane::bAICompletion_Pressed() {
   const int64_t insertAt = e.SelStart() + e.SelLength();
   const std::string view = host_.SelectedViewName ? host_.SelectedViewName() : "";
   const std::string part = Flag();
-  ai_ = std::make_unique<KQCodeAI>(host_.AISettings ? host_.AISettings() : CodeAISettings{});
+  CodeAISettings settings;
+  if (host_.AISettings) {
+    settings = host_.AISettings();
+  } else {
+    try {
+      settings = LoadCodeAISettings(App().FrameworkPath());
+    } catch (const std::exception &) {
+      // No application or data folder yet: no service, and the press says so.
+    }
+  }
+  ai_ = std::make_unique<KQCodeAI>(std::move(settings));
   if (!AICAFile.empty())
     ai_->SetCAFile(AICAFile);
   std::weak_ptr<CodePane> weak = weak_from_this();

@@ -42,9 +42,11 @@ struct CodePaneHost {
   // Builds the selected view's one-page preview and loads it where the cast location says.
   std::function<void(int castLocation)> ReloadPreview;
   std::function<std::string(const std::string &key, const std::string &fallback)> LocalizeString;
+  // A message box (platform::MessageBox unless set).
   std::function<void(const std::string &text)> ShowMessage;
   std::function<void()> ShowFontBrowser;
-  // The AI service's settings, read when the button is pressed.
+  // The AI service's settings, read when the button is pressed (unset: the section "CodeAI" of
+  // the studio's settings in the data folder).
   std::function<CodeAISettings()> AISettings;
   // The keyword help file (KeywordHelpFile() unless set).
   platform::FolderItem HelpFile;
