@@ -22,6 +22,7 @@
 #include "platform/gui/Picture.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/ScrollBar.h"
+#include "platform/gui/TextField.h"
 #include "platform/sys/Timer.h"
 
 using platform::Color;
@@ -54,6 +55,25 @@ std::shared_ptr<CodePane> CodePane::Attach(winMain &window, CodePaneHost host) {
 CodePane::CodePane(winMain &window, CodePaneHost host) : w_(window), host_(std::move(host)) {
   if (host_.HelpFile.IsEmpty())
     host_.HelpFile = KeywordHelpFile();
+  // What the window's own controls tell, unless the host says otherwise.
+  auto column0 = [](const std::shared_ptr<platform::ListBox> &list) {
+    return [list] {
+      std::vector<std::string> texts;
+      for (int row = 0; list && row < list->RowCount(); ++row)
+        texts.push_back(list->CellTextAt(row, 0));
+      return texts;
+    };
+  };
+  if (!host_.ElementIds)
+    host_.ElementIds = column0(w_.lbObjects);
+  if (!host_.FunctionNames)
+    host_.FunctionNames = column0(w_.lstMethodsAll);
+  if (!host_.AppName)
+    host_.AppName = [field = w_.txtAppName] { return field ? field->Text() : std::string(); };
+  if (!host_.AppVersion)
+    host_.AppVersion = [field = w_.txtAppVersion] { return field ? field->Text() : std::string(); };
+  if (!host_.DebugShowing)
+    host_.DebugShowing = [bar = w_.consoledebugbar] { return bar && bar->Visible(); };
   MyAutoComplete = CodePaneLive::BuildWordTree({}, {}, "");
 }
 

@@ -22,7 +22,9 @@ class Graphics;
 class Timer;
 } // namespace platform
 
-// What the code pane reads and calls of the rest of the window. Unset members read as empty.
+// What the code pane reads and calls of the rest of the window. Unset members read as empty,
+// except the element ids, function names, app name and version and the console's state, which
+// are then read from the window's lists, fields and console bar.
 struct CodePaneHost {
   // The selected view's name ("" when none) and the part the editor shows ("_Code", ...).
   std::function<std::string()> SelectedViewName, CodeTypeFlag;

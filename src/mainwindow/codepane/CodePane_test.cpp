@@ -24,6 +24,7 @@
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/SyntheticInput.h"
+#include "platform/gui/TextField.h"
 #include "platform/gui/WindowShot.h"
 #include "project/ProjectViews.h"
 #include "testing/TestSupport.h"
@@ -179,23 +180,26 @@ TEST_F(CodePaneTest, EachPartGetsItsToolsItsEditorHeightAndAReloadedPreview) {
 TEST_F(CodePaneTest, TypingStoresMarksDirtyAndPushesTheMarkupAfterTheKey) {
   window->chkRefreshTabs->SetValue(true);
   window->pmCastLocation->SetSelectedRowIndex(0);
+  window->lstMethodsAll->AddRow("doThing");
+  window->txtAppVersion->SetText("2.1");
   ClickTab(0);
   window->txtCode->SetFocus();
   Select(window->txtCode->TextLength(), 0);
-  platform::testing::TypeText(*window->txtCode, " it's");
-  EXPECT_EQ(views.UserViews["Home_Code"], "<p>home</p> it's");
+  platform::testing::TypeText(*window->txtCode, " it's<!--AppVersion-->");
+  EXPECT_EQ(views.UserViews["Home_Code"], "<p>home</p> it's<!--AppVersion-->");
   EXPECT_GE(dirty, 5);
   // Not inside the key handler: the push waits for the editor to be still.
   EXPECT_TRUE(pane->LiveWorkPending());
   SettleLiveWork();
   ASSERT_EQ(pushes.size(), 1u);
   EXPECT_EQ(pushes[0].first, 0);
-  EXPECT_EQ(pushes[0].second, "$('body').html(\"<p>home</p> it's\");");
+  EXPECT_EQ(pushes[0].second, "$('body').html(\"<p>home</p> it's2.1\");");
   // The typed word is offered by the autocomplete.
   std::string common;
   EXPECT_EQ(pane->MyAutoComplete->wordsForPrefix("it'", common).size(), 0u);
   EXPECT_FALSE(pane->MyAutoComplete->wordsForPrefix("hom", common).empty());
   EXPECT_FALSE(pane->MyAutoComplete->wordsForPrefix("btnG", common).empty());
+  EXPECT_FALSE(pane->MyAutoComplete->wordsForPrefix("doTh", common).empty());
 
   // The script part is stored under its own key and pushes nothing; unticked pushes nothing.
   ClickTab(1);
@@ -203,7 +207,7 @@ TEST_F(CodePaneTest, TypingStoresMarksDirtyAndPushesTheMarkupAfterTheKey) {
   platform::testing::TypeText(*window->txtCode, "x");
   SettleLiveWork();
   EXPECT_EQ(views.UserViews["Home_Scripts"], "xinit();");
-  EXPECT_EQ(views.UserViews["Home_Code"], "<p>home</p> it's");
+  EXPECT_EQ(views.UserViews["Home_Code"], "<p>home</p> it's<!--AppVersion-->");
   window->chkRefreshTabs->SetValue(false);
   ClickTab(0);
   platform::testing::TypeText(*window->txtCode, "y");
