@@ -425,7 +425,7 @@ void CodePane::bFormatHTML_Pressed() {
 }
 
 bool CodePane::AIBusy() const {
-  return ai_ && ai_->IsBusy();
+  return aiPending_;
 }
 
 void CodePane::bAICompletion_Pressed() {
@@ -458,6 +458,12 @@ void CodePane::bAICompletion_Pressed() {
         auto p = weak.lock();
         if (!p)
           return;
+        // Still busy while a message shows, so that no second press replaces the client whose
+        // answer this is.
+        struct Done {
+          CodePane &pane;
+          ~Done() { pane.aiPending_ = false; }
+        } done{*p};
         using Kind = CodeAIAnswer::Kind;
         if (answer.Result == Kind::Failed)
           return p->Message("AICouldNotBeContacted",
