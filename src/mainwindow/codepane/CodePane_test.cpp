@@ -340,7 +340,13 @@ TEST_F(CodePaneTest, HoverShowsHelpAndColourSwatch) {
   std::ofstream(helpDir.Child("Help.ini").NativePath())
       << "[alert]\nUsage=alert(text)\nDescription=Shows a box.\n";
   CodeEditField &e = *window->txtCode;
-  e.WordUnderMouse("ALERT");
+  e.SetText("ALERT\ncolor: '#FF0000;'");
+  ::testing::RunLoopFor(100);
+  // The pointer over the first word of each line.
+  const int x = static_cast<int>(e.GutterWidth()) + 6;
+  const int line = static_cast<int>(e.TextHeight());
+  platform::testing::MouseMove(e, x, line / 2);
+  ASSERT_TRUE(platform::testing::WaitUntil([&] { return !e.Tooltip().empty(); }));
   EXPECT_EQ(e.Tooltip(), "alert(text) - Shows a box.");
   e.WordUnderMouse("'#FF0000;'");
   EXPECT_EQ(e.Tooltip(), "");
