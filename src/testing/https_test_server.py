@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # A loopback HTTPS server for tests: serves the files of a folder with their lengths, answers
-# 404 for the rest, and "/stall/<name>" announces a body it never sends. Prints its port.
+# 404 for the rest, and "/stall/<name>" announces a body it never sends; POSTs are kept for the
+# test to read (do_POST). Prints its port.
 import http.server, os, ssl, sys, time
 
 root, cert, key = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -38,6 +39,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 if not chunk:
                     break
                 self.wfile.write(chunk)
+
+    # A POST is kept as "post.path", "post.type" and "post.body" in the root, and answered with
+    # the root's "post.answer" (404 without it); "/stall/..." never answers.
+    def do_POST(self):
+        length = int(self.headers.get('Content-Length', '0'))
+        body = self.rfile.read(length)
+        if self.path.startswith('/stall/'):
+            time.sleep(120)
+            return
+        for name, data in (('post.path', self.path.encode()),
+                           ('post.type', (self.headers.get('Content-Type') or '').encode()),
+                           ('post.body', body)):
+            with open(os.path.join(root, name), 'wb') as f:
+                f.write(data)
+        answer = os.path.join(root, 'post.answer')
+        data = open(answer, 'rb').read() if os.path.isfile(answer) else b'not here'
+        self.send_response(200 if os.path.isfile(answer) else 404)
+        self.send_header('Content-Length', str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
 
 server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
 server.daemon_threads = True

@@ -70,7 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"XmlExtendedDoctypeThenTag", BuiltinSyntax::XmlExtended, "<!DOCTYPE html><p>\r",
                  "0'<!DOCTYPE'236E25 1' '000000 0'html>'236E25 0'<p>'881280 3'\\r'000000", ""},
         LineCase{"XmlOpenCData", BuiltinSyntax::XmlExtended, "<![CDATA[ a\r",
-                 "0'<![CDATA['FF0000 1' '000000 0'a'FF0000 3'\\r'000000", "CDATA"}),
+                 "0'<![CDATA['FF0000 1' '000000 0'a'FF0000 3'\\r'000000", "CDATA"},
+        LineCase{"ObjCHashRunsToTheLineEndAsInCSS", BuiltinSyntax::ObjectiveC, "#box { top: 1; }\r",
+                 "0'#box'683821 1' '000000 0'{'683821 1' '000000 0'top:'683821 1' '000000 "
+                 "0'1'0000FF 0';'683821 1' '000000 0'}'683821 3'\\r'000000",
+                 ""},
+        LineCase{"XmlExtendedCommentComesBeforeDoctype", BuiltinSyntax::XmlExtended, "<!-- a\r",
+                 "0'<!--'236E25 1' '000000 0'a'236E25 3'\\r'000000", "Comment"},
+        LineCase{"ObjCOnlyUpperCaseNullIsAKeyword", BuiltinSyntax::ObjectiveC, "NULL null true\r",
+                 "0'NULL'881350 1' '000000 0'null'000000 1' '000000 0'true'000000 3'\\r'000000",
+                 ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HighlightDefinition, NewDefinitionSplitsWhiteSpaceOnly) {

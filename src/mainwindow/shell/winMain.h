@@ -319,6 +319,11 @@ public:
   // Binds the handlers above to the controls of those names that exist.
   void BindShellHandlers();
 
+  // The code pane: the editor's handlers, its toolbar and the live preview (bound by
+  // WireCodePane after the views pane, whose part loading it follows).
+  std::shared_ptr<class CodePane> CodePaneHandlers;
+  void WireCodePane(const struct CodePaneHost &host);
+
 private:
   void CreateControls0();
   void CreateControls1();

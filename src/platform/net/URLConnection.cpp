@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Text.h"
 #include "platform/io/SHA256.h"
 #include "platform/sys/Runtime.h"
 
@@ -39,6 +40,10 @@ struct URLConnection::Transfer {
   std::string target, part;
   std::string memory;
   CURL *curl = nullptr;
+  // The request's body and header lines, when the caller set them.
+  bool hasContent = false;
+  std::string content;
+  std::vector<std::string> headers;
 
   // A file's pieces go from the transfer thread to a writer thread that writes and hashes them,
   // so that receiving, writing and hashing overlap. The queue is bounded: a slow disk slows the
@@ -271,11 +276,21 @@ struct URLConnection::Transfer {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_slist *headerList = nullptr;
+    for (const auto &line : headers)
+      headerList = curl_slist_append(headerList, line.c_str());
+    if (headerList)
+      curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+    if (hasContent) {
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(content.size()));
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, content.data());
+    }
 
     const CURLcode rc = curl_easy_perform(curl);
     const long status = Status();
     CloseQueue();
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headerList);
     curl = nullptr;
 
     if (cancelled) {
@@ -371,6 +386,12 @@ void URLConnection::Start(const std::string &method, const std::string &url, con
   t->connectTimeout = connectTimeout_;
   t->stallTimeout = stallTimeout_;
   t->timeout = timeoutSeconds;
+  t->hasContent = hasRequestContent_;
+  t->content = requestContent_;
+  for (const auto &[name, value] : requestHeaders_)
+    t->headers.push_back(name + ": " + value);
+  if (hasRequestContent_ && !requestContentType_.empty())
+    t->headers.push_back("Content-Type: " + requestContentType_);
   if (file) {
     t->toFile = true;
     t->target = file->NativePath();
@@ -379,6 +400,27 @@ void URLConnection::Start(const std::string &method, const std::string &url, con
   receivedSHA256_.clear();
   transfer_ = t;
   std::thread([t] { t->Run(); }).detach();
+}
+
+} // namespace platform
+
+namespace platform {
+
+void URLConnection::SetRequestHeader(const std::string &name, const std::string &value) {
+  for (auto &header : requestHeaders_)
+    if (header.first == name) {
+      header.second = value;
+      return;
+    }
+  requestHeaders_.emplace_back(name, value);
+}
+
+void URLConnection::SetRequestContent(const std::string &content, const std::string &contentType) {
+  hasRequestContent_ = true;
+  requestContent_ = content;
+  requestContentType_ = contentType;
+  // The content's own type wins over a header of that name.
+  std::erase_if(requestHeaders_, [](const auto &h) { return EqualsCI(h.first, "Content-Type"); });
 }
 
 } // namespace platform

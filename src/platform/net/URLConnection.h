@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/io/FolderItem.h"
@@ -66,6 +68,18 @@ private:
   int connectTimeout_ = 30, stallTimeout_ = 60;
   std::shared_ptr<Transfer> transfer_;
   std::string receivedSHA256_;
+
+  // What the requests that follow send besides the address: header lines and a body.
+public:
+  // Sets (or replaces) a request header.
+  void SetRequestHeader(const std::string &name, const std::string &value);
+  // The body of the requests that follow and its type ("Content-Type").
+  void SetRequestContent(const std::string &content, const std::string &contentType);
+
+private:
+  std::vector<std::pair<std::string, std::string>> requestHeaders_;
+  bool hasRequestContent_ = false;
+  std::string requestContent_, requestContentType_;
 };
 
 } // namespace platform
