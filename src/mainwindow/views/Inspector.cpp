@@ -377,7 +377,7 @@ void ViewsPane::lstProperties_CellAction(int row, int) {
   editor.SetSelLength(CharPos(text, edit->Start + edit->Length) - first);
   editor.SetSelText(edit->Text);
   CodeSelectionData = edit->Text;
-  ReloadElementsByID();
+  RefillElements(false); // the edit stays undoable
 }
 
 // ---- The function list.

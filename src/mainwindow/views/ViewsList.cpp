@@ -560,7 +560,9 @@ void ViewsPane::txtCode_KeyUp(const std::string &key) {
     return;
   CodeEditField &editor = *w_.txtCode;
   int64_t scroll = editor.ScrollPosition(), caret = editor.SelStart();
-  ReloadElementsByID();
+  // The lists follow the text; the editor keeps its own (reloading it would empty its undo
+  // history and move the caret on every Space and Return).
+  RefillElements(false);
   LoadAllFunctions();
   editor.SetSelStart(caret);
   editor.SetScrollPosition(scroll);

@@ -211,6 +211,12 @@ TEST_F(ViewsPaneTest, TabsShowEachPartAndEditsAreStored) {
   ASSERT_NE(window->txtCode->SyntaxDefinition(), nullptr);
   EXPECT_NE(window->txtCode->SyntaxDefinition(), markupSyntax);
   window->txtCode->SetText(std::string(kHomeScript) + "function zz() {\n}\n");
+  window->txtCode->SetSelStart(window->txtCode->TextLength());
+  window->txtCode->SetSelText(" ");
+  ASSERT_TRUE(window->txtCode->CanUndo());
+  window->txtCode->KeyUp(" ");
+  EXPECT_TRUE(window->txtCode->CanUndo()) << "the editor's text is not reloaded";
+  window->txtCode->Undo();
   window->txtCode->SetSelStart(12);
   window->txtCode->KeyUp(" ");
   EXPECT_EQ(window->txtCode->SelStart(), 12); // the caret stays where it was typed
