@@ -11,6 +11,7 @@ using mainwindow_layout::Hex;
 winMain::winMain() {
   Layout();
   CreateControls();
+  WirePreviewAndSettings();
 }
 
 winMain::~winMain() = default;

@@ -49,6 +49,18 @@ class HTTPServer;
 class QRVLibraryListbox;
 class SimColorSlider;
 
+// The generated web app and the preview.
+class AppSettingsPage;
+class ConsolePane;
+class EmulatorPane;
+class PreviewViewers;
+class ProjectModel;
+class QRVAdvancedHTMLViewer;
+class WebAppGenerator;
+class WebAppPublisher;
+struct WebAppSettings;
+struct WebAppSources;
+
 class winMain : public platform::DesktopWindow {
 public:
   // Built hidden: the frame, then every control in its start state.
@@ -209,6 +221,43 @@ public:
   // addresses go out. A press on a link passes the running studio's data folder.
   void OpenReferenceLink(const std::string &linkName, const platform::FolderItem &dataFolder);
 
+  // The generated web app: the settings page's handlers, publishing, the live preview, the
+  // emulator and console panes and the server controls' publishing (src/mainwindow/preview).
+  void WirePreviewAndSettings();
+  std::shared_ptr<WebAppSettings> AppSettings;
+  std::shared_ptr<AppSettingsPage> SettingsPage;
+  std::shared_ptr<WebAppGenerator> Generator;
+  std::shared_ptr<WebAppPublisher> Publisher;
+  // The open project whose views and assets are generated; the views pane may share its own.
+  std::shared_ptr<ProjectModel> WebAppProject;
+  // The preview's viewer, in the AppViewer place, and the panes around it.
+  std::shared_ptr<QRVAdvancedHTMLViewer> PreviewViewer;
+  std::shared_ptr<EmulatorPane> Emulator;
+  std::shared_ptr<ConsolePane> Console;
+  // What the tool windows reach of the two viewers (registered in ToolHooks).
+  std::shared_ptr<PreviewViewers> PreviewViewerAccess;
+  // The folder the app is generated into and served from (App.HTDocs once the studio runs).
+  void UseServedFolder(const platform::FolderItem &htdocs);
+  // The project state the settings page reads and sets, until the shell's own members come.
+  bool IsDirty = false;
+  bool FirstOpen = true;
+  // The project reset's part for the settings: the new project's defaults and icon.
+  void ResetWebAppSettings();
+  // A new page of the generated app: the ticked libraries' texts and the assets.
+  WebAppSources CurrentWebAppSources() const;
+  // The fire button: generate, write the preview page and load it by the cast location.
+  void LiveLoad();
+  // Publishing into the served folder (the reload button, the server's browser buttons).
+  bool LoadfromServer(bool openBrowser, const platform::FolderItem &exportFolder,
+                      bool revealFolder, const std::string &platform);
+  // The resources pane's library ticks rebuild the preview page through this.
+  void RebuildPreviewPage();
+  // Dialogs, replaceable in tests: a folder choice and an icon file choice (empty: cancelled),
+  // and a message box.
+  std::function<platform::FolderItem()> ChooseFolderForSettings;
+  std::function<platform::FolderItem()> ChooseIconFileForSettings;
+  std::function<void(const std::string &text)> ShowPreviewMessage;
+
 private:
   void CreateControls0();
   void CreateControls1();
@@ -264,4 +313,12 @@ private:
   void CreateServerPopover();
   void CreateServerAndPickers();
   void WireToolbarAndServer();
+
+  // The generated web app and the preview.
+  void WireSettingsFields();
+  void WireServiceWorkerAndColours();
+  void WireAppIcon();
+  void WirePreviewPanes();
+  void MakePreviewViewer();
+  void PaintColourSetting(int which);
 };
