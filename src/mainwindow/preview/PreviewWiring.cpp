@@ -3,6 +3,7 @@
 // the preview's viewer sits in the emulator pane with the console pane fed from it.
 #include "app/App.h"
 #include "app/Pictures.h"
+#include "dialogs/winHelper.h"
 #include "generate/AppSettingsPage.h"
 #include "generate/WebAppGenerator.h"
 #include "generate/WebAppPublisher.h"
@@ -36,6 +37,7 @@
 #include "project/ProjectModel.h"
 #include "project/QRVAutoDatabaseSQLite.h"
 #include "tools/MainWindowHooks.h"
+#include "tools/winCommands.h"
 #include "widgets/BlueButton.h"
 
 using namespace platform;
@@ -437,6 +439,7 @@ void winMain::MakePreviewViewer() {
   ch.cssHelperPad = cssHelperPad;
   ch.TabPanel2 = TabPanel2;
   ch.lblAppTitle = lblAppTitle;
+  ch.ShowCommander = [] { ShowCommands(); };
   Console = std::make_shared<ConsolePane>(c, ch);
   Console->Console().Attach(PreviewViewer);
 
@@ -449,6 +452,18 @@ void winMain::WirePreviewPanes() {
   // The web view and the panes around it come when the window opens: the window is built
   // complete without them.
   cAppEmulator->Opening = [this] { MakePreviewViewer(); };
+
+  // The status bar's help-tag editor button (hidden unless shown from code) and the console
+  // button's dark picture; the console switch itself is the layout's.
+  bDebug1->Opening = [this] { bDebug1->SetMouseCursor(MouseCursors::FingerPointer); };
+  bDebug1->MouseDown = [](int, int) {
+    ShowHelper();
+    return false;
+  };
+  bDebug->Opening = [this] {
+    if (IsDarkAppearance())
+      bDebug->SetBackdrop(bug16());
+  };
 
   for (const auto &bar : {SimActBar2, SimActBar3})
     bar->Paint = [](Graphics &g, const std::vector<Rect> &) {
