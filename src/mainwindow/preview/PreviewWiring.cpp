@@ -74,6 +74,15 @@ FolderItem RunningStudioHTDocs() {
   }
 }
 
+// The served folder rebuilt for the studio's own viewers: the page with the console hook, its
+// scripts and styles in files; the manifest and worker texts are not the preview's to write.
+std::string PreviewPage(winMain &w) {
+  const ViewCollection parts = CollectViews(w.WebAppProject->Views);
+  std::string manifest, serviceWorker;
+  return w.Generator->BuildApp(*w.AppSettings, w.CurrentWebAppSources(), parts.Markup,
+                               parts.Scripts, parts.Styles, true, manifest, serviceWorker, true);
+}
+
 } // namespace
 
 void winMain::WirePreviewAndSettings() {
@@ -384,13 +393,8 @@ void winMain::LiveLoad() {
     views.SetSelectedIndex(0);
   if (Generator->HTDocs().IsEmpty() || !PreviewViewer)
     return;
-  const ViewCollection parts = CollectViews(views);
-  std::string manifest, serviceWorker;
-  const std::string page =
-      Generator->BuildApp(*AppSettings, CurrentWebAppSources(), parts.Markup, parts.Scripts,
-                          parts.Styles, true, manifest, serviceWorker, true);
-  LivePreview::ShowLiveLoad(page, Generator->HTDocs(), pmCastLocation->SelectedRowIndex(),
-                            *PreviewViewer);
+  LivePreview::ShowLiveLoad(PreviewPage(*this), Generator->HTDocs(),
+                            pmCastLocation->SelectedRowIndex(), *PreviewViewer);
 }
 
 void winMain::RebuildPreviewPage() {
@@ -489,12 +493,7 @@ void winMain::WirePreviewPanes() {
   cPhoneViewer->MouseDown = [this](int, int) {
     if (!LivePreview::PhoneViewerPressed(*cPhoneViewer) || Generator->HTDocs().IsEmpty())
       return false;
-    const ViewCollection parts = CollectViews(WebAppProject->Views);
-    std::string manifest, serviceWorker;
-    const std::string page =
-        Generator->BuildApp(*AppSettings, CurrentWebAppSources(), parts.Markup, parts.Scripts,
-                            parts.Styles, true, manifest, serviceWorker, true);
-    LivePreview::ShowInDeviceSimulator(page, Generator->HTDocs());
+    LivePreview::ShowInDeviceSimulator(PreviewPage(*this), Generator->HTDocs());
     return false;
   };
 

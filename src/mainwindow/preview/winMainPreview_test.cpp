@@ -284,9 +284,19 @@ TEST_F(WinMainPreview, TheFireButtonBuildsTheServedFolderAndThePreviewShowsItWit
       30000));
 
   // The multi-device row: the button's picture follows, and the emulator window shows the page.
+  // The multi-device button does nothing while the cast location is the window's own emulator.
+  gui::Click(*window->cPhoneViewer, 5, 5);
+  EXPECT_FALSE(winDeviceSimulatorIsOpen());
   window->pmCastLocation->SetSelectedRowIndex(1);
+  gui::Click(*window->cPhoneViewer, 5, 5);
+  ASSERT_TRUE(winDeviceSimulatorIsOpen());
+  winDeviceSimulatorInstance()->Close();
+  gui::ProcessEvents();
   gui::Click(*window->bFire, 5, 5);
   ASSERT_TRUE(winDeviceSimulatorIsOpen());
+  auto device = winDeviceSimulatorInstance();
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] { return device->AppViewer->URL() == window->PreviewViewer->URL(); }, 30000));
 }
 
 TEST_F(WinMainPreview, TheServerPopoverStartsTheServerAndItsButtonsPublishBeforeOpening) {
