@@ -115,6 +115,12 @@ TEST_F(WinMainPreview, TheSettingsPageFillsTheBuildPageAndThePublishedManifest) 
   EXPECT_EQ(window->txtReverseDomain->Text(), "org.example.tide");
   Retype(*window->NativeBuildDirectory, "/tmp/tide-build");
   EXPECT_EQ(window->txtBuildDirectory->Text(), "/tmp/tide-build");
+  // Browse fills the field and the build page's copy from the chosen folder.
+  testing::TempFolder buildFolder;
+  window->ChooseFolderForSettings = [&] { return buildFolder.Item(); };
+  gui::ClickButton(*window->pbBuildDirectory);
+  EXPECT_EQ(window->NativeBuildDirectory->Text(), buildFolder.Item().NativePath());
+  EXPECT_EQ(window->txtBuildDirectory->Text(), buildFolder.Item().NativePath());
   // The version keeps 16 characters, as the field does.
   window->txtAppVersion->SetText("1.2.3-abcdefghijklmnop");
   EXPECT_EQ(window->AppSettings->txtAppVersion.size(), 16u);
@@ -227,6 +233,14 @@ TEST_F(WinMainPreview, TheAppIconWellTakesAChosenPictureAndTheResetPutsTheDefaul
   EXPECT_EQ(window->AppSettings->AppIcon, window->AppIconFullSize->Image());
   EXPECT_TRUE(window->IsDirty);
 
+  // A picture file dropped from the file manager arrives as its address.
+  auto square = platform::Picture::Create(96, 96, 32);
+  FolderItem dropped = served.Child("dropped icon.png");
+  square->Save(dropped, platform::Picture::Formats::PNG);
+  window->iIcon->DropObject(dropped.URLPath() + "\r\n", true);
+  ASSERT_TRUE(window->AppSettings->AppIcon);
+  EXPECT_EQ(window->AppSettings->AppIcon->Width(), 96);
+  window->iIcon->DropObject(file.URLPath(), true);
   // A loaded record keeps its stored icon; a record without one gets the default logo.
   window->QRVSettingsDB->RecordLoaded();
   EXPECT_EQ(window->AppSettings->AppIcon->Width(), 64);
@@ -332,6 +346,35 @@ TEST_F(WinMainPreview, TheServerPopoverStartsTheServerAndItsButtonsPublishBefore
   gui::Click(*window->cStartStop, 10, 10);
   ASSERT_TRUE(testing::RunLoopUntil([&] { return !window->ServerControls->ServerIsRunning(); }));
   EXPECT_FALSE(window->cLoadFromLocalServer->Visible());
+}
+
+TEST_F(WinMainPreview, PackagingAsksForTheNameFirstThenExportsIntoAnEmptyFolderOnly) {
+  Show(0);
+  AddView("Home", "<p>packaged</p>", "");
+  testing::TempFolder target;
+  int asked = 0;
+  window->ChooseFolderForSettings = [&] {
+    ++asked;
+    return target.Item();
+  };
+  gui::Click(*window->cSaveAppAsSingleInterface, 5, 5);
+  EXPECT_EQ(asked, 0) << "no folder is asked for before the app has a name";
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(window->TabPanel2->SelectedPanelIndex(), 1) << "the settings page comes forward";
+
+  window->ApplicationName->SetText("Packed");
+  gui::Click(*window->cSaveAppAsSingleInterface, 5, 5);
+  EXPECT_EQ(asked, 1);
+  ASSERT_TRUE(target.Item().Child("index.html").Exists()) << messages.back();
+  EXPECT_NE(platform::ReadTextFile(target.Item().Child("index.html")).find("packaged"),
+            std::string::npos);
+  EXPECT_EQ(messages.back(), "Application was successfully saved to the specified directory.");
+
+  // The folder now holds files: a second export goes into a new folder named after the app,
+  // and the first one's files stay.
+  gui::Click(*window->cSaveAppAsSingleInterface, 5, 5);
+  EXPECT_TRUE(target.Item().Child("Packed").Child("index.html").Exists());
+  EXPECT_TRUE(target.Item().Child("index.html").Exists());
 }
 
 TEST_F(WinMainPreview, TheEmulatorPaneCollapsesWithItsViewerAndTheCastLocationSetsTheButton) {
