@@ -110,9 +110,13 @@ void winMain::UseServedFolder(const FolderItem &htdocs) {
   Generator = std::make_shared<WebAppGenerator>(htdocs);
   Generator->WriteFailed = [this](const FolderItem &, const std::string &) {
     if (ShowPreviewMessage)
-      ShowPreviewMessage(kErrorWriting);
+      ShowPreviewMessage(LocalizePreview ? LocalizePreview("ErrorWriting", kErrorWriting)
+                                         : kErrorWriting);
   };
   Publisher = std::make_shared<WebAppPublisher>(*Generator);
+  Publisher->Localize = [this](const std::string &key, const std::string &defaultText) {
+    return LocalizePreview ? LocalizePreview(key, defaultText) : defaultText;
+  };
   Publisher->ShowMessage = [this](const std::string &text) {
     if (ShowPreviewMessage)
       ShowPreviewMessage(text);
@@ -153,9 +157,9 @@ void winMain::WireSettingsFields() {
   s.MicrosoftTileColor = MicrosoftTileColor->Text();
 
   page.SetDirty = [this] { IsDirty = true; };
-  page.ShowMessage = [this](const std::string &, const std::string &defaultText) {
+  page.ShowMessage = [this](const std::string &key, const std::string &defaultText) {
     if (ShowPreviewMessage)
-      ShowPreviewMessage(defaultText);
+      ShowPreviewMessage(LocalizePreview ? LocalizePreview(key, defaultText) : defaultText);
   };
   page.ReverseDomainChanged = [this](const std::string &text) { txtReverseDomain->SetText(text); };
   page.BuildDirectoryChanged = [this](const std::string &text) {
@@ -491,12 +495,16 @@ void winMain::WirePreviewPanes() {
     LivePreview::CastLocationChanged(pmCastLocation->SelectedRowIndex(), *cPhoneViewer);
   };
   cPhoneViewer->MouseDown = [this](int, int) {
-    if (!LivePreview::PhoneViewerPressed(*cPhoneViewer) || Generator->HTDocs().IsEmpty())
+    if (!LivePreview::PhoneViewerPressed(*cPhoneViewer, LocalizePreview) ||
+        Generator->HTDocs().IsEmpty())
       return false;
     LivePreview::ShowInDeviceSimulator(PreviewPage(*this), Generator->HTDocs());
     return false;
   };
 
+  ServerControls->Localize = [this](const std::string &key, const std::string &defaultText) {
+    return LocalizePreview ? LocalizePreview(key, defaultText) : defaultText;
+  };
   ServerControls->LoadfromServer = [this](bool openBrowser, const FolderItem &exportFolder,
                                           bool revealFolder, const std::string &platform) {
     LoadfromServer(openBrowser, exportFolder, revealFolder, platform);

@@ -357,9 +357,14 @@ TEST_F(WinMainPreview, PackagingAsksForTheNameFirstThenExportsIntoAnEmptyFolderO
     ++asked;
     return target.Item();
   };
+  window->LocalizePreview = [](const std::string &key, const std::string &) {
+    return "[" + key + "]";
+  };
   gui::Click(*window->cSaveAppAsSingleInterface, 5, 5);
   EXPECT_EQ(asked, 0) << "no folder is asked for before the app has a name";
-  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages, (std::vector<std::string>{"[NameBeforeBuild]"}))
+      << "in the window's language";
+  window->LocalizePreview = nullptr;
   EXPECT_EQ(window->TabPanel2->SelectedPanelIndex(), 1) << "the settings page comes forward";
 
   window->ApplicationName->SetText("Packed");

@@ -257,6 +257,9 @@ public:
   std::function<platform::FolderItem()> ChooseFolderForSettings;
   std::function<platform::FolderItem()> ChooseIconFileForSettings;
   std::function<void(const std::string &text)> ShowPreviewMessage;
+  // The window's localised text for a key, or the default (the shell's localisation sets it).
+  std::function<std::string(const std::string &key, const std::string &defaultText)>
+      LocalizePreview;
 
 private:
   void CreateControls0();
