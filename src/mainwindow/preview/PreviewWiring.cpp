@@ -459,7 +459,13 @@ void winMain::MakePreviewViewer() {
 void winMain::WirePreviewPanes() {
   // The web view and the panes around it come when the window opens: the window is built
   // complete without them.
-  cAppEmulator->Opening = [this] { MakePreviewViewer(); };
+  // A window made before the studio's folders were set up finds the served folder here.
+  cAppEmulator->Opening = [this] {
+    if (Generator->HTDocs().IsEmpty())
+      if (FolderItem htdocs = RunningStudioHTDocs(); !htdocs.IsEmpty())
+        UseServedFolder(htdocs);
+    MakePreviewViewer();
+  };
 
   // The status bar's help-tag editor button (hidden unless shown from code) and the console
   // button's dark picture; the console switch itself is the layout's.
