@@ -78,10 +78,16 @@ protected:
     gui::ProcessEvents();
   }
   // Replaces a field's text as a user does: select all, then type.
+  // The focus settles first: a field selects its whole text when it gains the focus, which
+  // would otherwise swallow what was typed before.
   static void Retype(platform::TextField &field, const std::string &text) {
     field.SetFocus();
+    gui::WaitUntil([&] { return field.HasFocus(); });
+    gui::ProcessEvents();
     field.SelectAll();
     gui::TypeText(field, text);
+    gui::ProcessEvents();
+    EXPECT_EQ(field.Text(), text) << field.Name();
   }
   void AddView(const std::string &name, const std::string &markup, const std::string &script) {
     window->WebAppProject->Views.AddNewView(name, "Blank", markup, script, "", false);
