@@ -23,7 +23,7 @@ class QRVAdvancedHTMLViewer;
 class EmulatorPane {
 public:
   struct Controls {
-    std::shared_ptr<platform::BackgroundCanvas> cAppEmulator;
+    std::shared_ptr<platform::Canvas> cAppEmulator; // a BackgroundCanvas when Place makes it
     std::shared_ptr<platform::Canvas> cStatusBarEmulator;
     std::shared_ptr<platform::Label> lblAppTitle;
     std::shared_ptr<QRVAdvancedHTMLViewer> AppViewer;

@@ -12,6 +12,7 @@
 #include "chrome/UniversalAppTray.h"
 #include "chrome/winDefaultLanguage.h"
 #include "chrome/winSplash.h"
+#include "mainwindow/preview/PreviewWiring.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/DesktopMenuItem.h"
@@ -128,6 +129,8 @@ void Main() {
 }
 
 void WireApplication(class App &app) {
+  // The main window's parts that live above its own library.
+  InstallPreviewWiring();
   app.AddTrayIcon = [] { UniversalAppTray::InitAppTray(slogo128(), "Zentavo Studio"); };
   app.RemoveTrayIcon = [] { UniversalAppTray::CloseAppTray(); };
   app.HandleErrors = [](std::exception_ptr error) { return StackCleaner::HandleErrors(error); };

@@ -1,4 +1,7 @@
 // The window's frame and the order in which its controls are made.
+#include <algorithm>
+#include <vector>
+
 #include "chrome/MainMenuBar.h"
 #include "mainwindow/layout/LayoutSupport.h"
 #include "mainwindow/shell/winMain.h"
@@ -8,9 +11,24 @@
 
 using mainwindow_layout::Hex;
 
+namespace {
+std::vector<winMain::PartWiring> &PartWirings() {
+  static std::vector<winMain::PartWiring> wirings;
+  return wirings;
+}
+} // namespace
+
+void winMain::AddPartWiring(PartWiring wire) {
+  auto &all = PartWirings();
+  if (std::find(all.begin(), all.end(), wire) == all.end())
+    all.push_back(wire);
+}
+
 winMain::winMain() {
   Layout();
   CreateControls();
+  for (PartWiring wire : PartWirings())
+    wire(*this);
 }
 
 winMain::~winMain() = default;

@@ -50,11 +50,28 @@ class HTTPServer;
 class QRVLibraryListbox;
 class SimColorSlider;
 
+// The generated web app and the preview.
+class AppSettingsPage;
+class ConsolePane;
+class EmulatorPane;
+class PreviewViewers;
+class ProjectModel;
+class QRVAdvancedHTMLViewer;
+class WebAppGenerator;
+class WebAppPublisher;
+struct WebAppSettings;
+struct WebAppSources;
+
 class winMain : public platform::DesktopWindow {
 public:
   // Built hidden: the frame, then every control in its start state.
   winMain();
   ~winMain() override;
+
+  // Parts built in libraries above the window's (the preview and settings page, the resources
+  // pane, the native build page) wire themselves in as each window is made, once installed.
+  using PartWiring = void (*)(winMain &);
+  static void AddPartWiring(PartWiring wire);
 
   // The frame step and the control step; the constructor runs them once, in this order.
   void Layout();
@@ -242,6 +259,8 @@ public:
   std::shared_ptr<ProjectModel> Project;
   std::shared_ptr<RecentProjects> Recent;
   std::shared_ptr<ProjectCommands> Commands;
+  // Makes the open project and its commands (the window's opening does; so can a test).
+  void WireProjectCommands();
   UserViewsDictionary &UserViews();
   bool IsDirty() const;
   void SetIsDirty(bool dirty);
@@ -324,6 +343,43 @@ public:
   std::shared_ptr<class CodePane> CodePaneHandlers;
   void WireCodePane(const struct CodePaneHost &host);
 
+  // The generated web app: the settings page's handlers, publishing, the live preview, the
+  // emulator and console panes and the server controls' publishing (src/mainwindow/preview).
+  void WirePreviewAndSettings();
+  std::shared_ptr<WebAppSettings> AppSettings;
+  std::shared_ptr<AppSettingsPage> SettingsPage;
+  std::shared_ptr<WebAppGenerator> Generator;
+  std::shared_ptr<WebAppPublisher> Publisher;
+  // The open project whose views and assets are generated; the views pane may share its own.
+  std::shared_ptr<ProjectModel> WebAppProject;
+  // The preview's viewer, in the AppViewer place, and the panes around it.
+  std::shared_ptr<QRVAdvancedHTMLViewer> PreviewViewer;
+  std::shared_ptr<EmulatorPane> Emulator;
+  std::shared_ptr<ConsolePane> Console;
+  // What the tool windows reach of the two viewers (registered in ToolHooks).
+  std::shared_ptr<PreviewViewers> PreviewViewerAccess;
+  // The folder the app is generated into and served from (App.HTDocs once the studio runs).
+  void UseServedFolder(const platform::FolderItem &htdocs);
+  // The project reset's part for the settings: the new project's defaults and icon.
+  void ResetWebAppSettings();
+  // A new page of the generated app: the ticked libraries' texts and the assets.
+  WebAppSources CurrentWebAppSources() const;
+  // The fire button: generate, write the preview page and load it by the cast location.
+  void LiveLoad();
+  // Publishing into the served folder (the reload button, the server's browser buttons).
+  bool LoadfromServer(bool openBrowser, const platform::FolderItem &exportFolder,
+                      bool revealFolder, const std::string &platform);
+  // The resources pane's library ticks rebuild the preview page through this.
+  void RebuildPreviewPage();
+  // Dialogs, replaceable in tests: a folder choice and an icon file choice (empty: cancelled),
+  // and a message box.
+  std::function<platform::FolderItem()> ChooseFolderForSettings;
+  std::function<platform::FolderItem()> ChooseIconFileForSettings;
+  std::function<void(const std::string &text)> ShowPreviewMessage;
+  // The window's localised text for a key, or the default (the shell's localisation sets it).
+  std::function<std::string(const std::string &key, const std::string &defaultText)>
+      LocalizePreview;
+
 private:
   void CreateControls0();
   void CreateControls1();
@@ -395,11 +451,18 @@ private:
   // The tray menu's entries reach this window.
   void WireTrayMenu();
   void CreateShellMembers();
-  void WireProjectCommands();
   void ShowUpdateAnswer(const std::string &offered);
   void ShowPageSwitch(int page, bool editorBar);
   // Which control an Edit command acts on: a focused code editor, another focused text
   // control, or (no text control focused) the code editor txtCode.
   std::shared_ptr<CodeEditField> EditTargetEditor() const;
   bool FocusOnOtherTextControl() const;
+
+  // The generated web app and the preview.
+  void WireSettingsFields();
+  void WireServiceWorkerAndColours();
+  void WireAppIcon();
+  void WirePreviewPanes();
+  void MakePreviewViewer();
+  void PaintColourSetting(int which);
 };

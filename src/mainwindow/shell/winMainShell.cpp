@@ -98,6 +98,9 @@ bool winMain::IsDirty() const {
 }
 
 void winMain::SetIsDirty(bool dirty) {
+  // Before the window opens no project is open yet: nothing to mark.
+  if (!Commands)
+    return;
   Commands->SetIsDirty(dirty);
   // Marking the project as changed brings the status bar back to rest.
   if (dirty)
@@ -117,7 +120,10 @@ bool winMain::FirstOpen() const {
 }
 
 void winMain::WireProjectCommands() {
-  Project = std::make_shared<ProjectModel>();
+  // One open project for every part of the window: the generator's, made with the window, when
+  // there is one.
+  Project = WebAppProject ? WebAppProject : std::make_shared<ProjectModel>();
+  WebAppProject = Project;
   if (QRVSettingsDB)
     Project->QRVSettingsDB = QRVSettingsDB;
   for (const char *name : {"cAppSettings1", "cAppSettings2", "grpSettings1", "tabServiceWorker",
