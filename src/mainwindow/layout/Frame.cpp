@@ -11,6 +11,7 @@ using mainwindow_layout::Hex;
 winMain::winMain() {
   Layout();
   CreateControls();
+  WireNativeBuildPage();
 }
 
 winMain::~winMain() = default;

@@ -208,6 +208,9 @@ public:
   // Opens a link's address (as set in dataFolder) in the desktop browser; only http and https
   // addresses go out. A press on a link passes the running studio's data folder.
   void OpenReferenceLink(const std::string &linkName, const platform::FolderItem &dataFolder);
+  // The native build page: its handlers and state, bound to its controls at construction.
+  std::shared_ptr<class NativeBuildPage> NativeBuild;
+  void WireNativeBuildPage();
 
 private:
   void CreateControls0();

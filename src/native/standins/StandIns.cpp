@@ -21,6 +21,7 @@ if [ "$name" = cordova ]; then
     mkdir -p "$2/www" && printf '<?xml version="1.0"?>\n<widget id="%s" version="1.0.0">\n    <name>%s</name>\n</widget>\n' "$3" "$4" > "$2/config.xml"
   fi
 fi
+if [ "$name" = npm ]; then [ "$2" = "$STANDIN_NPM_FAIL" ] && exit 1; echo "{\"name\": \"$2\"}"; fi
 if [ "$name" = gradle ] && [ -n "$STANDIN_GRADLE_HANG" ]; then sleep 30; fi
 exit "${STANDIN_EXIT:-0}"
 )";
