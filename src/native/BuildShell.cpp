@@ -34,11 +34,11 @@ std::string BuildShell::WriteMarkedLine(const std::string &line, const std::stri
   return token;
 }
 
-std::string BuildShell::TakeOutput() {
+std::string BuildShell::TakeOutput(size_t keepBytes) {
   std::string out = std::move(pending_);
   pending_.clear();
   if (shell_)
-    out += output_.Take(shell_->ReadAll());
+    out += output_.Take(shell_->ReadAll(), keepBytes);
   return out;
 }
 

@@ -70,8 +70,11 @@ std::string BuildShellOutput::DecodeUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string BuildShellOutput::Take(std::string_view bytes) {
-  std::string text = held_ + DecodeUtf8(bytes);
+std::string BuildShellOutput::Take(std::string_view bytes, size_t keepBytes) {
+  // Markers are plain ASCII and their mark byte never occurs inside a multi-byte character, so
+  // they come out of the raw bytes first; only what can still be shown is then decoded.
+  std::string text = held_;
+  text.append(bytes);
   held_.clear();
   std::string out;
   out.reserve(text.size());
@@ -115,5 +118,13 @@ std::string BuildShellOutput::Take(std::string_view bytes) {
     out += kMark;
     i = mark + 1;
   }
-  return out;
+  if (out.size() > keepBytes) {
+    // Only the end would stay on screen: start it at a character's first byte.
+    size_t cut = out.size() - keepBytes;
+    while (cut < out.size() && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
+      ++cut;
+    carryBytes_.clear();
+    return DecodeUtf8(std::string_view(out).substr(cut));
+  }
+  return DecodeUtf8(out);
 }

@@ -19,8 +19,9 @@ public:
   std::string IssueToken();
   static std::string MarkerLine(const std::string &token, const std::string &kind);
 
-  // Adds bytes; returns what is ready to show. Markers found go to the back of markers.
-  std::string Take(std::string_view bytes);
+  // Adds bytes; returns what is ready to show, at most its last keepBytes bytes. Markers found
+  // go to the back of markers.
+  std::string Take(std::string_view bytes, size_t keepBytes = std::string::npos);
   std::vector<Marker> markers;
 
 private:

@@ -77,8 +77,13 @@ struct NativeBuildPage::PluginViews {
 
 NativeBuildPage::NativeBuildPage(winMain &window) : w_(window) {}
 NativeBuildPage::~NativeBuildPage() {
-  if (w_.thVersions)
+  // The window outlives its page by a few members: nothing of theirs may call back in here.
+  w_.ShellWatch = nullptr;
+  if (w_.thVersions) {
     w_.thVersions->Kill();
+    w_.thVersions->StepFunction = nullptr;
+    w_.thVersions->UserInterfaceUpdate = nullptr;
+  }
 }
 
 std::string NativeBuildPage::L(const std::string &key, const std::string &fallback) const {
@@ -129,7 +134,11 @@ void NativeBuildPage::Wire() {
   w.pbRemove->Pressed = [this] { pbRemove_Pressed(); };
   for (auto *box : {w.chkPlatforms0.get(), w.chkPlatforms1.get(), w.chkPlatforms2.get()})
     box->ValueChanged = [this] { Dirty(); };
-  w.OutputArea->TextChanged = [this] { w_.OutputArea->ScrollToEnd(); };
+  // The tick scrolls once after its append and trim; every other change scrolls at once.
+  w.OutputArea->TextChanged = [this] {
+    if (!inTick_)
+      w_.OutputArea->ScrollToEnd();
+  };
   w.codeConfigEditor->TextChanged = [this] { codeConfigEditor_TextChanged(); };
   w.segCodeEditor->Pressed = [this](int segment) { segCodeEditor_Pressed(segment); };
   w.cmbPlatform->TextChanged = [this] { cmbPlatform_TextChanged(); };
@@ -232,20 +241,33 @@ bool NativeBuildPage::InputField_KeyDown(const std::string &key) {
 void NativeBuildPage::ShellTimer_Action() {
   if (!shell_)
     return;
-  const std::string text = shell_->TakeOutput();
+  const size_t limit = static_cast<size_t>(std::max(OutputLimit, 1));
+  const std::string text = shell_->TakeOutput(limit);
   if (!text.empty()) {
     auto &area = *w_.OutputArea;
-    area.AddText(text);
-    const int excess = area.CharacterCount() - OutputLimit;
-    if (excess > 0)
-      area.RemoveLeadingCharacters(excess);
+    inTick_ = true;
+    platform::ScopeGuard scrolled([this] {
+      inTick_ = false;
+      w_.OutputArea->ScrollToEnd();
+    });
+    if (text.size() >= limit) {
+      // More arrived than the area keeps: only its end stays.
+      area.SetText(text);
+    } else {
+      area.AddText(text);
+      const int excess = area.CharacterCount() - OutputLimit;
+      if (excess > 0)
+        area.RemoveLeadingCharacters(excess);
+    }
   }
   for (const auto &m : shell_->TakeMarkers()) {
     if (m.Kind == "android") {
-      w_.SetStatus(m.Status == 0 ? L("AndroidBuildFinished", "Android build finished")
-                                 : L("AndroidBuildFailed", "Android build failed (exit status ") +
-                                       std::to_string(m.Status) + ")",
-                   0);
+      // Straight into the status line: the window's SetStatus lets events run, and a tick must
+      // not start a nested loop.
+      w_.lStatus->SetText(m.Status == 0
+                              ? L("AndroidBuildFinished", "Android build finished")
+                              : L("AndroidBuildFailed", "Android build failed (exit status ") +
+                                    std::to_string(m.Status) + ")");
     } else if (m.Kind == "create") {
       CreateFinished(m.Status);
     }
@@ -562,8 +584,11 @@ void NativeBuildPage::codeConfigEditor_TextChanged() {
 }
 
 void NativeBuildPage::segCodeEditor_Pressed(int segment) {
-  if (segment == 0)
-    w_.codeConfigEditor->SetText(buildProjectConfigXML);
+  if (segment != 0)
+    return;
+  reading_ = true; // showing the stored text again changes nothing in the project
+  platform::ScopeGuard done([this] { reading_ = false; });
+  w_.codeConfigEditor->SetText(buildProjectConfigXML);
 }
 
 bool NativeBuildPage::cReloadConfigXML_MouseDown() {

@@ -99,6 +99,7 @@ private:
   bool waitingForCreate_ = false;
   bool reading_ = false; // the reader fills the page: no change is the user's
   bool probed_ = false;
+  bool inTick_ = false; // the timer's own change of the output area
   // The plug-in list writer's queue.
   struct PluginViews;
   std::shared_ptr<PluginViews> pluginViews_;

@@ -22,6 +22,7 @@
 #include "platform/gui/PushButton.h"
 #include "platform/gui/Rectangle.h"
 #include "platform/gui/ScriptedAnswers.h"
+#include "platform/gui/SegmentedButton.h"
 #include "platform/gui/TextArea.h"
 #include "platform/gui/TextField.h"
 #include "platform/gui/WindowShot.h"
@@ -348,7 +349,11 @@ TEST_F(NativeBuildPageTest, ReaderFillsThePageOnceAndLeavesTheProjectClean) {
   EXPECT_TRUE(window->chkPlatforms0->Value() && window->chkPlatforms1->Value() &&
               window->chkPlatforms2->Value());
   EXPECT_NE(window->codeConfigEditor->Text().find("<name>My App</name>"), std::string::npos);
+  window->segCodeEditor->Pressed(0);
+  window->cReloadConfigXML->MouseDown(1, 1);
   EXPECT_FALSE(dirty);
+  window->codeConfigEditor->SetText("<widget/>"); // the user's edit is a change
+  EXPECT_TRUE(dirty);
 }
 
 TEST_F(NativeBuildPageTest, SaveConfigReplacesOnlyAnExistingFileAndSaveVersionOnlyTheAttribute) {
