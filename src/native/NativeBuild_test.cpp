@@ -287,3 +287,15 @@ TEST(ToolProbe, VersionsAsReadAndEmptyForMissingFailingOrHangingTools) {
       EXPECT_EQ(probe.Results().at(key), "") << key;
   }
 }
+
+TEST(BuildShellOutput, OnlyTheKeptEndIsDecodedAndMarkersBeforeItStillCount) {
+  BuildShellOutput out;
+  const std::string token = out.IssueToken();
+  const std::string euro = "\xE2\x82\xAC";
+  const std::string text = "\x1e" + token + ":android:0\x1e\n" + std::string(100, 'a') + euro + "z";
+  // Keeping 3 bytes would start inside the euro sign: the cut moves to the next character.
+  EXPECT_EQ(out.Take(text, 3), "z");
+  ASSERT_EQ(out.markers.size(), 1u);
+  EXPECT_EQ(out.markers[0].Status, 0);
+  EXPECT_EQ(out.Take("a" + euro, 4), "a" + euro);
+}
