@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "dependencies/winAppDependencyInstallationTool.h"
+#include "dialogs/winAddPlugin.h"
+#include "dialogs/winHelper.h"
 #include "editor/control/CodeEditField.h"
+#include "localizer/winLocalizer.h"
 #include "mainwindow/shell/winMain.h"
 #include "native/BuildShell.h"
 #include "native/NativeFiles.h"
@@ -31,6 +35,7 @@
 #include "platform/sys/Shell.h"
 #include "platform/sys/Thread.h"
 #include "platform/sys/Timer.h"
+#include "signing/winGenerateSigned.h"
 #include "widgets/QRVGraphicsRoutines.h"
 
 using platform::FolderItem;
@@ -79,6 +84,7 @@ NativeBuildPage::NativeBuildPage(winMain &window) : w_(window) {}
 NativeBuildPage::~NativeBuildPage() {
   // The window outlives its page by a few members: nothing of theirs may call back in here.
   w_.ShellWatch = nullptr;
+  winGenerateSigned::SetNativeBuildSource(nullptr);
   if (w_.thVersions) {
     w_.thVersions->Kill();
     w_.thVersions->StepFunction = nullptr;
@@ -165,6 +171,16 @@ void NativeBuildPage::Wire() {
     }
   };
   w.ShellWatch = [this] { ShellTimer_Action(); };
+  // The tool windows the page opens.
+  w.pbAddCustomPlugin->Pressed = [] { ShowAddPlugin(); };
+  w.btnSignAPKAAB->Pressed = [] { winGenerateSigned::ShowFromBuildPage(); };
+  w.cmdInstallBaseNecessities->Pressed = [] { ShowPlatformDependencyTool(); };
+  w.btnLocalizer->Pressed = [] { winLocalizer()->Show(); };
+  w.btnWinHelper->Pressed = [] { ShowHelper(); };
+  winGenerateSigned::SetNativeBuildSource([this] {
+    return winGenerateSigned::NativeBuildFields{w_.txtBuildDirectory->Text(), w_.txtAppName->Text(),
+                                                w_.cmbPlatform->SelectedRowValue()};
+  });
   if (w.thVersions) {
     w.thVersions->StepFunction = [this] {
       if (!probe_) {

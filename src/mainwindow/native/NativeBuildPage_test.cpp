@@ -28,6 +28,7 @@
 #include "platform/gui/WindowShot.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/BinaryStream.h"
+#include "signing/winGenerateSigned.h"
 #include "testing/TestSupport.h"
 
 using platform::FolderItem;
@@ -497,4 +498,15 @@ TEST_F(NativeBuildPageTest, AddPlgsWritesOneFilePerSucceedingPackageAndSkipsPath
   EXPECT_FALSE(framework.Child("platforms").Child("cordova").Child("x.json").Exists());
   EXPECT_NE(Output().find("Skipped (not a package name): ../x"), std::string::npos);
   EXPECT_NE(Output().find("a 0\n"), std::string::npos);
+}
+
+TEST_F(NativeBuildPageTest, SigningReadsThePageWhileItLives) {
+  SetProject("My App", build.NativePath());
+  ChoosePlatform("Android");
+  const auto fields = winGenerateSigned::CurrentNativeBuild();
+  EXPECT_EQ(fields.BuildDirectory, build.NativePath());
+  EXPECT_EQ(fields.AppName, "My App");
+  EXPECT_EQ(fields.Platform, "Android");
+  window.reset();
+  EXPECT_EQ(winGenerateSigned::CurrentNativeBuild().AppName, "");
 }
