@@ -14,7 +14,7 @@ void BuildShell::Ensure() {
     return;
   if (shell_) {
     // What the ended bash printed last is still shown before the new one starts.
-    pending_ += output_.Take(shell_->ReadAll());
+    pending_ += output_.Take(shell_->TakeUnread());
   }
   shell_ = std::make_unique<platform::Shell>();
   shell_->SetMode(platform::ExecuteMode::Interactive);
@@ -38,7 +38,7 @@ std::string BuildShell::TakeOutput(size_t keepBytes) {
   std::string out = std::move(pending_);
   pending_.clear();
   if (shell_)
-    out += output_.Take(shell_->ReadAll(), keepBytes);
+    out += output_.Take(shell_->TakeUnread(), keepBytes);
   return out;
 }
 

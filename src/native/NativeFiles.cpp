@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/HTMLEscape.h"
 #include "platform/core/Text.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/BinaryStream.h"
@@ -32,29 +33,6 @@ bool WriteReplacing(const FolderItem &f, const std::string &bytes) {
   } catch (const platform::RuntimeException &) {
     return false;
   }
-}
-
-std::string XmlAttributeValue(const std::string &s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    default:
-      out += c;
-    }
-  }
-  return out;
 }
 
 // The byte range of the root element's start tag ("<widget ... >"), skipping the declaration,
@@ -176,7 +154,7 @@ FileChange SetConfigVersion(const FolderItem &configFile, const std::string &ver
   size_t begin = 0, end = 0;
   if (!FindRootStartTag(*text, begin, end))
     return FileChange::Unreadable;
-  const std::string value = XmlAttributeValue(version);
+  const std::string value = platform::EscapeHTMLText(version); // fits either quote
   std::string out = *text;
   // Find the attribute among the tag's own (outside quoted values).
   size_t i = begin + 1;
@@ -199,8 +177,7 @@ FileChange SetConfigVersion(const FolderItem &configFile, const std::string &ver
     if (valueEnd == std::string::npos || valueEnd > end)
       return FileChange::Unreadable;
     if (name == "version") {
-      const std::string v = quote == '"' ? value : platform::ReplaceAll(value, "'", "&apos;");
-      out.replace(valueStart, valueEnd - valueStart, v);
+      out.replace(valueStart, valueEnd - valueStart, value);
       return WriteReplacing(configFile, out) ? FileChange::Done : FileChange::WriteFailed;
     }
     i = valueEnd + 1;
