@@ -384,6 +384,21 @@ void NativeBuildPage::SaveVersion() {
     Message("ErrorWriting", "The file could not be written.");
 }
 
+void NativeBuildPage::ResetForNewProject() {
+  reading_ = true;
+  platform::ScopeGuard done([this] { reading_ = false; });
+  auto &inUse = *w_.lstPluginsInUse;
+  for (int i = 0; i < inUse.RowCount(); ++i)
+    w_.lstAvailablePlugins->AddRow(inUse.CellTextAt(i, 0));
+  inUse.RemoveAllRows();
+  SortRows(*w_.lstAvailablePlugins);
+  buildProjectConfigXML.clear();
+  buildProjectAndroidXML.clear();
+  buildProjectInfoPlist.clear();
+  w_.codeConfigEditor->SetText("");
+  w_.btnSaveConfig->SetEnabled(false);
+}
+
 void NativeBuildPage::NameMissingAndroidTools() {
   if (!probed_)
     return;

@@ -72,6 +72,9 @@ public:
   bool CopySourceAndIcon();
   // Stamps the app version into "config.xml" (after a project save).
   void SaveVersion();
+  // The reset for another project: every plug-in in use back to the available list, the
+  // configuration texts and the editor emptied, its save button disabled; no change is marked.
+  void ResetForNewProject();
   // Writes a line into the build shell when its program is there; false (with a line in the
   // output) when it is missing. kind: a marker after the line ("" for none).
   bool IssueCommand(const std::string &line, const std::string &program,

@@ -397,6 +397,12 @@ TEST_F(NativeBuildPageTest, CommandFieldTalksToOneBashThatRestartsAfterExit) {
   ASSERT_TRUE(::testing::RunLoopUntil([&] { return !page->Shell()->IsRunning(); }));
   type("printf 'x\\342\\202'; sleep 0.6; printf '\\254y\\n'");
   ASSERT_TRUE(WaitForOutput("x\xE2\x82\xACy\n")) << Output();
+  if (const char *dir = std::getenv("ZS_TEST_SHOTS")) {
+    window->TabPanel2->SetSelectedPanelIndex(2);
+    window->plaFrameworksRequired->SetVisible(false); // as once the probe found the tools
+    ProcessEvents();
+    platform::testing::WindowShot(*window)->Save(FolderItem(dir).Child("native-shell.png"));
+  }
   EXPECT_EQ(page->Shell()->Starts(), 2);
 }
 
@@ -437,6 +443,18 @@ TEST_F(NativeBuildPageTest, PluginsMoveSortedAndOnlyButtonsMarkTheProjectChanged
   EXPECT_EQ(available.RowCount(), before - 1);
   for (int i = 1; i < available.RowCount(); ++i)
     ASSERT_LE(platform::CompareCI(available.CellTextAt(i - 1, 0), available.CellTextAt(i, 0)), 0);
+  // The reset for another project puts the one left back, sorted, and marks nothing.
+  dirty = false;
+  window->codeConfigEditor->SetText("<widget/>");
+  dirty = false;
+  page->ResetForNewProject();
+  EXPECT_EQ(inUse.RowCount(), 0);
+  EXPECT_EQ(available.RowCount(), before);
+  EXPECT_EQ(available.CellTextAt(0, 0), first);
+  EXPECT_EQ(window->codeConfigEditor->Text(), "");
+  EXPECT_EQ(page->buildProjectConfigXML, "");
+  EXPECT_FALSE(window->btnSaveConfig->Enabled());
+  EXPECT_FALSE(dirty);
 }
 
 TEST_F(NativeBuildPageTest, PlatformChoiceSetsButtonsNoticeAndPage) {
@@ -481,7 +499,8 @@ TEST_F(NativeBuildPageTest, PluginListsPaintGreyRowsAndABlueSelectedRow) {
   const auto bottom = pic->PixelAt(cell.Left + cell.Width / 2, cell.Top + cell.Height - 2);
   EXPECT_TRUE(platform::testing::Near(platform::Color::RGB(0x27, 0x5A, 0xAF), 12)(top));
   EXPECT_TRUE(platform::testing::Near(platform::Color::RGB(0x57, 0x8F, 0xD3), 12)(bottom));
-  platform::testing::WindowShot(*window)->Save(FolderItem("/tmp/h32-native-page.png"));
+  if (const char *dir = std::getenv("ZS_TEST_SHOTS")) // to look at the page by eye
+    platform::testing::WindowShot(*window)->Save(FolderItem(dir).Child("native-page.png"));
 }
 
 TEST_F(NativeBuildPageTest, AddPlgsWritesOneFilePerSucceedingPackageAndSkipsPaths) {
