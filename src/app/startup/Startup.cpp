@@ -12,6 +12,7 @@
 #include "chrome/UniversalAppTray.h"
 #include "chrome/winDefaultLanguage.h"
 #include "chrome/winSplash.h"
+#include "mainwindow/native/NativeBuildPage.h"
 #include "mainwindow/preview/PreviewWiring.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "platform/core/Exceptions.h"
@@ -131,6 +132,7 @@ void Main() {
 void WireApplication(class App &app) {
   // The main window's parts that live above its own library.
   InstallPreviewWiring();
+  InstallNativeBuildPage();
   app.AddTrayIcon = [] { UniversalAppTray::InitAppTray(slogo128(), "Zentavo Studio"); };
   app.RemoveTrayIcon = [] { UniversalAppTray::CloseAppTray(); };
   app.HandleErrors = [](std::exception_ptr error) { return StackCleaner::HandleErrors(error); };

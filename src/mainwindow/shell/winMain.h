@@ -379,6 +379,9 @@ public:
   // The window's localised text for a key, or the default (the shell's localisation sets it).
   std::function<std::string(const std::string &key, const std::string &defaultText)>
       LocalizePreview;
+  // The native build page: its handlers and state, bound to its controls at construction.
+  std::shared_ptr<class NativeBuildPage> NativeBuild;
+  void WireNativeBuildPage();
 
 private:
   void CreateControls0();

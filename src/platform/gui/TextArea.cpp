@@ -251,4 +251,22 @@ void TextArea::ScrollToEnd() {
   gtk_text_buffer_delete_mark(Buffer(view_), m);
 }
 
+int TextArea::CharacterCount() const {
+  return gtk_text_buffer_get_char_count(Buffer(view_));
+}
+
+void TextArea::RemoveLeadingCharacters(int count) {
+  if (count <= 0)
+    return;
+  fromCode_ = true;
+  struct Reset {
+    bool &flag;
+    ~Reset() { flag = false; }
+  } reset{fromCode_};
+  GtkTextIter s, e;
+  gtk_text_buffer_get_start_iter(Buffer(view_), &s);
+  gtk_text_buffer_get_iter_at_offset(Buffer(view_), &e, count);
+  gtk_text_buffer_delete(Buffer(view_), &s, &e);
+}
+
 } // namespace platform

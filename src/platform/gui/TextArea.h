@@ -70,6 +70,11 @@ public:
 
   std::function<void()> TextChanged;
 
+  // Characters held, counted without copying the text out.
+  int CharacterCount() const;
+  // Drops the first count characters in place (selection and scroll of the rest stay).
+  void RemoveLeadingCharacters(int count);
+
 private:
   void UpdateFont();
   void UpdateScrollbars();

@@ -1,5 +1,7 @@
 #include "platform/io/FolderItem.h"
 
+#include "platform/core/ShellQuote.h"
+
 #include "platform/core/Encoding.h"
 
 #include <dirent.h>
@@ -429,6 +431,10 @@ bool FolderItem::IsInside(const FolderItem &folder) const {
     return true;
   return me.size() > base.size() && me.compare(0, base.size(), base) == 0 &&
          (base == "/" || me[base.size()] == '/');
+}
+
+std::string FolderItem::ShellPath() const {
+  return ShellQuote(path_);
 }
 
 } // namespace platform

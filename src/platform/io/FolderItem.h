@@ -57,6 +57,8 @@ public:
   FolderItem Canonical() const;
   // True when this item lies at or below folder (after Canonical() of both).
   bool IsInside(const FolderItem &folder) const;
+  // The path as one single-quoted word for a bash line (see platform::ShellQuote).
+  std::string ShellPath() const;
 
   friend bool operator==(const FolderItem &a, const FolderItem &b) { return a.path_ == b.path_; }
   friend bool operator<(const FolderItem &a, const FolderItem &b) { return a.path_ < b.path_; }

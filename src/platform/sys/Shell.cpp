@@ -318,6 +318,17 @@ std::string Shell::ReadAll() {
   return out;
 }
 
+std::string Shell::TakeUnread() {
+  std::string out;
+  if (readPos_ == 0)
+    out.swap(result_);
+  else
+    out = result_.substr(readPos_);
+  result_.clear();
+  readPos_ = 0;
+  return out;
+}
+
 bool Shell::IsRunning() const {
   return impl_ && !impl_->finished;
 }

@@ -64,6 +64,10 @@ public:
   std::function<void()> DataAvailable;
   std::function<void()> Completed;
 
+  // What ReadAll would give, with everything read so far let go of: a long-running interactive
+  // command's output does not pile up (Result() then holds only what is still unread).
+  std::string TakeUnread();
+
 private:
   struct Impl;
   friend struct Impl;

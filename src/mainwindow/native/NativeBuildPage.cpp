@@ -1,0 +1,710 @@
+#include "mainwindow/native/NativeBuildPage.h"
+
+#include <algorithm>
+
+#include "dependencies/winAppDependencyInstallationTool.h"
+#include "dialogs/winAddPlugin.h"
+#include "dialogs/winHelper.h"
+#include "editor/control/CodeEditField.h"
+#include "localizer/winLocalizer.h"
+#include "mainwindow/shell/winMain.h"
+#include "native/BuildShell.h"
+#include "native/NativeFiles.h"
+#include "native/NativeProject.h"
+#include "native/ToolProbe.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/ScopeGuard.h"
+#include "platform/core/Text.h"
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/ComboBox.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/PagePanel.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/gui/PushButton.h"
+#include "platform/gui/Rectangle.h"
+#include "platform/gui/SegmentedButton.h"
+#include "platform/gui/TextArea.h"
+#include "platform/gui/TextField.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/SpecialFolder.h"
+#include "platform/sys/DesktopAppearance.h"
+#include "platform/sys/Shell.h"
+#include "platform/sys/Thread.h"
+#include "platform/sys/Timer.h"
+#include "signing/winGenerateSigned.h"
+#include "widgets/QRVGraphicsRoutines.h"
+
+using platform::FolderItem;
+
+namespace {
+
+platform::Color Rgb(unsigned rgb) {
+  return platform::Color::RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+std::vector<std::string> Rows(const platform::ListBox &list) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < list.RowCount(); ++i)
+    rows.push_back(list.CellTextAt(i, 0));
+  return rows;
+}
+
+void SortRows(platform::ListBox &list) {
+  auto rows = Rows(list);
+  std::stable_sort(rows.begin(), rows.end(), [](const std::string &a, const std::string &b) {
+    return platform::CompareCI(a, b) < 0;
+  });
+  if (rows == Rows(list))
+    return;
+  list.RemoveAllRows();
+  for (const auto &r : rows)
+    list.AddRow(r);
+}
+
+// The package name of a row: its text up to the first blank.
+std::string PackageName(const std::string &row) {
+  const std::string t = platform::Trim(row);
+  return t.substr(0, t.find(' '));
+}
+
+} // namespace
+
+struct NativeBuildPage::PluginViews {
+  std::vector<std::string> names;
+  size_t next = 0;
+  FolderItem folder;
+  std::unique_ptr<platform::Shell> shell;
+};
+
+NativeBuildPage::NativeBuildPage(winMain &window) : w_(window) {}
+NativeBuildPage::~NativeBuildPage() {
+  // The window outlives its page by a few members: nothing of theirs may call back in here.
+  w_.ShellWatch = nullptr;
+  winGenerateSigned::SetNativeBuildSource(nullptr);
+  if (w_.thVersions) {
+    w_.thVersions->Kill();
+    w_.thVersions->StepFunction = nullptr;
+    w_.thVersions->UserInterfaceUpdate = nullptr;
+  }
+}
+
+std::string NativeBuildPage::L(const std::string &key, const std::string &fallback) const {
+  return Localize ? Localize(key, fallback) : fallback;
+}
+
+void NativeBuildPage::Dirty() {
+  if (!reading_ && MarkDirty)
+    MarkDirty();
+}
+
+void NativeBuildPage::Message(const std::string &key, const std::string &fallback) {
+  platform::MessageBox(L(key, fallback));
+}
+
+void NativeBuildPage::AddLog(const std::string &line) {
+  w_.OutputArea->AddText(line + "\n");
+  w_.OutputArea->ScrollToEnd();
+}
+
+std::optional<FolderItem> NativeBuildPage::Project(bool tell) {
+  auto p = NativeProjectFolder(w_.txtBuildDirectory->Text(), w_.txtAppName->Text());
+  if (!p && tell)
+    Message(kNativeProjectNotSetKey, kNativeProjectNotSetDefault);
+  return p;
+}
+
+void NativeBuildPage::Wire() {
+  auto &w = w_;
+  w.PushButton1->Pressed = [this] { PushButton1_Pressed(); };
+  w.pbPreCompileProject->Pressed = [this] { pbPreCompileProject_Pressed(); };
+  w.pbRunApp->Pressed = [this] { pbRunApp_Pressed(); };
+  w.pbSimulator->Pressed = [this] { pbSimulator_Pressed(); };
+  w.pbBuildApp->Pressed = [this] { pbBuildApp_Pressed(); };
+  w.pbBundleApp->Pressed = [this] { pbBundleApp_Pressed(); };
+  w.InputField->KeyDown = [this](const std::string &key) { return InputField_KeyDown(key); };
+  w.txtBuildDirectory->TextChanged = [this] { txtBuildDirectory_TextChanged(); };
+  w.lstAvailablePlugins->SelectionChanged = [this] { lstAvailablePlugins_SelectionChanged(); };
+  w.lstAvailablePlugins->DoublePressed = [this](int, int) { lstAvailablePlugins_DoublePressed(); };
+  w.lstAvailablePlugins->Opening = [this] { SortRows(*w_.lstAvailablePlugins); };
+  w.lstPluginsInUse->SelectionChanged = [this] { lstPluginsInUse_SelectionChanged(); };
+  w.lstPluginsInUse->DoublePressed = [this](int, int) { lstPluginsInUse_DoublePressed(); };
+  for (auto *list : {w.lstAvailablePlugins.get(), w.lstPluginsInUse.get()})
+    list->PaintCellBackground = [this, list](platform::Graphics &g, int row, int) {
+      return PaintPluginCellBackground(*list, g, row);
+    };
+  w.pbAdd->Pressed = [this] { pbAdd_Pressed(); };
+  w.pbRemove->Pressed = [this] { pbRemove_Pressed(); };
+  for (auto *box : {w.chkPlatforms0.get(), w.chkPlatforms1.get(), w.chkPlatforms2.get()})
+    box->ValueChanged = [this] { Dirty(); };
+  // The tick scrolls once after its append and trim; every other change scrolls at once.
+  w.OutputArea->TextChanged = [this] {
+    if (!inTick_)
+      w_.OutputArea->ScrollToEnd();
+  };
+  w.codeConfigEditor->TextChanged = [this] { codeConfigEditor_TextChanged(); };
+  w.segCodeEditor->Pressed = [this](int segment) { segCodeEditor_Pressed(segment); };
+  w.cmbPlatform->TextChanged = [this] { cmbPlatform_TextChanged(); };
+  // The two choosers keep their built height of 22 when the window opens, the height the page's
+  // layout is laid out and checked at.
+  w.cReloadConfigXML->MouseDown = [this](int, int) { return cReloadConfigXML_MouseDown(); };
+  w.cReloadConfigXML->SetMouseCursor(platform::MouseCursors::FingerPointer);
+  w.btnSaveConfig->Pressed = [this] { btnSaveConfig_Pressed(); };
+  w.plaFrameworksRequired->Opening = [this] {
+    w_.plaFrameworksRequired->SetFillColor(platform::IsDarkAppearance() ? Rgb(0x3C3C3C)
+                                                                        : Rgb(0xFFFFFF));
+  };
+  w.pbAdmin_AddPlugins->Pressed = [this] {
+    pbAdmin_AddPlugins_Pressed(platform::SpecialFolder::Documents().Child("zentavo-framework"));
+  };
+  w.PushButton2->Pressed = [this] {
+    auto rows = Rows(*w_.lstAvailablePlugins);
+    std::sort(rows.begin(), rows.end());
+    try {
+      platform::WriteFileAtomically(platform::SpecialFolder::Desktop().Child("libs.txt"),
+                                    platform::Join(rows, "\n"));
+    } catch (const platform::RuntimeException &) {
+      Message("ErrorWriting", "The file could not be written.");
+    }
+  };
+  w.ShellWatch = [this] { ShellTimer_Action(); };
+  // The tool windows the page opens.
+  w.pbAddCustomPlugin->Pressed = [] { ShowAddPlugin(); };
+  w.btnSignAPKAAB->Pressed = [] { winGenerateSigned::ShowFromBuildPage(); };
+  w.cmdInstallBaseNecessities->Pressed = [] { ShowPlatformDependencyTool(); };
+  w.btnLocalizer->Pressed = [] { winLocalizer()->Show(); };
+  w.btnWinHelper->Pressed = [] { ShowHelper(); };
+  winGenerateSigned::SetNativeBuildSource([this] {
+    return winGenerateSigned::NativeBuildFields{w_.txtBuildDirectory->Text(), w_.txtAppName->Text(),
+                                                w_.cmbPlatform->SelectedRowValue()};
+  });
+  if (w.thVersions) {
+    w.thVersions->StepFunction = [this] {
+      if (!probe_) {
+        probe_ = std::make_unique<ToolProbe>(ProbeTimeoutMs);
+        probe_->Start();
+      }
+      if (!probe_->Finished()) {
+        w_.thVersions->Sleep(50); // the answers come through the main loop meanwhile
+        return true;
+      }
+      w_.thVersions->AddUserInterfaceUpdate(probe_->Results());
+      return false;
+    };
+    w.thVersions->UserInterfaceUpdate = [this](const std::vector<platform::Thread::UIUpdate> &u) {
+      for (const auto &update : u) {
+        auto get = [&](const char *key) {
+          auto it = update.find(key);
+          return it == update.end() ? std::string() : it->second;
+        };
+        NodeVersion = get(ToolProbe::kNode);
+        NpmVersion = get(ToolProbe::kNpm);
+        JavaVersion = get(ToolProbe::kJava);
+        GradleVersion = get(ToolProbe::kGradle);
+        thVersions_UserInterfaceUpdate(get(ToolProbe::kSDK), get(ToolProbe::kCordova));
+      }
+    };
+  }
+}
+
+void NativeBuildPage::StartToolProbe() {
+  probe_.reset();
+  if (w_.thVersions)
+    w_.thVersions->Start();
+}
+
+void NativeBuildPage::thVersions_UserInterfaceUpdate(const std::string &sdkPath,
+                                                     const std::string &cordova) {
+  probed_ = true;
+  w_.lblAndroidSDKPath->SetText(L("AndroidSDKPath", "Android SDK Path: ") + sdkPath);
+  w_.lblCordovaVersion->SetText(L("CordovaVersion", "JS Compiler Version: ") + cordova);
+  AndroidPath = sdkPath;
+  CordovaVersion = cordova;
+  const bool missing = platform::Trim(sdkPath).empty() || platform::Trim(cordova).empty() ||
+                       cordova.find("'cordova' is not recognized") != std::string::npos ||
+                       cordova.find("bash: cordova: command not found") != std::string::npos;
+  w_.plaFrameworksRequired->SetVisible(missing);
+}
+
+bool NativeBuildPage::IssueCommand(const std::string &line, const std::string &program,
+                                   const std::string &kind) {
+  if (!program.empty() && FindShellProgram(program).empty()) {
+    AddLog(L("ToolNotFound", "Not found: ") + ToolDisplayName(program));
+    return false;
+  }
+  if (!shell_)
+    shell_ = std::make_unique<BuildShell>();
+  if (kind.empty())
+    shell_->WriteLine(line);
+  else
+    shell_->WriteMarkedLine(line, kind);
+  return true;
+}
+
+bool NativeBuildPage::InputField_KeyDown(const std::string &key) {
+  if (key != "\r" && key != "Return" && key != "KP_Enter")
+    return false;
+  if (!shell_)
+    shell_ = std::make_unique<BuildShell>();
+  shell_->WriteLine(w_.InputField->Text());
+  w_.InputField->SetText("");
+  return true;
+}
+
+void NativeBuildPage::ShellTimer_Action() {
+  if (!shell_)
+    return;
+  const size_t limit = static_cast<size_t>(std::max(OutputLimit, 1));
+  const std::string text = shell_->TakeOutput(limit);
+  if (!text.empty()) {
+    auto &area = *w_.OutputArea;
+    inTick_ = true;
+    platform::ScopeGuard scrolled([this] {
+      inTick_ = false;
+      w_.OutputArea->ScrollToEnd();
+    });
+    if (text.size() >= limit) {
+      // More arrived than the area keeps: only its end stays.
+      area.SetText(text);
+    } else {
+      area.AddText(text);
+      const int excess = area.CharacterCount() - OutputLimit;
+      if (excess > 0)
+        area.RemoveLeadingCharacters(excess);
+    }
+  }
+  for (const auto &m : shell_->TakeMarkers()) {
+    if (m.Kind == "android") {
+      // Straight into the status line: the window's SetStatus lets events run, and a tick must
+      // not start a nested loop.
+      w_.lStatus->SetText(m.Status == 0
+                              ? L("AndroidBuildFinished", "Android build finished")
+                              : L("AndroidBuildFailed", "Android build failed (exit status ") +
+                                    std::to_string(m.Status) + ")");
+    } else if (m.Kind == "create") {
+      CreateFinished(m.Status);
+    }
+  }
+}
+
+bool NativeBuildPage::MakeProjectandAddPlugins() {
+  auto p = Project(true);
+  if (!p)
+    return false;
+  if (platform::Trim(w_.txtAppVersion->Text()).empty())
+    w_.txtAppVersion->SetText("1.0.0");
+  if (!NativeAppVersion(w_.txtAppVersion->Text())) {
+    Message(kIncompatibleVersionKey, kIncompatibleVersionDefault);
+    return false;
+  }
+  std::vector<std::string> platforms;
+  if (w_.chkPlatforms0->Value())
+    platforms.push_back("android");
+  if (w_.chkPlatforms1->Value())
+    platforms.push_back("ios");
+  if (w_.chkPlatforms2->Value())
+    platforms.push_back("electron");
+  std::vector<std::string> skipped;
+  const auto line =
+      CreateProjectLine(FolderItem(w_.txtBuildDirectory->Text()), w_.txtAppName->Text(),
+                        w_.txtReverseDomain->Text(), platforms, Rows(*w_.lstPluginsInUse), skipped);
+  for (const auto &row : skipped)
+    AddLog(L("PluginRowSkipped", "Plug-in row left out (it cannot be split into words): ") + row);
+  return IssueCommand(line.Text, line.Program, "create");
+}
+
+void NativeBuildPage::PushButton1_Pressed() {
+  MakeProjectandAddPlugins();
+}
+
+void NativeBuildPage::pbPreCompileProject_Pressed() {
+  if (waitingForCreate_)
+    return; // the project is still being made: one run at a time
+  auto p = Project(true);
+  if (!p)
+    return;
+  if (w_.lstViews->RowCount() > 0)
+    w_.lstViews->SetSelectedRowIndex(0);
+  if (!p->Exists()) {
+    if (MakeProjectandAddPlugins())
+      waitingForCreate_ = true; // the rest follows the creation's marker
+    return;
+  }
+  CopySourceAndIcon();
+}
+
+void NativeBuildPage::CreateFinished(int status) {
+  if (!waitingForCreate_)
+    return;
+  waitingForCreate_ = false;
+  auto p = Project(false);
+  if (status != 0 || !p || !p->Child("config.xml").Exists()) {
+    Message(kNativeProjectNotCreatedKey, kNativeProjectNotCreatedDefault);
+    return;
+  }
+  CopySourceAndIcon();
+}
+
+bool NativeBuildPage::CopySourceAndIcon() {
+  auto p = Project(true);
+  if (!p)
+    return false;
+  if (!EmptyProjectWww(*p)) {
+    Message(kNativeProjectNotCreatedKey, kNativeProjectNotCreatedDefault);
+    return false;
+  }
+  bool generated = false;
+  {
+    BuildCordova = true;
+    platform::ScopeGuard reset([this] { BuildCordova = false; });
+    generated = GenerateWebApp && GenerateWebApp(p->Child("www"));
+  }
+  const std::string version = NativeAppVersion(w_.txtAppVersion->Text()).value_or("1.0.0");
+  if (SetConfigDetails(p->Child("config.xml"), w_.ApplicationName->Text(),
+                       w_.ApplicationDescription->Text(), version) != FileChange::Done)
+    Message("ConfigXMLUnreadable", "config.xml could not be read; its version was not changed.");
+  return generated;
+}
+
+void NativeBuildPage::SaveVersion() {
+  auto p = Project(false);
+  if (!p)
+    return;
+  const FolderItem config = p->Child("config.xml");
+  if (!config.Exists())
+    return;
+  const std::string version = platform::Trim(w_.txtAppVersion->Text());
+  const FileChange r = SetConfigVersion(config, version.empty() ? "1.0.0" : version);
+  if (r == FileChange::Unreadable)
+    Message("ConfigXMLUnreadable", "config.xml could not be read; its version was not changed.");
+  else if (r == FileChange::WriteFailed)
+    Message("ErrorWriting", "The file could not be written.");
+}
+
+void NativeBuildPage::ResetForNewProject() {
+  reading_ = true;
+  platform::ScopeGuard done([this] { reading_ = false; });
+  auto &inUse = *w_.lstPluginsInUse;
+  for (int i = 0; i < inUse.RowCount(); ++i)
+    w_.lstAvailablePlugins->AddRow(inUse.CellTextAt(i, 0));
+  inUse.RemoveAllRows();
+  SortRows(*w_.lstAvailablePlugins);
+  buildProjectConfigXML.clear();
+  buildProjectAndroidXML.clear();
+  buildProjectInfoPlist.clear();
+  w_.codeConfigEditor->SetText("");
+  w_.btnSaveConfig->SetEnabled(false);
+}
+
+void NativeBuildPage::NameMissingAndroidTools() {
+  if (!probed_)
+    return;
+  if (platform::Trim(JavaVersion).empty())
+    AddLog(L("ToolNotFound", "Not found: ") + "Java");
+  if (platform::Trim(GradleVersion).empty())
+    AddLog(L("ToolNotFound", "Not found: ") + "Gradle");
+  if (platform::Trim(AndroidPath).empty())
+    AddLog(L("ToolNotFound", "Not found: ") + "Android SDK");
+}
+
+void NativeBuildPage::pbRunApp_Pressed() {
+  auto p = Project(true);
+  if (!p)
+    return;
+  const std::string platformRow = w_.cmbPlatform->SelectedRowValue();
+  const auto line = RunLine(*p, platformRow);
+  if (FindShellProgram(line.Program).empty()) {
+    IssueCommand(line.Text, line.Program);
+    return;
+  }
+  if (platformRow == "Android")
+    NameMissingAndroidTools();
+  IssueCommand(ExportPathLine(), "");
+  IssueCommand(line.Text, line.Program);
+}
+
+void NativeBuildPage::pbSimulator_Pressed() {
+  pbRunApp_Pressed();
+}
+
+void NativeBuildPage::pbBuildApp_Pressed() {
+  auto p = Project(true);
+  if (!p)
+    return;
+  const std::string platformRow = w_.cmbPlatform->SelectedRowValue();
+  const auto line = BuildLine(*p, w_.pmBuildRelease->SelectedRowValue(), platformRow);
+  if (!line)
+    return;
+  if (FindShellProgram(line->Program).empty()) {
+    IssueCommand(line->Text, line->Program);
+    return;
+  }
+  const bool android = platformRow == "Android";
+  if (android) {
+    const FolderItem a = AndroidFolder(*p);
+    if (RaiseGradleSdkLevels(a) == FileChange::WriteFailed ||
+        CorrectGradle(a, AndroidPath) == FileChange::WriteFailed) {
+      Message("ErrorWriting", "The file could not be written.");
+      return;
+    }
+    NameMissingAndroidTools();
+  }
+  IssueCommand(ExportPathLine(), "");
+  IssueCommand(line->Text, line->Program, android ? "android" : "");
+}
+
+void NativeBuildPage::pbBundleApp_Pressed() {
+  auto p = Project(true);
+  if (!p)
+    return;
+  const FolderItem a = AndroidFolder(*p);
+  if (w_.cmbPlatform->SelectedRowValue() == "Android") {
+    if (CorrectGradle(a, AndroidPath) == FileChange::WriteFailed) {
+      Message("ErrorWriting", "The file could not be written.");
+      return;
+    }
+    NameMissingAndroidTools();
+  }
+  IssueCommand(BundleLine(a).Text, "", "android");
+}
+
+void NativeBuildPage::txtBuildDirectory_TextChanged() {
+  if (w_.txtBuildDirectory->Text().empty())
+    return;
+  auto p = Project(false);
+  if (!p || !p->IsFolder())
+    return;
+  reading_ = true;
+  platform::ScopeGuard done([this] { reading_ = false; });
+  const auto c = ReadNativeProject(*p, w_.txtAppName->Text());
+  if (c.ConfigXML) {
+    buildProjectConfigXML = *c.ConfigXML;
+    w_.codeConfigEditor->SetText(*c.ConfigXML);
+  }
+  auto &inUse = *w_.lstPluginsInUse;
+  auto &available = *w_.lstAvailablePlugins;
+  for (const auto &name : c.Plugins) {
+    bool present = false;
+    for (int i = 0; i < inUse.RowCount(); ++i)
+      present = present || PackageName(inUse.CellTextAt(i, 0)) == name;
+    if (!present)
+      inUse.AddRow(name);
+    for (int i = available.RowCount() - 1; i >= 0; --i)
+      if (PackageName(available.CellTextAt(i, 0)) == name)
+        available.RemoveRowAt(i);
+  }
+  if (c.Android)
+    w_.chkPlatforms0->SetValue(true);
+  if (c.AndroidManifest)
+    buildProjectAndroidXML = *c.AndroidManifest;
+  if (c.IOS)
+    w_.chkPlatforms1->SetValue(true);
+  if (c.InfoPlist)
+    buildProjectInfoPlist = *c.InfoPlist;
+  if (c.Electron)
+    w_.chkPlatforms2->SetValue(true);
+}
+
+void NativeBuildPage::lstAvailablePlugins_SelectionChanged() {
+  w_.pbAdd->SetEnabled(w_.lstAvailablePlugins->SelectedRowIndex() >= 0);
+}
+
+void NativeBuildPage::lstPluginsInUse_SelectionChanged() {
+  w_.pbRemove->SetEnabled(w_.lstPluginsInUse->SelectedRowIndex() >= 0);
+}
+
+void NativeBuildPage::MovePlugin(platform::ListBox &from, platform::ListBox &to, bool dirty) {
+  const int row = from.SelectedRowIndex();
+  if (row < 0)
+    return;
+  const std::string text = from.CellTextAt(row, 0);
+  from.RemoveRowAt(row);
+  to.AddRow(text);
+  SortRows(to);
+  SortRows(from);
+  if (dirty)
+    Dirty();
+}
+
+void NativeBuildPage::lstAvailablePlugins_DoublePressed() {
+  MovePlugin(*w_.lstAvailablePlugins, *w_.lstPluginsInUse, false);
+}
+
+void NativeBuildPage::lstPluginsInUse_DoublePressed() {
+  const int row = w_.lstPluginsInUse->SelectedRowIndex();
+  if (row >= 0)
+    w_.lstPluginsInUse->EditCellAt(row, 0);
+}
+
+void NativeBuildPage::pbAdd_Pressed() {
+  MovePlugin(*w_.lstAvailablePlugins, *w_.lstPluginsInUse, true);
+}
+
+void NativeBuildPage::pbRemove_Pressed() {
+  MovePlugin(*w_.lstPluginsInUse, *w_.lstAvailablePlugins, true);
+}
+
+bool NativeBuildPage::PaintPluginCellBackground(platform::ListBox &list, platform::Graphics &g,
+                                                int row) {
+  if (platform::IsDarkAppearance())
+    return true;
+  if (row != list.SelectedRowIndex() || row < 0) {
+    g.SetDrawingColor(Rgb(0xD1D7DF));
+    g.FillRectangle(-1, -1, g.Width() + 1, g.Height() + 1);
+  } else if (g.Width() > 0 && g.Height() > 0) {
+    auto pic = QRVGraphicsRoutines::DrawVerticalGradient(Rgb(0x578FD3), Rgb(0x275AAF), g.Width(),
+                                                         g.Height());
+    g.DrawPicture(*pic, 0, 0);
+  }
+  return true;
+}
+
+void NativeBuildPage::cmbPlatform_TextChanged() {
+  auto &w = w_;
+  const std::string text = w.cmbPlatform->Text();
+  auto enable = [&](bool v, bool withBundle) {
+    w.pbRunApp->SetEnabled(v);
+    w.pbBuildApp->SetEnabled(v);
+    w.pbSimulator->SetEnabled(v);
+    if (withBundle)
+      w.pbBundleApp->SetEnabled(v);
+  };
+  if (text == "Android") {
+    w.pbSimulator->SetVisible(true);
+    enable(true, true);
+    w.lblPlatformNotAvailable->SetVisible(false);
+  } else if (text == "iOS") {
+    // Nothing builds for iOS on this system.
+    w.pbSimulator->SetVisible(true);
+    enable(false, true);
+    w.lblPlatformNotAvailable->SetVisible(true);
+  } else if (text == "Electron") {
+    w.pbRunApp->SetEnabled(true);
+    w.pbBuildApp->SetEnabled(true);
+    w.pbSimulator->SetVisible(false);
+    w.lblPlatformNotAvailable->SetVisible(false);
+  } else {
+    enable(false, false);
+    w.lblPlatformNotAvailable->SetVisible(false);
+  }
+  const int index = w.cmbPlatform->SelectedRowIndex();
+  if (index >= 0 && index < w.ppPlatformBuilds->PanelCount())
+    w.ppPlatformBuilds->SetSelectedPanelIndex(index);
+}
+
+void NativeBuildPage::codeConfigEditor_TextChanged() {
+  const std::string text = w_.codeConfigEditor->Text();
+  switch (w_.segCodeEditor->SelectedSegmentIndex()) {
+  case 0:
+    buildProjectConfigXML = text;
+    break;
+  case 1:
+    buildProjectAndroidXML = text;
+    break;
+  case 2:
+    buildProjectInfoPlist = text;
+    break;
+  default:
+    break;
+  }
+  Dirty();
+  w_.btnSaveConfig->SetEnabled(!platform::Trim(text).empty());
+}
+
+void NativeBuildPage::segCodeEditor_Pressed(int segment) {
+  if (segment != 0)
+    return;
+  reading_ = true; // showing the stored text again changes nothing in the project
+  platform::ScopeGuard done([this] { reading_ = false; });
+  w_.codeConfigEditor->SetText(buildProjectConfigXML);
+}
+
+bool NativeBuildPage::cReloadConfigXML_MouseDown() {
+  auto p = Project(true);
+  if (!p)
+    return false;
+  const auto c = ReadNativeProject(*p, w_.txtAppName->Text());
+  if (!c.ConfigXML)
+    return false; // the editor keeps what it holds
+  reading_ = true;
+  platform::ScopeGuard done([this] { reading_ = false; });
+  buildProjectConfigXML = platform::ReplaceLineEndings(*c.ConfigXML);
+  w_.codeConfigEditor->SetText(buildProjectConfigXML);
+  return false;
+}
+
+void NativeBuildPage::btnSaveConfig_Pressed() {
+  auto p = Project(true);
+  if (!p)
+    return;
+  const std::string text = platform::ReplaceLineEndings(w_.codeConfigEditor->Text());
+  if (!ReplaceExistingFile(p->Child("config.xml"), text)) {
+    Message("ErrorWriting", "The file could not be written.");
+    return;
+  }
+  buildProjectConfigXML = w_.codeConfigEditor->Text();
+  Message("ConfigSaved", "Config.xml Saved Successfully");
+}
+
+void NativeBuildPage::pbAdmin_AddPlugins_Pressed(const FolderItem &frameworkFolder) {
+  if (pluginViews_)
+    return; // a run is under way
+  pluginViews_ = std::make_shared<PluginViews>();
+  pluginViews_->folder = frameworkFolder.Child("platforms").Child("cordova").Child("plugins");
+  for (int i = 0; i < w_.lstPluginsInUse->RowCount(); ++i)
+    pluginViews_->names.push_back(
+        PackageName(platform::ReplaceAll(w_.lstPluginsInUse->CellTextAt(i, 0), "*", "")));
+  NextPluginView();
+}
+
+void NativeBuildPage::NextPluginView() {
+  auto run = pluginViews_;
+  while (run->next < run->names.size()) {
+    const size_t index = run->next++;
+    const std::string name = run->names[index];
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos) {
+      AddLog(L("PluginNameSkipped", "Skipped (not a package name): ") + name);
+      continue;
+    }
+    run->shell = std::make_unique<platform::Shell>();
+    run->shell->SetMode(platform::ExecuteMode::Asynchronous);
+    run->shell->Completed = [this, run, name, index] {
+      if (run->shell->ExitCode() == 0) {
+        try {
+          run->folder.CreateFolderRecursive();
+          platform::WriteFileAtomically(run->folder.Child(name + ".json"), run->shell->Result());
+        } catch (const platform::RuntimeException &) {
+          AddLog(L("ErrorWriting", "The file could not be written.") + " " + name);
+        }
+      }
+      AddLog(name + " " + std::to_string(index));
+      // Deferred: the shell that called us must not be destroyed inside its own callback.
+      platform::Timer::CallLater(0, [this, run] {
+        if (pluginViews_ == run)
+          NextPluginView();
+      });
+    };
+    try {
+      run->shell->Execute({"npm", "view", name, "--json"});
+      return;
+    } catch (const platform::RuntimeException &) {
+      AddLog(L("ToolNotFound", "Not found: ") + "npm");
+    }
+  }
+  pluginViews_.reset();
+  platform::MessageBox("Done writing plugin list");
+}
+
+void winMain::WireNativeBuildPage() {
+  NativeBuild = std::make_shared<NativeBuildPage>(*this);
+  NativeBuild->MarkDirty = [this] { SetIsDirty(true); };
+  NativeBuild->Wire();
+}
+
+void InstallNativeBuildPage() {
+  winMain::AddPartWiring([](winMain &w) { w.WireNativeBuildPage(); });
+}

@@ -1,0 +1,113 @@
+#pragma once
+// What the build page's controls do: the Cordova project's creation, run, build and bundle lines
+// for the one build shell, its output, the plug-in lists, the project's "config.xml" and the
+// tool probe. The main window owns one and wires it at construction (WireNativeBuildPage).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/io/FolderItem.h"
+
+class winMain;
+class BuildShell;
+class ToolProbe;
+namespace platform {
+class Graphics;
+class ListBox;
+} // namespace platform
+
+class NativeBuildPage {
+public:
+  explicit NativeBuildPage(winMain &window);
+  ~NativeBuildPage();
+
+  // Binds every handler of the page to its control.
+  void Wire();
+
+  // What the generator, the shell and the project model provide; unset, each does nothing
+  // (GenerateWebApp then fails the pre-compile step).
+  std::function<bool(const platform::FolderItem &www)> GenerateWebApp; // reads BuildCordova
+  std::function<void()> MarkDirty;
+  std::function<std::string(const std::string &key, const std::string &fallback)> Localize;
+  // Milliseconds each tool of the probe may take.
+  int ProbeTimeoutMs = 10000;
+
+  // The state the other parts of the window read.
+  bool BuildCordova = false;
+  std::string AndroidPath, CordovaVersion, NodeVersion, NpmVersion, JavaVersion, GradleVersion;
+  std::string buildProjectConfigXML, buildProjectAndroidXML, buildProjectInfoPlist;
+  // The most text the output area keeps (its end).
+  int OutputLimit = 2 * 1024 * 1024;
+
+  // Handlers, by control and event.
+  void PushButton1_Pressed();
+  void pbPreCompileProject_Pressed();
+  void pbRunApp_Pressed();
+  void pbSimulator_Pressed();
+  void pbBuildApp_Pressed();
+  void pbBundleApp_Pressed();
+  bool InputField_KeyDown(const std::string &key);
+  void ShellTimer_Action();
+  void txtBuildDirectory_TextChanged();
+  void lstAvailablePlugins_SelectionChanged();
+  void lstAvailablePlugins_DoublePressed();
+  void lstPluginsInUse_SelectionChanged();
+  void lstPluginsInUse_DoublePressed();
+  void pbAdd_Pressed();
+  void pbRemove_Pressed();
+  bool PaintPluginCellBackground(platform::ListBox &list, platform::Graphics &g, int row);
+  void cmbPlatform_TextChanged();
+  void codeConfigEditor_TextChanged();
+  void segCodeEditor_Pressed(int segment);
+  bool cReloadConfigXML_MouseDown();
+  void btnSaveConfig_Pressed();
+  void pbAdmin_AddPlugins_Pressed(const platform::FolderItem &frameworkFolder);
+  void thVersions_UserInterfaceUpdate(const std::string &sdkPath, const std::string &cordova);
+
+  // The creation of the project: checks, then one marked line; false when refused.
+  bool MakeProjectandAddPlugins();
+  // Empties "www", generates the app into it and stamps "config.xml".
+  bool CopySourceAndIcon();
+  // Stamps the app version into "config.xml" (after a project save).
+  void SaveVersion();
+  // The reset for another project: every plug-in in use back to the available list, the
+  // configuration texts and the editor emptied, its save button disabled; no change is marked.
+  void ResetForNewProject();
+  // Writes a line into the build shell when its program is there; false (with a line in the
+  // output) when it is missing. kind: a marker after the line ("" for none).
+  bool IssueCommand(const std::string &line, const std::string &program,
+                    const std::string &kind = "");
+  void AddLog(const std::string &line);
+  // Starts the tool probe on thVersions.
+  void StartToolProbe();
+
+  BuildShell *Shell() const { return shell_.get(); }
+  bool PreCompileWaiting() const { return waitingForCreate_; }
+
+private:
+  std::optional<platform::FolderItem> Project(bool tell);
+  std::string L(const std::string &key, const std::string &fallback) const;
+  void Dirty();
+  void Message(const std::string &key, const std::string &fallback);
+  void NameMissingAndroidTools();
+  void MovePlugin(platform::ListBox &from, platform::ListBox &to, bool dirty);
+  void NextPluginView();
+  void CreateFinished(int status);
+
+  winMain &w_;
+  std::unique_ptr<BuildShell> shell_;
+  std::unique_ptr<ToolProbe> probe_;
+  bool waitingForCreate_ = false;
+  bool reading_ = false; // the reader fills the page: no change is the user's
+  bool probed_ = false;
+  bool inTick_ = false; // the timer's own change of the output area
+  // The plug-in list writer's queue.
+  struct PluginViews;
+  std::shared_ptr<PluginViews> pluginViews_;
+};
+
+// Makes every main window built from now on wire its native build page (once; later calls change
+// nothing).
+void InstallNativeBuildPage();

@@ -1,0 +1,532 @@
+// The native build page of the main window driven through its controls' events, with stand-ins
+// of the build tools first on the path and a private home: which commands ran where and with
+// which words, what the page refuses, what it reads from and writes to the project, and what the
+// output area and the plug-in lists show.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "editor/control/CodeEditField.h"
+#include "mainwindow/native/NativeBuildPage.h"
+#include "mainwindow/shell/winMain.h"
+#include "native/BuildShell.h"
+#include "native/standins/StandIns.h"
+#include "platform/core/Text.h"
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/ComboBox.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/PagePanel.h"
+#include "platform/gui/PixelChecks.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/gui/PushButton.h"
+#include "platform/gui/Rectangle.h"
+#include "platform/gui/ScriptedAnswers.h"
+#include "platform/gui/SegmentedButton.h"
+#include "platform/gui/TextArea.h"
+#include "platform/gui/TextField.h"
+#include "platform/gui/WindowShot.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/BinaryStream.h"
+#include "signing/winGenerateSigned.h"
+#include "testing/TestSupport.h"
+
+using platform::FolderItem;
+using platform::ScriptedAnswers;
+using platform::testing::ProcessEvents;
+
+namespace {
+
+const std::string kNotSet =
+    "Set the app name and an existing build folder in the application settings first.";
+
+void Write(const FolderItem &f, const std::string &text) {
+  f.Parent().CreateFolderRecursive();
+  platform::WriteFileAtomically(f, text);
+}
+
+class NativeBuildPageTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ::testing::InitRuntimeOnce();
+    platform::testing::PrepareToolkitForTests();
+    ScriptedAnswers::Reset();
+    ScriptedAnswers::SetResponder([this](const platform::AskedQuestion &q) {
+      messages.push_back(q.Message);
+      ScriptedAnswers::Answer ok;
+      ok.Kind = ScriptedAnswers::Answer::Kinds::Button;
+      return ok;
+    });
+    bin = WriteStandIns(tools.Item());
+    path.emplace("PATH", bin + ":" + std::string(std::getenv("PATH")));
+    InstallNativeBuildPage();
+    window = std::make_shared<winMain>();
+    page = window->NativeBuild.get();
+    page->MarkDirty = [this] { dirty = true; };
+    build = home.Item().Child("build dir");
+    build.CreateFolder();
+  }
+  void TearDown() override {
+    if (window && window->IsOpen())
+      window->Close();
+    window.reset();
+    ScriptedAnswers::Reset();
+    ProcessEvents();
+  }
+  void SetProject(const std::string &name, const std::string &folder) {
+    window->txtAppName->SetText(name);
+    window->txtReverseDomain->SetText("com.example.app");
+    window->txtBuildDirectory->SetText(folder);
+  }
+  FolderItem P() const { return build.Child("My App"); }
+  std::vector<StandInCall> Calls() const { return ReadStandInCalls(tools.Item()); }
+  // Waits for the shell's stand-ins to have logged n calls and the timer to have shown them.
+  bool WaitForCalls(size_t n) {
+    return ::testing::RunLoopUntil([&] { return Calls().size() >= n; }, 20000);
+  }
+  std::string Output() const { return window->OutputArea->Text(); }
+  bool WaitForOutput(const std::string &text) {
+    return ::testing::RunLoopUntil([&] { return Output().find(text) != std::string::npos; }, 20000);
+  }
+  // A project as cordova would leave it.
+  void MakeProject() {
+    Write(P().Child("config.xml"),
+          "<?xml version=\"1.0\"?>\n<widget id=\"com.example.app\" version=\"1.0.0\">\n"
+          "    <name>My App</name>\n</widget>\n");
+    P().Child("www").CreateFolder();
+  }
+  void ChoosePlatform(const std::string &row) {
+    for (int i = 0; i < window->cmbPlatform->RowCount(); ++i)
+      if (window->cmbPlatform->RowValueAt(i) == row)
+        window->cmbPlatform->SetSelectedRowIndex(i);
+    window->cmbPlatform->SetText(row);
+  }
+
+  ::testing::IsolatedHome home;
+  ::testing::TempFolder tools;
+  std::string bin;
+  std::optional<::testing::ScopedEnv> path;
+  ::testing::ScopedEnv resources{"ZENTAVO_RESOURCES", ZS_SOURCE_DIR "/resources"};
+  std::shared_ptr<winMain> window;
+  NativeBuildPage *page = nullptr;
+  FolderItem build;
+  std::vector<std::string> messages;
+  bool dirty = false;
+};
+
+} // namespace
+
+TEST_F(NativeBuildPageTest, GenerateRunsCreateAddsAndLiteralPluginWordsInTheBuildFolder) {
+  SetProject("My App", build.NativePath());
+  window->chkPlatforms1->SetValue(false);
+  window->chkPlatforms2->SetValue(true);
+  for (const char *row : {"cordova-plugin-device",
+                          "cordova-plugin-facebook4 --variable APP_ID=\"123456789\" --variable "
+                          "APP_NAME=\"myApplication\"",
+                          "x;touch p", "$(id)", "a'b"})
+    window->lstPluginsInUse->AddRow(row);
+  window->PushButton1->Pressed();
+  ASSERT_TRUE(WaitForCalls(3)) << Output();
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].Folder, build.NativePath());
+  EXPECT_EQ(calls[0].Args,
+            (std::vector<std::string>{"create", "My App", "com.example.app", "My App"}));
+  EXPECT_EQ(calls[1].Folder, P().NativePath());
+  EXPECT_EQ(calls[1].Args, (std::vector<std::string>{"platform", "add", "android", "electron"}));
+  EXPECT_EQ(calls[2].Args, (std::vector<std::string>{
+                               "plugin", "add", "cordova-plugin-device", "cordova-plugin-facebook4",
+                               "--variable", "APP_ID=123456789", "--variable",
+                               "APP_NAME=myApplication", "x;touch", "p", "$(id)", "a'b"}));
+  for (const auto &c : calls)
+    EXPECT_TRUE(c.Program == "cordova") << c.Program;
+  EXPECT_EQ(window->txtAppVersion->Text(), "1.0.0");
+  // The end marker is read but never shown.
+  ::testing::RunLoopUntil([&] { return page->Shell()->TakeMarkers().empty() && false; }, 600);
+  EXPECT_EQ(Output().find('\x1e'), std::string::npos);
+  EXPECT_EQ(Output().find("printf"), std::string::npos);
+}
+
+TEST_F(NativeBuildPageTest, VersionOfTwoOrFourPartsIsRefusedBeforeAnythingRuns) {
+  SetProject("My App", build.NativePath());
+  for (const char *version : {"1.2", "1.2.3.4"}) {
+    messages.clear();
+    window->txtAppVersion->SetText(version);
+    window->PushButton1->Pressed();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("MajorVersion (.) MinorVersion"), std::string::npos);
+  }
+  ::testing::RunLoopFor(300);
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_FALSE(page->Shell());
+}
+
+TEST_F(NativeBuildPageTest, EveryCommandAndWriteRefusesWithoutAUsableProjectFolder) {
+  Write(build.Child("..").Child("www").Child("sentinel"), "s");
+  Write(build.Child("www").Child("sentinel"), "s");
+  const std::pair<std::string, std::string> cases[] = {
+      {"", build.NativePath()},    {"..", build.NativePath()},
+      {"a/b", build.NativePath()}, {"My App", ""},
+      {"My App", "build dir"},     {"My App", build.NativePath() + "/none"}};
+  for (const auto &[name, folder] : cases) {
+    SCOPED_TRACE(name + " in " + folder);
+    SetProject(name, folder);
+    ChoosePlatform("Android");
+    messages.clear();
+    window->PushButton1->Pressed();
+    window->pbPreCompileProject->Pressed();
+    window->pbRunApp->Pressed();
+    window->pbBuildApp->Pressed();
+    window->pbBundleApp->Pressed();
+    window->btnSaveConfig->Pressed();
+    EXPECT_EQ(messages, std::vector<std::string>(6, kNotSet));
+  }
+  ::testing::RunLoopFor(300);
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_FALSE(page->Shell());
+  EXPECT_TRUE(build.Child("www").Child("sentinel").Exists());
+  EXPECT_TRUE(build.Parent().Child("www").Child("sentinel").Exists());
+}
+
+TEST_F(NativeBuildPageTest, PreCompileWaitsForTheCreationThenFillsWwwWithCordovaFlagOnlyAround) {
+  ::testing::ScopedEnv slow{"STANDIN_SLEEP", std::string("1")};
+  SetProject("My App", build.NativePath());
+  window->chkPlatforms1->SetValue(false);
+  window->ApplicationName->SetText("My App");
+  window->ApplicationDescription->SetText("Desc & more");
+  int generated = 0;
+  bool flagDuring = false;
+  page->GenerateWebApp = [&](const FolderItem &www) {
+    ++generated;
+    flagDuring = page->BuildCordova;
+    Write(www.Child("index.html"), "<script src=\"cordova.js\"></script>");
+    return true;
+  };
+  window->pbPreCompileProject->Pressed();
+  EXPECT_TRUE(page->PreCompileWaiting());
+  window->pbPreCompileProject->Pressed(); // ignored while the project is being made
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return generated > 0; }, 30000)) << Output();
+  ::testing::RunLoopFor(300);
+  EXPECT_EQ(generated, 1);
+  EXPECT_TRUE(flagDuring);
+  EXPECT_FALSE(page->BuildCordova);
+  const std::string index = platform::ReadFileBytes(P().Child("www").Child("index.html"));
+  EXPECT_NE(index.find("cordova.js"), std::string::npos);
+  const std::string config = platform::ReadFileBytes(P().Child("config.xml"));
+  EXPECT_NE(config.find("<description>Desc &amp; more</description>"), std::string::npos);
+  EXPECT_NE(config.find("version=\"1.0.0\""), std::string::npos);
+  size_t creates = 0;
+  for (const auto &c : Calls())
+    creates += !c.Args.empty() && c.Args[0] == "create";
+  EXPECT_EQ(creates, 1u);
+}
+
+TEST_F(NativeBuildPageTest, PreCompileAfterAFailedCreationRefusesAndEmptiesNothing) {
+  ::testing::ScopedEnv fail{"STANDIN_EXIT", std::string("1")};
+  SetProject("My App", build.NativePath());
+  Write(build.Child("www").Child("sentinel"), "s");
+  bool generated = false;
+  page->GenerateWebApp = [&](const FolderItem &) { return generated = true; };
+  window->pbPreCompileProject->Pressed();
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !page->PreCompileWaiting(); }, 20000));
+  EXPECT_FALSE(generated);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "The native project could not be created; see the build output.");
+  EXPECT_TRUE(build.Child("www").Child("sentinel").Exists());
+}
+
+TEST_F(NativeBuildPageTest, RunAndBuildLinesPerPlatformAndReleaseRowInTheProject) {
+  SetProject("My App", build.NativePath());
+  MakeProject();
+  const FolderItem android = P().Child("platforms").Child("android");
+  Write(android.Child("build.gradle"),
+        "a\ndefaultTargetSdkVersion=29\ndefaultCompileSdkVersion=29\nb=29\n");
+  page->thVersions_UserInterfaceUpdate(" /opt/sdk ", "12.0.0");
+  ChoosePlatform("Android");
+  window->pbRunApp->Pressed();
+  window->pmBuildRelease->SetSelectedRowIndex(1); // "--prod --release"
+  window->pbBuildApp->Pressed();
+  ChoosePlatform("Electron");
+  window->pmBuildRelease->SetSelectedRowIndex(0);
+  window->pbBuildApp->Pressed();
+  window->pbRunApp->Pressed();
+  ASSERT_TRUE(WaitForCalls(4)) << Output();
+  const auto calls = Calls();
+  const std::vector<std::vector<std::string>> expected = {
+      {"run", "android"},
+      {"build", "--prod", "--release", "android"},
+      {"build", "--debug", "electron"},
+      {"run", "electron"}};
+  ASSERT_EQ(calls.size(), expected.size());
+  for (size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(calls[i].Args, expected[i]);
+    EXPECT_EQ(calls[i].Folder, P().NativePath());
+  }
+  EXPECT_EQ(platform::ReadFileBytes(android.Child("build.gradle")),
+            "a\ndefaultTargetSdkVersion=30\ndefaultCompileSdkVersion=30\nb=29\n");
+  EXPECT_EQ(platform::ReadFileBytes(android.Child("local.properties")), "sdk.dir=/opt/sdk\n");
+  ASSERT_TRUE(::testing::RunLoopUntil(
+      [&] { return window->lStatus->Text() == "Android build finished"; }, 20000));
+}
+
+TEST_F(NativeBuildPageTest, BundleRunsGradlewInTheAndroidFolderAndReportsItsStatus) {
+  SetProject("My App", build.NativePath());
+  MakeProject();
+  const FolderItem android = P().Child("platforms").Child("android");
+  android.CreateFolderRecursive();
+  FolderItem(bin).Child("gradlew").CopyTo(android.Child("gradlew"));
+  ChoosePlatform("Android");
+  ::testing::ScopedEnv fail{"STANDIN_EXIT", std::string("3")};
+  window->pbBundleApp->Pressed();
+  ASSERT_TRUE(WaitForCalls(1));
+  EXPECT_EQ(Calls()[0].Program, "gradlew");
+  EXPECT_EQ(Calls()[0].Args, std::vector<std::string>{"bundle"});
+  EXPECT_EQ(Calls()[0].Folder, android.NativePath());
+  EXPECT_FALSE(android.Child("build.gradle").Exists());
+  ASSERT_TRUE(::testing::RunLoopUntil(
+      [&] { return window->lStatus->Text() == "Android build failed (exit status 3)"; }, 20000));
+}
+
+TEST_F(NativeBuildPageTest, MissingCordovaWritesNothingAndMissingAndroidToolsAreNamed) {
+  SetProject("My App", build.NativePath());
+  MakeProject();
+  FolderItem(bin).Child("cordova").Remove();
+  ChoosePlatform("Android");
+  window->pbRunApp->Pressed();
+  EXPECT_NE(Output().find("Not found: Cordova"), std::string::npos);
+  EXPECT_FALSE(page->Shell());
+  // With cordova back, a probe that found no Java, Gradle or SDK names them and runs anyway.
+  WriteStandIns(tools.Item());
+  page->JavaVersion = page->GradleVersion = "";
+  page->thVersions_UserInterfaceUpdate("", "12.0.0");
+  window->pbRunApp->Pressed();
+  for (const char *tool : {"Not found: Java", "Not found: Gradle", "Not found: Android SDK"})
+    EXPECT_NE(Output().find(tool), std::string::npos) << tool;
+  ASSERT_TRUE(WaitForCalls(1));
+}
+
+TEST_F(NativeBuildPageTest, ProbeShowsVersionsAndHidesThePlacardOnlyWhenAllIsThere) {
+  ::testing::ScopedEnv sdk{"ANDROID_SDK_ROOT", std::string("/opt/sdk")};
+  ::testing::ScopedEnv home2{"ANDROID_HOME", std::nullopt};
+  page->ProbeTimeoutMs = 5000;
+  window->plaFrameworksRequired->SetVisible(true);
+  page->StartToolProbe();
+  ASSERT_TRUE(::testing::RunLoopUntil(
+      [&] { return window->lblCordovaVersion->Text() != "JS Compiler Version: -"; }, 20000));
+  EXPECT_EQ(window->lblCordovaVersion->Text(), "JS Compiler Version: 12.0.0\n");
+  EXPECT_EQ(window->lblAndroidSDKPath->Text(), "Android SDK Path: /opt/sdk");
+  EXPECT_FALSE(window->plaFrameworksRequired->Visible());
+  EXPECT_EQ(page->AndroidPath, "/opt/sdk");
+  // No cordova and a hanging gradle: the labels still come, the placard shows.
+  FolderItem(bin).Child("cordova").Remove();
+  ::testing::ScopedEnv hang{"STANDIN_GRADLE_HANG", std::string("1")};
+  page->ProbeTimeoutMs = 300;
+  page->StartToolProbe();
+  ASSERT_TRUE(::testing::RunLoopUntil(
+      [&] { return window->lblCordovaVersion->Text() == "JS Compiler Version: "; }, 20000));
+  EXPECT_TRUE(window->plaFrameworksRequired->Visible());
+  EXPECT_EQ(page->GradleVersion, "");
+}
+
+TEST_F(NativeBuildPageTest, ReaderFillsThePageOnceAndLeavesTheProjectClean) {
+  MakeProject();
+  for (const char *p : {"a", "b"})
+    P().Child("plugins").Child(p).CreateFolderRecursive();
+  Write(P().Child("plugins").Child("fetch.json"), "{}");
+  for (const char *p : {"android", "ios", "electron"})
+    P().Child("platforms").Child(p).CreateFolderRecursive();
+  window->lstAvailablePlugins->AddRow("a");
+  window->chkPlatforms0->SetValue(false);
+  window->chkPlatforms1->SetValue(false);
+  dirty = false;
+  SetProject("My App", build.NativePath());
+  window->txtBuildDirectory->SetText("");
+  window->txtBuildDirectory->SetText(build.NativePath());
+  std::vector<std::string> inUse;
+  for (int i = 0; i < window->lstPluginsInUse->RowCount(); ++i)
+    inUse.push_back(window->lstPluginsInUse->CellTextAt(i, 0));
+  EXPECT_EQ(inUse, (std::vector<std::string>{"a", "b"}));
+  for (int i = 0; i < window->lstAvailablePlugins->RowCount(); ++i)
+    EXPECT_NE(window->lstAvailablePlugins->CellTextAt(i, 0), "a");
+  EXPECT_TRUE(window->chkPlatforms0->Value() && window->chkPlatforms1->Value() &&
+              window->chkPlatforms2->Value());
+  EXPECT_NE(window->codeConfigEditor->Text().find("<name>My App</name>"), std::string::npos);
+  window->segCodeEditor->Pressed(0);
+  window->cReloadConfigXML->MouseDown(1, 1);
+  EXPECT_FALSE(dirty);
+  window->codeConfigEditor->SetText("<widget/>"); // the user's edit is a change
+  EXPECT_TRUE(dirty);
+}
+
+TEST_F(NativeBuildPageTest, SaveConfigReplacesOnlyAnExistingFileAndSaveVersionOnlyTheAttribute) {
+  SetProject("My App", build.NativePath());
+  window->codeConfigEditor->SetText("<widget/>");
+  window->btnSaveConfig->Pressed(); // no project yet
+  EXPECT_EQ(messages.back(), "The file could not be written.");
+  EXPECT_EQ(window->codeConfigEditor->Text(), "<widget/>");
+  MakeProject();
+  window->codeConfigEditor->SetText("<widget version=\"1.0.0\"><name>X</name></widget>\n");
+  window->btnSaveConfig->Pressed();
+  EXPECT_EQ(messages.back(), "Config.xml Saved Successfully");
+  const FolderItem config = P().Child("config.xml");
+  EXPECT_EQ(platform::ReadFileBytes(config), "<widget version=\"1.0.0\"><name>X</name></widget>\n");
+  window->txtAppVersion->SetText("2.0.1");
+  page->SaveVersion();
+  EXPECT_EQ(platform::ReadFileBytes(config), "<widget version=\"2.0.1\"><name>X</name></widget>\n");
+  Write(config, "<widget version=\"1\"><name>");
+  messages.clear();
+  page->SaveVersion();
+  EXPECT_EQ(messages,
+            std::vector<std::string>{"config.xml could not be read; its version was not changed."});
+  EXPECT_EQ(platform::ReadFileBytes(config), "<widget version=\"1\"><name>");
+}
+
+TEST_F(NativeBuildPageTest, CommandFieldTalksToOneBashThatRestartsAfterExit) {
+  window->Show();
+  ProcessEvents();
+  auto type = [&](const std::string &line) {
+    window->InputField->SetText(line);
+    EXPECT_TRUE(window->InputField->KeyDown("Return"));
+    EXPECT_EQ(window->InputField->Text(), "");
+  };
+  EXPECT_FALSE(window->InputField->KeyDown("a"));
+  type("cd " + build.ShellPath());
+  type("pwd");
+  ASSERT_TRUE(WaitForOutput(build.NativePath() + "\n")) << Output();
+  EXPECT_EQ(Output().find("cd "), std::string::npos); // no echo
+  type("exit");
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !page->Shell()->IsRunning(); }));
+  type("printf 'x\\342\\202'; sleep 0.6; printf '\\254y\\n'");
+  ASSERT_TRUE(WaitForOutput("x\xE2\x82\xACy\n")) << Output();
+  if (const char *dir = std::getenv("ZS_TEST_SHOTS")) {
+    window->TabPanel2->SetSelectedPanelIndex(2);
+    window->plaFrameworksRequired->SetVisible(false); // as once the probe found the tools
+    ProcessEvents();
+    platform::testing::WindowShot(*window)->Save(FolderItem(dir).Child("native-shell.png"));
+  }
+  EXPECT_EQ(page->Shell()->Starts(), 2);
+}
+
+TEST_F(NativeBuildPageTest, OutputKeepsItsEndWithinTheLimit) {
+  page->OutputLimit = 1000;
+  page->IssueCommand("for i in $(seq 1 500); do echo line$i; done", "");
+  ASSERT_TRUE(WaitForOutput("line500\n"));
+  EXPECT_LE(window->OutputArea->CharacterCount(), 1000);
+  EXPECT_EQ(Output().find("line1\n"), std::string::npos);
+}
+
+TEST_F(NativeBuildPageTest, PluginsMoveSortedAndOnlyButtonsMarkTheProjectChanged) {
+  auto &available = *window->lstAvailablePlugins;
+  auto &inUse = *window->lstPluginsInUse;
+  EXPECT_FALSE(window->pbAdd->Enabled());
+  const int row = 110; // somewhere in the middle
+  const std::string moved = available.CellTextAt(row, 0);
+  const int before = available.RowCount();
+  available.SetSelectedRowIndex(row);
+  EXPECT_TRUE(window->pbAdd->Enabled());
+  available.DoublePressed(row, 0);
+  EXPECT_FALSE(dirty);
+  ASSERT_EQ(inUse.RowCount(), 1);
+  EXPECT_EQ(inUse.CellTextAt(0, 0), moved);
+  EXPECT_EQ(available.RowCount(), before - 1);
+  available.SetSelectedRowIndex(0);
+  const std::string first = available.CellTextAt(0, 0);
+  window->pbAdd->Pressed();
+  EXPECT_TRUE(dirty);
+  EXPECT_EQ(inUse.CellTextAt(0, 0), first); // sorted: "aerogear..." before "cordova..."
+  window->pbAdd->Pressed();                 // nothing selected now: nothing happens
+  EXPECT_EQ(inUse.RowCount(), 2);
+  dirty = false;
+  inUse.SetSelectedRowIndex(1);
+  EXPECT_TRUE(window->pbRemove->Enabled());
+  window->pbRemove->Pressed();
+  EXPECT_TRUE(dirty);
+  EXPECT_EQ(available.RowCount(), before - 1);
+  for (int i = 1; i < available.RowCount(); ++i)
+    ASSERT_LE(platform::CompareCI(available.CellTextAt(i - 1, 0), available.CellTextAt(i, 0)), 0);
+  // The reset for another project puts the one left back, sorted, and marks nothing.
+  dirty = false;
+  window->codeConfigEditor->SetText("<widget/>");
+  dirty = false;
+  page->ResetForNewProject();
+  EXPECT_EQ(inUse.RowCount(), 0);
+  EXPECT_EQ(available.RowCount(), before);
+  EXPECT_EQ(available.CellTextAt(0, 0), first);
+  EXPECT_EQ(window->codeConfigEditor->Text(), "");
+  EXPECT_EQ(page->buildProjectConfigXML, "");
+  EXPECT_FALSE(window->btnSaveConfig->Enabled());
+  EXPECT_FALSE(dirty);
+}
+
+TEST_F(NativeBuildPageTest, PlatformChoiceSetsButtonsNoticeAndPage) {
+  struct Case {
+    const char *text;
+    bool run, build, bundle, simVisible, notice;
+    int pageIndex;
+  } cases[] = {{"Android", true, true, true, true, false, 1},
+               {"iOS", false, false, false, true, true, 2},
+               {"Electron", true, true, false, false, false, 3},
+               {"Select a Platform", false, false, false, false, false, 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    ChoosePlatform(c.text);
+    EXPECT_EQ(window->pbRunApp->Enabled(), c.run);
+    EXPECT_EQ(window->pbBuildApp->Enabled(), c.build);
+    if (std::string(c.text) != "Electron") { // Electron leaves the bundle button as it was
+      EXPECT_EQ(window->pbBundleApp->Enabled(), c.bundle);
+    }
+    EXPECT_EQ(window->pbSimulator->Visible(), c.simVisible);
+    EXPECT_EQ(window->lblPlatformNotAvailable->Visible(), c.notice);
+    EXPECT_EQ(window->ppPlatformBuilds->SelectedPanelIndex(), c.pageIndex);
+  }
+  // Typed text that is no row disables running and keeps the page.
+  window->cmbPlatform->SetText("Windows");
+  EXPECT_FALSE(window->pbRunApp->Enabled());
+}
+
+TEST_F(NativeBuildPageTest, PluginListsPaintGreyRowsAndABlueSelectedRow) {
+  window->SetBounds(20, 20, 1518, 910);
+  window->Show();
+  window->TabPanel2->SetSelectedPanelIndex(2);
+  window->lstAvailablePlugins->SetSelectedRowIndex(1);
+  ProcessEvents();
+  auto &list = *window->lstAvailablePlugins;
+  const auto grey = platform::testing::Near(platform::Color::RGB(0xD1, 0xD7, 0xDF), 6);
+  ASSERT_TRUE(platform::testing::WaitForPixels(list, grey, 2000));
+  auto pic = platform::testing::RenderControl(list);
+  const auto cell = list.CellBoundsAt(1, 0);
+  // The selected row's gradient: 275AAF at its top, lighter down to 578FD3.
+  const auto top = pic->PixelAt(cell.Left + cell.Width / 2, cell.Top + 1);
+  const auto bottom = pic->PixelAt(cell.Left + cell.Width / 2, cell.Top + cell.Height - 2);
+  EXPECT_TRUE(platform::testing::Near(platform::Color::RGB(0x27, 0x5A, 0xAF), 12)(top));
+  EXPECT_TRUE(platform::testing::Near(platform::Color::RGB(0x57, 0x8F, 0xD3), 12)(bottom));
+  if (const char *dir = std::getenv("ZS_TEST_SHOTS")) // to look at the page by eye
+    platform::testing::WindowShot(*window)->Save(FolderItem(dir).Child("native-page.png"));
+}
+
+TEST_F(NativeBuildPageTest, AddPlgsWritesOneFilePerSucceedingPackageAndSkipsPaths) {
+  ::testing::ScopedEnv fail{"STANDIN_NPM_FAIL", std::string("b")};
+  for (const char *row : {"a* --variable X=1", "../x", "b"})
+    window->lstPluginsInUse->AddRow(row);
+  const FolderItem framework = home.Item().Child("framework");
+  page->pbAdmin_AddPlugins_Pressed(framework);
+  ASSERT_TRUE(::testing::RunLoopUntil(
+      [&] { return !messages.empty() && messages.back() == "Done writing plugin list"; }, 20000));
+  const FolderItem plugins = framework.Child("platforms").Child("cordova").Child("plugins");
+  EXPECT_EQ(platform::ReadFileBytes(plugins.Child("a.json")), "{\"name\": \"a\"}\n");
+  EXPECT_FALSE(plugins.Child("b.json").Exists());
+  EXPECT_FALSE(framework.Child("platforms").Child("cordova").Child("x.json").Exists());
+  EXPECT_NE(Output().find("Skipped (not a package name): ../x"), std::string::npos);
+  EXPECT_NE(Output().find("a 0\n"), std::string::npos);
+}
+
+TEST_F(NativeBuildPageTest, SigningReadsThePageWhileItLives) {
+  SetProject("My App", build.NativePath());
+  ChoosePlatform("Android");
+  const auto fields = winGenerateSigned::CurrentNativeBuild();
+  EXPECT_EQ(fields.BuildDirectory, build.NativePath());
+  EXPECT_EQ(fields.AppName, "My App");
+  EXPECT_EQ(fields.Platform, "Android");
+  window.reset();
+  EXPECT_EQ(winGenerateSigned::CurrentNativeBuild().AppName, "");
+}

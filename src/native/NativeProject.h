@@ -1,0 +1,59 @@
+#pragma once
+// Where the Cordova project lives and the lines the build shell is given for it. Every path and
+// every word that came from the user goes in single-quoted; a line is only ever built for a
+// project folder that passed NativeProjectFolder.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/io/FolderItem.h"
+
+// The message every command and write gives instead of running while the folder is not usable.
+extern const char *const kNativeProjectNotSetKey;     // "NativeProjectNotSet"
+extern const char *const kNativeProjectNotSetDefault; // its English text
+extern const char *const kNativeProjectNotCreatedKey;
+extern const char *const kNativeProjectNotCreatedDefault;
+extern const char *const kIncompatibleVersionKey;
+extern const char *const kIncompatibleVersionDefault;
+
+// The project folder: appName inside buildDirectory, when the build folder is an existing
+// absolute folder and the name one path component; none otherwise.
+std::optional<platform::FolderItem> NativeProjectFolder(const std::string &buildDirectory,
+                                                        const std::string &appName);
+
+// "1.0.0" for a blank version, the trimmed version when it has exactly three parts split by ".",
+// none otherwise.
+std::optional<std::string> NativeAppVersion(const std::string &version);
+
+// One line for the build shell, and the program it needs on the path.
+struct ShellLine {
+  std::string Text;
+  std::string Program;
+};
+
+// The words of a row (a plug-in with its options, or a release row such as "--prod --release"),
+// each single-quoted; none when the row cannot be split (an unclosed quote, a line end).
+std::optional<std::vector<std::string>> QuotedRowWords(const std::string &row);
+
+// cd B && cordova create N I N && cd P && cordova platform add ... && cordova plugin add ...;
+// the adds are left out when they would be empty. Rows that cannot be split are left out and
+// named in skipped.
+ShellLine CreateProjectLine(const platform::FolderItem &buildFolder, const std::string &appName,
+                            const std::string &identifier,
+                            const std::vector<std::string> &platforms,
+                            const std::vector<std::string> &pluginRows,
+                            std::vector<std::string> &skipped);
+// The line that puts /usr/local/bin at the end of the shell's path.
+std::string ExportPathLine();
+ShellLine RunLine(const platform::FolderItem &project, const std::string &platformRow);
+// None when the release row cannot be split.
+std::optional<ShellLine> BuildLine(const platform::FolderItem &project,
+                                   const std::string &releaseRow, const std::string &platformRow);
+ShellLine BundleLine(const platform::FolderItem &androidFolder);
+platform::FolderItem AndroidFolder(const platform::FolderItem &project);
+
+// Where the build shell finds a program: its own path with /usr/local/bin after it (the export
+// line's), so that a check names the tool the line will really run. Empty when missing.
+std::string FindShellProgram(const std::string &program);
+// The name a missing program is reported by ("Cordova", "Gradle").
+std::string ToolDisplayName(const std::string &program);

@@ -1,0 +1,59 @@
+#include "native/standins/StandIns.h"
+
+#include <sys/stat.h>
+
+#include "platform/core/Text.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/BinaryStream.h"
+
+using platform::FolderItem;
+
+namespace {
+// Fields split by US (0x1f) so that blanks and quotes in arguments survive the log.
+const char *kScript = R"(#!/bin/bash
+log=@LOG@
+name=${0##*/}
+{ printf '%s\037%s' "$name" "$PWD"; for a in "$@"; do printf '\037%s' "$a"; done; printf '\036'; } >> "$log"
+if [ "$name" = cordova ]; then
+  [ -n "$STANDIN_SLEEP" ] && sleep "$STANDIN_SLEEP"
+  if [ "$1" = -v ]; then echo "${STANDIN_CORDOVA_VERSION:-12.0.0}"; fi
+  if [ "$1" = create ] && [ "${STANDIN_EXIT:-0}" = 0 ]; then
+    mkdir -p "$2/www" && printf '<?xml version="1.0"?>\n<widget id="%s" version="1.0.0">\n    <name>%s</name>\n</widget>\n' "$3" "$4" > "$2/config.xml"
+  fi
+fi
+if [ "$name" = npm ]; then [ "$2" = "$STANDIN_NPM_FAIL" ] && exit 1; echo "{\"name\": \"$2\"}"; fi
+if [ "$name" = gradle ] && [ -n "$STANDIN_GRADLE_HANG" ]; then sleep 30; fi
+exit "${STANDIN_EXIT:-0}"
+)";
+} // namespace
+
+std::string WriteStandIns(const FolderItem &folder) {
+  const FolderItem bin = folder.Child("bin");
+  bin.CreateFolder();
+  const std::string script =
+      platform::ReplaceAll(kScript, "@LOG@", folder.Child("calls.log").ShellPath());
+  for (const char *name : {"cordova", "npm", "node", "java", "gradle", "gradlew", "touch", "id"}) {
+    const FolderItem f = bin.Child(name);
+    platform::WriteFileAtomically(f, script);
+    ::chmod(f.NativePath().c_str(), 0755);
+  }
+  return bin.NativePath();
+}
+
+std::vector<StandInCall> ReadStandInCalls(const FolderItem &folder) {
+  std::vector<StandInCall> calls;
+  const FolderItem log = folder.Child("calls.log");
+  if (!log.Exists())
+    return calls;
+  for (const auto &record : platform::Split(platform::ReadFileBytes(log), "\x1e")) {
+    if (record.empty())
+      continue;
+    auto fields = platform::Split(record, "\x1f");
+    StandInCall c;
+    c.Program = fields.size() > 0 ? fields[0] : "";
+    c.Folder = fields.size() > 1 ? fields[1] : "";
+    c.Args.assign(fields.begin() + std::min<size_t>(2, fields.size()), fields.end());
+    calls.push_back(c);
+  }
+  return calls;
+}
