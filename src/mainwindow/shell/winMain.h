@@ -318,6 +318,8 @@ public:
   bool cSaveAppAsSingleInterface3_MouseDown(int x, int y);
   // Binds the handlers above to the controls of those names that exist.
   void BindShellHandlers();
+  // The wiring of the views pane, the wizards and the code dialogs (src/mainwindow/integration).
+  std::shared_ptr<class MainWindowIntegration> Integration;
 
 private:
   void CreateControls0();
