@@ -10,6 +10,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Picture.h"
 #include "platform/io/TextStream.h"
+#include "views/ViewOperations.h"
 #include "wizards/WizardHost.h"
 
 using platform::FolderItem;
@@ -49,15 +50,8 @@ std::vector<std::string> SubFolderNames(const FolderItem &folder) {
 }
 
 std::string CodeFileViewName(const std::string &fileName) {
-  std::string name = fileName;
-  size_t dot = name.find('.');
-  if (dot != std::string::npos)
-    name.erase(dot);
-  name = platform::Trim(name);
-  size_t blank = name.find(' ');
-  if (blank != std::string::npos)
-    name[blank] = '_';
-  return platform::Lowercase(name);
+  // The import's own rule, so that the conflict check names the views the import makes.
+  return ViewOperations::ViewNameFromFileName(fileName);
 }
 
 bool IsViewPartFile(const std::string &fileName) {

@@ -177,7 +177,8 @@ TEST(ViewTemplate, FolderNamesAndViewNamesOfFiles) {
        std::vector<std::pair<std::string, std::string>>{{"About Us.html", "about_us"},
                                                         {"index.js", "index"},
                                                         {" Main  Page .page", "main_ page"},
-                                                        {"a.b.css", "a"},
+                                                        {"a.b.css", "a.b"},
+                                                        {"memo.", "memo"},
                                                         {"noext", "noext"}})
     EXPECT_EQ(CodeFileViewName(file), view) << file;
   EXPECT_TRUE(IsViewPartFile("x.JS"));
