@@ -68,6 +68,32 @@ protected:
     integration->Pane()->SelectView(static_cast<int>(w->Project->Views.lstViews.size()) - 1);
   }
 
+  // Runs action; the first window titled title that shows meanwhile is seen (checked by check,
+  // which may be empty) and closed. Whether one showed, and whether it was modal.
+  std::pair<bool, bool>
+  ClosedWhenShown(const std::string &title, const std::function<void()> &action,
+                  const std::function<void(platform::DesktopWindow &)> &check = {}) {
+    bool seen = false, modal = false;
+    platform::Timer poll;
+    poll.SetPeriod(50);
+    poll.Action = [&] {
+      for (const auto &window : platform::DesktopWindow::Windows())
+        if (!seen && window->Visible() && window->Title() == title) {
+          seen = true;
+          modal = window->IsModal();
+          if (check)
+            check(*window);
+          window->Close();
+        }
+    };
+    poll.SetRunMode(platform::Timer::RunModes::Multiple);
+    action();
+    // A window that is not modal shows after the action has returned.
+    ::testing::RunLoopUntil([&] { return seen; }, 20000);
+    poll.SetRunMode(platform::Timer::RunModes::Off);
+    return {seen, modal};
+  }
+
   std::shared_ptr<class winMain> w;
   MainWindowIntegration *integration = nullptr;
 };
@@ -140,29 +166,16 @@ TEST_F(Integration, NewViewWindowAddsAViewThatTheViewsListShows) {
 TEST_F(Integration, FileNewProjectClearsTheViewsAndShowsTheWelcomeWindowModally) {
   AddView("home", "<p></p>", "");
   w->SetIsDirty(false);
-  bool seen = false, modal = false;
-  std::string title;
-  platform::Timer poll;
-  poll.SetPeriod(50);
-  poll.Action = [&] {
-    for (const auto &window : platform::DesktopWindow::Windows())
-      if (auto welcome = std::dynamic_pointer_cast<winNewProject>(window);
-          welcome && welcome->Visible() && !seen) {
-        seen = true;
-        modal = welcome->IsModal();
-        title = welcome->Title();
+  auto [seen, modal] = ClosedWhenShown(
+      "Welcome to Zentavo Studio", [&] { w->FileNewProject_Action(); },
+      [&](platform::DesktopWindow &welcome) {
+        EXPECT_NE(dynamic_cast<winNewProject *>(&welcome), nullptr);
         // The list of views is already empty behind it.
         EXPECT_TRUE(ListedViews().empty());
-        SaveShot(*welcome, "winMain-new-project-welcome");
-        welcome->Close();
-      }
-  };
-  poll.SetRunMode(platform::Timer::RunModes::Multiple);
-  w->FileNewProject_Action();
-  poll.SetRunMode(platform::Timer::RunModes::Off);
+        SaveShot(welcome, "winMain-new-project-welcome");
+      });
   EXPECT_TRUE(seen);
   EXPECT_TRUE(modal);
-  EXPECT_EQ(title, "Welcome to Zentavo Studio");
   EXPECT_TRUE(w->Project->Views.lstViews.empty());
   EXPECT_FALSE(w->cmdRemoveView->Enabled());
 }
@@ -245,19 +258,28 @@ TEST_F(Integration, ViewsPaneFollowsAProjectOpenedFromAFile) {
   EXPECT_FALSE(w->IsDirty());
 
   // File > New Project empties the list again (the welcome window closed as it comes).
-  platform::Timer poll;
-  poll.SetPeriod(50);
-  poll.Action = [&] {
-    for (const auto &window : platform::DesktopWindow::Windows())
-      if (auto welcome = std::dynamic_pointer_cast<winNewProject>(window);
-          welcome && welcome->Visible())
-        welcome->Close();
-  };
-  poll.SetRunMode(platform::Timer::RunModes::Multiple);
-  w->FileNewProject_Action();
-  poll.SetRunMode(platform::Timer::RunModes::Off);
+  EXPECT_TRUE(
+      ClosedWhenShown("Welcome to Zentavo Studio", [&] { w->FileNewProject_Action(); }).first);
   EXPECT_TRUE(ListedViews().empty());
   EXPECT_EQ(w->txtViewName->Text(), "");
+}
+
+TEST_F(Integration, PageButtonsOpenTheirDialogs) {
+  struct Case {
+    std::shared_ptr<platform::PushButton> button;
+    std::string title;
+    bool modal;
+  };
+  for (const Case &c :
+       std::vector<Case>{{w->pbAddCustomPlugin, "Add Custom Cordova Plugin", true},
+                         {w->btnWinHelper, "Help Generator", false},
+                         {w->btnLocalizer, "Zentavo Application Localization Tool", false}}) {
+    SCOPED_TRACE(c.title);
+    ASSERT_NE(c.button, nullptr);
+    auto [seen, modal] = ClosedWhenShown(c.title, [&] { c.button->Pressed(); });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(modal, c.modal);
+  }
 }
 
 } // namespace
