@@ -248,6 +248,16 @@ void MainWindowIntegration::AttachViewsPane() {
   w.txtCode->KeyUp = Chained<const std::string &>(w.txtCode->KeyUp, keyUp);
   w.Resized = resized;
   w.ViewsPaneHandlers = pane_;
+  // The window's own CodeTypeFlag, which other parts read, follows the pane's.
+  auto followFlag = [&w, pane = std::weak_ptr<ViewsPane>(pane_)] {
+    if (auto p = pane.lock())
+      w.CodeTypeFlag = p->CodeTypeFlag;
+  };
+  w.CodeView->ObjectSelected = Chained<const QRVAdvancedCanvas::ObjectPtr &>(
+      w.CodeView->ObjectSelected,
+      [followFlag](const QRVAdvancedCanvas::ObjectPtr &) { followFlag(); });
+  w.Project->Views.SelectionChanged = Chained<>(w.Project->Views.SelectionChanged, followFlag);
+  followFlag();
 
   pane_->LocalizeString = [&w](const std::string &key, const std::string &fallback) {
     return w.KQLocalize ? w.KQLocalize->LocalizeString(key, fallback) : fallback;

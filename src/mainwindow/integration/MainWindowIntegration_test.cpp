@@ -178,6 +178,7 @@ TEST_F(Integration, FileNewProjectClearsTheViewsAndShowsTheWelcomeWindowModally)
   EXPECT_TRUE(modal);
   EXPECT_TRUE(w->Project->Views.lstViews.empty());
   EXPECT_FALSE(w->cmdRemoveView->Enabled());
+  EXPECT_EQ(w->CodeTypeFlag, "") << "no view, no part";
 }
 
 TEST_F(Integration, ClipManagerSaveRebuildsTheMainClipListThroughTheHost) {
@@ -208,6 +209,7 @@ TEST_F(Integration, AddEventHandlersPutsTheStubIntoTheViewsScript) {
   // The script tab, then the element.
   w->CodeView->SelectObject(1);
   ASSERT_EQ(integration->Pane()->CodeTypeFlag, "_Scripts");
+  EXPECT_EQ(w->CodeTypeFlag, "_Scripts");
   ASSERT_TRUE(pt::WaitForRows(*w->lbObjects));
   int row = -1;
   for (int i = 0; i < w->lbObjects->RowCount(); ++i)
