@@ -138,9 +138,10 @@ public:
   void SetCreateControlName(const std::string &name) override { w_.CreateControlName = name; }
   void SetCreateControlProps(std::vector<std::pair<std::string, std::string>> props) override {
     auto map = std::make_shared<platform::CIMap<std::string>>();
-    for (auto &[name, value] : props)
-      map->emplace(name, std::move(value));
+    for (const auto &[name, value] : props)
+      map->emplace(name, value);
     w_.CreateControlProps = map;
+    integration_.CreateControlPropsInOrder = std::move(props);
   }
   std::vector<std::string> PluginsInUse() const override {
     std::vector<std::string> rows;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class winMain;
 class ViewsPane;
@@ -32,6 +34,9 @@ public:
   // The toolbox's selected control and a control's ".props" text (resources pane; unset: none).
   std::function<std::string()> SelectedControlName;
   std::function<std::string(const std::string &control)> ControlPropertiesText;
+  // What Add Element handed back last, in the dialog's row order (the window's
+  // CreateControlProps holds the same values keyed by name, so without that order).
+  std::vector<std::pair<std::string, std::string>> CreateControlPropsInOrder;
 
   std::shared_ptr<ViewsPane> Pane() const { return pane_; }
   std::shared_ptr<WizardHost> Wizards() const { return wizards_; }

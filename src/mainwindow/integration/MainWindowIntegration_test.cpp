@@ -111,6 +111,14 @@ TEST_F(Integration, WiresOnceAndRegistersTheWindowAsEveryHost) {
   ASSERT_NE(parts, nullptr);
   EXPECT_EQ(parts->SelectedViewName(), "home");
   EXPECT_EQ(parts->CodeTypeFlag(), "_Code");
+  // Add Element's results reach the window's two members, and the order is kept beside them.
+  dialogs->SetCreateControlName("Button");
+  dialogs->SetCreateControlProps({{"zeta", "1"}, {"Alpha", "2"}});
+  EXPECT_EQ(w->CreateControlName, "Button");
+  ASSERT_NE(w->CreateControlProps, nullptr);
+  EXPECT_EQ(w->CreateControlProps->at("alpha"), "2");
+  EXPECT_EQ(integration->CreateControlPropsInOrder,
+            (std::vector<std::pair<std::string, std::string>>{{"zeta", "1"}, {"Alpha", "2"}}));
   // A second install keeps one set of hooks: a second opening wires the same single time.
   MainWindowIntegration::Install();
   ShellHooks::Current().WireIntegration(*w);
