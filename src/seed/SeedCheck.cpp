@@ -1,5 +1,7 @@
 #include "seed/SeedCheck.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <regex>
@@ -263,6 +265,7 @@ std::vector<SeedFault> SeedCheck::Run() {
   CheckLocalization();
   CheckHelp();
   CheckManifest();
+  CheckBuiltTemplates();
   RunScripts();
   return faults_;
 }
@@ -1291,6 +1294,52 @@ void SeedCheck::CheckManifest() {
   std::optional<std::string> stamp = platform::Trim(Read("framework.version"));
   if (stamp->empty() || stamp->find_first_not_of("0123456789") != std::string::npos)
     Fault("framework.version", 1, "W5", "is not a whole number");
+}
+
+// X1: the app each template gives, as the studio builds it, runs its scripts and has a manifest
+// that reads as JSON.
+void SeedCheck::CheckBuiltTemplates() {
+  if (!BuildTemplate || !IsFolder("templates"))
+    return;
+  for (const std::string &category : Entries("templates")) {
+    if (!IsFolder("templates/" + category))
+      continue;
+    for (const std::string &name : Entries("templates/" + category)) {
+      const std::string dir = "templates/" + category + "/" + name;
+      if (!IsFolder(dir))
+        continue;
+      BuiltApp app;
+      try {
+        app = BuildTemplate(seed_.Child("templates").Child(category).Child(name));
+      } catch (const std::exception &e) {
+        Fault(dir, 0, "X1", std::string("the app could not be built: ") + e.what());
+        continue;
+      }
+      if (nlohmann::json::parse(app.manifest, nullptr, false).is_discarded())
+        Fault(dir, 0, "X1", "the built app's manifest is no JSON");
+      for (const std::string &script : InlineScripts(app.page))
+        QueueScript(dir, "X1", script);
+    }
+  }
+}
+
+std::vector<std::string> InlineScripts(const std::string &page) {
+  std::vector<std::string> scripts;
+  const std::string lower = platform::Lowercase(page);
+  size_t at = 0;
+  while ((at = lower.find("<script", at)) != std::string::npos) {
+    const size_t open = lower.find('>', at);
+    if (open == std::string::npos)
+      break;
+    // The element ends at the first closing tag, wherever it stands in the code.
+    const size_t close = lower.find("</script", open);
+    if (close == std::string::npos)
+      break;
+    if (lower.substr(at, open - at).find(" src") == std::string::npos)
+      scripts.push_back(page.substr(open + 1, close - open - 1));
+    at = close;
+  }
+  return scripts;
 }
 
 } // namespace seed

@@ -38,6 +38,12 @@ public:
   std::map<std::string, std::string> PinnedPackages;
   // Rows of the built-in plug-in list that clips may name; empty skips that part of K3.
   std::set<std::string> KnownPlugins;
+  // The app a template gives: its files through the views' import, then the generator's page
+  // and manifest (src/seed/apps, above this library); unset skips X1.
+  struct BuiltApp {
+    std::string page, manifest;
+  };
+  std::function<BuiltApp(const platform::FolderItem &templateFolder)> BuildTemplate;
 
   // Runs every rule; the faults in the order found.
   std::vector<SeedFault> Run();
@@ -68,6 +74,7 @@ private:
   void CheckLocalization();
   void CheckHelp();
   void CheckManifest();
+  void CheckBuiltTemplates();
   void RunScripts();
 
   // Markup rules (C7 / T5 / K2) on one text; the file names the faults.
@@ -93,5 +100,9 @@ private:
   std::set<std::string> onsUses_; // "ons-x" elements and "ons.x.y" calls in shipped content
   std::map<std::string, std::pair<std::string, std::string>> fixedMarkers_; // marker -> (css, file)
 };
+
+// The texts of a page's script elements that carry their code (no src), cut where the page's
+// parser ends each element.
+std::vector<std::string> InlineScripts(const std::string &page);
 
 } // namespace seed

@@ -5,12 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 
 #include "app/QuendorSettings.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/BinaryStream.h"
 #include "seed/SeedMarkup.h"
+#include "seed/apps/TemplateApp.h"
 #include "testing/TestSupport.h"
 
 using platform::FolderItem;
@@ -70,6 +73,11 @@ SeedCheck Checker(const FolderItem &seedFolder, const FolderItem &help) {
     ini.Save();
     return platform::ReadFileBytes(file);
   };
+  check.BuildTemplate = [seedFolder](const FolderItem &templateFolder) {
+    testing::TempFolder served;
+    seed::TemplateApp app = seed::BuildTemplateApp(seedFolder, templateFolder, served.Item());
+    return SeedCheck::BuiltApp{app.page, app.manifest};
+  };
   return check;
 }
 
@@ -112,8 +120,8 @@ TEST(SeedCheck, MakeSeedReproducesTheSeedByteForByte) {
   FolderItem out = scratch.Child("seed");
   platform::Shell shell;
   shell.SetTimeout(300000);
-  shell.Execute(
-      {"python3", std::string(ZS_SOURCE_DIR) + "/scripts/make-seed", "--out", out.NativePath()});
+  shell.Execute({"python3", std::string(ZS_SOURCE_DIR) + "/scripts/make-seed", "--out",
+                 out.NativePath(), "--template-app", TEMPLATE_APP});
   ASSERT_EQ(shell.ExitCode(), 0) << shell.Result();
   EXPECT_NE(shell.Result().find("default libraries"), std::string::npos) << shell.Result();
   std::vector<std::string> shipped = Files(SourceSeed());
@@ -241,6 +249,44 @@ TEST(SeedCheck, EachPlantedFaultIsCaughtByItsOwnRule) {
     EXPECT_TRUE(caught) << "expected " << c.rule << " at " << c.file << "; got:\n"
                         << Listed(faults);
   }
+}
+
+TEST(SeedCheck, TheBuiltAppOfEachTemplateMustRunAndHaveAManifest) {
+  if (!HaveNode())
+    GTEST_SKIP() << "nodejs is not installed";
+  testing::TempFolder dir;
+  FolderItem bad = dir.Child("seed");
+  SourceSeed().CopyTo(bad);
+  // Fine as a script file of its own, but in the built page the string ends the script element.
+  const std::string login = "templates/Forms/Login";
+  Write(bad, login + "/tmp/login.js",
+        Read(bad, login + "/tmp/login.js") + "\nvar closing = \"</script>\";\n");
+  SeedCheck check = Checker(bad, FolderItem());
+  // A template whose app cannot be built, and one whose manifest is cut short.
+  auto build = check.BuildTemplate;
+  check.BuildTemplate = [build](const FolderItem &t) {
+    if (t.Name() == "Charts")
+      throw platform::IOException("the disk is full");
+    SeedCheck::BuiltApp app = build(t);
+    if (t.Name() == "Settings")
+      app.manifest.resize(app.manifest.size() / 2);
+    return app;
+  };
+  std::vector<SeedFault> faults = check.Run();
+  std::map<std::string, std::vector<std::string>> x1;
+  for (const SeedFault &f : faults) {
+    // The planted file no longer has its manifest's hash; the template's own rules find it fine.
+    if (f.rule == "W5" && f.file == login + "/tmp/login.js")
+      continue;
+    EXPECT_TRUE(f.rule == "X1") << f.Text();
+    if (f.rule == "X1")
+      x1[f.file].push_back(f.message);
+  }
+  ASSERT_EQ(x1.size(), 3u) << Listed(faults);
+  EXPECT_NE(x1[login].front().find("does not parse"), std::string::npos) << x1[login].front();
+  EXPECT_NE(x1["templates/Dashboard/Charts"].front().find("the disk is full"), std::string::npos);
+  EXPECT_EQ(x1["templates/Forms/Settings"],
+            std::vector<std::string>{"the built app's manifest is no JSON"});
 }
 
 TEST(SeedMarkup, ReadsTheRestrictedMarkupAndNamesItsFaults) {

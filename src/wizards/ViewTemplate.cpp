@@ -1,5 +1,7 @@
 #include "wizards/ViewTemplate.h"
 
+#include "generate/IconSet.h"
+
 #include <algorithm>
 #include <set>
 
@@ -10,6 +12,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Picture.h"
 #include "platform/io/TextStream.h"
+#include "views/ViewOperations.h"
 #include "wizards/WizardHost.h"
 
 using platform::FolderItem;
@@ -49,15 +52,8 @@ std::vector<std::string> SubFolderNames(const FolderItem &folder) {
 }
 
 std::string CodeFileViewName(const std::string &fileName) {
-  std::string name = fileName;
-  size_t dot = name.find('.');
-  if (dot != std::string::npos)
-    name.erase(dot);
-  name = platform::Trim(name);
-  size_t blank = name.find(' ');
-  if (blank != std::string::npos)
-    name[blank] = '_';
-  return platform::Lowercase(name);
+  // The import's own rule, so that the conflict check names the views the import makes.
+  return ViewOperations::ViewNameFromFileName(fileName);
 }
 
 bool IsViewPartFile(const std::string &fileName) {
@@ -187,21 +183,6 @@ TemplateImportResult ImportViewTemplate(const FolderItem &templateFolder, Wizard
   if (result.Changed)
     host.SetIsDirty();
   return result;
-}
-
-std::shared_ptr<platform::Picture> ThumbnailImage(const std::shared_ptr<platform::Picture> &picture,
-                                                  int size) {
-  if (!picture || size < 1)
-    return nullptr;
-  int w = picture->Width(), h = picture->Height();
-  int tw = size, th = size;
-  if (w >= h)
-    th = std::max(1, static_cast<int>(static_cast<double>(h) * size / w + 0.5));
-  else
-    tw = std::max(1, static_cast<int>(static_cast<double>(w) * size / h + 0.5));
-  auto thumb = std::make_shared<platform::Picture>(tw, th);
-  thumb->Graphics().DrawPicture(*picture, 0, 0, tw, th);
-  return thumb;
 }
 
 std::shared_ptr<platform::Picture> AssetThumbnail(const std::string &bytes) {

@@ -73,8 +73,5 @@ struct TemplateImportResult {
 TemplateImportResult ImportViewTemplate(const platform::FolderItem &templateFolder,
                                         WizardHost &host);
 
-// A new picture whose longer side is size, the other keeping the aspect ratio; nullptr for none.
-std::shared_ptr<platform::Picture> ThumbnailImage(const std::shared_ptr<platform::Picture> &picture,
-                                                  int size);
 // An asset's 20-pixel picture: its thumbnail, or the thumbnail of the picture "file".
 std::shared_ptr<platform::Picture> AssetThumbnail(const std::string &bytes);

@@ -2,6 +2,8 @@
 // the view-template reader and import over a headless project.
 #include <gtest/gtest.h>
 
+#include "generate/IconSet.h"
+
 #include <unistd.h>
 
 #include <fstream>
@@ -177,7 +179,8 @@ TEST(ViewTemplate, FolderNamesAndViewNamesOfFiles) {
        std::vector<std::pair<std::string, std::string>>{{"About Us.html", "about_us"},
                                                         {"index.js", "index"},
                                                         {" Main  Page .page", "main_ page"},
-                                                        {"a.b.css", "a"},
+                                                        {"a.b.css", "a.b"},
+                                                        {"memo.", "memo"},
                                                         {"noext", "noext"}})
     EXPECT_EQ(CodeFileViewName(file), view) << file;
   EXPECT_TRUE(IsViewPartFile("x.JS"));

@@ -14,11 +14,13 @@
 #include "chrome/winSplash.h"
 #include "mainwindow/native/NativeBuildPage.h"
 #include "mainwindow/preview/PreviewWiring.h"
+#include "mainwindow/integration/MainWindowIntegration.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/sys/Runtime.h"
+#include "wizards/winNewProject.h"
 
 using platform::Runtime;
 
@@ -144,6 +146,7 @@ void WireApplication(class App &app) {
       // From here on the main window is the studio: closing the splash no longer ends the run.
       splash.Closed = nullptr;
       splash.Close();
+      ShowWelcome(*main);
     };
 }
 
@@ -181,6 +184,7 @@ void NewAppInstance() {
   app->SetPackageInfo("Zentavo Studio");
   app->SetMenuBar(MainMenuBar());
   WireApplication(*app);
+  MainWindowIntegration::Install();
   DesktopApplication::Register(app);
 }
 

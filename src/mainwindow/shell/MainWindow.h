@@ -40,6 +40,8 @@ struct ShellHooks {
   std::function<void(class winMain &)> ResetCodeViewTabPanel;
   // Ends the event loop (default: the runtime's Quit).
   std::function<void(int exitCode)> Quit;
+  // Ties the parts built apart from the shell to a window just opened (default: none).
+  std::function<void(class winMain &)> WireIntegration;
 
   static ShellHooks &Current() {
     static ShellHooks hooks;

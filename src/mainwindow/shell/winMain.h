@@ -337,6 +337,8 @@ public:
   bool cSaveAppAsSingleInterface3_MouseDown(int x, int y);
   // Binds the handlers above to the controls of those names that exist.
   void BindShellHandlers();
+  // The wiring of the views pane, the wizards and the code dialogs (src/mainwindow/integration).
+  std::shared_ptr<class MainWindowIntegration> Integration;
 
   // The code pane: the editor's handlers, its toolbar and the live preview (bound by
   // WireCodePane after the views pane, whose part loading it follows).

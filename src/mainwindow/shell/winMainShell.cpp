@@ -69,6 +69,7 @@ std::shared_ptr<class winMain> winMain() {
   };
   w->AddMenuHandlers();
   w->Event_Opening();
+  if (ShellHooks::Current().WireIntegration) ShellHooks::Current().WireIntegration(*w);
   return w;
 }
 
