@@ -38,8 +38,10 @@ void AdoptMainWindow(const std::shared_ptr<platform::DesktopWindow> &window) {
   // The close box: the window's own check runs inside the quit, as the last window asked; here
   // the close is turned into that quit, one loop turn later, so no close runs inside another.
   auto own = window->Closing;
-  window->Closing = [own] {
-    if (InProgress())
+  std::weak_ptr<platform::DesktopWindow> weak = window;
+  window->Closing = [own, weak] {
+    // Inside the quit, or no longer the studio's main window: the window's own check alone.
+    if (InProgress() || S().main.lock() != weak.lock())
       return own ? own() : false;
     platform::Runtime::Post([] { Quit(0); });
     return true;

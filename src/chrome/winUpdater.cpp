@@ -9,7 +9,7 @@
 
 winUpdater::winUpdater() {
   SetTitle("Update Available");
-  SetWidth(520);
+  SetWidth(580);
   SetHeight(220);
   SetResizeable(false);
   SetType(Types::ModalDialog);
@@ -24,7 +24,7 @@ winUpdater::winUpdater() {
   auto label = [this](std::shared_ptr<platform::Label> &l, const char *name, int top) {
     l = std::make_shared<platform::Label>();
     l->SetName(name);
-    l->SetBounds(168, top, 332, 22);
+    l->SetBounds(168, top, 392, 22);
     AddControl(l);
   };
   label(lblTitle, "lblTitle", 30);
@@ -35,7 +35,7 @@ winUpdater::winUpdater() {
 
   cmdContinue = std::make_shared<platform::PushButton>();
   cmdContinue->SetName("cmdContinue");
-  cmdContinue->SetBounds(168, 168, 176, 30);
+  cmdContinue->SetBounds(168, 168, 212, 30);
   cmdContinue->SetCaption("Continue to Zentavo Studio");
   cmdContinue->SetDefault(true);
   cmdContinue->SetCancel(true);
@@ -43,7 +43,7 @@ winUpdater::winUpdater() {
 
   cmdExit = std::make_shared<platform::PushButton>();
   cmdExit->SetName("cmdExit");
-  cmdExit->SetBounds(352, 168, 148, 30);
+  cmdExit->SetBounds(390, 168, 170, 30);
   cmdExit->SetCaption("Exit to Install Update");
   AddControl(cmdExit);
 

@@ -9,6 +9,7 @@
 #include "app/Pictures.h"
 #include "app/crash/StackCleaner.h"
 #include "chrome/MainMenuBar.h"
+#include "chrome/QuitPath.h"
 #include "chrome/UniversalAppTray.h"
 #include "chrome/winDefaultLanguage.h"
 #include "platform/core/Exceptions.h"
@@ -129,6 +130,7 @@ void WireApplication(class App &app) {
   app.AddTrayIcon = [] { UniversalAppTray::InitAppTray(slogo128(), "Zentavo Studio"); };
   app.RemoveTrayIcon = [] { UniversalAppTray::CloseAppTray(); };
   app.HandleErrors = [](std::exception_ptr error) { return StackCleaner::HandleErrors(error); };
+  app.QuitPath = [](int exitCode) { QuitPath::Quit(exitCode); };
 }
 
 void EarlyStartup() {
