@@ -194,21 +194,28 @@ void winSplash::RunStep(int step) {
   if (SplashLoader::StepTimed)
     SplashLoader::StepTimed(step, Runtime::MonotonicMs() - started);
   if (step < kSteps) {
+    // Below the toolkit's redraw, so the splash can show each step as it comes.
     std::weak_ptr<platform::DesktopWindow> weak = shared_from_this();
-    Runtime::Post([weak, step] {
-      if (auto self = std::dynamic_pointer_cast<class winSplash>(weak.lock()))
-        self->RunStep(step + 1);
-    });
+    Runtime::IdleAdd(
+        [weak, step] {
+          if (auto self = std::dynamic_pointer_cast<class winSplash>(weak.lock()))
+            self->RunStep(step + 1);
+          return false;
+        },
+        Runtime::PriorityDefaultIdle);
   }
 }
 
 void winSplash::Finish() {
   SplashLoader::Hooks &hooks = SplashLoader::Steps();
   auto main = hooks.MainWindow ? hooks.MainWindow() : nullptr;
+  // Without a main window the splash stays the studio (and closing it ends the run).
+  if (!main) {
+    SetStatus("Ready");
+    return;
+  }
   loaderDone_ = true;
   Hide();
-  if (!main)
-    return;
   main->Show();
   QuitPath::AdoptMainWindow(main);
   std::weak_ptr<platform::DesktopWindow> weakMain = main;

@@ -131,6 +131,7 @@ void WireApplication(class App &app) {
   app.RemoveTrayIcon = [] { UniversalAppTray::CloseAppTray(); };
   app.HandleErrors = [](std::exception_ptr error) { return StackCleaner::HandleErrors(error); };
   app.QuitPath = [](int exitCode) { QuitPath::Quit(exitCode); };
+  WireLoaderSteps();
 }
 
 void EarlyStartup() {

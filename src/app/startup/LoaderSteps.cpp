@@ -1,0 +1,50 @@
+// The splash loader's steps for the parts of the main window that exist: the window itself, its
+// version thread and its two code editors. The catalogues, the view model, the shell's home and
+// the word list hook in through SplashLoader::Steps() as their owners come.
+#include "app/startup/Startup.h"
+
+#include "chrome/SplashLoader.h"
+#include "editor/control/CodeEditField.h"
+#include "editor/highlight/BuiltinSyntax.h"
+#include "mainwindow/shell/winMain.h"
+#include "platform/sys/Thread.h"
+
+namespace Startup {
+
+namespace {
+// The run's one main window, made by the loader.
+std::shared_ptr<winMain> &MainWindowSlot() {
+  static std::shared_ptr<winMain> slot;
+  return slot;
+}
+} // namespace
+
+void WireLoaderSteps() {
+  SplashLoader::Hooks &steps = SplashLoader::Steps();
+  steps.MakeMainWindow = [] {
+    auto &main = MainWindowSlot();
+    if (!main || main->IsClosed())
+      main = std::make_shared<winMain>();
+  };
+  steps.MainWindow = []() -> std::shared_ptr<platform::DesktopWindow> { return MainWindowSlot(); };
+  steps.StartVersions = [] {
+    if (auto &main = MainWindowSlot(); main && main->thVersions)
+      main->thVersions->Start();
+  };
+  steps.SetUpEditors = [] {
+    auto &main = MainWindowSlot();
+    if (!main)
+      return;
+    if (main->txtCode) {
+      main->txtCode->SetScrollbars(main->sbHoriz, main->sbVert);
+      // A definition that cannot be read leaves the editor plain.
+      if (auto syntax = LoadBuiltinSyntax(BuiltinSyntax::XmlExtended))
+        main->txtCode->SetSyntaxDefinition(syntax);
+    }
+    if (main->codeConfigEditor)
+      if (auto syntax = LoadBuiltinSyntax(BuiltinSyntax::Xml))
+        main->codeConfigEditor->SetSyntaxDefinition(syntax);
+  };
+}
+
+} // namespace Startup
