@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "chrome/ChromeTestSupport.h"
 #include "localization/KQLocalization.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/Label.h"
@@ -20,17 +21,10 @@ namespace {
 class LanguageEntries : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::InitRuntimeOnce();
-    if (!platform::Runtime::HasDisplay())
+    if (!studio.Open())
       GTEST_SKIP() << "needs a display";
-    ScriptedAnswers::Reset();
-    ScriptedAnswers::SetStrict(true);
-    app = std::make_shared<class App>();
-    DesktopApplication::Register(app);
-    app->SetSeedFolder(FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework"));
-    app->SetDocumentsFolder(dir.Child("Documents"));
-    app->Event_Opening();
-    localization = app->FrameworkPath().Child("localization");
+    app = studio.app;
+    localization = studio.Localization();
     platform::WriteTextFile(localization.Child("de-de").Child("fixture.controls.loc"),
                             "Localize(\"lblTitle\", \"Willkommen\")");
     platform::WriteTextFile(localization.Child("de-de").Child("fixture.strings.loc"), "");
@@ -62,13 +56,10 @@ protected:
     loc.reset();
     if (window)
       window->Close();
-    ScriptedAnswers::Reset();
-    DesktopApplication::Register(nullptr);
   }
   std::string Stored() { return platform::ReadTextFile(localization.Child("default.txt")); }
 
-  testing::IsolatedHome home;
-  testing::TempFolder dir;
+  testing::StudioApp studio;
   std::shared_ptr<class App> app;
   FolderItem localization;
   std::shared_ptr<platform::DesktopWindow> window;

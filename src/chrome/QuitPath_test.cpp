@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/Pictures.h"
+#include "chrome/ChromeTestSupport.h"
 #include "chrome/UniversalAppTray.h"
 #include "chrome/winAbout.h"
 #include "chrome/winClosing.h"
@@ -30,18 +31,10 @@ namespace {
 class Quitting : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::InitRuntimeOnce();
-    if (!platform::Runtime::HasDisplay())
+    if (!studio.Open())
       GTEST_SKIP() << "needs a display";
-    ScriptedAnswers::Reset();
-    ScriptedAnswers::SetStrict(true);
-    app = std::make_shared<class App>();
-    app->SetVersion("1.4.3");
+    app = studio.app;
     app->SetCopyright("\xC2\xA9 2023 the makers of Zentavo Studio");
-    DesktopApplication::Register(app);
-    app->SetSeedFolder(FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework"));
-    app->SetDocumentsFolder(dir.Child("Documents"));
-    app->Event_Opening();
     app->QuitPath = [](int code) { QuitPath::Quit(code); };
     QuitPath::Reset();
     QuitPath::EndRun = [this](int code) { ends.push_back(code); };
@@ -59,10 +52,6 @@ protected:
     }
     platform::testing::ProcessEvents();
     QuitPath::EndRun = QuitPath::DefaultEndRun;
-    ScriptedAnswers::Reset();
-    if (app && app->Server())
-      app->Server()->Close();
-    DesktopApplication::Register(nullptr);
   }
   // A main window whose closing check answers refuse (true keeps it open), on screen.
   std::shared_ptr<DesktopWindow> ShowMain() {
@@ -106,8 +95,8 @@ protected:
     ScriptedAnswers::QueueMenuItem(choice);
     UniversalAppTray::Tray->RaiseAction(DesktopTrayItem::Causes::RightMouseButton);
   }
-  testing::IsolatedHome home;
-  testing::TempFolder dir;
+  testing::StudioApp studio;
+  testing::TempFolder &dir = studio.dir;
   std::shared_ptr<class App> app;
   std::vector<int> ends;
   std::vector<std::string> order;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "chrome/ChromeTestSupport.h"
 #include "chrome/QuitPath.h"
 #include "chrome/UniversalAppTray.h"
 #include "chrome/UpdateServerStub.h"
@@ -31,17 +32,9 @@ namespace {
 class Loading : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::InitRuntimeOnce();
-    if (!platform::Runtime::HasDisplay())
+    if (!studio.Open())
       GTEST_SKIP() << "needs a display";
-    ScriptedAnswers::Reset();
-    ScriptedAnswers::SetStrict(true);
-    app = std::make_shared<class App>();
-    app->SetVersion("1.4.3");
-    DesktopApplication::Register(app);
-    app->SetSeedFolder(FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework"));
-    app->SetDocumentsFolder(dir.Child("Documents"));
-    app->Event_Opening();
+    app = studio.app;
     app->QuitPath = [](int code) { QuitPath::Quit(code); };
     QuitPath::Reset();
     QuitPath::EndRun = [this](int code) { ends.push_back(code); };
@@ -109,12 +102,8 @@ protected:
     platform::testing::ProcessEvents();
     TakeBackQuit();
     QuitPath::EndRun = QuitPath::DefaultEndRun;
-    ScriptedAnswers::Reset();
     if (shell)
       shell->Close();
-    if (app->Server())
-      app->Server()->Close();
-    DesktopApplication::Register(nullptr);
   }
   // A closed splash asks for the end of a run that the test does not run: takes it back.
   static void TakeBackQuit() {
@@ -131,8 +120,7 @@ protected:
   }
   void Tray(DesktopTrayItem::Causes cause) { UniversalAppTray::Tray->RaiseAction(cause); }
 
-  testing::IsolatedHome home;
-  testing::TempFolder dir;
+  testing::StudioApp studio;
   std::shared_ptr<class App> app;
   std::shared_ptr<class winSplash> splash;
   std::shared_ptr<DesktopWindow> main;
