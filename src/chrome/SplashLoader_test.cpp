@@ -146,6 +146,9 @@ TEST_F(Loading, TheStepsRunInOrderAndEndWithTheMainWindowOnScreen) {
   if (const char *to = std::getenv("ZS_SHOTS"))
     shot->Save(FolderItem(to).Child("splash.png"));
   EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  // The welcome window may already have come: it is looked at below.
+  if (!calls.empty() && calls.back() == "ShowWelcome")
+    calls.pop_back();
   EXPECT_EQ(calls, (std::vector<std::string>{"MakeMainWindow", "LoadFilters", "NewUserViews",
                                              "SetInteractiveShell", "StartVersions", "SetUpEditors",
                                              "SetAutoComplete", "LoadCSSRules", "LoadControls",

@@ -18,6 +18,7 @@ void UpdateCheck::Start(class App &app, const std::string &serverURL) {
     return;
   }
   outcome_ = Outcome::Pending;
+  reason_.clear();
   connection_ = std::make_unique<platform::URLConnection>();
   connection_->SetCAFile(CAFile);
   connection_->SetConnectTimeout(TimeoutSeconds);
@@ -37,13 +38,15 @@ void UpdateCheck::Start(class App &app, const std::string &serverURL) {
     if (status >= 200 && status < 300 && body.size() <= MaxBodyBytes)
       offered = VersionCompare::OfferedVersion(body);
     if (!offered) {
+      reason_ = "status " + std::to_string(status) + ", " + std::to_string(body.size()) + " bytes";
       End(Outcome::Unreachable);
       return;
     }
     const bool newer = VersionCompare::RecordComparison(*app_, app_->Version(), *offered);
     End(newer ? Outcome::Newer : Outcome::NotNewer);
   };
-  connection_->Error = [this](const platform::RuntimeException &) {
+  connection_->Error = [this](const platform::RuntimeException &error) {
+    reason_ = error.Message();
     if (outcome_ == Outcome::Pending)
       End(Outcome::Unreachable);
   };

@@ -33,6 +33,8 @@ public:
   void Cancel();
 
   Outcome Result() const { return outcome_; }
+  // Why the last check was unreachable (the transfer's error, or the status), for the logs.
+  const std::string &Reason() const { return reason_; }
   bool IsDone() const { return outcome_ != Outcome::Pending; }
   // Raised once on the main loop when a started request has ended.
   std::function<void(Outcome)> Finished;
@@ -48,4 +50,5 @@ private:
   std::unique_ptr<platform::URLConnection> connection_;
   class App *app_ = nullptr;
   Outcome outcome_ = Outcome::NotAsked;
+  std::string reason_;
 };

@@ -72,7 +72,7 @@ TEST(UpdateCheck, FailuresAreUnreachable) {
     CheckRun run;
     run.check.TimeoutSeconds = 1;
     EXPECT_EQ(run.Against(server.URL()), Outcome::Unreachable);
-    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(server.Requests(), 1) << run.check.Reason();
   }
 }
 
