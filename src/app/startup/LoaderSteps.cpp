@@ -47,4 +47,10 @@ void WireLoaderSteps() {
   };
 }
 
+void ReleaseLoaderSteps() {
+  // Before the program's static objects go: the window's controls still use some of them.
+  SplashLoader::Steps() = {};
+  MainWindowSlot().reset();
+}
+
 } // namespace Startup

@@ -83,6 +83,7 @@ int ProcessEntry(int argc, char **argv) {
   CommandLineText() = DesktopApplication::JoinCommandLine(argc, argv);
   // 3.
   Main();
+  ReleaseLoaderSteps();
   // 4. Finalisers.
   Reached("Finalisers");
   // 5.
