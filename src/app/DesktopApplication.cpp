@@ -51,7 +51,10 @@ void DesktopApplication::DoEvents(int milliseconds) {
 }
 
 void DesktopApplication::Quit(int exitCode) {
-  platform::Runtime::Quit(exitCode);
+  if (QuitPath)
+    QuitPath(exitCode);
+  else
+    platform::Runtime::Quit(exitCode);
 }
 
 void DesktopApplication::Register(std::shared_ptr<DesktopApplication> app) {

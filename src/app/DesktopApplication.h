@@ -2,6 +2,7 @@
 // The application object's base: what the framework's application class supplies to the
 // studio's App: the version data, the menu bar, the tray items, the command line, the
 // executable's file, and the one registered application object of the run.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,10 @@ public:
 
   // Handles pending events; with milliseconds > 0 keeps doing so that long (-1: pending only).
   void DoEvents(int milliseconds = -1);
+  // The framework's quit: the studio's quit path (QuitPath, wired at start-up) asks the windows
+  // and ends the run through the exit window; unwired, the loop ends at once.
   void Quit(int exitCode = 0);
+  std::function<void(int exitCode)> QuitPath;
 
   // The application object of this run: registered once at start-up.
   static void Register(std::shared_ptr<DesktopApplication> app);

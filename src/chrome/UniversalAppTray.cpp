@@ -1,6 +1,7 @@
 #include "chrome/UniversalAppTray.h"
 
 #include "app/App.h"
+#include "chrome/winAbout.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/sys/Launch.h"
@@ -73,9 +74,13 @@ void AppTrayItem::HandleAction(int cause) {
     } else if (text == "About") {
       if (ShowAbout)
         ShowAbout();
+      else
+        winAbout()->ShowModal();
     } else if (text == "Exit") {
       if (QuitApplication)
         QuitApplication();
+      else if (auto app = DesktopApplication::Registered())
+        app->Quit(0);
       else
         platform::Runtime::Quit(0);
     }

@@ -29,8 +29,10 @@ extern std::shared_ptr<AppTrayItem> Tray;
 void InitAppTray(std::shared_ptr<platform::Picture> icon, const std::string &caption);
 void CloseAppTray();
 
-// What the menu's entries reach. The main window and the about box set these when they exist;
-// until then "Zentavo Studio IDE" and "About" do nothing, and "Exit" quits.
+// What the menu's entries reach. The end of loading sets ShowMainWindow and QuitApplication, so
+// clicks before it make no empty main window: until then "Zentavo Studio IDE" and the clicks do
+// nothing and "Exit" goes the application's quit (which ends at once while no main window is
+// on screen). Unset, "About" shows the about box modal.
 extern std::function<void()> ShowMainWindow;
 extern std::function<void()> ShowAbout;
 extern std::function<void()> QuitApplication;

@@ -1,18 +1,52 @@
 #include "chrome/winSplash.h"
 
+#include <cstdlib>
+
 #include "app/App.h"
 #include "app/Pictures.h"
+#include "app/VersionCompare.h"
+#include "chrome/ChromeWindows.h"
+#include "chrome/QuitPath.h"
+#include "chrome/SplashLoader.h"
+#include "chrome/UniversalAppTray.h"
+#include "chrome/winUpdater.h"
+#include "localization/KQLocalization.h"
 #include "platform/gui/ImageViewer.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/ProgressBar.h"
+#include "platform/gui/WindowOnScreen.h"
 #include "platform/sys/Runtime.h"
+#include "platform/sys/Shell.h"
+
+using platform::Runtime;
 
 std::function<void(class winSplash &)> winSplash::Loader;
+std::string winSplash::UpdateCAFile;
+int winSplash::UpdateTimeoutSeconds = 10;
+
+namespace {
+constexpr int kSteps = 10;
+
+template <class F> void Guarded(F &&f) {
+  try {
+    f();
+  } catch (...) {
+    Runtime::HandleUnhandledException(std::current_exception());
+  }
+}
+template <class F> void Call(const F &hook) {
+  if (hook)
+    Guarded([&] { hook(); });
+}
+} // namespace
 
 winSplash::winSplash() {
   SetTitle("Zentavo Studio");
   SetWidth(520);
   SetHeight(240);
   SetResizeable(false);
+  SetPlacement(Placements::MainScreen);
 
   imgLogo = std::make_shared<platform::ImageViewer>();
   imgLogo->SetName("imgLogo");
@@ -36,34 +70,198 @@ winSplash::winSplash() {
 
   lblStatus = std::make_shared<platform::Label>();
   lblStatus->SetName("lblStatus");
-  lblStatus->SetBounds(176, 150, 320, 22);
+  lblStatus->SetBounds(176, 146, 320, 22);
   lblStatus->SetText("Loading...");
   AddControl(lblStatus);
 
-  loadTimer_.SetEnabled(false);
-  loadTimer_.SetPeriod(1000);
-  loadTimer_.SetRunMode(platform::Timer::RunModes::Off);
-  loadTimer_.Action = [this] { RunLoader(); };
+  pbLoading = std::make_shared<platform::ProgressBar>();
+  pbLoading->SetName("pbLoading");
+  pbLoading->SetBounds(176, 176, 320, 14);
+  pbLoading->SetMaximumValue(kSteps);
+  pbLoading->SetValue(0);
+  AddControl(pbLoading);
+
   Opening = [this] {
-    loadTimer_.SetEnabled(true);
-    loadTimer_.SetRunMode(platform::Timer::RunModes::Single);
+    KQLocalize = ChromeWindows::Localize(*this, "splash");
+    // Loading starts once the splash is drawn, so the user sees it at once.
+    std::weak_ptr<platform::DesktopWindow> weak = shared_from_this();
+    platform::WhenOnScreen(*this, [weak] {
+      if (auto self = std::dynamic_pointer_cast<class winSplash>(weak.lock()))
+        if (!self->IsClosed())
+          self->RunLoader();
+    });
   };
-  // Until the main window exists the splash is the studio: closing it ends the run.
-  Closed = [] { platform::Runtime::Quit(0); };
+  // Until the main window is there the splash is the studio: closing it ends the run.
+  Closed = [this] {
+    if (!loaderDone_)
+      Runtime::Quit(0);
+  };
 }
+
+winSplash::~winSplash() = default;
 
 void winSplash::SetStatus(const std::string &text) {
   lblStatus->SetText(text);
+}
+
+bool winSplash::Stopped() const {
+  return IsClosed() || App().QuitApp() || QuitPath::InProgress() || Runtime::QuitRequested();
 }
 
 void winSplash::RunLoader() {
   if (loaderRan_)
     return;
   loaderRan_ = true;
-  if (Loader)
+  if (Loader) {
     Loader(*this);
-  else
+    loaderDone_ = true;
+    return;
+  }
+  RunStep(1);
+}
+
+void winSplash::RunStep(int step) {
+  if (Stopped())
+    return;
+  step_ = step;
+  const auto &names = SplashLoader::StepNames();
+  SetStatus(ChromeWindows::Text(KQLocalize, "SplashStep" + std::to_string(step),
+                                names[static_cast<size_t>(step - 1)]));
+  pbLoading->SetValue(step - 1);
+  const double started = Runtime::MonotonicMs();
+  SplashLoader::Hooks &hooks = SplashLoader::Steps();
+
+  switch (step) {
+  case 1: {
+    Update.TimeoutSeconds = UpdateTimeoutSeconds;
+    Update.CAFile = UpdateCAFile;
+    Update.Finished = [this](SplashUpdateCheck::Outcome) { OfferUpdate(); };
+    Guarded([&] { Update.Start(App(), VersionCompare::UpdateServerURL(App().FrameworkPath())); });
+    break;
+  }
+  case 2:
+    // Without its main window the studio has nothing to run.
+    try {
+      if (hooks.MakeMainWindow)
+        hooks.MakeMainWindow();
+    } catch (...) {
+      Runtime::HandleUnhandledException(std::current_exception());
+      if (!Runtime::QuitRequested())
+        Runtime::Quit(1);
+      return;
+    }
+    break;
+  case 3:
+    Call(hooks.LoadFilters);
+    break;
+  case 4:
+    Call(hooks.NewUserViews);
+    break;
+  case 5:
+    Guarded([&] {
+      auto shell = std::make_shared<platform::Shell>();
+      shell->SetMode(platform::ExecuteMode::Interactive);
+      const char *path = std::getenv("PATH");
+      shell->SetEnvironment("PATH", SplashLoader::InteractiveShellPath(path ? path : ""));
+      QuitPath::EndOnQuit(shell);
+      if (hooks.SetInteractiveShell)
+        hooks.SetInteractiveShell(shell);
+    });
+    break;
+  case 6:
+    Call(hooks.StartVersions);
+    break;
+  case 7:
+    Call(hooks.SetUpEditors);
+    break;
+  case 8:
+    Guarded([&] {
+      auto trie = SplashLoader::MakeAutoComplete(hooks.BuiltInWords ? hooks.BuiltInWords() : "");
+      if (hooks.SetAutoComplete)
+        hooks.SetAutoComplete(trie);
+    });
+    break;
+  case 9:
+    for (auto *hook : {&hooks.LoadCSSRules, &hooks.LoadControls, &hooks.LoadUserControls,
+                       &hooks.LoadLibraries, &hooks.LoadUserColors, &hooks.LoadViewTypes})
+      Call(*hook);
+    break;
+  case 10:
+    pbLoading->SetValue(kSteps);
+    Finish();
+    break;
+  }
+  if (SplashLoader::StepTimed)
+    SplashLoader::StepTimed(step, Runtime::MonotonicMs() - started);
+  if (step < kSteps) {
+    // Below the toolkit's redraw, so the splash can show each step as it comes.
+    std::weak_ptr<platform::DesktopWindow> weak = shared_from_this();
+    Runtime::IdleAdd(
+        [weak, step] {
+          if (auto self = std::dynamic_pointer_cast<class winSplash>(weak.lock()))
+            self->RunStep(step + 1);
+          return false;
+        },
+        Runtime::PriorityDefaultIdle);
+  }
+}
+
+void winSplash::Finish() {
+  SplashLoader::Hooks &hooks = SplashLoader::Steps();
+  auto main = hooks.MainWindow ? hooks.MainWindow() : nullptr;
+  // Without a main window the splash stays the studio (and closing it ends the run).
+  if (!main) {
     SetStatus("Ready");
+    return;
+  }
+  loaderDone_ = true;
+  Hide();
+  main->Show();
+  QuitPath::AdoptMainWindow(main);
+  std::weak_ptr<platform::DesktopWindow> weakMain = main;
+  UniversalAppTray::ShowMainWindow = [weakMain] {
+    if (auto m = weakMain.lock())
+      m->SetVisible(true);
+  };
+  UniversalAppTray::QuitApplication = [] {
+    if (auto &setCanQuit = SplashLoader::Steps().SetCanQuit)
+      setCanQuit();
+    App().Quit(0);
+  };
+  std::weak_ptr<platform::DesktopWindow> weak = shared_from_this();
+  platform::WhenOnScreen(*main, [weak, weakMain] {
+    auto self = std::dynamic_pointer_cast<class winSplash>(weak.lock());
+    auto m = weakMain.lock();
+    if (!self || !m || m->IsClosed())
+      return;
+    self->mainOnScreen_ = true;
+    if (auto &welcome = SplashLoader::Steps().ShowWelcome)
+      welcome(*m);
+    else
+      m->BringToFront();
+    self->OfferUpdate();
+  });
+}
+
+void winSplash::OfferUpdate() {
+  // The answer waits for the filled main window, and the main window for nothing.
+  if (!mainOnScreen_ || !Update.IsDone() || offered_ || Stopped())
+    return;
+  auto main = QuitPath::MainWindow();
+  if (!main)
+    return;
+  offered_ = true;
+  switch (Update.Result()) {
+  case SplashUpdateCheck::Outcome::Newer:
+    winUpdater()->ShowModal(*main);
+    break;
+  case SplashUpdateCheck::Outcome::Unreachable:
+    platform::MessageBox(ChromeWindows::Text(KQLocalize, "InternetRequired",
+                                             "Zentavo Studio could not reach its update server."));
+    break;
+  default:
+    break;
+  }
 }
 
 std::shared_ptr<class winSplash> winSplash() {

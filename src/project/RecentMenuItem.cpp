@@ -4,7 +4,8 @@ RecentMenuItem::RecentMenuItem(const std::string &path) : DesktopMenuItem({}, pa
   MenuItemSelected = [this] {
     if (OpenProjectByName)
       OpenProjectByName(Path());
-    return true;
+    // Reported as not handled, as the framework's menu entries of this kind do.
+    return false;
   };
 }
 

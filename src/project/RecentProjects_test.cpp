@@ -76,7 +76,7 @@ TEST(RecentProjects, TheOpenRecentMenuDisablesMissingFilesAndOpensByPath) {
   EXPECT_EQ(menu.ItemAt(2)->Icon(), unavailable);
   EXPECT_EQ(menu.ItemAt(3)->Text(), "win.app");
   ASSERT_TRUE(menu.ItemAt(1)->MenuItemSelected);
-  menu.ItemAt(1)->MenuItemSelected();
+  EXPECT_FALSE(menu.ItemAt(1)->MenuItemSelected());
   EXPECT_EQ(opened, std::vector<std::string>{there.NativePath()});
 }
 

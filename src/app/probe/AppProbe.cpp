@@ -6,6 +6,11 @@
 //   app_probe start                        the studio's whole start, as an unprivileged user when
 //                                          run as root; every message is printed as "ASKED: ..."
 //                                          on stderr and answered with its first button
+//   app_probe quit <menu|closebox|blocked>  the whole start, then once the main window is on
+//                                          screen a "sleep 1000" in the build shell ("SLEEP
+//                                          <pid>" on stderr) and a quit: File > Quit's, the close
+//                                          box, or File > Quit's with the loop blocked after the
+//                                          exit window ("ENDRUN" on stderr)
 // Exit codes: 0 done, 2 a failure (its message on stderr), 3 the settings were not saved.
 #include <grp.h>
 #include <unistd.h>
@@ -17,10 +22,15 @@
 #include "app/App.h"
 #include "app/QuendorSettings.h"
 #include "app/startup/Startup.h"
+#include "chrome/QuitPath.h"
+#include "chrome/SplashLoader.h"
 #include "platform/core/Exceptions.h"
+#include "platform/gui/DesktopWindow.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/BinaryStream.h"
+#include "platform/sys/Runtime.h"
+#include "platform/sys/Shell.h"
 
 namespace {
 
@@ -91,11 +101,43 @@ int main(int argc, char **argv) {
       char *args[] = {name, nullptr};
       return Startup::ProcessEntry(1, args);
     }
+    if (mode == "quit" && argc == 3) {
+      static std::string way = argv[2];
+      static std::shared_ptr<platform::Shell> shell;
+      SplashLoader::Steps().SetInteractiveShell = [](std::shared_ptr<platform::Shell> s) {
+        shell = std::move(s);
+      };
+      SplashLoader::Steps().ShowWelcome = [](platform::DesktopWindow &main) {
+        if (shell) {
+          shell->Execute({"sleep", "1000"});
+          std::fprintf(stderr, "SLEEP %d\n", shell->PID());
+        }
+        if (way == "blocked")
+          QuitPath::EndRun = [](int code) {
+            QuitPath::DefaultEndRun(code);
+            std::fprintf(stderr, "ENDRUN\n");
+            for (;;)
+              ::pause(); // a loop that never comes back: only the watchdog ends this
+          };
+        std::weak_ptr<platform::DesktopWindow> weak = main.shared_from_this();
+        platform::Runtime::Post([weak] {
+          if (way == "closebox") {
+            if (auto m = weak.lock())
+              m->Close();
+          } else {
+            App().Quit(0);
+          }
+        });
+      };
+      static char name[] = "zentavo-studio";
+      char *args[] = {name, nullptr};
+      return Startup::ProcessEntry(1, args);
+    }
   } catch (const platform::RuntimeException &e) {
     std::fprintf(stderr, "%s: %s\n", e.TypeName().c_str(), e.Message().c_str());
     return 2;
   }
   std::fprintf(stderr, "usage: app_probe install <seed> <documents> | ini-write <file> <section> "
-                       "<key> <value> | start\n");
+                       "<key> <value> | start | quit <menu|closebox|blocked>\n");
   return 2;
 }

@@ -9,6 +9,7 @@
 #include "app/Pictures.h"
 #include "app/crash/StackCleaner.h"
 #include "chrome/MainMenuBar.h"
+#include "chrome/QuitPath.h"
 #include "chrome/UniversalAppTray.h"
 #include "chrome/winDefaultLanguage.h"
 #include "chrome/winSplash.h"
@@ -88,6 +89,7 @@ int ProcessEntry(int argc, char **argv) {
   CommandLineText() = DesktopApplication::JoinCommandLine(argc, argv);
   // 3.
   Main();
+  ReleaseLoaderSteps();
   // 4. Finalisers.
   Reached("Finalisers");
   // 5.
@@ -138,16 +140,8 @@ void WireApplication(class App &app) {
   app.AddTrayIcon = [] { UniversalAppTray::InitAppTray(slogo128(), "Zentavo Studio"); };
   app.RemoveTrayIcon = [] { UniversalAppTray::CloseAppTray(); };
   app.HandleErrors = [](std::exception_ptr error) { return StackCleaner::HandleErrors(error); };
-  // Until the splash brings its catalogues, its loading opens the main window and makes way.
-  if (!winSplash::Loader)
-    winSplash::Loader = [](class winSplash &splash) {
-      auto main = winMain();
-      main->Show();
-      // From here on the main window is the studio: closing the splash no longer ends the run.
-      splash.Closed = nullptr;
-      splash.Close();
-      ShowWelcome(*main);
-    };
+  app.QuitPath = [](int exitCode) { QuitPath::Quit(exitCode); };
+  WireLoaderSteps();
 }
 
 void EarlyStartup() {

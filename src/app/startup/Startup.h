@@ -18,6 +18,11 @@ namespace Startup {
 // tray icon of the opening and closing events and the handling of unhandled errors.
 void WireApplication(class App &app);
 
+// Fills the splash loader's steps that the main window as it stands can do.
+void WireLoaderSteps();
+// Lets go of the main window and the steps once the run is over.
+void ReleaseLoaderSteps();
+
 // The process entry (main's whole body).
 int ProcessEntry(int argc, char **argv);
 // The start-up driver; returns when the event loop has ended.

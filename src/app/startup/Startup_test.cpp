@@ -486,3 +486,49 @@ TEST(Executable, AReadOnlyHomeIsOneMessageThatNamesTheFolderAndExitOne) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether a process is gone (or only a zombie nobody reaps here).
+bool ProcessGone(int pid) {
+  std::string stat;
+  try {
+    stat = platform::ReadTextFile(FolderItem("/proc/" + std::to_string(pid) + "/stat"));
+  } catch (const platform::IOException &) {
+    return true;
+  }
+  size_t close = stat.rfind(')');
+  return close == std::string::npos || stat.compare(close + 1, 3, " Z ") == 0;
+}
+
+TEST(Executable, EveryQuitEndsThroughTheExitWindowAndEndsTheBuildShell) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  for (const char *way : {"menu", "closebox", "blocked"}) {
+    SCOPED_TRACE(way);
+    testing::TempFolder home;
+    FolderItem(home.Path() + "/run").CreateFolder();
+    FolderItem documents = home.Child("Documents");
+    documents.CreateFolder();
+    FolderItem data = documents.Child("zentavo-framework");
+    FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework").CopyTo(data);
+    platform::WriteTextFile(data.Child("localization").Child("default.txt"), "en-us");
+    const double started = platform::Runtime::MonotonicMs();
+    Child studio(APP_PROBE, {"quit", way}, ChildEnvironment(home.Path()), home.Path() + "/out.txt");
+    ASSERT_NE(studio.pid, 0);
+    ASSERT_TRUE(studio.Wait()) << "the studio did not end";
+    const std::string output = studio.Output();
+    // The exit window stands for its four seconds before the run ends, with 0.
+    EXPECT_GE(platform::Runtime::MonotonicMs() - started, 4000);
+    EXPECT_TRUE(studio.Exited(0)) << "status " << studio.status << "\n" << output;
+    if (std::string(way) == "blocked") {
+      EXPECT_NE(output.find("ENDRUN"), std::string::npos) << output;
+    }
+    const size_t at = output.find("SLEEP ");
+    ASSERT_NE(at, std::string::npos) << output;
+    const int sleeper = std::stoi(output.substr(at + 6));
+    EXPECT_TRUE(testing::RunLoopUntil([&] { return ProcessGone(sleeper); }, 10000));
+  }
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+// The splash loader's steps for the parts of the main window that exist: the window itself, its
+// version thread and its two code editors. The catalogues, the view model, the shell's home and
+// the word list hook in through SplashLoader::Steps() as their owners come.
+#include "app/startup/Startup.h"
+
+#include "chrome/SplashLoader.h"
+#include "editor/control/CodeEditField.h"
+#include "editor/highlight/BuiltinSyntax.h"
+#include "mainwindow/shell/MainWindow.h"
+#include "mainwindow/shell/winMain.h"
+#include "platform/sys/Thread.h"
+#include "wizards/winNewProject.h"
+
+namespace Startup {
+
+namespace {
+// The run's one main window, made by the loader.
+std::shared_ptr<class winMain> &MainWindowSlot() {
+  static std::shared_ptr<class winMain> slot;
+  return slot;
+}
+} // namespace
+
+void WireLoaderSteps() {
+  SplashLoader::Hooks &steps = SplashLoader::Steps();
+  // The shell's accessor makes the window with its parts wired in and keeps its one instance.
+  steps.MakeMainWindow = [] { MainWindowSlot() = winMain(); };
+  steps.MainWindow = []() -> std::shared_ptr<platform::DesktopWindow> { return MainWindowSlot(); };
+  steps.StartVersions = [] {
+    if (auto &main = MainWindowSlot(); main && main->thVersions)
+      main->thVersions->Start();
+  };
+  steps.SetCanQuit = [] {
+    if (auto &main = MainWindowSlot())
+      main->canQuit = true;
+  };
+  steps.ShowWelcome = [](platform::DesktopWindow &main) { ShowWelcome(main); };
+  steps.SetUpEditors = [] {
+    auto &main = MainWindowSlot();
+    if (!main)
+      return;
+    if (main->txtCode) {
+      main->txtCode->SetScrollbars(main->sbHoriz, main->sbVert);
+      // A definition that cannot be read leaves the editor plain.
+      if (auto syntax = LoadBuiltinSyntax(BuiltinSyntax::XmlExtended))
+        main->txtCode->SetSyntaxDefinition(syntax);
+    }
+    if (main->codeConfigEditor)
+      if (auto syntax = LoadBuiltinSyntax(BuiltinSyntax::Xml))
+        main->codeConfigEditor->SetSyntaxDefinition(syntax);
+  };
+}
+
+void ReleaseLoaderSteps() {
+  // Before the program's static objects go: the window's controls still use some of them.
+  SplashLoader::Steps() = {};
+  MainWindowSlot().reset();
+}
+
+} // namespace Startup
