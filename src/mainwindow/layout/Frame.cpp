@@ -11,6 +11,8 @@ using mainwindow_layout::Hex;
 winMain::winMain() {
   Layout();
   CreateControls();
+  if (ResourcesPaneWiring)
+    ResourcesPaneWiring(*this);
 }
 
 winMain::~winMain() = default;

@@ -48,6 +48,7 @@ class DevServerControls;
 class HTTPServer;
 class QRVLibraryListbox;
 class SimColorSlider;
+class ResourcesPane;
 
 class winMain : public platform::DesktopWindow {
 public:
@@ -208,6 +209,12 @@ public:
   // Opens a link's address (as set in dataFolder) in the desktop browser; only http and https
   // addresses go out. A press on a link passes the running studio's data folder.
   void OpenReferenceLink(const std::string &linkName, const platform::FolderItem &dataFolder);
+  // The resources pane (mainwindow_resources): its handlers and catalogues, and the colour tool
+  // the colour grabber writes into. The constructor runs ResourcesPaneWiring when that library
+  // has set it (InstallResourcesPane), so the layout links without the pane.
+  std::shared_ptr<ResourcesPane> Resources;
+  void WireResourcesPane();
+  static void (*ResourcesPaneWiring)(winMain &);
 
 private:
   void CreateControls0();
