@@ -61,9 +61,12 @@ void ResourcesPane::WireLists() {
         }
       }
     }
-    if (key == "\r")
-      InsertSelectedControl(false);
-    return false;
+    // Return is taken here: the list would otherwise activate the row as a double click does,
+    // and insert the control a second time with its assets.
+    if (key != "\r")
+      return false;
+    InsertSelectedControl(false);
+    return true;
   };
   w_.pmFilters->SelectionChanged = [this] {
     const int row = w_.pmFilters->SelectedRowIndex();
@@ -97,6 +100,7 @@ void ResourcesPane::WireLists() {
 
   // Libraries: a tick by the user rebuilds the preview and marks the project changed.
   w_.cmdRefreshLibraries->Pressed = [this] { LoadLibraries(); };
+  w_.lstLibraries->SetColumnTypeAt(0, platform::ListBox::CellTypes::CheckBox);
   w_.lstLibraries->CellAction = [this](int, int) {
     if (ticking_)
       return;
@@ -193,6 +197,7 @@ void ResourcesPane::WireColorTool() {
             "There was an error writing to this path. Please save the file to a writable path."));
   };
   auto &palette = *w_.lstUserColors;
+  palette.SetDefaultRowHeight(24); // room for the 20-pixel swatch and the text at 20
   palette.SelectionChanged = [this] {
     const int row = w_.lstUserColors->SelectedRowIndex();
     if (row < 0)
