@@ -16,13 +16,42 @@
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/SegmentedButton.h"
 #include "platform/gui/TextField.h"
+#include "platform/sys/DesktopAppearance.h"
 #include "platform/web/HTMLViewer.h"
 #include "resources/ColorText.h"
 #include "resources/ResourceCatalogue.h"
+#include "widgets/QRVGraphicsRoutines.h"
 #include "widgets/QRVLibraryListbox.h"
 #include "widgets/SimColorSlider.h"
 
 using namespace resources;
+
+namespace {
+
+// The pane's lists paint their own rows: nothing in dark mode, otherwise a grey-blue ground and
+// a blue gradient behind the selected row (also asked for the empty rows below the last).
+void PaintPaneRow(platform::Graphics &g, bool selected) {
+  if (platform::IsDarkAppearance())
+    return;
+  if (selected) {
+    const int width = std::max(1, g.Width()), height = std::max(1, g.Height());
+    auto gradient = QRVGraphicsRoutines::DrawVerticalGradient(
+        platform::Color(87, 143, 211), platform::Color(39, 90, 175), width, height);
+    g.DrawPicture(*gradient, 0, 0);
+    return;
+  }
+  g.SetDrawingColor(platform::Color(209, 215, 223));
+  g.FillRectangle(-1, -1, g.Width() + 1, g.Height() + 1);
+}
+
+void PaintRowsOf(platform::ListBox &list) {
+  list.PaintCellBackground = [&list](platform::Graphics &g, int row, int) {
+    PaintPaneRow(g, row >= 0 && row < list.RowCount() && list.RowSelectedAt(row));
+    return true;
+  };
+}
+
+} // namespace
 
 void InstallResourcesPane() {
   winMain::ResourcesPaneWiring = [](winMain &w) { w.WireResourcesPane(); };
@@ -46,6 +75,10 @@ void ResourcesPane::WireLists() {
   w_.segToolsPanel->Pressed = [this](int segment) {
     w_.tpanResources->SetSelectedPanelIndex(segment);
   };
+
+  PaintRowsOf(*w_.LbControls);
+  PaintRowsOf(*w_.lstLibraries);
+  PaintRowsOf(*w_.tvAssets);
 
   // The toolbox: a double click inserts with the control's assets, Return without them.
   w_.LbControls->DoublePressed = [this](int, int) { InsertSelectedControl(true); };
@@ -217,13 +250,12 @@ void ResourcesPane::WireColorTool() {
       InsertIntoEditor(std::any_cast<std::string>(tag));
   };
   palette.PaintCellBackground = [this](platform::Graphics &g, int row, int) {
+    const bool selected = row == w_.lstUserColors->SelectedRowIndex();
+    PaintPaneRow(g, selected);
     if (row < 0 || row >= w_.lstUserColors->RowCount()) {
       w_.lstUserColors->SetTooltip("");
       return false;
     }
-    const bool selected = row == w_.lstUserColors->SelectedRowIndex();
-    g.SetDrawingColor(selected ? platform::Color(39, 90, 175) : platform::Color(209, 215, 223));
-    g.FillRectangle(-1, -1, g.Width() + 1, g.Height() + 1);
     const std::any &tag = w_.lstUserColors->RowTagAt(row);
     const std::string text =
         tag.type() == typeid(std::string) ? std::any_cast<std::string>(tag) : std::string();
@@ -233,7 +265,8 @@ void ResourcesPane::WireColorTool() {
                                         static_cast<uint8_t>(c->Blue)));
       g.FillRectangle(5, 3, 20, 20);
     }
-    g.SetDrawingColor(selected ? platform::Color(255, 255, 255) : platform::Color(0, 0, 0));
+    const bool white = selected || platform::IsDarkAppearance();
+    g.SetDrawingColor(white ? platform::Color(255, 255, 255) : platform::Color(0, 0, 0));
     g.SetFontSize(11);
     g.DrawText(text, 30, 20);
     return true;

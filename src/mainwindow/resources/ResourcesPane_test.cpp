@@ -457,3 +457,47 @@ TEST_F(ResourcesPaneTest, ColourToolKeepsItsFormsInStep) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResourcesPaneTest, RowsPaintTheirOwnGroundAndNothingInDarkMode) {
+  Show();
+  auto &assets = *w->tvAssets;
+  pane->AddAsset("a.txt", "A");
+  pane->AddAsset("b.txt", "B");
+  assets.SetSelectedRowIndex(1);
+  ASSERT_TRUE(T::WaitForRows(assets));
+  auto Pixel = [](platform::ListBox &list, int row, int dy) {
+    auto shot = T::RenderControl(list);
+    platform::Rect cell = list.CellBoundsAt(row, 0);
+    return shot->PixelAt(cell.Left + cell.Width / 2, cell.Top + dy);
+  };
+  platform::Color plain = Pixel(assets, 0, 2);
+  EXPECT_EQ(plain.Red, 209);
+  EXPECT_EQ(plain.Green, 215);
+  EXPECT_EQ(plain.Blue, 223);
+  platform::Color top = Pixel(assets, 1, 0);
+  EXPECT_NEAR(top.Red, 39, 6);
+  EXPECT_NEAR(top.Blue, 175, 6);
+  platform::Color below = Pixel(assets, 3, 2); // the empty area below the rows
+  EXPECT_EQ(below.Red, 209);
+
+  // The palette's swatch at 5, 3 in the row's colour.
+  Segment(1);
+  auto &palette = *w->lstUserColors;
+  ASSERT_TRUE(T::WaitForRows(palette));
+  auto shot = T::RenderControl(palette);
+  platform::Rect cell = palette.CellBoundsAt(1, 0);
+  platform::Color green = shot->PixelAt(cell.Left + 12, cell.Top + 10);
+  EXPECT_EQ(green.Red, 0);
+  EXPECT_EQ(green.Green, 255);
+
+  Segment(0);
+  T::PreferDarkTheme(true);
+  T::ProcessEvents();
+  platform::Color dark = Pixel(assets, 0, 2);
+  T::PreferDarkTheme(false);
+  EXPECT_FALSE(dark.Red == 209 && dark.Green == 215 && dark.Blue == 223);
+}
+
+} // namespace
