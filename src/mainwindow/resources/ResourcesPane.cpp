@@ -325,6 +325,19 @@ std::string ResourcesPane::AssetBytes(int row) const {
   return tag.type() == typeid(std::string) ? std::any_cast<std::string>(tag) : std::string();
 }
 
+std::vector<std::pair<std::string, std::string>> ResourcesPane::AssetRows() const {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int r = 0; r < w_.tvAssets->RowCount(); ++r)
+    rows.emplace_back(w_.tvAssets->CellTextAt(r, 0), AssetBytes(r));
+  return rows;
+}
+
+void ResourcesPane::SetAssetRows(const std::vector<std::pair<std::string, std::string>> &rows) {
+  w_.tvAssets->RemoveAllRows();
+  for (const auto &[name, bytes] : rows)
+    AddAsset(name, bytes);
+}
+
 void ResourcesPane::CancelDrop() {
   if (downloads_)
     downloads_->Cancel();

@@ -93,6 +93,10 @@ public:
   void CancelDrop();
   void AddAsset(const std::string &name, const std::string &bytes);
   std::string AssetBytes(int row) const;
+  // The assets list as the project file keeps it (name, bytes, in list order), and refilling the
+  // list from an opened project.
+  std::vector<std::pair<std::string, std::string>> AssetRows() const;
+  void SetAssetRows(const std::vector<std::pair<std::string, std::string>> &rows);
 
   // The colour tool.
   void UpdateColorControls(const platform::DesktopUIControl *sender);
