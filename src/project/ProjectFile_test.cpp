@@ -318,8 +318,7 @@ TEST_F(ProjectFile, ReadingFilesOfOtherMakersAndHandEditedRows) {
 TEST_F(ProjectFile, AssetsWithEmptyAndRepeatedNamesComeBackInOrder) {
   const std::string binary("\0\xFF\r\n\x80", 5);
   model.Views.AddNewView("index", "Page", "<p/>", "", "", false);
-  model.tvAssets = {{"same.txt", "one", nullptr}, {"", binary, nullptr},
-                    {"same.txt", "", nullptr}};
+  model.tvAssets = {{"same.txt", "one", nullptr}, {"", binary, nullptr}, {"same.txt", "", nullptr}};
   ASSERT_TRUE(model.SaveProject(File())) << model.LastError();
   Sqlite(File(), "INSERT INTO Assets (name, data) VALUES ('bad.bin', '***');");
   model.ClearProject();
