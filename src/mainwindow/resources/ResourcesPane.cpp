@@ -9,6 +9,7 @@
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
@@ -274,6 +275,37 @@ std::vector<std::pair<std::string, std::string>> ResourcesPane::SelectedLibraryH
   for (const auto &entry : ParseLibraryHelp(ReadWholeFile(LibraryHelpFile(Folders.Controls, name))))
     items.emplace_back(entry.Title, entry.Address);
   return items;
+}
+
+std::shared_ptr<platform::DesktopMenuItem> ResourcesPane::LibraryMenu() const {
+  const int row = w_.lstLibraries->SelectedRowIndex();
+  if (row < 0 || Folders.Libraries.IsEmpty())
+    return nullptr;
+  const std::string name = LibraryBaseName(w_.lstLibraries->CellTextAt(row, 1));
+  auto menu = std::make_shared<platform::DesktopMenuItem>();
+  if (name.empty() || name.find('/') != std::string::npos ||
+      !Folders.Libraries.Child(name + ".txt").Exists())
+    return menu;
+  // Each item acts through ChooseLibraryMenuItem with its text and tag.
+  auto item = [this](const std::string &text, const std::string &tag) {
+    auto made = std::make_shared<platform::DesktopMenuItem>(text, tag);
+    made->MenuItemSelected = [this, text, tag] {
+      const_cast<ResourcesPane *>(this)->ChooseLibraryMenuItem(text, tag);
+      return true;
+    };
+    return made;
+  };
+  menu->AddMenu(item(DefaultItemText(name), name));
+  auto help = SelectedLibraryHelp();
+  if (!help.empty()) {
+    menu->AddMenu(std::make_shared<platform::DesktopMenuItem>("-"));
+    auto sub =
+        std::make_shared<platform::DesktopMenuItem>(L("ReferencesHelp", "References and Help"));
+    for (const auto &[title, address] : help)
+      sub->AddMenu(item(title, address));
+    menu->AddMenu(sub);
+  }
+  return menu;
 }
 
 void ResourcesPane::ChooseLibraryMenuItem(const std::string &text, const std::string &tag) {

@@ -18,6 +18,7 @@
 
 class winMain;
 namespace platform {
+class DesktopMenuItem;
 class DesktopUIControl;
 class Picture;
 } // namespace platform
@@ -86,6 +87,9 @@ public:
   void ChooseLibraryMenuItem(const std::string &text, const std::string &tag);
   // The help entries of the selected library (title, address); none without a selected row.
   std::vector<std::pair<std::string, std::string>> SelectedLibraryHelp() const;
+  // The contextual menu of the libraries list: the default item, "-" and "References and Help"
+  // with the help entries (tag: the address); none without a selected row or library file.
+  std::shared_ptr<platform::DesktopMenuItem> LibraryMenu() const;
 
   // The assets list.
   void DropOnAssets(const std::vector<DroppedItem> &items);

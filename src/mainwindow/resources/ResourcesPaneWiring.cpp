@@ -9,6 +9,7 @@
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/MouseCursor.h"
@@ -134,6 +135,11 @@ void ResourcesPane::WireLists() {
   // Libraries: a tick by the user rebuilds the preview and marks the project changed.
   w_.cmdRefreshLibraries->Pressed = [this] { LoadLibraries(); };
   w_.lstLibraries->SetColumnTypeAt(0, platform::ListBox::CellTypes::CheckBox);
+  w_.lstLibraries->ContextualPress = [this](int, int) {
+    auto menu = LibraryMenu();
+    if (menu && menu->Count() > 0)
+      menu->PopUp();
+  };
   w_.lstLibraries->CellAction = [this](int, int) {
     if (ticking_)
       return;

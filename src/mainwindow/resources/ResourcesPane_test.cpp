@@ -11,6 +11,7 @@
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ListBoxInput.h"
@@ -252,8 +253,30 @@ TEST_F(ResourcesPaneTest, LibraryTicksDefaultsAndHelpLinks) {
   EXPECT_EQ(messages[0].rfind("There was an error writing the default libraries file.", 0), 0u);
   EXPECT_EQ(resources::ReadWholeFile(defaults), "ui\n");
 
-  // Help entries open only web addresses.
+  // The contextual menu: the default item, then the help entries of a library that has them.
+  libs.SetSelectedRowIndex(-1);
+  EXPECT_FALSE(pane->LibraryMenu());
+  libs.SetSelectedRowIndex(1); // "ui.min.txt" is no "ui.txt": an empty menu
+  ASSERT_TRUE(pane->LibraryMenu());
+  EXPECT_EQ(pane->LibraryMenu()->Count(), 0u);
+  libs.SetSelectedRowIndex(2); // Zepto, without help
+  auto plain = pane->LibraryMenu();
+  ASSERT_TRUE(plain);
+  ASSERT_EQ(plain->Count(), 1u);
+  EXPECT_EQ(plain->ItemAt(0)->Text(), "Add to Default Startup Libraries");
   libs.SetSelectedRowIndex(0);
+  auto menu = pane->LibraryMenu();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->Count(), 3u);
+  EXPECT_EQ(menu->ItemAt(1)->Text(), "-");
+  EXPECT_EQ(menu->ItemAt(2)->Text(), "References and Help");
+  EXPECT_EQ(menu->ItemAt(2)->Count(), 2u);
+  platform::ScriptedAnswers::QueueMenuItem("Docs");
+  libs.ContextualPress(5, 5);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://api.example.com/"});
+  opened.clear();
+
+  // Help entries open only web addresses.
   auto help = pane->SelectedLibraryHelp();
   ASSERT_EQ(help.size(), 2u);
   pane->ChooseLibraryMenuItem(help[0].first, help[0].second);

@@ -1038,6 +1038,10 @@ bool ListBox::HandleButtonPress(void *event) {
     gtk_tree_path_free(path);
     column = col ? GPOINTER_TO_INT(g_object_get_data(G_OBJECT(col), "zs-column")) : -1;
   }
+  if (ev->button == 3 && ContextualPress) {
+    ContextualPress(static_cast<int>(ev->x), static_cast<int>(ev->y));
+    return true;
+  }
   if (ev->button == 1) {
     pressRow_ = row;
     pressX_ = ev->x;

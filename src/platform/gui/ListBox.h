@@ -134,6 +134,9 @@ public:
   // After a row was dragged from one index to another.
   std::function<void(int from, int to)> RowsReordered;
   // MouseMove (of the base) reports pointer moves over the rows and the header.
+  // A press of the secondary button on the rows (x, y in the list's coordinates): the place to
+  // build and show a contextual menu. Set, the press does nothing else.
+  std::function<void(int x, int y)> ContextualPress;
 
   // Internal.
   void HandleEdited(int row, int column, const std::string &text);
