@@ -18,6 +18,7 @@
 
 class winMain;
 namespace platform {
+class DesktopColorPicker;
 class DesktopMenuItem;
 class DesktopUIControl;
 class Picture;
@@ -133,6 +134,7 @@ private:
   winMain &w_;
   bool ticking_ = false; // the program ticks a library: no CellAction handling
   std::unique_ptr<resources::AssetDownloads> downloads_;
+  std::shared_ptr<platform::DesktopColorPicker> swatchChooser_;
 };
 
 // Makes every winMain built from now on wire its resources pane (the studio calls it once at

@@ -9,9 +9,12 @@
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/DesktopColorPicker.h"
 #include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/FileDialog.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/MessageDialog.h"
 #include "platform/gui/MouseCursor.h"
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/PopupMenu.h"
@@ -66,6 +69,22 @@ void winMain::WireResourcesPane() {
 
 void ResourcesPane::Wire() {
   ShowAddElement = [] { ShowAddControl(); };
+  AskToRemoveAsset = [this](const std::string &name) {
+    platform::MessageDialog dialog;
+    dialog.SetMessage(L("AskToDeleteItem", "Remove this item?"));
+    dialog.SetExplanation(name);
+    dialog.ActionButton->SetCaption("Yes, Remove");
+    dialog.CancelButton->SetCaption("No, Cancel");
+    dialog.CancelButton->SetVisible(true);
+    return dialog.ShowModal(w_) == dialog.ActionButton;
+  };
+  ChooseAssetFile = [this]() -> std::optional<platform::FolderItem> {
+    platform::OpenFileDialog dialog;
+    platform::FolderItem chosen = dialog.ShowModal(w_);
+    if (chosen.IsEmpty())
+      return std::nullopt;
+    return chosen;
+  };
   WireLists();
   WireAssets();
   WireColorTool();
@@ -308,6 +327,34 @@ void ResourcesPane::WireColorTool() {
   }
   w_.cPicker->SetMouseCursor(platform::MouseCursors::FingerPointer);
   w_.cColorWheel1->SetMouseCursor(platform::MouseCursors::FingerPointer);
+  // A press on the swatch: the system colour dialog, starting with black.
+  w_.cPicker->MouseDown = [this](int, int) {
+    if (!swatchChooser_) {
+      swatchChooser_ = std::make_shared<platform::DesktopColorPicker>();
+      swatchChooser_->ColorSelected = [this](const platform::Color &c) {
+        w_.txtColor->SetText(FormatColorText(c.Red, c.Green, c.Blue));
+      };
+    }
+    swatchChooser_->Show(platform::Color(0, 0, 0), "Color Picker", 0, 0, 0, 0);
+    return false;
+  };
+  // A press on the wheel: the window's picker with the sliders' colour, at the window's centre.
+  if (w_.ColorPicker1)
+    w_.ColorPicker1->ColorSelected = [this](const platform::Color &c) {
+      w_.txtR->SetText(std::to_string(c.Red));
+      w_.txtG->SetText(std::to_string(c.Green));
+      w_.txtB->SetText(std::to_string(c.Blue));
+    };
+  w_.cColorWheel1->MouseDown = [this](int, int) {
+    if (!w_.ColorPicker1)
+      return false;
+    w_.ColorPicker1->Show(platform::Color(static_cast<uint8_t>(w_.simRed->Value()),
+                                          static_cast<uint8_t>(w_.simGreen->Value()),
+                                          static_cast<uint8_t>(w_.simBlue->Value())),
+                          "Choose a color", w_.Left() + w_.Width() / 2, w_.Top() + w_.Height() / 2,
+                          230, 415);
+    return false;
+  };
   w_.cColorGrabber->SetVisible(false);
 
   // The opening colour.

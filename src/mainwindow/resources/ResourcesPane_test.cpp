@@ -465,11 +465,21 @@ TEST_F(ResourcesPaneTest, ColourToolKeepsItsFormsInStep) {
   T::DoubleClick(*w->cCopyColorCode, 5, 5);
   EXPECT_EQ(w->txtCode->Text(), w->txtColor->Text());
 
+  // The swatch opens the colour dialog; the wheel, the picker; each choice comes back.
+  platform::ScriptedAnswers::QueueColor(platform::Color(0x12, 0x34, 0x56));
+  T::Click(*w->cPicker, 5, 5);
+  ASSERT_TRUE(T::WaitUntil([&] { return w->txtColor->Text() == "#123456"; }, 5000));
+  EXPECT_EQ(w->txtB->Text(), "86");
+  platform::ScriptedAnswers::QueueColor(platform::Color(1, 2, 3));
+  T::Click(*w->cColorWheel1, 5, 5);
+  ASSERT_TRUE(T::WaitUntil([&] { return w->txtColor->Text() == "#010203"; }, 5000));
+  EXPECT_EQ(w->simGreen->Value(), 2);
+
   // The colour grabber reaches the tool through its hook.
   auto tool = ToolHooks::Current().ColorTool.lock();
   ASSERT_TRUE(tool);
-  tool->SetColorText("#010203");
-  EXPECT_EQ(w->txtColor->Text(), "#010203");
+  tool->SetColorText("#0A0B0C");
+  EXPECT_EQ(w->txtColor->Text(), "#0A0B0C");
   EXPECT_EQ(tool->PickerWidth(), w->cPicker->Width());
 
   T::ProcessEvents();
