@@ -17,6 +17,7 @@
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/MouseCursor.h"
 #include "platform/gui/PagePanel.h"
+#include "platform/gui/Picture.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/SegmentedButton.h"
 #include "platform/gui/TextField.h"
@@ -171,6 +172,22 @@ void ResourcesPane::WireLists() {
 void ResourcesPane::WireAssets() {
   auto &list = *w_.tvAssets;
   list.SelectionChanged = [this] { AssetSelectionChanged(); };
+  // Files of any type, pictures and web addresses dropped from other programs.
+  list.AcceptFileAndPictureDrops();
+  list.DropObject = [this](const std::vector<platform::ListBox::DragItem> &dragged) {
+    std::vector<DroppedItem> items;
+    for (const auto &d : dragged) {
+      DroppedItem item;
+      if (d.HasFile)
+        item.File = platform::FolderItem(d.FilePath);
+      if (d.HasText)
+        item.Text = d.Text;
+      if (!d.PictureData.empty())
+        item.Picture = platform::Picture::FromData(d.PictureData);
+      items.push_back(std::move(item));
+    }
+    DropOnAssets(items);
+  };
   list.DoublePressed = [this](int, int) {
     const int row = w_.tvAssets->SelectedRowIndex();
     InsertIntoEditor("assets/" + (row < 0 ? std::string() : w_.tvAssets->CellTextAt(row, 0)));

@@ -97,6 +97,10 @@ protected:
   }
   void Segment(int n) {
     w->segToolsPanel->PressSegment(n);
+    // The page comes on screen on a later turn; events sent before would miss its controls.
+    std::shared_ptr<platform::DesktopUIControl> onPage[] = {w->tvAssets, w->cCopyColorCode1,
+                                                            w->QRVLibraryListbox1, w->lstLibraries};
+    ASSERT_TRUE(T::WaitUntil([&] { return T::IsOnScreen(*onPage[n]); })) << n;
     T::ProcessEvents();
   }
 
@@ -295,7 +299,8 @@ TEST_F(ResourcesPaneTest, ClipsAndPageSwitch) {
   auto &clips = *w->QRVLibraryListbox1;
   ASSERT_TRUE(T::WaitForRows(clips));
   w->txtCode->SetText("");
-  T::ClickCell(clips, 1, 0, 2); // base/same.txt: the table holds the later one
+  clips.SetSelectedRowIndex(1); // base/same.txt: the table holds the later one
+  clips.DoublePressed(1, 0);
   EXPECT_EQ(w->txtCode->Text(), "web version");
   EXPECT_EQ(views->dirty, 0);
 }
@@ -393,12 +398,23 @@ TEST_F(ResourcesPaneTest, DropAddsRowsInOrderAndDownloadsWithoutBlocking) {
   EXPECT_NE(failed.find("/stall/x"), std::string::npos);
   EXPECT_EQ(failed.find("file:"), std::string::npos);
 
+  // The list's own drop event: a file manager's files and a dropped picture.
+  platform::ListBox::DragItem file, dropped;
+  file.HasFile = true;
+  file.FilePath = data.root.Child("one.txt").NativePath();
+  dropped.PictureData = platform::Picture::Create(3, 3, 32)->ToData();
+  assets.DropObject(std::vector<platform::ListBox::DragItem>{file, dropped});
+  ASSERT_EQ(assets.RowCount(), 6);
+  EXPECT_EQ(assets.CellTextAt(4, 0), "one.txt");
+  EXPECT_EQ(assets.CellTextAt(5, 0).substr(0, 5), "Image");
+  EXPECT_EQ(views->dirty, 2);
+
   // A drop still waiting when the studio is cleared adds nothing.
   pane->DropOnAssets({DroppedItem{std::nullopt, server.URL("/stall/y"), nullptr}});
   pane->CancelDrop();
   ::testing::RunLoopFor(200);
-  EXPECT_EQ(assets.RowCount(), 4);
-  EXPECT_EQ(views->dirty, 1);
+  EXPECT_EQ(assets.RowCount(), 6);
+  EXPECT_EQ(views->dirty, 2);
 }
 
 TEST_F(ResourcesPaneTest, ColourToolKeepsItsFormsInStep) {
@@ -458,20 +474,26 @@ TEST_F(ResourcesPaneTest, ColourToolKeepsItsFormsInStep) {
   w->txtR->SetText("12");
   w->txtG->SetText("0");
   w->txtB->SetText("255");
-  T::Click(*w->cCopyColorCode1, 5, 5);
+  auto &copyRGB = *w->cCopyColorCode1;
+  EXPECT_EQ(copyRGB.Tooltip(),
+            "Single-click to copy to clipboard / Double-click to insert (RGB Code)");
+  EXPECT_TRUE(copyRGB.MouseDown(5, 5));
+  copyRGB.MouseUp(5, 5);
   EXPECT_EQ(platform::Clipboard::Text(), "rgb(12, 0, 255)");
-  EXPECT_EQ(w->cCopyColorCode1->Tooltip(), "Color copied to clipboard.");
+  EXPECT_EQ(copyRGB.Tooltip(), "Color copied to clipboard.");
+  copyRGB.MouseExit();
+  EXPECT_EQ(copyRGB.Tooltip(), "Single-click to copy to clipboard / Double-click to insert");
   w->txtCode->SetText("");
-  T::DoubleClick(*w->cCopyColorCode, 5, 5);
+  w->cCopyColorCode->DoublePressed(5, 5);
   EXPECT_EQ(w->txtCode->Text(), w->txtColor->Text());
 
   // The swatch opens the colour dialog; the wheel, the picker; each choice comes back.
   platform::ScriptedAnswers::QueueColor(platform::Color(0x12, 0x34, 0x56));
-  T::Click(*w->cPicker, 5, 5);
+  EXPECT_FALSE(w->cPicker->MouseDown(5, 5));
   ASSERT_TRUE(T::WaitUntil([&] { return w->txtColor->Text() == "#123456"; }, 5000));
   EXPECT_EQ(w->txtB->Text(), "86");
   platform::ScriptedAnswers::QueueColor(platform::Color(1, 2, 3));
-  T::Click(*w->cColorWheel1, 5, 5);
+  EXPECT_FALSE(w->cColorWheel1->MouseDown(5, 5));
   ASSERT_TRUE(T::WaitUntil([&] { return w->txtColor->Text() == "#010203"; }, 5000));
   EXPECT_EQ(w->simGreen->Value(), 2);
 
