@@ -14,14 +14,6 @@ gboolean OnListDragMotion(GtkWidget *, GdkDragContext *ctx, gint, gint, guint ti
   return TRUE;
 }
 
-gboolean OnListDragDrop(GtkWidget *w, GdkDragContext *ctx, gint, gint, guint time, gpointer) {
-  GdkAtom target = gtk_drag_dest_find_target(w, ctx, nullptr);
-  if (target == GDK_NONE)
-    return FALSE;
-  gtk_drag_get_data(w, ctx, target, time);
-  return TRUE;
-}
-
 void OnListDataReceived(GtkWidget *, GdkDragContext *ctx, gint, gint, GtkSelectionData *data,
                         guint info, guint time, gpointer self) {
   Runtime::CallGuarded([&] {
@@ -82,7 +74,7 @@ void ListBox::AcceptFileAndPictureDrops() {
   if (!g_object_get_data(G_OBJECT(w), "zs-list-drop-wired")) {
     g_object_set_data(G_OBJECT(w), "zs-list-drop-wired", GINT_TO_POINTER(1));
     g_signal_connect(w, "drag-motion", G_CALLBACK(OnListDragMotion), this);
-    g_signal_connect(w, "drag-drop", G_CALLBACK(OnListDragDrop), this);
+    g_signal_connect(w, "drag-drop", G_CALLBACK(gui_internal::RequestDroppedData), this);
     g_signal_connect(w, "drag-data-received", G_CALLBACK(OnListDataReceived), this);
   }
 }
