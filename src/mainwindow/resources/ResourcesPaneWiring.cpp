@@ -216,6 +216,7 @@ void ResourcesPane::WireAssets() {
     AddAsset(file->Name(), ReadWholeFile(*file));
     Dirty();
   };
+  w_.hImageWell->LoadPage(std::string("<html></html>"), platform::FolderItem());
   // Closing the window drops a drop still waiting for its downloads.
   w_.Closed = [this, previous = std::move(w_.Closed)] {
     CancelDrop();
@@ -225,6 +226,20 @@ void ResourcesPane::WireAssets() {
 }
 
 void ResourcesPane::WireColorTool() {
+  // The colour fields follow one another only while the main window is in front (the colour
+  // grabber writes them while its own window is); a window that was never told counts as active.
+  auto windowActive = std::make_shared<bool>(true);
+  w_.Activated = [windowActive, previous = std::move(w_.Activated)] {
+    *windowActive = true;
+    if (previous)
+      previous();
+  };
+  w_.Deactivated = [windowActive, previous = std::move(w_.Deactivated)] {
+    *windowActive = false;
+    if (previous)
+      previous();
+  };
+  IsWindowActive = [windowActive] { return *windowActive; };
   auto active = [this] { return !IsWindowActive || IsWindowActive(); };
   w_.txtColor->TextChanged = [this, active] {
     if (!active())

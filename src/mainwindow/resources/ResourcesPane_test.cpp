@@ -418,6 +418,15 @@ TEST_F(ResourcesPaneTest, DropAddsRowsInOrderAndDownloadsWithoutBlocking) {
 }
 
 TEST_F(ResourcesPaneTest, ColourToolKeepsItsFormsInStep) {
+  // The pane follows the window's activation; from here on the test says when it is active, as
+  // the colour dialogs below may take the focus from it at any moment.
+  ASSERT_TRUE(w->Deactivated && w->Activated);
+  w->Deactivated();
+  EXPECT_FALSE(pane->IsWindowActive());
+  w->Activated();
+  EXPECT_TRUE(pane->IsWindowActive());
+  bool active = true;
+  pane->IsWindowActive = [&] { return active; };
   Show();
   Segment(1);
   EXPECT_EQ(w->txtR->Text(), "255"); // the opening decimal fields
@@ -456,11 +465,11 @@ TEST_F(ResourcesPaneTest, ColourToolKeepsItsFormsInStep) {
   EXPECT_EQ(w->txtG->Text(), "255");
 
   // While the window is not active the fields follow nothing.
-  pane->IsWindowActive = [] { return false; };
+  active = false;
   w->txtR->SetText("1");
   EXPECT_EQ(w->simRed->Value(), 255);
   EXPECT_EQ(w->txtColor->Text(), "#FFFF10");
-  pane->IsWindowActive = [] { return true; };
+  active = true;
 
   // The palette: added twice, two lines.
   w->cmdAddColorToUserProfile->Pressed();
