@@ -25,6 +25,7 @@
 #include "platform/web/HTMLViewer.h"
 #include "resources/ColorText.h"
 #include "resources/ResourceCatalogue.h"
+#include "tools/winColorGrabber.h"
 #include "widgets/QRVGraphicsRoutines.h"
 #include "widgets/QRVLibraryListbox.h"
 #include "widgets/SimColorSlider.h"
@@ -97,6 +98,15 @@ void ResourcesPane::WireLists() {
     w_.tpanResources->SetSelectedPanelIndex(segment);
   };
 
+  // The toolbox's header bar: a grey gradient, a dark one in dark mode.
+  w_.SimActBar7->Paint = [this](platform::Graphics &g, const std::vector<platform::Rect> &) {
+    const bool dark = platform::IsDarkAppearance();
+    auto gradient = QRVGraphicsRoutines::DrawVerticalGradient(
+        dark ? platform::Color(0, 0, 0) : platform::Color(200, 200, 200),
+        dark ? platform::Color(80, 80, 80) : platform::Color(240, 240, 240),
+        std::max(1, w_.SimActBar7->Width()), std::max(1, w_.SimActBar7->Height()));
+    g.DrawPicture(*gradient, 0, 0);
+  };
   PaintRowsOf(*w_.LbControls);
   PaintRowsOf(*w_.lstLibraries);
   PaintRowsOf(*w_.tvAssets);
@@ -388,6 +398,10 @@ void ResourcesPane::WireColorTool() {
     return false;
   };
   w_.cColorGrabber->SetVisible(false);
+  w_.cColorGrabber->MouseDown = [](int, int) {
+    ShowColorGrabber();
+    return false;
+  };
 
   // The opening colour.
   w_.txtColor->SetText("#0000FF");

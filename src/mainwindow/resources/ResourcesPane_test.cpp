@@ -526,6 +526,11 @@ namespace {
 
 TEST_F(ResourcesPaneTest, RowsPaintTheirOwnGroundAndNothingInDarkMode) {
   Show();
+  // The toolbox's header bar: light grey at the top, darker at the bottom.
+  auto bar = T::RenderControl(*w->SimActBar7);
+  ASSERT_TRUE(bar);
+  EXPECT_NEAR(bar->PixelAt(bar->Width() / 2, 0).Red, 240, 4);
+  EXPECT_NEAR(bar->PixelAt(bar->Width() / 2, bar->Height() - 1).Red, 200, 4);
   auto &assets = *w->tvAssets;
   pane->AddAsset("a.txt", "A");
   pane->AddAsset("b.txt", "B");
