@@ -312,3 +312,22 @@ TEST_F(ProjectFile, ReadingFilesOfOtherMakersAndHandEditedRows) {
 }
 
 } // namespace
+
+// Assets come back as they were listed: empty and repeated names, any bytes, in order; a row
+// whose data is no Base64 gives no asset instead of an empty one.
+TEST_F(ProjectFile, AssetsWithEmptyAndRepeatedNamesComeBackInOrder) {
+  const std::string binary("\0\xFF\r\n\x80", 5);
+  model.Views.AddNewView("index", "Page", "<p/>", "", "", false);
+  model.tvAssets = {{"same.txt", "one", nullptr}, {"", binary, nullptr}, {"same.txt", "", nullptr}};
+  ASSERT_TRUE(model.SaveProject(File())) << model.LastError();
+  Sqlite(File(), "INSERT INTO Assets (name, data) VALUES ('bad.bin', '***');");
+  model.ClearProject();
+  ASSERT_TRUE(model.LoadProjectFile(File())) << model.LastError();
+  ASSERT_EQ(model.tvAssets.size(), 3u);
+  EXPECT_EQ(model.tvAssets[0].Name, "same.txt");
+  EXPECT_EQ(model.tvAssets[0].Bytes, "one");
+  EXPECT_EQ(model.tvAssets[1].Name, "");
+  EXPECT_EQ(model.tvAssets[1].Bytes, binary);
+  EXPECT_EQ(model.tvAssets[2].Name, "same.txt");
+  EXPECT_EQ(model.tvAssets[2].Bytes, "");
+}

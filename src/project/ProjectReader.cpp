@@ -52,9 +52,12 @@ ProjectFileContents ProjectModel::ReadProjectFile(const FolderItem &file) {
   }
   try {
     RowSet assets = db.SelectSQL("Select * FROM Assets");
-    for (size_t r = 0; r < assets.RowCount(); ++r)
-      out.Assets.emplace_back(assets.Field(r, "name"),
-                              DecodeBase64(assets.Field(r, "data")).value_or(std::string()));
+    for (size_t r = 0; r < assets.RowCount(); ++r) {
+      // Data that is no Base64 would come back as an empty asset: it gives no row instead.
+      auto bytes = DecodeBase64(assets.Field(r, "data"));
+      if (bytes)
+        out.Assets.emplace_back(assets.Field(r, "name"), std::move(*bytes));
+    }
   } catch (const DatabaseException &) {
     // A project without assets.
   }
@@ -93,8 +96,9 @@ bool ProjectModel::ApplyProjectFile(const ProjectFileContents &contents, const F
   modQRVAutoDB::LoadFirstRecord(*QRVSettingsDB, "ProjectSettings");
 
   for (const auto &[name, bytes] : contents.Assets) {
+    // An empty name is kept as it was saved; a name that was only "." or ".." is dropped.
     std::string safe = AssetFileName(name);
-    if (safe.empty())
+    if (safe.empty() && !name.empty())
       continue;
     tvAssets.push_back({safe, bytes, bytes.empty() ? nullptr : Picture::FromData(bytes)});
   }

@@ -14,6 +14,7 @@
 #include "chrome/winDefaultLanguage.h"
 #include "chrome/winSplash.h"
 #include "mainwindow/native/NativeBuildPage.h"
+#include "mainwindow/resources/ResourcesPane.h"
 #include "mainwindow/preview/PreviewWiring.h"
 #include "mainwindow/integration/MainWindowIntegration.h"
 #include "mainwindow/shell/MainWindow.h"
@@ -137,6 +138,7 @@ void WireApplication(class App &app) {
   // The main window's parts that live above its own library.
   InstallPreviewWiring();
   InstallNativeBuildPage();
+  InstallResourcesPane();
   app.AddTrayIcon = [] { UniversalAppTray::InitAppTray(slogo128(), "Zentavo Studio"); };
   app.RemoveTrayIcon = [] { UniversalAppTray::CloseAppTray(); };
   app.HandleErrors = [](std::exception_ptr error) { return StackCleaner::HandleErrors(error); };

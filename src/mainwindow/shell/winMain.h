@@ -49,6 +49,7 @@ class DevServerControls;
 class HTTPServer;
 class QRVLibraryListbox;
 class SimColorSlider;
+class ResourcesPane;
 
 // The generated web app and the preview.
 class AppSettingsPage;
@@ -384,6 +385,10 @@ public:
   // The native build page: its handlers and state, bound to its controls at construction.
   std::shared_ptr<class NativeBuildPage> NativeBuild;
   void WireNativeBuildPage();
+  // The resources pane (mainwindow_resources): its handlers and catalogues, and the colour tool
+  // the colour grabber writes into; wired into each window once installed (InstallResourcesPane).
+  std::shared_ptr<ResourcesPane> Resources;
+  void WireResourcesPane();
 
 private:
   void CreateControls0();

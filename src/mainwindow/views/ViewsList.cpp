@@ -155,7 +155,7 @@ void ViewsPane::Bind() {
       with([](ViewsPane &p, const std::shared_ptr<DesktopMenuItem> &item) {
         return p.lstViews_ContextualMenuItemSelected(item);
       });
-  list.DropObject = with(
+  list.FilesDropped = with(
       [](ViewsPane &p, const std::vector<FolderItem> &files) { p.lstViews_DropObject(files); });
   list.RowsReordered =
       with([](ViewsPane &p, int from, int to) { p.lstViews_RowsReordered(from, to); });

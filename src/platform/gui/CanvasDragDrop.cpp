@@ -30,14 +30,6 @@ void OnDragLeave(GtkWidget *, GdkDragContext *ctx, guint, gpointer) {
   g_object_set_data(G_OBJECT(ctx), "zs-entered", nullptr);
 }
 
-gboolean OnDragDrop(GtkWidget *w, GdkDragContext *ctx, gint, gint, guint time, gpointer) {
-  GdkAtom target = gtk_drag_dest_find_target(w, ctx, nullptr);
-  if (target == GDK_NONE)
-    return FALSE;
-  gtk_drag_get_data(w, ctx, target, time);
-  return TRUE;
-}
-
 void OnDataReceived(GtkWidget *, GdkDragContext *ctx, gint, gint, GtkSelectionData *data,
                     guint info, guint time, gpointer self) {
   Runtime::CallGuarded([&] {
@@ -86,7 +78,7 @@ void Canvas::AcceptTextDrops(const std::vector<std::string> &rawTypes) {
     g_object_set_data(G_OBJECT(w), "zs-drop-wired", GINT_TO_POINTER(1));
     g_signal_connect(w, "drag-motion", G_CALLBACK(OnDragMotion), this);
     g_signal_connect(w, "drag-leave", G_CALLBACK(OnDragLeave), this);
-    g_signal_connect(w, "drag-drop", G_CALLBACK(OnDragDrop), this);
+    g_signal_connect(w, "drag-drop", G_CALLBACK(gui_internal::RequestDroppedData), this);
     g_signal_connect(w, "drag-data-received", G_CALLBACK(OnDataReceived), this);
   }
 }
@@ -110,6 +102,15 @@ void Canvas::DragText(const std::string &text, int x, int y) {
   // Without a pointer to drag with, the drag ends at once.
   if (!ctx && DragEnded)
     DragEnded();
+}
+
+gboolean gui_internal::RequestDroppedData(GtkWidget *w, GdkDragContext *ctx, gint, gint, guint time,
+                                         gpointer) {
+  GdkAtom target = gtk_drag_dest_find_target(w, ctx, nullptr);
+  if (target == GDK_NONE)
+    return FALSE;
+  gtk_drag_get_data(w, ctx, target, time);
+  return TRUE;
 }
 
 } // namespace platform

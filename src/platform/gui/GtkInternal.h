@@ -43,4 +43,9 @@ template <class F> void RunNestedUntil(F done) {
     g_main_context_iteration(nullptr, TRUE);
 }
 
+// A "drag-drop" handler: asks the source for the first of the widget's drop targets it offers
+// (drag-data-received follows); FALSE when it offers none (CanvasDragDrop.cpp).
+gboolean RequestDroppedData(GtkWidget *w, GdkDragContext *ctx, gint x, gint y, guint time,
+                            gpointer self);
+
 } // namespace platform::gui_internal

@@ -1042,6 +1042,10 @@ bool ListBox::HandleButtonPress(void *event) {
     ShowContextualMenu(static_cast<int>(ev->x), static_cast<int>(ev->y));
     return true;
   }
+  if (ev->button == 3 && ContextualPress) {
+    ContextualPress(static_cast<int>(ev->x), static_cast<int>(ev->y));
+    return true;
+  }
   if (ev->button == 1) {
     pressRow_ = row;
     pressX_ = ev->x;

@@ -136,6 +136,24 @@ public:
   // After a row was dragged from one index to another.
   std::function<void(int from, int to)> RowsReordered;
   // MouseMove (of the base) reports pointer moves over the rows and the header.
+  // A press of the secondary button on the rows (x, y in the list's coordinates): the place to
+  // build and show a contextual menu. Set, the press does nothing else.
+  std::function<void(int x, int y)> ContextualPress;
+  // Drops from other programs (ListBoxDrops.cpp). AcceptFileAndPictureDrops registers the list
+  // for dropped files (a file manager's address list), pictures and text; DropObject then gets
+  // each drop once, its items in drop order (an item may carry a file, a text or a picture).
+  struct DragItem {
+    bool HasFile = false;
+    std::string FilePath;
+    bool HasText = false;
+    std::string Text;
+    std::string PictureData; // the dropped picture's bytes as the source gave them
+  };
+  void AcceptFileAndPictureDrops();
+  std::function<void(const std::vector<DragItem> &items)> DropObject;
+  // The items of a dropped "text/uri-list": "file:" addresses become files, other addresses
+  // texts; comment and blank lines give none.
+  static std::vector<DragItem> ItemsFromURIList(const std::string &uriList);
 
   // Internal.
   void HandleEdited(int row, int column, const std::string &text);
@@ -205,9 +223,9 @@ public:
       ConstructContextualMenu;
   std::function<bool(const std::shared_ptr<DesktopMenuItem> &item)> ContextualMenuItemSelected;
   void ShowContextualMenu(int x, int y);
-  // Lets files be dropped on the list; DropObject gets them in the order they were dropped.
+  // Lets files be dropped on the list; FilesDropped gets them in the order they were dropped.
   void AcceptFileDrop();
-  std::function<void(const std::vector<FolderItem> &files)> DropObject;
+  std::function<void(const std::vector<FolderItem> &files)> FilesDropped;
   // The drop of a "text/uri-list": local files only, others passed over (the toolkit's handler).
   void HandleDroppedURIs(const std::vector<std::string> &uris);
 };

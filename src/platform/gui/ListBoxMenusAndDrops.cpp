@@ -54,8 +54,8 @@ void ListBox::HandleDroppedURIs(const std::vector<std::string> &uris) {
       g_free(path);
     }
   }
-  if (!files.empty() && DropObject)
-    DropObject(files);
+  if (!files.empty() && FilesDropped)
+    FilesDropped(files);
 }
 
 } // namespace platform

@@ -46,7 +46,7 @@ TEST_F(ListBoxMenusAndDrops, DroppedURIsBecomeLocalFiles) {
   auto list = Add<ListBox>(0, 0, 300, 200);
   list->AcceptFileDrop();
   std::vector<std::string> got;
-  list->DropObject = [&](const std::vector<FolderItem> &files) {
+  list->FilesDropped = [&](const std::vector<FolderItem> &files) {
     for (const FolderItem &f : files)
       got.push_back(f.NativePath());
   };

@@ -1,0 +1,513 @@
+#include "mainwindow/resources/ResourcesPane.h"
+
+#include <ctime>
+
+#include "app/App.h"
+#include "editor/control/CodeEditField.h"
+#include "mainwindow/shell/winMain.h"
+#include "platform/core/Text.h"
+#include "platform/gui/BevelButton.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/PagePanel.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/gui/SegmentedButton.h"
+#include "platform/gui/TextField.h"
+#include "platform/sys/Launch.h"
+#include "platform/web/HTMLViewer.h"
+#include "resources/AssetAddress.h"
+#include "resources/ColorText.h"
+#include "resources/ControlInsertion.h"
+#include "resources/ResourceCatalogue.h"
+#include "widgets/QRVLibraryListbox.h"
+#include "widgets/SimColorSlider.h"
+
+using platform::FolderItem;
+using namespace resources;
+
+ResourcesFolders ResourcesFolders::FromApp() {
+  ResourcesFolders f;
+  try {
+    f.Framework = App().FrameworkPath();
+    f.Controls = App().ControlPath();
+    f.Clips = App().ClipsPath();
+    f.Libraries = App().LibrariesPath();
+  } catch (const std::exception &) {
+    // No running studio: the lists stay empty.
+  }
+  return f;
+}
+
+ResourcesPane::ResourcesPane(winMain &window, ResourcesFolders folders)
+    : Folders(std::move(folders)), w_(window) {
+  Localize = [](const std::string &, const std::string &fallback) { return fallback; };
+  ShowMessage = [](const std::string &text) { platform::MessageBox(text); };
+  OpenAddress = [](const std::string &address) { platform::ShowURL(address); };
+  IsWindowActive = [] { return true; };
+  SetDirty = [] {
+    if (auto views = ToolHooks::Current().Views.lock())
+      views->SetDirty();
+  };
+  AskToRemoveAsset = [](const std::string &) { return false; };
+}
+
+ResourcesPane::~ResourcesPane() {
+  CancelDrop();
+}
+
+std::string ResourcesPane::L(const std::string &key, const std::string &fallback) const {
+  return Localize ? Localize(key, fallback) : fallback;
+}
+void ResourcesPane::Message(const std::string &text) const {
+  if (ShowMessage)
+    ShowMessage(text);
+}
+void ResourcesPane::Dirty() const {
+  if (SetDirty)
+    SetDirty();
+}
+
+void ResourcesPane::InsertIntoEditor(const std::string &text) {
+  if (w_.txtCode)
+    w_.txtCode->SetSelText(text);
+}
+
+void ResourcesPane::LoadAll() {
+  LoadFilters();
+  LoadUserControls();
+  LoadControls();
+  LoadLibraries();
+  LoadUserColors();
+  LoadCSSRules();
+}
+
+// ---- Loaders
+
+void ResourcesPane::LoadUserControls(const std::optional<std::string> &filter) {
+  auto &list = *w_.LbControls;
+  list.RemoveAllRows();
+  ControlProperties.clear();
+  std::vector<std::vector<std::string>> rows;
+  auto controls = LoadToolboxControls(Folders.Controls, filter);
+  for (const auto &control : controls)
+    rows.push_back({control.Name});
+  list.AddRows(rows);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    list.SetRowTagAt(static_cast<int>(i), controls[i].Definition);
+    if (controls[i].Properties)
+      ControlProperties[controls[i].Name] = *controls[i].Properties;
+  }
+  w_.lblToolboxCount->SetText("(" + std::to_string(list.RowCount()) + ")");
+}
+
+void ResourcesPane::LoadFilters() {
+  auto &popup = *w_.pmFilters;
+  auto changed = std::move(popup.SelectionChanged);
+  popup.RemoveAllRows();
+  popup.AddRow(L("ShowAllToolboxItems", "- Show All Toolbox Items -"));
+  for (const std::string &name : LoadFilterNames(Folders.Framework))
+    popup.AddRow(name);
+  popup.SetSelectedRowIndex(0);
+  popup.SelectionChanged = std::move(changed);
+}
+
+void ResourcesPane::LoadControls() {
+  auto &list = *w_.QRVLibraryListbox1;
+  list.RemoveAllRows();
+  scripts.clear();
+  for (const auto &category : LoadClipCategories(Folders.Clips)) {
+    list.AddHeader(category.Name);
+    for (const auto &[file, text] : category.Clips) {
+      list.AddItem(nullptr, file);
+      scripts[file] = text;
+    }
+  }
+}
+
+void ResourcesPane::LoadLibraries() {
+  auto &list = *w_.lstLibraries;
+  std::vector<std::string> ticked;
+  for (int r = 0; r < list.RowCount(); ++r)
+    if (list.CellCheckBoxValueAt(r, 0))
+      ticked.push_back(LibraryBaseName(list.CellTextAt(r, 1)));
+  ticking_ = true;
+  list.RemoveAllRows();
+  for (const auto &entry : LoadLibraryEntries(Folders.Libraries, Folders.Controls)) {
+    list.AddRow("", entry.Shown);
+    list.SetRowTagAt(list.LastRowIndex(), entry.Text);
+  }
+  ticking_ = false;
+  defaultlibraries.clear();
+  if (!Folders.Framework.IsEmpty())
+    defaultlibraries = ReadDefaultLibraries(Folders.Framework.Child("libraries.default"));
+  for (const std::string &name : defaultlibraries)
+    SelectLibraryByName(name);
+  for (const std::string &name : ticked)
+    SelectLibraryByName(name);
+}
+
+void ResourcesPane::LoadUserColors() {
+  w_.lstUserColors->RemoveAllRows();
+  for (const std::string &line : LoadPaletteLines(Folders.Framework))
+    AddColorToList(line);
+  if (w_.lstUserColors->RowCount() > 0)
+    w_.lstUserColors->SetSelectedRowIndex(0);
+}
+
+void ResourcesPane::LoadCSSRules() {
+  auto &list = *w_.lstCSSRules;
+  list.RemoveAllRows();
+  std::vector<std::vector<std::string>> rows;
+  auto rules = LoadCSSRuleRows(Folders.Framework);
+  for (const auto &rule : rules)
+    rows.push_back({rule.Property, rule.Explanation});
+  list.AddRows(rows);
+  for (size_t i = 0; i < rules.size(); ++i)
+    list.SetRowTagAt(static_cast<int>(i), rules[i].Tag);
+}
+
+bool ResourcesPane::SelectLibraryByName(const std::string &name) {
+  auto &list = *w_.lstLibraries;
+  for (int r = 0; r < list.RowCount(); ++r) {
+    if (LibraryNameMatches(list.CellTextAt(r, 1), name)) {
+      ticking_ = true;
+      list.SetCellCheckBoxValueAt(r, 0, true);
+      ticking_ = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ResourcesPane::WriteLibraries(const FolderItem &file) {
+  if (WriteDefaultLibraries(file, defaultlibraries))
+    return true;
+  Message(L("ErrorWritingLibraries",
+            "There was an error writing the default libraries file. "
+            "Please check to ensure the directory has write permissions:") +
+          "\n" + file.NativePath());
+  return false;
+}
+
+// ---- Toolbox
+
+void ResourcesPane::SetCreateControl(const std::string &name,
+                                     std::vector<std::pair<std::string, std::string>> properties) {
+  CreateControlName = name;
+  CreateControlProps = std::move(properties);
+}
+
+void ResourcesPane::InsertSelectedControl(bool withAssets) {
+  auto &list = *w_.LbControls;
+  const int row = list.SelectedRowIndex();
+  if (row < 0)
+    return;
+  const std::string control = list.CellTextAt(row, 0);
+  const std::any &tag = list.RowTagAt(row);
+  std::string definition =
+      tag.type() == typeid(std::string) ? std::any_cast<std::string>(tag) : std::string();
+  if (!DefinitionNeedsName(definition)) {
+    InsertIntoEditor(definition);
+    Dirty();
+    return;
+  }
+  if (ShowAddElement)
+    ShowAddElement();
+  if (CreateControlName.empty())
+    return;
+  const std::string name = CreateControlName;
+  InsertIntoEditor(FillDefinition(definition, name, CreateControlProps));
+
+  ControlFolderFiles files = ReadControlFolder(Folders.Controls, control);
+  auto views = ToolHooks::Current().Views.lock();
+  if (views) {
+    const std::string view = views->SelectedViewName();
+    views->SetViewPart(view + "_Scripts",
+                       AppendScript(views->ViewPart(view + "_Scripts"),
+                                    platform::ReplaceAllCI(files.Script, "$name", name)));
+    views->SetViewPart(view + "_CSS", MergeCSS(views->ViewPart(view + "_CSS"),
+                                               platform::ReplaceAllCI(files.CSS, "$name", name)));
+  }
+  auto &elements = *w_.lbObjects;
+  elements.AddRow(name);
+  for (int r = 0; r < elements.RowCount(); ++r) {
+    if (platform::EqualsCI(elements.CellTextAt(r, 0), name)) {
+      elements.SetSelectedRowIndex(r);
+      break;
+    }
+  }
+  std::vector<std::string> missing;
+  for (const std::string &library : RequiredLibraryNames(files.RequiredLibraries))
+    if (!SelectLibraryByName(library))
+      missing.push_back(library);
+  if (withAssets)
+    for (const FolderItem &item : files.Assets)
+      AddAsset(item.Name(), ReadWholeFile(item));
+  CreateControlName.clear();
+  Dirty();
+  if (!missing.empty())
+    Message(L("RequiredLibrariesMissing",
+              "Install the following libraries; They could not be found, and are required:") +
+            "\n" + platform::Join(missing, "\n"));
+}
+
+// ---- Libraries menu
+
+std::string ResourcesPane::DefaultItemText(const std::string &library) const {
+  for (const std::string &name : defaultlibraries)
+    if (platform::EqualsCI(name, library))
+      return L("RemoveFromDefaultLibraries", "Remove from Defualt Startup Libraries");
+  return L("AddtoDefaultLibraries", "Add to Default Startup Libraries");
+}
+
+std::vector<std::pair<std::string, std::string>> ResourcesPane::SelectedLibraryHelp() const {
+  std::vector<std::pair<std::string, std::string>> items;
+  int row = w_.lstLibraries->SelectedRowIndex();
+  if (row < 0)
+    return items;
+  std::string name = LibraryBaseName(w_.lstLibraries->CellTextAt(row, 1));
+  for (const auto &entry : ParseLibraryHelp(ReadWholeFile(LibraryHelpFile(Folders.Controls, name))))
+    items.emplace_back(entry.Title, entry.Address);
+  return items;
+}
+
+std::shared_ptr<platform::DesktopMenuItem> ResourcesPane::LibraryMenu() const {
+  const int row = w_.lstLibraries->SelectedRowIndex();
+  if (row < 0 || Folders.Libraries.IsEmpty())
+    return nullptr;
+  const std::string name = LibraryBaseName(w_.lstLibraries->CellTextAt(row, 1));
+  auto menu = std::make_shared<platform::DesktopMenuItem>();
+  if (name.empty() || name.find('/') != std::string::npos ||
+      !Folders.Libraries.Child(name + ".txt").Exists())
+    return menu;
+  // Each item acts through ChooseLibraryMenuItem with its text and tag.
+  auto item = [this](const std::string &text, const std::string &tag) {
+    auto made = std::make_shared<platform::DesktopMenuItem>(text, tag);
+    made->MenuItemSelected = [this, text, tag] {
+      const_cast<ResourcesPane *>(this)->ChooseLibraryMenuItem(text, tag);
+      return true;
+    };
+    return made;
+  };
+  menu->AddMenu(item(DefaultItemText(name), name));
+  auto help = SelectedLibraryHelp();
+  if (!help.empty()) {
+    menu->AddMenu(std::make_shared<platform::DesktopMenuItem>("-"));
+    auto sub =
+        std::make_shared<platform::DesktopMenuItem>(L("ReferencesHelp", "References and Help"));
+    for (const auto &[title, address] : help)
+      sub->AddMenu(item(title, address));
+    menu->AddMenu(sub);
+  }
+  return menu;
+}
+
+void ResourcesPane::ChooseLibraryMenuItem(const std::string &text, const std::string &tag) {
+  const FolderItem file =
+      Folders.Framework.IsEmpty() ? FolderItem() : Folders.Framework.Child("libraries.default");
+  const bool add =
+      platform::EqualsCI(text, L("AddtoDefaultLibraries", "Add to Default Startup Libraries"));
+  const bool remove = platform::EqualsCI(
+      text, L("RemoveFromDefaultLibraries", "Remove from Defualt Startup Libraries"));
+  if (add || remove) {
+    if (remove) {
+      auto it = std::find_if(defaultlibraries.begin(), defaultlibraries.end(),
+                             [&](const std::string &n) { return platform::EqualsCI(n, tag); });
+      if (it == defaultlibraries.end()) {
+        Message(tag + L("LibraryNoLongerDefault", " is no longer a default startup library."));
+        return;
+      }
+      defaultlibraries.erase(it);
+    } else {
+      defaultlibraries.push_back(tag);
+    }
+    if (file.IsEmpty()) {
+      Message(tag + L("LibraryMissing", " was not found as an installed library. It has been "
+                                        "removed or has become corrupted."));
+      return;
+    }
+    if (WriteLibraries(file))
+      Message(tag + (add ? L("LibraryAdded", " was successfully added to the default startup "
+                                             "libraries.")
+                         : L("SuccessfullyRemovedFromDefaultLibraries",
+                             " was successfully removed from the default startup libraries.")));
+    return;
+  }
+  if (IsWebAddress(tag) && OpenAddress)
+    OpenAddress(platform::Trim(tag));
+}
+
+// ---- Assets
+
+void ResourcesPane::AddAsset(const std::string &name, const std::string &bytes) {
+  w_.tvAssets->AddRow(name);
+  w_.tvAssets->SetRowTagAt(w_.tvAssets->LastRowIndex(), bytes);
+}
+
+std::string ResourcesPane::AssetBytes(int row) const {
+  if (row < 0 || row >= w_.tvAssets->RowCount())
+    return {};
+  const std::any &tag = w_.tvAssets->RowTagAt(row);
+  return tag.type() == typeid(std::string) ? std::any_cast<std::string>(tag) : std::string();
+}
+
+std::vector<std::pair<std::string, std::string>> ResourcesPane::AssetRows() const {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int r = 0; r < w_.tvAssets->RowCount(); ++r)
+    rows.emplace_back(w_.tvAssets->CellTextAt(r, 0), AssetBytes(r));
+  return rows;
+}
+
+void ResourcesPane::SetAssetRows(const std::vector<std::pair<std::string, std::string>> &rows) {
+  w_.tvAssets->RemoveAllRows();
+  for (const auto &[name, bytes] : rows)
+    AddAsset(name, bytes);
+}
+
+void ResourcesPane::CancelDrop() {
+  if (downloads_)
+    downloads_->Cancel();
+}
+
+void ResourcesPane::DropOnAssets(const std::vector<DroppedItem> &items) {
+  // Rows in drop order: a download keeps its place among the other rows of the drop.
+  struct Pending {
+    std::string name, bytes;
+    int download = -1; // index into the addresses
+  };
+  auto rows = std::make_shared<std::vector<Pending>>();
+  std::vector<std::string> addresses;
+  bool folderSeen = false;
+  for (const DroppedItem &item : items) {
+    if (item.File) {
+      if (item.File->IsFolder()) {
+        folderSeen = true;
+      } else if (item.File->Exists()) {
+        rows->push_back({item.File->Name(), ReadWholeFile(*item.File), -1});
+      }
+    }
+    if (item.Text && IsWebAddress(*item.Text)) {
+      const std::string address = platform::Trim(*item.Text);
+      rows->push_back({AssetNameFromAddress(address), {}, static_cast<int>(addresses.size())});
+      addresses.push_back(address);
+    }
+    if (item.Picture) {
+      std::string png = item.Picture->ToData(platform::Picture::Formats::PNG, 100);
+      rows->push_back({"Image" + std::to_string(std::time(nullptr)) + ".png", png, -1});
+    }
+  }
+  if (folderSeen)
+    Message(L("DirectoriesNotSupported", "Directories are not currently supported."));
+  auto finish = [this, rows](const std::vector<DownloadResult> &results) {
+    std::string failures;
+    for (const Pending &row : *rows) {
+      if (row.download < 0) {
+        AddAsset(row.name, row.bytes);
+        continue;
+      }
+      const DownloadResult &r = results[static_cast<size_t>(row.download)];
+      if (r.Succeeded)
+        AddAsset(row.name, r.Body);
+      else
+        failures += "\n" + r.Address + " (" + (r.Status ? std::to_string(r.Status) : r.Error) + ")";
+    }
+    Dirty();
+    if (!failures.empty())
+      Message(L("AssetDownloadFailed", "The following addresses could not be downloaded:") +
+              failures);
+  };
+  if (addresses.empty()) {
+    finish({});
+    return;
+  }
+  if (downloads_)
+    downloads_->Cancel();
+  downloads_ = std::make_unique<AssetDownloads>(Limits);
+  downloads_->Finished = finish;
+  downloads_->Start(addresses);
+}
+
+void ResourcesPane::AssetSelectionChanged() {
+  auto &list = *w_.tvAssets;
+  const int row = list.SelectedRowIndex();
+  if (row < 0) {
+    w_.txtAssetName->SetText("");
+    w_.txtAssetName->SetEnabled(false);
+  } else {
+    w_.txtAssetName->SetText(list.CellTextAt(row, 0));
+    w_.txtAssetName->SetEnabled(true);
+  }
+  const std::string name = row < 0 ? std::string() : list.CellTextAt(row, 0);
+  if (row >= 0 && IsPreviewedType(AssetType(name))) {
+    list.SetHeight(157);
+    w_.hImageWell->LoadPage(AssetPreviewPage(name, AssetBytes(row)), FolderItem());
+    w_.hImageWell->SetVisible(true);
+  } else {
+    list.SetHeight(310);
+    w_.hImageWell->SetVisible(false);
+    w_.hImageWell->LoadPage(std::string(), FolderItem());
+  }
+}
+
+// ---- Colour tool
+
+std::string ResourcesPane::ColorText() const {
+  return w_.txtColor->Text();
+}
+void ResourcesPane::SetColorText(const std::string &text) {
+  w_.txtColor->SetText(text);
+}
+void ResourcesPane::SetSliders(int red, int green, int blue) {
+  w_.simRed->SetValue(red);
+  w_.simGreen->SetValue(green);
+  w_.simBlue->SetValue(blue);
+}
+int ResourcesPane::PickerWidth() const {
+  return w_.cPicker->Width();
+}
+int ResourcesPane::PickerHeight() const {
+  return w_.cPicker->Height();
+}
+void ResourcesPane::SetPickerBackdrop(const std::shared_ptr<platform::Picture> &picture) {
+  w_.cPicker->SetBackdrop(picture);
+}
+
+void ResourcesPane::DrawSwatch(int red, int green, int blue, int alpha) {
+  const int width = std::max(1, w_.cPicker->Width()), height = std::max(1, w_.cPicker->Height());
+  auto picture = platform::Picture::Create(width, height, 32);
+  auto &g = picture->Graphics();
+  g.SetDrawingColor(platform::Color(static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                                    static_cast<uint8_t>(blue), static_cast<uint8_t>(alpha)));
+  g.FillRectangle(0, 0, width, height);
+  g.SetDrawingColor(platform::Color(0, 0, 0));
+  g.DrawRectangle(0, 0, width, height);
+  w_.cPicker->SetBackdrop(picture);
+}
+
+void ResourcesPane::UpdateColorControls(const platform::DesktopUIControl *sender) {
+  if (sender != w_.txtColor.get())
+    w_.txtColor->SetText(FormatColorText(static_cast<int>(w_.simRed->Value()),
+                                         static_cast<int>(w_.simGreen->Value()),
+                                         static_cast<int>(w_.simBlue->Value())));
+  auto color = ParseColorText(w_.txtColor->Text());
+  if (!color)
+    return;
+  if (sender != w_.txtR.get())
+    w_.txtR->SetText(std::to_string(color->Red));
+  if (sender != w_.txtG.get())
+    w_.txtG->SetText(std::to_string(color->Green));
+  if (sender != w_.txtB.get())
+    w_.txtB->SetText(std::to_string(color->Blue));
+  DrawSwatch(color->Red, color->Green, color->Blue, color->Alpha);
+}
+
+void ResourcesPane::AddColorToList(const std::string &text) {
+  w_.lstUserColors->AddRow("");
+  w_.lstUserColors->SetRowTagAt(w_.lstUserColors->LastRowIndex(), text);
+}

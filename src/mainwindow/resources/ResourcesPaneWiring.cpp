@@ -1,0 +1,412 @@
+// The handlers of the resources pane's controls.
+#include <algorithm>
+
+#include "dialogs/winAddControl.h"
+#include "editor/control/CodeEditField.h"
+#include "mainwindow/resources/ResourcesPane.h"
+#include "mainwindow/shell/winMain.h"
+#include "platform/core/Text.h"
+#include "platform/gui/BevelButton.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/DesktopColorPicker.h"
+#include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/FileDialog.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/MouseCursor.h"
+#include "platform/gui/PagePanel.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/gui/SegmentedButton.h"
+#include "platform/gui/TextField.h"
+#include "platform/sys/DesktopAppearance.h"
+#include "platform/web/HTMLViewer.h"
+#include "resources/ColorText.h"
+#include "resources/ResourceCatalogue.h"
+#include "tools/winColorGrabber.h"
+#include "widgets/QRVGraphicsRoutines.h"
+#include "widgets/QRVLibraryListbox.h"
+#include "widgets/SimColorSlider.h"
+
+using namespace resources;
+
+namespace {
+
+// The pane's lists paint their own rows: nothing in dark mode, otherwise a grey-blue ground and
+// a blue gradient behind the selected row (also asked for the empty rows below the last).
+void PaintPaneRow(platform::Graphics &g, bool selected) {
+  if (platform::IsDarkAppearance())
+    return;
+  if (selected) {
+    const int width = std::max(1, g.Width()), height = std::max(1, g.Height());
+    auto gradient = QRVGraphicsRoutines::DrawVerticalGradient(
+        platform::Color(87, 143, 211), platform::Color(39, 90, 175), width, height);
+    g.DrawPicture(*gradient, 0, 0);
+    return;
+  }
+  g.SetDrawingColor(platform::Color(209, 215, 223));
+  g.FillRectangle(-1, -1, g.Width() + 1, g.Height() + 1);
+}
+
+void PaintRowsOf(platform::ListBox &list) {
+  list.PaintCellBackground = [&list](platform::Graphics &g, int row, int) {
+    PaintPaneRow(g, row >= 0 && row < list.RowCount() && list.RowSelectedAt(row));
+    return true;
+  };
+}
+
+} // namespace
+
+void InstallResourcesPane() {
+  winMain::AddPartWiring([](winMain &w) { w.WireResourcesPane(); });
+}
+
+void winMain::WireResourcesPane() {
+  Resources = std::make_shared<ResourcesPane>(*this);
+  Resources->Wire();
+  ToolHooks::Current().ColorTool = Resources;
+}
+
+void ResourcesPane::Wire() {
+  ShowAddElement = [] { ShowAddControl(); };
+  AskToRemoveAsset = [this](const std::string &name) {
+    platform::MessageDialog dialog;
+    dialog.SetMessage(L("AskToDeleteItem", "Remove this item?"));
+    dialog.SetExplanation(name);
+    dialog.ActionButton->SetCaption("Yes, Remove");
+    dialog.CancelButton->SetCaption("No, Cancel");
+    dialog.CancelButton->SetVisible(true);
+    return dialog.ShowModal(w_) == dialog.ActionButton;
+  };
+  ChooseAssetFile = [this]() -> std::optional<platform::FolderItem> {
+    platform::OpenFileDialog dialog;
+    platform::FolderItem chosen = dialog.ShowModal(w_);
+    if (chosen.IsEmpty())
+      return std::nullopt;
+    return chosen;
+  };
+  WireLists();
+  WireAssets();
+  WireColorTool();
+  LoadAll();
+}
+
+void ResourcesPane::WireLists() {
+  w_.segToolsPanel->Pressed = [this](int segment) {
+    w_.tpanResources->SetSelectedPanelIndex(segment);
+  };
+
+  // The toolbox's header bar: a grey gradient, a dark one in dark mode.
+  w_.SimActBar7->Paint = [this](platform::Graphics &g, const std::vector<platform::Rect> &) {
+    const bool dark = platform::IsDarkAppearance();
+    auto gradient = QRVGraphicsRoutines::DrawVerticalGradient(
+        dark ? platform::Color(0, 0, 0) : platform::Color(200, 200, 200),
+        dark ? platform::Color(80, 80, 80) : platform::Color(240, 240, 240),
+        std::max(1, w_.SimActBar7->Width()), std::max(1, w_.SimActBar7->Height()));
+    g.DrawPicture(*gradient, 0, 0);
+  };
+  PaintRowsOf(*w_.LbControls);
+  PaintRowsOf(*w_.lstLibraries);
+  PaintRowsOf(*w_.tvAssets);
+
+  // The toolbox: a double click inserts with the control's assets, Return without them.
+  w_.LbControls->DoublePressed = [this](int, int) { InsertSelectedControl(true); };
+  w_.LbControls->KeyDown = [this](const std::string &key) {
+    auto &list = *w_.LbControls;
+    if (!key.empty()) {
+      for (int r = 0; r < list.RowCount(); ++r) {
+        const std::string text = list.CellTextAt(r, 0);
+        if (!text.empty() &&
+            platform::EqualsCI(platform::LeftChars(text, 1), platform::LeftChars(key, 1))) {
+          list.SetSelectedRowIndex(r);
+          break;
+        }
+      }
+    }
+    // Return is taken here: the list would otherwise activate the row as a double click does,
+    // and insert the control a second time with its assets.
+    if (key != "\r")
+      return false;
+    InsertSelectedControl(false);
+    return true;
+  };
+  w_.pmFilters->SelectionChanged = [this] {
+    const int row = w_.pmFilters->SelectedRowIndex();
+    if (row < 0)
+      return;
+    const std::string text = w_.pmFilters->RowValueAt(row);
+    if (platform::EqualsCI(text, L("ShowAllToolboxItems", "- Show All Toolbox Items -")))
+      LoadUserControls();
+    else
+      LoadUserControls(text);
+  };
+  w_.cmdControlToolbox_refresh->Pressed = [this] {
+    w_.pmFilters->SetSelectedRowIndex(0);
+    LoadUserControls();
+  };
+
+  // Clips.
+  w_.cmdLoadControls->Pressed = [this] { LoadControls(); };
+  w_.QRVLibraryListbox1->DoublePressed = [this](int, int) {
+    auto &list = *w_.QRVLibraryListbox1;
+    const int row = list.SelectedRowIndex();
+    if (row < 0)
+      return;
+    const std::any &tag = list.RowTagAt(row);
+    if (tag.type() != typeid(std::string))
+      return;
+    auto it = scripts.find(std::any_cast<std::string>(tag));
+    if (it != scripts.end())
+      InsertIntoEditor(it->second);
+  };
+
+  // Libraries: a tick by the user rebuilds the preview and marks the project changed.
+  w_.cmdRefreshLibraries->Pressed = [this] { LoadLibraries(); };
+  w_.lstLibraries->SetColumnTypeAt(0, platform::ListBox::CellTypes::CheckBox);
+  w_.lstLibraries->ContextualPress = [this](int, int) {
+    auto menu = LibraryMenu();
+    if (menu && menu->Count() > 0)
+      menu->PopUp();
+  };
+  w_.lstLibraries->CellAction = [this](int, int) {
+    if (ticking_)
+      return;
+    if (LibrariesChanged)
+      LibrariesChanged();
+    Dirty();
+  };
+}
+
+void ResourcesPane::WireAssets() {
+  auto &list = *w_.tvAssets;
+  list.SelectionChanged = [this] { AssetSelectionChanged(); };
+  // Files of any type, pictures and web addresses dropped from other programs.
+  list.AcceptFileAndPictureDrops();
+  list.DropObject = [this](const std::vector<platform::ListBox::DragItem> &dragged) {
+    std::vector<DroppedItem> items;
+    for (const auto &d : dragged) {
+      DroppedItem item;
+      if (d.HasFile)
+        item.File = platform::FolderItem(d.FilePath);
+      if (d.HasText)
+        item.Text = d.Text;
+      if (!d.PictureData.empty())
+        item.Picture = platform::Picture::FromData(d.PictureData);
+      items.push_back(std::move(item));
+    }
+    DropOnAssets(items);
+  };
+  list.DoublePressed = [this](int, int) {
+    const int row = w_.tvAssets->SelectedRowIndex();
+    InsertIntoEditor("assets/" + (row < 0 ? std::string() : w_.tvAssets->CellTextAt(row, 0)));
+  };
+  w_.txtAssetName->TextChanged = [this] {
+    const int row = w_.tvAssets->SelectedRowIndex();
+    if (row < 0 || w_.tvAssets->CellTextAt(row, 0) == w_.txtAssetName->Text())
+      return;
+    w_.tvAssets->SetCellTextAt(row, 0, w_.txtAssetName->Text());
+    Dirty();
+  };
+  w_.cmdRemoveAsset->Pressed = [this] {
+    const int row = w_.tvAssets->SelectedRowIndex();
+    if (row < 0 || !AskToRemoveAsset || !AskToRemoveAsset(w_.tvAssets->CellTextAt(row, 0)))
+      return;
+    w_.tvAssets->RemoveRowAt(row);
+    AssetSelectionChanged();
+    Dirty();
+  };
+  w_.cmdBrowseforAsset->Pressed = [this] {
+    if (!ChooseAssetFile)
+      return;
+    auto file = ChooseAssetFile();
+    if (!file || !file->Exists() || file->IsFolder())
+      return;
+    AddAsset(file->Name(), ReadWholeFile(*file));
+    Dirty();
+  };
+  w_.hImageWell->LoadPage(std::string("<html></html>"), platform::FolderItem());
+  // Closing the window drops a drop still waiting for its downloads.
+  w_.Closed = [this, previous = std::move(w_.Closed)] {
+    CancelDrop();
+    if (previous)
+      previous();
+  };
+}
+
+void ResourcesPane::WireColorTool() {
+  // The colour fields follow one another only while the main window is in front (the colour
+  // grabber writes them while its own window is); a window that was never told counts as active.
+  auto windowActive = std::make_shared<bool>(true);
+  w_.Activated = [windowActive, previous = std::move(w_.Activated)] {
+    *windowActive = true;
+    if (previous)
+      previous();
+  };
+  w_.Deactivated = [windowActive, previous = std::move(w_.Deactivated)] {
+    *windowActive = false;
+    if (previous)
+      previous();
+  };
+  IsWindowActive = [windowActive] { return *windowActive; };
+  auto active = [this] { return !IsWindowActive || IsWindowActive(); };
+  w_.txtColor->TextChanged = [this, active] {
+    if (!active())
+      return;
+    auto color = ParseColorText(w_.txtColor->Text());
+    if (!color)
+      return;
+    SetSliders(color->Red, color->Green, color->Blue);
+    UpdateColorControls(w_.txtColor.get());
+  };
+  // Return and focus loss apply the field's colour like a change of its text.
+  w_.txtColor->KeyDown = [this](const std::string &key) {
+    if (key == "\r" && w_.txtColor->TextChanged)
+      w_.txtColor->TextChanged();
+    return false;
+  };
+  w_.txtColor->LostFocus = [this] {
+    if (w_.txtColor->TextChanged)
+      w_.txtColor->TextChanged();
+  };
+  for (SimColorSlider *slider : {w_.simRed.get(), w_.simGreen.get(), w_.simBlue.get()})
+    slider->ValueChange = [this, active, slider](int64_t) {
+      if (active())
+        UpdateColorControls(slider);
+    };
+  struct Field {
+    platform::TextField *field;
+    SimColorSlider *slider;
+  };
+  for (Field f : {Field{w_.txtR.get(), w_.simRed.get()}, Field{w_.txtG.get(), w_.simGreen.get()},
+                  Field{w_.txtB.get(), w_.simBlue.get()}})
+    f.field->TextChanged = [this, active, f] {
+      if (!active())
+        return;
+      f.slider->SetValue(DecimalChannel(f.field->Text()));
+      UpdateColorControls(f.field);
+    };
+
+  w_.cmdAddColorToUserProfile->Pressed = [this] {
+    const std::string text = w_.txtColor->Text();
+    AddColorToList(text);
+    if (!AppendPaletteLine(Folders.Framework, text))
+      Message(
+          L("ErrorWriting",
+            "There was an error writing to this path. Please save the file to a writable path."));
+  };
+  auto &palette = *w_.lstUserColors;
+  palette.SetDefaultRowHeight(24); // room for the 20-pixel swatch and the text at 20
+  palette.SelectionChanged = [this] {
+    const int row = w_.lstUserColors->SelectedRowIndex();
+    if (row < 0)
+      return;
+    const std::any &tag = w_.lstUserColors->RowTagAt(row);
+    const std::string text =
+        tag.type() == typeid(std::string) ? std::any_cast<std::string>(tag) : std::string();
+    w_.lstUserColors->SetTooltip(text);
+    w_.txtColor->SetText(text);
+  };
+  palette.DoublePressed = [this](int, int) {
+    const int row = w_.lstUserColors->SelectedRowIndex();
+    if (row < 0)
+      return;
+    const std::any &tag = w_.lstUserColors->RowTagAt(row);
+    if (tag.type() == typeid(std::string))
+      InsertIntoEditor(std::any_cast<std::string>(tag));
+  };
+  palette.PaintCellBackground = [this](platform::Graphics &g, int row, int) {
+    const bool selected = row == w_.lstUserColors->SelectedRowIndex();
+    PaintPaneRow(g, selected);
+    if (row < 0 || row >= w_.lstUserColors->RowCount()) {
+      w_.lstUserColors->SetTooltip("");
+      return false;
+    }
+    const std::any &tag = w_.lstUserColors->RowTagAt(row);
+    const std::string text =
+        tag.type() == typeid(std::string) ? std::any_cast<std::string>(tag) : std::string();
+    if (auto c = ParseColorText(platform::Trim(text))) {
+      g.SetDrawingColor(platform::Color(static_cast<uint8_t>(c->Red),
+                                        static_cast<uint8_t>(c->Green),
+                                        static_cast<uint8_t>(c->Blue)));
+      g.FillRectangle(5, 3, 20, 20);
+    }
+    const bool white = selected || platform::IsDarkAppearance();
+    g.SetDrawingColor(white ? platform::Color(255, 255, 255) : platform::Color(0, 0, 0));
+    g.SetFontSize(11);
+    g.DrawText(text, 30, 20);
+    return true;
+  };
+
+  // The copy canvases: a click copies, a double click inserts.
+  auto hexText = [this] { return w_.txtColor->Text(); };
+  auto rgbText = [this] { return CSSColor(w_.txtR->Text(), w_.txtG->Text(), w_.txtB->Text()); };
+  struct Copy {
+    platform::Canvas *canvas;
+    std::function<std::string()> text;
+    const char *opening;
+  };
+  for (const Copy &c :
+       {Copy{w_.cCopyColorCode.get(), hexText,
+             "Single-click to copy to clipboard / Double-click to insert (HEX Code)"},
+        Copy{w_.cCopyColorCode1.get(), rgbText,
+             "Single-click to copy to clipboard / Double-click to insert (RGB Code)"}}) {
+    c.canvas->SetTooltip(L("SingleCopyDoubleInsert", c.opening));
+    c.canvas->SetMouseCursor(platform::MouseCursors::FingerPointer);
+    c.canvas->MouseDown = [text = c.text](int, int) {
+      platform::Clipboard::SetText(text());
+      return true;
+    };
+    c.canvas->MouseUp = [this, canvas = c.canvas](int, int) {
+      canvas->SetTooltip(L("ColorCopiedtoClipboard", "Color copied to clipboard."));
+    };
+    c.canvas->MouseExit = [this, canvas = c.canvas] {
+      canvas->SetTooltip(L("SingleCopyDoubleInsert",
+                           "Single-click to copy to clipboard / Double-click to insert"));
+    };
+    c.canvas->DoublePressed = [this, text = c.text](int, int) { InsertIntoEditor(text()); };
+  }
+  w_.cPicker->SetMouseCursor(platform::MouseCursors::FingerPointer);
+  w_.cColorWheel1->SetMouseCursor(platform::MouseCursors::FingerPointer);
+  // A press on the swatch: the system colour dialog, starting with black.
+  w_.cPicker->MouseDown = [this](int, int) {
+    if (!swatchChooser_) {
+      swatchChooser_ = std::make_shared<platform::DesktopColorPicker>();
+      swatchChooser_->ColorSelected = [this](const platform::Color &c) {
+        w_.txtColor->SetText(FormatColorText(c.Red, c.Green, c.Blue));
+      };
+    }
+    swatchChooser_->Show(platform::Color(0, 0, 0), "Color Picker", 0, 0, 0, 0);
+    return false;
+  };
+  // A press on the wheel: the window's picker with the sliders' colour, at the window's centre.
+  if (w_.ColorPicker1)
+    w_.ColorPicker1->ColorSelected = [this](const platform::Color &c) {
+      w_.txtR->SetText(std::to_string(c.Red));
+      w_.txtG->SetText(std::to_string(c.Green));
+      w_.txtB->SetText(std::to_string(c.Blue));
+    };
+  w_.cColorWheel1->MouseDown = [this](int, int) {
+    if (!w_.ColorPicker1)
+      return false;
+    w_.ColorPicker1->Show(platform::Color(static_cast<uint8_t>(w_.simRed->Value()),
+                                          static_cast<uint8_t>(w_.simGreen->Value()),
+                                          static_cast<uint8_t>(w_.simBlue->Value())),
+                          "Choose a color", w_.Left() + w_.Width() / 2, w_.Top() + w_.Height() / 2,
+                          230, 415);
+    return false;
+  };
+  w_.cColorGrabber->SetVisible(false);
+  w_.cColorGrabber->MouseDown = [](int, int) {
+    ShowColorGrabber();
+    return false;
+  };
+
+  // The opening colour.
+  w_.txtColor->SetText("#0000FF");
+  SetSliders(0, 0, 255);
+  for (platform::TextField *f : {w_.txtR.get(), w_.txtG.get(), w_.txtB.get()})
+    f->SetText("255");
+  DrawSwatch(0, 0, 255, 0);
+}

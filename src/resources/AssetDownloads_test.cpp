@@ -1,0 +1,76 @@
+#include "resources/AssetDownloads.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "testing/LoopbackHTTPS.h"
+
+using namespace resources;
+
+namespace {
+
+class AssetDownloadsTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    ::testing::InitRuntimeOnce();
+    server = new ::testing::LoopbackHTTPS();
+    std::ofstream(server->Root().Child("a.png").NativePath(), std::ios::binary) << "PNGDATA";
+    std::ofstream(server->Root().Child("big.bin").NativePath(), std::ios::binary)
+        << std::string(300000, 'x');
+  }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  DownloadLimits Limits() {
+    DownloadLimits limits;
+    limits.CAFile = server->CAFile();
+    limits.TotalSeconds = 2;
+    limits.MaxBytes = 100000;
+    return limits;
+  }
+  static ::testing::LoopbackHTTPS *server;
+};
+::testing::LoopbackHTTPS *AssetDownloadsTest::server = nullptr;
+
+TEST_F(AssetDownloadsTest, ResultsComeTogetherInOrderAndOnly2xxWithinLimitsSucceeds) {
+  AssetDownloads downloads(Limits());
+  std::vector<DownloadResult> results;
+  int calls = 0;
+  downloads.Finished = [&](const std::vector<DownloadResult> &r) {
+    results = r;
+    ++calls;
+  };
+  downloads.Start({server->URL("/stall/s"), server->URL("/a.png"), server->URL("/missing"),
+                   server->URL("/big.bin"), "file:///etc/hostname"});
+  EXPECT_TRUE(downloads.IsBusy());
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return calls > 0; }, 60000));
+  ::testing::RunLoopFor(50);
+  EXPECT_EQ(calls, 1);
+  ASSERT_EQ(results.size(), 5u);
+  EXPECT_FALSE(results[0].Succeeded); // past the time limit
+  EXPECT_TRUE(results[1].Succeeded);
+  EXPECT_EQ(results[1].Status, 200);
+  EXPECT_EQ(results[1].Body, "PNGDATA");
+  EXPECT_FALSE(results[2].Succeeded);
+  EXPECT_EQ(results[2].Status, 404);
+  EXPECT_FALSE(results[3].Succeeded); // over the cap
+  EXPECT_TRUE(results[3].Body.empty());
+  EXPECT_FALSE(results[4].Succeeded); // no file: requests
+  EXPECT_EQ(results[4].Address, "file:///etc/hostname");
+  EXPECT_FALSE(downloads.IsBusy());
+}
+
+TEST_F(AssetDownloadsTest, CancelReportsNothing) {
+  AssetDownloads downloads(Limits());
+  int calls = 0;
+  downloads.Finished = [&](const std::vector<DownloadResult> &) { ++calls; };
+  downloads.Start({server->URL("/stall/c")});
+  downloads.Cancel();
+  EXPECT_FALSE(downloads.IsBusy());
+  ::testing::RunLoopFor(300);
+  EXPECT_EQ(calls, 0);
+}
+
+} // namespace

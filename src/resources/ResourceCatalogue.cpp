@@ -1,0 +1,238 @@
+#include "resources/ResourceCatalogue.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Text.h"
+#include "platform/io/AtomicFile.h"
+
+using platform::FolderItem;
+
+namespace resources {
+
+std::string ReadWholeFile(const FolderItem &file) {
+  if (file.IsEmpty() || !file.Exists() || file.IsFolder())
+    return {};
+  std::ifstream in(file.NativePath(), std::ios::binary);
+  if (!in)
+    return {};
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::vector<std::string> TextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+        ++i;
+      lines.push_back(std::move(line));
+      line.clear();
+      open = false;
+    } else {
+      line += c;
+      open = true;
+    }
+  }
+  if (open)
+    lines.push_back(std::move(line));
+  return lines;
+}
+
+std::vector<FolderItem> ChildrenByName(const FolderItem &folder) {
+  std::vector<FolderItem> items;
+  if (folder.IsEmpty() || !folder.IsFolder())
+    return items;
+  try {
+    items = folder.Children();
+  } catch (const std::exception &) {
+    return {};
+  }
+  std::stable_sort(items.begin(), items.end(), [](const FolderItem &a, const FolderItem &b) {
+    return platform::CompareCI(a.Name(), b.Name()) < 0;
+  });
+  return items;
+}
+
+std::vector<ToolboxControl> LoadToolboxControls(const FolderItem &controlsFolder,
+                                                const std::optional<std::string> &filter) {
+  std::vector<ToolboxControl> controls;
+  for (const FolderItem &folder : ChildrenByName(controlsFolder)) {
+    if (!folder.IsFolder())
+      continue;
+    const std::string name = folder.Name();
+    FolderItem ctl = folder.Child(name + ".ctl");
+    if (!ctl.Exists() || ctl.IsFolder())
+      continue;
+    if (filter) {
+      FolderItem filterFile = folder.Child(name + ".filter");
+      if (!filterFile.Exists() ||
+          platform::FindCI(ReadWholeFile(filterFile), *filter) == std::string::npos)
+        continue;
+    }
+    ToolboxControl control;
+    control.Name = name;
+    control.Definition = ReadWholeFile(ctl);
+    FolderItem png = folder.Child(name + ".png");
+    if (png.Exists() && !png.IsFolder())
+      control.PictureFile = png;
+    FolderItem props = folder.Child(name + ".props");
+    if (props.Exists() && !props.IsFolder())
+      control.Properties = ReadWholeFile(props);
+    controls.push_back(std::move(control));
+  }
+  return controls;
+}
+
+std::vector<std::string> LoadFilterNames(const FolderItem &frameworkFolder) {
+  if (frameworkFolder.IsEmpty())
+    return {};
+  return TextLines(ReadWholeFile(frameworkFolder.Child("filters.txt")));
+}
+
+std::vector<ClipCategory> LoadClipCategories(const FolderItem &clipsFolder) {
+  std::vector<ClipCategory> categories;
+  for (const FolderItem &folder : ChildrenByName(clipsFolder)) {
+    if (!folder.IsFolder())
+      continue;
+    ClipCategory category{folder.Name(), {}};
+    for (const FolderItem &clip : ChildrenByName(folder))
+      if (!clip.IsFolder())
+        category.Clips.emplace_back(clip.Name(), ReadWholeFile(clip));
+    categories.push_back(std::move(category));
+  }
+  return categories;
+}
+
+FolderItem LibraryHelpFile(const FolderItem &controlsFolder, const std::string &name) {
+  if (controlsFolder.IsEmpty() || name.empty() || name.find('/') != std::string::npos ||
+      name == "." || name == "..")
+    return {};
+  return controlsFolder.Child(name).Child(name + ".help");
+}
+
+std::vector<LibraryEntry> LoadLibraryEntries(const FolderItem &librariesFolder,
+                                             const FolderItem &controlsFolder) {
+  std::vector<LibraryEntry> entries;
+  for (const FolderItem &file : ChildrenByName(librariesFolder)) {
+    if (file.IsFolder())
+      continue;
+    const std::string fileName = file.Name();
+    std::string name = fileName.substr(0, fileName.find('.'));
+    FolderItem help = LibraryHelpFile(controlsFolder, name);
+    std::string shown = name;
+    if (!help.IsEmpty() && !platform::Trim(ReadWholeFile(help)).empty())
+      shown += kHelpMark;
+    entries.push_back({shown, ReadWholeFile(file)});
+  }
+  return entries;
+}
+
+std::string LibraryBaseName(std::string_view shown) {
+  std::string s(shown);
+  size_t at = s.find(kHelpMark);
+  if (at != std::string::npos)
+    s.erase(at, kHelpMark.size());
+  return platform::Trim(s);
+}
+
+bool LibraryNameMatches(std::string_view shown, std::string_view name) {
+  return platform::EqualsCI(shown, name) ||
+         platform::EqualsCI(LibraryBaseName(shown), LibraryBaseName(name));
+}
+
+std::vector<HelpEntry> ParseLibraryHelp(std::string_view text) {
+  std::vector<HelpEntry> entries;
+  for (const std::string &line : TextLines(text)) {
+    size_t bar = line.find('|');
+    if (bar == std::string::npos) {
+      entries.push_back({platform::Trim(line), {}});
+      continue;
+    }
+    size_t next = line.find('|', bar + 1);
+    entries.push_back(
+        {platform::Trim(line.substr(0, bar)),
+         platform::Trim(line.substr(bar + 1, next == std::string::npos ? std::string::npos
+                                                                       : next - bar - 1))});
+  }
+  return entries;
+}
+
+std::vector<std::string> ReadDefaultLibraries(const FolderItem &file) {
+  std::vector<std::string> names;
+  for (std::string &line : TextLines(ReadWholeFile(file)))
+    if (!platform::Trim(line).empty())
+      names.push_back(std::move(line));
+  return names;
+}
+
+bool WriteDefaultLibraries(const FolderItem &file, const std::vector<std::string> &names) {
+  if (file.IsEmpty())
+    return false;
+  std::string text;
+  for (const std::string &name : names)
+    text += name + "\n";
+  try {
+    platform::WriteFileAtomically(file, text);
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+std::vector<std::string> RequiredLibraryNames(std::string_view text) {
+  std::vector<std::string> names;
+  for (const std::string &line : TextLines(text)) {
+    std::string name = platform::Trim(line);
+    if (!name.empty())
+      names.push_back(std::move(name));
+  }
+  return names;
+}
+
+std::vector<std::string> LoadPaletteLines(const FolderItem &frameworkFolder) {
+  std::vector<std::string> lines;
+  if (frameworkFolder.IsEmpty())
+    return lines;
+  for (std::string &line : TextLines(ReadWholeFile(frameworkFolder.Child("colors.txt"))))
+    if (!platform::Trim(line).empty())
+      lines.push_back(std::move(line));
+  return lines;
+}
+
+bool AppendPaletteLine(const FolderItem &frameworkFolder, const std::string &line) {
+  if (frameworkFolder.IsEmpty())
+    return false;
+  std::ofstream out(frameworkFolder.Child("colors.txt").NativePath(),
+                    std::ios::binary | std::ios::app);
+  out << line << "\n";
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+std::vector<CSSRuleRow> LoadCSSRuleRows(const FolderItem &frameworkFolder) {
+  std::vector<CSSRuleRow> rows;
+  if (frameworkFolder.IsEmpty())
+    return rows;
+  for (const std::string &line :
+       TextLines(ReadWholeFile(frameworkFolder.Child("css").Child("properties.txt")))) {
+    if (platform::Trim(line).empty())
+      continue;
+    std::vector<std::string> fields = platform::Split(line, "|");
+    fields.resize(std::max<size_t>(fields.size(), 3));
+    rows.push_back({fields[0], fields[1], fields[2]});
+  }
+  return rows;
+}
+
+bool IsWebAddress(std::string_view text) {
+  std::string t = platform::Trim(text);
+  return platform::StartsWithCI(t, "http://") || platform::StartsWithCI(t, "https://");
+}
+
+} // namespace resources
