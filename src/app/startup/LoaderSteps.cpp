@@ -30,11 +30,14 @@ void WireLoaderSteps() {
     if (auto &main = MainWindowSlot(); main && main->thVersions)
       main->thVersions->Start();
   };
-  steps.SetCanQuit = [] {
-    if (auto &main = MainWindowSlot())
-      main->canQuit = true;
-  };
-  steps.ShowWelcome = [](platform::DesktopWindow &main) { ShowWelcome(main); };
+  // A step someone else has already taken over (a test probe) is left as it is.
+  if (!steps.SetCanQuit)
+    steps.SetCanQuit = [] {
+      if (auto &main = MainWindowSlot())
+        main->canQuit = true;
+    };
+  if (!steps.ShowWelcome)
+    steps.ShowWelcome = [](platform::DesktopWindow &main) { ShowWelcome(main); };
   steps.SetUpEditors = [] {
     auto &main = MainWindowSlot();
     if (!main)
@@ -55,6 +58,7 @@ void ReleaseLoaderSteps() {
   // Before the program's static objects go: the window's controls still use some of them.
   SplashLoader::Steps() = {};
   MainWindowSlot().reset();
+  ReleaseMainWindow();
 }
 
 } // namespace Startup

@@ -143,6 +143,8 @@ void WireApplication(class App &app) {
   app.RemoveTrayIcon = [] { UniversalAppTray::CloseAppTray(); };
   app.HandleErrors = [](std::exception_ptr error) { return StackCleaner::HandleErrors(error); };
   app.QuitPath = [](int exitCode) { QuitPath::Quit(exitCode); };
+  // The main window's own ends (its close box, File > Quit) take the one quit path too.
+  ShellHooks::Current().Quit = [](int exitCode) { QuitPath::Quit(exitCode); };
   WireLoaderSteps();
 }
 

@@ -16,6 +16,8 @@ bool winMainExists();
 // Ends the run (ShellHooks::Quit, or the runtime's Quit).
 void QuitApplication();
 // Closes and forgets the instance (tests).
+// Lets the main window go before the program's static objects are destroyed (at the run's end).
+void ReleaseMainWindow();
 void ResetMainWindowForTesting();
 
 // The shell's ties to windows and steps that other parts of the studio bring. Each has a plain

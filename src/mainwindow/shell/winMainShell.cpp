@@ -77,6 +77,10 @@ bool winMainExists() {
   return Instance() && !Instance()->IsClosed();
 }
 
+void ReleaseMainWindow() {
+  ResetMainWindowForTesting();
+}
+
 void ResetMainWindowForTesting() {
   auto &instance = Instance();
   if (instance) {
