@@ -69,7 +69,8 @@ std::shared_ptr<class winMain> winMain() {
   };
   w->AddMenuHandlers();
   w->Event_Opening();
-  if (ShellHooks::Current().WireIntegration) ShellHooks::Current().WireIntegration(*w);
+  if (ShellHooks::Current().WireIntegration)
+    ShellHooks::Current().WireIntegration(*w);
   return w;
 }
 
