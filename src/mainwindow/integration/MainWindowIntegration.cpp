@@ -12,8 +12,10 @@
 #include "dialogs/winEventHandlers.h"
 #include "dialogs/winHelper.h"
 #include "editor/control/CodeEditField.h"
+#include "generate/WebAppGenerator.h"
 #include "localization/KQLocalization.h"
 #include "localizer/winLocalizer.h"
+#include "mainwindow/codepane/CodePane.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/ListBox.h"
@@ -22,6 +24,8 @@
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextField.h"
 #include "platform/io/AtomicFile.h"
+#include "preview/LivePreview.h"
+#include "preview/QRVAdvancedHTMLViewer.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectModel.h"
 #include "tools/MainWindowHooks.h"
@@ -229,8 +233,45 @@ void MainWindowIntegration::Wire(class winMain &window) {
   auto integration = std::make_shared<MainWindowIntegration>(window);
   window.Integration = integration;
   integration->AttachViewsPane();
+  integration->AttachCodePane();
   integration->RegisterHosts();
   integration->BindOpeners();
+}
+
+void MainWindowIntegration::AttachCodePane() {
+  class winMain &w = w_;
+  std::weak_ptr<ViewsPane> pane = pane_;
+  CodePaneHost host;
+  host.SelectedViewName = [pane] {
+    auto p = pane.lock();
+    return p ? p->SelectedViewName() : std::string();
+  };
+  host.CodeTypeFlag = [pane] {
+    auto p = pane.lock();
+    return p ? p->CodeTypeFlag : std::string();
+  };
+  host.ViewTexts = [&w] {
+    std::vector<std::string> texts;
+    for (const auto &entry : w.Project->Views.UserViews)
+      texts.push_back(entry.second);
+    return texts;
+  };
+  host.SetDirty = [&w] { w.SetIsDirty(true); };
+  host.LoadingApp = [&w] { return w.LoadingApp(); };
+  host.LocalizeString = [&w](const std::string &key, const std::string &fallback) {
+    return w.KQLocalize ? w.KQLocalize->LocalizeString(key, fallback) : fallback;
+  };
+  host.ShowMessage = [](const std::string &text) { platform::MessageBox(text); };
+  host.PushScript = [&w](int castLocation, const std::string &script) {
+    if (w.PreviewViewer)
+      LivePreview::PushScript(castLocation, *w.PreviewViewer, script);
+  };
+  // Only where the window's preview is wired (a window made before it was installed has none).
+  host.ReloadPreview = [&w](int) {
+    if (w.Generator && w.PreviewViewer)
+      w.LiveLoad();
+  };
+  w.WireCodePane(host);
 }
 
 void MainWindowIntegration::AttachViewsPane() {

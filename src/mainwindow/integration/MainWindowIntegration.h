@@ -49,6 +49,9 @@ public:
 
 private:
   void AttachViewsPane();
+  // The code pane over the views pane, the preview and the shell (after the views pane: it
+  // chains onto the editor handlers that one set).
+  void AttachCodePane();
   void RegisterHosts();
   void BindOpeners();
 

@@ -119,6 +119,14 @@ TEST_F(Integration, WiresOnceAndRegistersTheWindowAsEveryHost) {
   EXPECT_EQ(w->CreateControlProps->at("alpha"), "2");
   EXPECT_EQ(integration->CreateControlPropsInOrder,
             (std::vector<std::pair<std::string, std::string>>{{"zeta", "1"}, {"Alpha", "2"}}));
+  // The code pane works on the pane's selected view: a snippet lands in its markup, changed.
+  ASSERT_NE(w->CodePaneHandlers, nullptr);
+  w->SetIsDirty(false);
+  w->txtCode->SetSelStart(w->txtCode->TextLength());
+  ASSERT_TRUE(w->bBreak->Pressed);
+  w->bBreak->Pressed();
+  EXPECT_NE(w->txtCode->Text().find("<br"), std::string::npos) << w->txtCode->Text();
+  EXPECT_TRUE(w->IsDirty());
   // A second install keeps one set of hooks: a second opening wires the same single time.
   MainWindowIntegration::Install();
   ShellHooks::Current().WireIntegration(*w);
