@@ -6,8 +6,12 @@
 #include "chrome/SplashLoader.h"
 #include "editor/control/CodeEditField.h"
 #include "editor/highlight/BuiltinSyntax.h"
+#include "mainwindow/native/NativeBuildPage.h"
+#include "mainwindow/resources/ResourcesPane.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "mainwindow/shell/winMain.h"
+#include "mainwindow/views/ViewsPane.h"
+#include "platform/gui/PopupMenu.h"
 #include "platform/sys/Thread.h"
 #include "wizards/winNewProject.h"
 
@@ -26,8 +30,35 @@ void WireLoaderSteps() {
   // The shell's accessor makes the window with its parts wired in and keeps its one instance.
   steps.MakeMainWindow = [] { MainWindowSlot() = winMain(); };
   steps.MainWindow = []() -> std::shared_ptr<platform::DesktopWindow> { return MainWindowSlot(); };
+  // The catalogues of the resources pane and the views' types, each on its own.
+  auto resources = [](void (ResourcesPane::*load)()) {
+    return [load] {
+      if (auto &main = MainWindowSlot(); main && main->Resources)
+        ((*main->Resources).*load)();
+    };
+  };
+  steps.LoadFilters = resources(&ResourcesPane::LoadFilters);
+  steps.LoadCSSRules = resources(&ResourcesPane::LoadCSSRules);
+  steps.LoadControls = resources(&ResourcesPane::LoadControls);
+  steps.LoadUserControls = [] {
+    if (auto &main = MainWindowSlot(); main && main->Resources)
+      main->Resources->LoadUserControls();
+  };
+  steps.LoadLibraries = resources(&ResourcesPane::LoadLibraries);
+  steps.LoadUserColors = resources(&ResourcesPane::LoadUserColors);
+  steps.LoadViewTypes = [] {
+    if (auto &main = MainWindowSlot(); main && main->ViewsPaneHandlers && main->pmViewType)
+      main->ViewsPaneHandlers->LoadViewTypes(*main->pmViewType);
+  };
+  // The build tools' versions are asked in the background: the build page's probe runs
+  // thVersions.
   steps.StartVersions = [] {
-    if (auto &main = MainWindowSlot(); main && main->thVersions)
+    auto &main = MainWindowSlot();
+    if (!main)
+      return;
+    if (main->NativeBuild)
+      main->NativeBuild->StartToolProbe();
+    else if (main->thVersions)
       main->thVersions->Start();
   };
   // A step someone else has already taken over (a test probe) is left as it is.
