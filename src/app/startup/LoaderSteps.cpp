@@ -8,12 +8,14 @@
 #include "editor/highlight/BuiltinSyntax.h"
 #include "mainwindow/native/NativeBuildPage.h"
 #include "mainwindow/resources/ResourcesPane.h"
-#include "mainwindow/shell/MainWindow.h"
 #include "mainwindow/shell/winMain.h"
 #include "mainwindow/views/ViewsPane.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/sys/Thread.h"
 #include "wizards/winNewProject.h"
+
+// Last: it declares the accessor winMain(), which hides the class name from headers after it.
+#include "mainwindow/shell/MainWindow.h"
 
 namespace Startup {
 
