@@ -82,15 +82,7 @@ std::string MegabyteWithMatches() {
 }
 
 std::shared_ptr<CodeEditField> Editor() {
-  static bool started = [] {
-    static char name[] = "assist-bench";
-    static char *args[] = {name, nullptr};
-    int argc = 1;
-    char **argv = args;
-    platform::Runtime::Initialize(argc, argv);
-    return true;
-  }();
-  (void)started;
+  platform::Runtime::Initialize(); // once; later calls change nothing
   auto field = std::make_shared<CodeEditField>();
   field->SetIgnoreRepaint(false);
   field->Event_FocusReceived();

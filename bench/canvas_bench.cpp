@@ -24,15 +24,7 @@ public:
 };
 
 std::shared_ptr<BenchCanvas> MakeCanvas() {
-  static bool started = [] {
-    static char name[] = "canvas-bench";
-    static char *args[] = {name, nullptr};
-    int argc = 1;
-    char **argv = args;
-    platform::Runtime::Initialize(argc, argv);
-    return true;
-  }();
-  (void)started;
+  platform::Runtime::Initialize(); // once; later calls change nothing
   auto canvas = std::make_shared<BenchCanvas>();
   canvas->SetBounds(0, 0, 1600, 1000);
   canvas->SetBackgroundColor(true);

@@ -17,15 +17,7 @@
 namespace {
 
 void StartToolkit() {
-  static bool started = [] {
-    static char name[] = "canvas-persistence-bench";
-    static char *args[] = {name, nullptr};
-    int argc = 1;
-    char **argv = args;
-    platform::Runtime::Initialize(argc, argv);
-    return true;
-  }();
-  (void)started;
+  platform::Runtime::Initialize(); // once; later calls change nothing
 }
 
 std::shared_ptr<platform::Picture> Gradient(int seed) {

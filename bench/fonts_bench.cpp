@@ -37,11 +37,7 @@ void BM_ParseCatalogue(benchmark::State &state) {
 BENCHMARK(BM_ParseCatalogue)->Unit(benchmark::kMillisecond);
 
 void BM_FilterRefill(benchmark::State &state, const char *filter, bool fixedHeights) {
-  static char name[] = "fonts-bench";
-  static char *args[] = {name, nullptr};
-  int argc = 1;
-  char **argv = args;
-  platform::Runtime::Initialize(argc, argv);
+  platform::Runtime::Initialize();
   std::vector<std::string> fonts;
   for (auto &entry : nlohmann::json::parse(Catalogue()))
     fonts.push_back(entry["family"].get<std::string>());

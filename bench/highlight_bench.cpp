@@ -237,13 +237,7 @@ long StatusKb(const char *key) {
 }
 
 void EnsureRuntime() {
-  if (!platform::Runtime::IsInitialized()) {
-    static char name[] = "highlight_bench";
-    static char *args[] = {name, nullptr};
-    int argc = 1;
-    char **argv = args;
-    platform::Runtime::Initialize(argc, argv);
-  }
+  platform::Runtime::Initialize(); // once; later calls change nothing
 }
 
 // --- Colouring alone ----------------------------------------------------------------------------

@@ -39,11 +39,7 @@ struct Setup {
 Setup &Shared() {
   static Setup s = [] {
     platform::testing::PrepareWebViewsForTests();
-    static char name[] = "preview-bench";
-    static char *args[] = {name, nullptr};
-    int argc = 1;
-    char **argv = args;
-    platform::Runtime::Initialize(argc, argv);
+    platform::Runtime::Initialize();
     Setup s;
     char tmpl[] = "/tmp/zs-preview-bench-XXXXXX";
     s.folder = platform::FolderItem(mkdtemp(tmpl));
