@@ -12,15 +12,8 @@ namespace platform {
 class URLConnection;
 }
 
-// The text between the first "version={" and the next "}" (cut where a further marker begins);
-// none when the body holds no marker. White space is kept.
-std::optional<std::string> OfferedVersion(const std::string &body);
-
-// The comparison of the offered with the running version, field by field at ".", as text. A
-// different number of fields is no update; the first field that differs decides (an offered
-// field that sorts lower is an older version, never an update).
-bool OfferedVersionIsNewer(const std::string &current, const std::string &offered);
-
+// What the answer offers and whether it is newer are the start-up check's rules
+// (app/VersionCompare.h).
 class UpdateCheck {
 public:
   UpdateCheck();

@@ -331,6 +331,8 @@ TEST_F(UpdateCheckFromTheMenu, AnswersOfTheServerAgainstTheRunningVersion) {
   };
   const Row rows[] = {
       {"version={1.4.4}", "", "1.4.4", true},
+      // Fields are numbers: 10 is past 4 (as text it would sort before it).
+      {"version={1.10.0}", "", "1.10.0", true},
       {"version={1.4.3}", kNoUpdates, "1.4.3", false},
       {"version={1.4.2}", kNoUpdates, "1.4.2", false},
       // An older minor version is no update, whatever its later fields say.

@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/GlobalFunctions.h"
 #include "app/Pictures.h"
+#include "app/VersionCompare.h"
 #include "mainwindow/shell/LanguageMenuItem.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "mainwindow/shell/ShellSettings.h"
@@ -16,7 +17,7 @@ bool winMain::UpdateAvailable(const std::string &currentVersion,
   if (platform::Split(currentVersion, ".").size() != platform::Split(offeredVersion, ".").size())
     return false;
   App().SetUpdateVersion(platform::Trim(offeredVersion));
-  bool newer = OfferedVersionIsNewer(currentVersion, offeredVersion);
+  bool newer = VersionCompare::IsNewer(currentVersion, offeredVersion);
   App().SetUpdateAvailable(newer);
   return newer;
 }
