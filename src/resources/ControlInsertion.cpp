@@ -60,4 +60,12 @@ ControlFolderFiles ReadControlFolder(const platform::FolderItem &controlsFolder,
   return files;
 }
 
+InsertedControl InsertControl(std::string_view definition, const ControlFolderFiles &files,
+                              const std::string &name,
+                              const std::vector<std::pair<std::string, std::string>> &properties) {
+  return {FillDefinition(definition, name, properties),
+          platform::ReplaceAllCI(files.Script, "$name", name),
+          platform::ReplaceAllCI(files.CSS, "$name", name)};
+}
+
 } // namespace resources

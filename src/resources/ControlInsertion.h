@@ -34,4 +34,15 @@ struct ControlFolderFiles {
 ControlFolderFiles ReadControlFolder(const platform::FolderItem &controlsFolder,
                                      const std::string &control);
 
+// One insertion of a control that needs an instance name: the definition filled in for the
+// editor, and the folder's script and CSS with every "$name" (any case) as the instance name,
+// ready for AppendScript and MergeCSS. The data folder's checker inserts the seed's controls
+// through this too, so what it passes is what the toolbox writes.
+struct InsertedControl {
+  std::string Definition, Script, CSS;
+};
+InsertedControl InsertControl(std::string_view definition, const ControlFolderFiles &files,
+                              const std::string &name,
+                              const std::vector<std::pair<std::string, std::string>> &properties);
+
 } // namespace resources

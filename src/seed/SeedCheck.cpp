@@ -14,6 +14,7 @@
 #include "platform/io/SHA256.h"
 #include "platform/io/SpecialFolder.h"
 #include "platform/sys/Shell.h"
+#include "resources/ControlInsertion.h"
 #include "seed/SeedMarkup.h"
 
 using platform::FolderItem;
@@ -697,16 +698,19 @@ void SeedCheck::CheckControls() {
     for (const std::string &ph : Placeholders(ctl))
       if (std::find(props.names.begin(), props.names.end(), ph) == props.names.end())
         Fault(base + ".ctl", 0, "C6", "\"$" + ph + "\" has no property in " + name + ".props");
-    // C7: inserted twice, with every value of every property and with "".
-    std::vector<std::string> ids, classes;
-    auto fill = [&](const std::string &sample, const std::string &prop, const std::string &value) {
-      std::string text = WithName(ctl, sample);
-      for (const std::string &p : props.names) {
-        std::string v =
-            p == prop ? value : (props.options[p].empty() ? "" : props.options[p].front());
-        text = platform::ReplaceAll(text, "$" + p, v);
-      }
-      return text;
+    // C7–C9: inserted twice through the toolbox's own insertion (two names, every value of
+    // every property and ""), as a view holds it afterwards.
+    resources::ControlFolderFiles files;
+    files.Script = script;
+    files.CSS = css;
+    auto insert = [&](const std::string &sample, const std::string &prop,
+                      const std::string &value) {
+      std::vector<std::pair<std::string, std::string>> chosen;
+      for (const std::string &p : props.names)
+        chosen.push_back(
+            {p, p == prop ? value
+                          : (props.options[p].empty() ? std::string() : props.options[p].front())});
+      return resources::InsertControl(ctl, files, sample, chosen);
     };
     std::vector<std::pair<std::string, std::string>> variants = {{"", ""}};
     for (const std::string &p : props.names) {
@@ -714,25 +718,37 @@ void SeedCheck::CheckControls() {
         variants.push_back({p, v});
       variants.push_back({p, ""});
     }
+    std::vector<std::string> ids, classes;
     size_t before = faults_.size();
     for (const auto &[p, v] : variants) {
       std::vector<std::string> *keepIds = p.empty() ? &ids : nullptr;
       std::vector<std::string> *keepClasses = p.empty() ? &classes : nullptr;
-      CheckMarkup(base + ".ctl", "C7", fill(kSampleA, p, v) + "\n" + fill(kSampleB, p, v), keepIds,
+      // The second insertion goes in at the caret the first one left, right after it.
+      CheckMarkup(base + ".ctl", "C7",
+                  insert(kSampleA, p, v).Definition + insert(kSampleB, p, v).Definition, keepIds,
                   keepClasses);
       if (faults_.size() > before)
         break; // one variant's faults say enough
     }
+    const resources::InsertedControl one = insert(kSampleA, "", ""), two = insert(kSampleB, "", "");
     // C8
-    QueueScript(base + ".script", "C8",
-                WithName(script, kSampleA) + "\n" + WithName(script, kSampleB));
-    for (const std::string &n : TopLevelNames(WithName(script, kSampleA)))
+    const std::string scripts =
+        resources::AppendScript(resources::AppendScript(std::nullopt, one.Script), two.Script);
+    QueueScript(base + ".script", "C8", scripts);
+    for (const std::string &n : TopLevelNames(one.Script))
       Fault(base + ".script", 0, "C8",
             "declares \"" + n + "\" at the top level; all views' scripts share one file");
     if (script.find("</script") != std::string::npos || script.find("<!--") != std::string::npos)
       Fault(base + ".script", 0, "C8", "holds \"</script\" or \"<!--\"");
-    // C9
-    CheckCss(base + ".css", "C9", WithName(css, kSampleA), ids, classes);
+    // C9: a CSS whose section marker is the same for every instance goes in once, so its rules
+    // must not depend on the instance's name.
+    const std::string styles =
+        resources::MergeCSS(resources::MergeCSS(std::nullopt, one.CSS), two.CSS);
+    if (!two.CSS.empty() && two.CSS != one.CSS && styles.find(two.CSS) == std::string::npos)
+      Fault(base + ".css", 1, "C9",
+            "styles the instance by its name under a marker every instance shares, so a second "
+            "insertion of the control goes unstyled");
+    CheckCss(base + ".css", "C9", styles, ids, classes);
     // C10
     std::vector<std::string> libs = ListLines(Read(dir + "/required.libs"));
     if (Has(dir + "/required.libs") && libs.empty())
@@ -1038,6 +1054,7 @@ void SeedCheck::CheckClips() {
 void SeedCheck::CheckProperties() {
   static const std::regex name("^-?[a-z][a-z-]*$");
   std::vector<std::string> lines = ListLines(Read("css/properties.txt"));
+  std::set<std::string> names;
   std::string previous;
   for (size_t i = 0; i < lines.size(); ++i) {
     int line = static_cast<int>(i + 1);
@@ -1056,6 +1073,33 @@ void SeedCheck::CheckProperties() {
       Fault("css/properties.txt", line, "S1", "has no explanation");
     if (f[2].rfind("https://", 0) != 0)
       Fault("css/properties.txt", line, "S1", "the address is not https");
+    names.insert(f[0]);
+  }
+  if (BuiltInWords.empty())
+    return;
+  // The word list's CSS run, from its first property to its last; the JavaScript words around it
+  // are no CSS.
+  std::vector<std::string> words;
+  for (const std::string &w : platform::Split(BuiltInWords, ","))
+    words.push_back(platform::Trim(w));
+  auto from = std::find(words.begin(), words.end(), "align-content");
+  auto to = std::find(words.begin(), words.end(), "z-index");
+  if (from == words.end() || to == words.end() || to < from) {
+    Fault("css/properties.txt", 0, "S1",
+          "the editor's word list has no CSS run from align-content to z-index");
+    return;
+  }
+  for (auto it = from; it != to + 1; ++it) {
+    std::string word = *it;
+    // At-rules are typed, not inserted as "name: "; no browser has the nav-* properties; the
+    // list's "empty-cell" is the property empty-cells.
+    if (word.empty() || word[0] == '@' || word.rfind("nav-", 0) == 0)
+      continue;
+    if (word == "empty-cell")
+      word = "empty-cells";
+    if (!names.count(word))
+      Fault("css/properties.txt", 0, "S1",
+            "\"" + word + "\" of the editor's built-in word list is missing");
   }
 }
 

@@ -38,6 +38,10 @@ public:
   std::map<std::string, std::string> PinnedPackages;
   // Rows of the built-in plug-in list that clips may name; empty skips that part of K3.
   std::set<std::string> KnownPlugins;
+  // The code editor's built-in autocomplete words, comma-separated, as the start-up fills the
+  // editor's word tree with them; the CSS pad must offer their CSS properties. Empty skips that
+  // part of S1 (the list lives above this library).
+  std::string BuiltInWords;
   // The app a template gives: its files through the views' import, then the generator's page
   // and manifest (src/seed/apps, above this library); unset skips X1.
   struct BuiltApp {

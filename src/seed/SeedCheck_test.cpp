@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/QuendorSettings.h"
+#include "codepane/CodePaneLive.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/io/AtomicFile.h"
@@ -64,6 +65,7 @@ SeedCheck Checker(const FolderItem &seedFolder, const FolderItem &help) {
   SeedCheck check(seedFolder);
   check.HelpFile = help;
   check.PinnedPackages = Pins();
+  check.BuiltInWords = std::string(CodePaneLive::kBuiltinWords);
   check.ResaveHelp = [](const std::string &text) {
     testing::TempFolder dir;
     FolderItem file = dir.Child("Help.ini");
@@ -217,6 +219,24 @@ TEST(SeedCheck, EachPlantedFaultIsCaughtByItsOwnRule) {
        [](const FolderItem &s) {
          Write(s, "controls/Switch/Switch.script",
                "$(document).on(\"change\", \"#$name\", function () {");
+       }},
+      {"a CSS property of the editor's word list left out", "S1", "css/properties.txt",
+       [](const FolderItem &s) {
+         std::string t = Read(s, "css/properties.txt");
+         size_t at = t.find("\nbox-sizing|");
+         Write(s, "css/properties.txt", t.erase(at, t.find('\n', at + 1) - at));
+       }},
+      {"instance-named CSS under a marker every instance shares", "C9", "controls/Image/Image.css",
+       [](const FolderItem &s) {
+         Write(s, "controls/Image/Image.css",
+               Read(s, "controls/Image/Image.css") + "\n#$name {\n  border: 0;\n}");
+       }},
+      // The toolbox fills "$name" in any case: both ids become the instance name.
+      {"an inner id that is the instance name in other letters", "C7", "controls/Card/Card.ctl",
+       [](const FolderItem &s) {
+         std::string t = Read(s, "controls/Card/Card.ctl");
+         Write(s, "controls/Card/Card.ctl",
+               t.insert(t.find('>') + 1, "<span id=\"$Name\"></span>"));
        }},
       {"recent.log in the seed", "W1", "recent.log",
        [](const FolderItem &s) { Write(s, "recent.log", "x"); }},

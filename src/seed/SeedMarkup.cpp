@@ -3,6 +3,8 @@
 #include <cctype>
 #include <set>
 
+#include "platform/core/Text.h"
+
 namespace seed {
 namespace {
 
@@ -357,7 +359,8 @@ std::vector<std::string> Placeholders(const std::string &text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '$')
       continue;
-    if (text.compare(i, 5, "$name") == 0) {
+    // The insertion fills "$name" in any case, so none of its spellings is a property.
+    if (i + 5 <= text.size() && platform::EqualsCI(std::string_view(text).substr(i, 5), "$name")) {
       i += 4;
       continue;
     }

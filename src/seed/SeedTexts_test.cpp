@@ -9,13 +9,29 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/crash/winDebug.h"
+#include "chrome/winAbout.h"
+#include "chrome/winClosing.h"
+#include "chrome/winSplash.h"
+#include "chrome/winUpdater.h"
+#include "dialogs/winAddCodeClip.h"
+#include "dialogs/winAddControl.h"
+#include "dialogs/winAddPlugin.h"
+#include "dialogs/winEventHandlers.h"
+#include "dialogs/winHelper.h"
 #include "localizer/winLocalizer.h"
+#include "mainwindow/integration/MainWindowIntegration.h"
+#include "mainwindow/native/NativeBuildPage.h"
+#include "mainwindow/preview/PreviewWiring.h"
+#include "mainwindow/resources/ResourcesPane.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/BinaryStream.h"
+#include "signing/winGenerateSigned.h"
+#include "signing/winNewKeyStore.h"
 #include "tools/ToolsTestSupport.h"
 #include "tools/winCommands.h"
 #include "tools/winGoogleFonts.h"
@@ -24,6 +40,11 @@
 #include "versions/winNote.h"
 #include "versions/winText.h"
 #include "versions/winVersionTracking.h"
+#include "wizards/winNewProject.h"
+#include "wizards/winNewView.h"
+
+// Last: it declares the accessor winMain(), which hides the class name from headers after it.
+#include "mainwindow/shell/MainWindow.h"
 
 using platform::FolderItem;
 
@@ -33,22 +54,75 @@ FolderItem Gathered() {
   return FolderItem(ZS_SOURCE_DIR).Child("resources").Child("localization-gathered").Child("en-us");
 }
 
+// Every window that has a localisation name, by that name.
+const std::set<std::string> kWindowKeys = {"main",        "about",          "closing",
+                                           "splash",      "updater2",       "newproject",
+                                           "views",       "clips",          "add-control",
+                                           "add-plugin",  "events",         "licenserequired",
+                                           "appsigning",  "keystore",       "vertiontracking",
+                                           "vt-editnote", "vt-data-export", "vt-changelog-export",
+                                           "commands",    "fonts",          "minifier",
+                                           "localizer",   "debug"};
+// The windows with a menu bar of their own.
+const std::set<std::string> kMenuKeys = {"main", "vertiontracking"};
+
 } // namespace
 
 // The tool windows' own fixture: a private application and data folder without language files.
-class SeedTexts : public ToolWindowTest {};
+class SeedTexts : public ToolWindowTest {
+protected:
+  void TearDown() override {
+    ResetMainWindowForTesting();
+    ShellHooks::Current() = savedHooks;
+    winSplash::Loader = savedLoader;
+    ToolWindowTest::TearDown();
+  }
+  ShellHooks savedHooks = ShellHooks::Current();
+  std::function<void(class winSplash &)> savedLoader = winSplash::Loader;
+};
 
 TEST_F(SeedTexts, TheGatheredEnglishTextsAreWhatTheWindowsWrite) {
   FolderItem framework = dir.Child("Documents").Child("zentavo-framework");
   winDebug::SetDataFolder(framework);
 
-  // Each window's opening makes its localisation object, which writes the files it lacks.
+  // The main window as the studio makes it: its parts wired in, built hidden and opened.
+  InstallPreviewWiring();
+  InstallNativeBuildPage();
+  InstallResourcesPane();
+  MainWindowIntegration::Install();
+  std::shared_ptr<class winMain> main = winMain();
+  // The splash's loader would go on to fill the main window; its texts are all this needs.
+  winSplash::Loader = [](class winSplash &) {};
+
+  // Each other window is opened as showing opens it (its controls, then itself), and its own
+  // opening hides it again, so it is built without ever being on screen. The opening makes the
+  // window's localisation object, which writes the files it lacks.
   std::vector<std::shared_ptr<platform::DesktopWindow>> windows;
-  auto open = [&](auto window) {
-    if (window->Opening)
-      window->Opening();
+  auto open = [&](std::shared_ptr<platform::DesktopWindow> window) {
+    std::weak_ptr<platform::DesktopWindow> weak = window;
+    auto opening = window->Opening;
+    window->Opening = [weak, opening] {
+      if (opening)
+        opening();
+      if (auto self = weak.lock())
+        self->Hide();
+    };
+    window->Show();
     windows.push_back(window);
   };
+  open(std::make_shared<class winAbout>());
+  open(std::make_shared<class winClosing>());
+  open(std::make_shared<class winSplash>());
+  open(std::make_shared<class winUpdater>());
+  open(std::make_shared<winNewProject>());
+  open(std::make_shared<winNewView>());
+  open(std::make_shared<winAddCodeClip>());
+  open(std::make_shared<winAddControl>());
+  open(std::make_shared<winAddPlugin>());
+  open(std::make_shared<winEventHandlers>());
+  open(std::make_shared<winHelper>());
+  open(winGenerateSigned::Instance());
+  open(winNewKeyStore::Instance());
   open(std::make_shared<winCommands>());
   open(std::make_shared<winMinifier>());
   open(std::make_shared<winGoogleFonts>());
@@ -65,7 +139,16 @@ TEST_F(SeedTexts, TheGatheredEnglishTextsAreWhatTheWindowsWrite) {
   std::vector<std::string> written;
   for (const FolderItem &file : english.Children())
     written.push_back(file.Name());
-  EXPECT_FALSE(written.empty());
+
+  // Every window wrote its two files, and the windows with a menu bar their menu file.
+  std::set<std::string> expected;
+  for (const std::string &key : kWindowKeys) {
+    expected.insert(key + ".controls.loc");
+    expected.insert(key + ".strings.loc");
+  }
+  for (const std::string &key : kMenuKeys)
+    expected.insert(key + ".menu.loc");
+  EXPECT_EQ(std::set<std::string>(written.begin(), written.end()), expected);
 
   if (const char *to = std::getenv("ZS_GATHER_TEXTS_TO")) {
     FolderItem out(to);
@@ -88,6 +171,7 @@ TEST_F(SeedTexts, TheGatheredEnglishTextsAreWhatTheWindowsWrite) {
   }
 
   windows.clear();
+  main.reset();
   if (auto debug = winDebug::Existing())
     debug->Close();
   winDebug::SetDataFolder({});

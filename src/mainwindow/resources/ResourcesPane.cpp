@@ -222,17 +222,16 @@ void ResourcesPane::InsertSelectedControl(bool withAssets) {
   if (CreateControlName.empty())
     return;
   const std::string name = CreateControlName;
-  InsertIntoEditor(FillDefinition(definition, name, CreateControlProps));
-
   ControlFolderFiles files = ReadControlFolder(Folders.Controls, control);
+  InsertedControl code = InsertControl(definition, files, name, CreateControlProps);
+  InsertIntoEditor(code.Definition);
+
   auto views = ToolHooks::Current().Views.lock();
   if (views) {
     const std::string view = views->SelectedViewName();
     views->SetViewPart(view + "_Scripts",
-                       AppendScript(views->ViewPart(view + "_Scripts"),
-                                    platform::ReplaceAllCI(files.Script, "$name", name)));
-    views->SetViewPart(view + "_CSS", MergeCSS(views->ViewPart(view + "_CSS"),
-                                               platform::ReplaceAllCI(files.CSS, "$name", name)));
+                       AppendScript(views->ViewPart(view + "_Scripts"), code.Script));
+    views->SetViewPart(view + "_CSS", MergeCSS(views->ViewPart(view + "_CSS"), code.CSS));
   }
   auto &elements = *w_.lbObjects;
   elements.AddRow(name);
