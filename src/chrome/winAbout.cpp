@@ -51,7 +51,15 @@ winAbout::winAbout() {
   AddControl(cmdOK);
   cmdOK->Pressed = [this] { Close(); };
 
-  Opening = [this] { KQLocalize = ChromeWindows::Localize(*this, "about"); };
+  Opening = [this] {
+    // The language applies to the words alone; the version and date follow, so a language file
+    // never carries (or freezes) them.
+    lblVersion->SetText("Version ");
+    lblBuilt->SetText("Built ");
+    KQLocalize = ChromeWindows::Localize(*this, "about");
+    lblVersion->SetText(lblVersion->Text() + App().Version());
+    lblBuilt->SetText(lblBuilt->Text() + App().BuildDate().SQLDateTime());
+  };
 }
 
 std::shared_ptr<class winAbout> winAbout() {

@@ -82,7 +82,11 @@ winSplash::winSplash() {
   AddControl(pbLoading);
 
   Opening = [this] {
+    // The language applies to the word alone; the version follows, so a language file never
+    // carries (or freezes) it.
+    lblVersion->SetText("Version ");
     KQLocalize = ChromeWindows::Localize(*this, "splash");
+    lblVersion->SetText(lblVersion->Text() + App().Version());
     // Loading starts once the splash is drawn, so the user sees it at once.
     std::weak_ptr<platform::DesktopWindow> weak = shared_from_this();
     platform::WhenOnScreen(*this, [weak] {

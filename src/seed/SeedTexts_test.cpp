@@ -32,6 +32,7 @@
 #include "platform/io/BinaryStream.h"
 #include "signing/winGenerateSigned.h"
 #include "signing/winNewKeyStore.h"
+#include "tools/MainWindowHooks.h"
 #include "tools/ToolsTestSupport.h"
 #include "tools/winCommands.h"
 #include "tools/winGoogleFonts.h"
@@ -66,6 +67,20 @@ const std::set<std::string> kWindowKeys = {"main",        "about",          "clo
 // The windows with a menu bar of their own.
 const std::set<std::string> kMenuKeys = {"main", "vertiontracking"};
 
+// Opens a window as showing opens it (its controls, then itself) while its own opening hides it
+// again, so it is built without ever being on screen.
+void OpenHidden(const std::shared_ptr<platform::DesktopWindow> &window) {
+  std::weak_ptr<platform::DesktopWindow> weak = window;
+  auto opening = window->Opening;
+  window->Opening = [weak, opening] {
+    if (opening)
+      opening();
+    if (auto self = weak.lock())
+      self->Hide();
+  };
+  window->Show();
+}
+
 } // namespace
 
 // The tool windows' own fixture: a private application and data folder without language files.
@@ -74,6 +89,7 @@ protected:
   void TearDown() override {
     ResetMainWindowForTesting();
     ShellHooks::Current() = savedHooks;
+    ToolHooks::Current() = ToolHooks();
     winSplash::Loader = savedLoader;
     ToolWindowTest::TearDown();
   }
@@ -86,28 +102,24 @@ TEST_F(SeedTexts, TheGatheredEnglishTextsAreWhatTheWindowsWrite) {
   winDebug::SetDataFolder(framework);
 
   // The main window as the studio makes it: its parts wired in, built hidden and opened.
-  InstallPreviewWiring();
-  InstallNativeBuildPage();
-  InstallResourcesPane();
+  static const bool wired = [] {
+    // The part wirings stay for the process, as in the studio: once.
+    InstallPreviewWiring();
+    InstallNativeBuildPage();
+    InstallResourcesPane();
+    return true;
+  }();
+  (void)wired;
   MainWindowIntegration::Install();
   std::shared_ptr<class winMain> main = winMain();
   // The splash's loader would go on to fill the main window; its texts are all this needs.
   winSplash::Loader = [](class winSplash &) {};
 
-  // Each other window is opened as showing opens it (its controls, then itself), and its own
-  // opening hides it again, so it is built without ever being on screen. The opening makes the
-  // window's localisation object, which writes the files it lacks.
+  // Each other window is opened hidden; its opening makes the window's localisation object,
+  // which writes the files it lacks.
   std::vector<std::shared_ptr<platform::DesktopWindow>> windows;
   auto open = [&](std::shared_ptr<platform::DesktopWindow> window) {
-    std::weak_ptr<platform::DesktopWindow> weak = window;
-    auto opening = window->Opening;
-    window->Opening = [weak, opening] {
-      if (opening)
-        opening();
-      if (auto self = weak.lock())
-        self->Hide();
-    };
-    window->Show();
+    OpenHidden(window);
     windows.push_back(window);
   };
   open(std::make_shared<class winAbout>());
@@ -175,4 +187,29 @@ TEST_F(SeedTexts, TheGatheredEnglishTextsAreWhatTheWindowsWrite) {
   if (auto debug = winDebug::Existing())
     debug->Close();
   winDebug::SetDataFolder({});
+}
+
+// The shipped files replay over windows that fill some texts in themselves: the version and the
+// build date follow the translated words, and the view types follow the menu's caption.
+TEST_F(SeedTexts, TheShippedTextsKeepWhatTheWindowsFillIn) {
+  FolderItem english =
+      dir.Child("Documents").Child("zentavo-framework").Child("localization").Child("en-us");
+  FolderItem shipped = FolderItem(ZS_SOURCE_DIR)
+                           .Child("resources")
+                           .Child("zentavo-framework")
+                           .Child("localization")
+                           .Child("en-us");
+  english.CreateFolderRecursive();
+  for (const FolderItem &file : shipped.Children())
+    platform::WriteFileAtomically(english.Child(file.Name()), platform::ReadFileBytes(file));
+  app->SetVersion("1.4.3");
+  winSplash::Loader = [](class winSplash &) {};
+
+  auto about = std::make_shared<class winAbout>();
+  OpenHidden(about);
+  EXPECT_EQ(about->lblVersion->Text(), "Version 1.4.3");
+  EXPECT_EQ(about->lblBuilt->Text(), "Built " + app->BuildDate().SQLDateTime());
+  auto splash = std::make_shared<class winSplash>();
+  OpenHidden(splash);
+  EXPECT_EQ(splash->lblVersion->Text(), "Version 1.4.3");
 }

@@ -107,10 +107,7 @@ winNewView::winNewView() {
   pmViewType->AddRow("View Type");
   pmViewType->SetSelectedRowIndex(0);
   pmViewType->SetTabIndex(1);
-  pmViewType->Opening = [this] {
-    pmViewType->SetHeight(26);
-    Host().LoadViewTypes(*pmViewType);
-  };
+  pmViewType->Opening = [this] { pmViewType->SetHeight(26); };
   txtViewName = PlaceControl<TextField>(*this, "txtViewName", 299, 123, 215, 25, true, true, false,
                                         false, pView, 0);
   txtViewName->SetHasBorder(true);
@@ -200,6 +197,9 @@ void winNewView::Message(const std::string &text) {
 void winNewView::Event_Opening() {
   KQLocalize = std::make_shared<KQLocalization>(
       shared_from_this(), App().FrameworkPath().Child("localization"), "views", App().Language());
+  // The data folder's types follow the localised caption: the language's rows replace the
+  // menu's, so loaded before they would be lost (and gathered into the language files).
+  Host().LoadViewTypes(*pmViewType);
   ShowCentered(*this, Host().MainWindow());
   txtViewName->SetFocus();
 }

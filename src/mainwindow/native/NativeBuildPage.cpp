@@ -167,7 +167,7 @@ void NativeBuildPage::Wire() {
       platform::WriteFileAtomically(platform::SpecialFolder::Desktop().Child("libs.txt"),
                                     platform::Join(rows, "\n"));
     } catch (const platform::RuntimeException &) {
-      Message("ErrorWriting", "The file could not be written.");
+      Message("FileNotWritten", "The file could not be written.");
     }
   };
   w.ShellWatch = [this] { ShellTimer_Action(); };
@@ -381,7 +381,7 @@ void NativeBuildPage::SaveVersion() {
   if (r == FileChange::Unreadable)
     Message("ConfigXMLUnreadable", "config.xml could not be read; its version was not changed.");
   else if (r == FileChange::WriteFailed)
-    Message("ErrorWriting", "The file could not be written.");
+    Message("FileNotWritten", "The file could not be written.");
 }
 
 void NativeBuildPage::ResetForNewProject() {
@@ -447,7 +447,7 @@ void NativeBuildPage::pbBuildApp_Pressed() {
     const FolderItem a = AndroidFolder(*p);
     if (RaiseGradleSdkLevels(a) == FileChange::WriteFailed ||
         CorrectGradle(a, AndroidPath) == FileChange::WriteFailed) {
-      Message("ErrorWriting", "The file could not be written.");
+      Message("FileNotWritten", "The file could not be written.");
       return;
     }
     NameMissingAndroidTools();
@@ -463,7 +463,7 @@ void NativeBuildPage::pbBundleApp_Pressed() {
   const FolderItem a = AndroidFolder(*p);
   if (w_.cmbPlatform->SelectedRowValue() == "Android") {
     if (CorrectGradle(a, AndroidPath) == FileChange::WriteFailed) {
-      Message("ErrorWriting", "The file could not be written.");
+      Message("FileNotWritten", "The file could not be written.");
       return;
     }
     NameMissingAndroidTools();
@@ -642,7 +642,7 @@ void NativeBuildPage::btnSaveConfig_Pressed() {
     return;
   const std::string text = platform::ReplaceLineEndings(w_.codeConfigEditor->Text());
   if (!ReplaceExistingFile(p->Child("config.xml"), text)) {
-    Message("ErrorWriting", "The file could not be written.");
+    Message("FileNotWritten", "The file could not be written.");
     return;
   }
   buildProjectConfigXML = w_.codeConfigEditor->Text();
@@ -678,7 +678,7 @@ void NativeBuildPage::NextPluginView() {
           run->folder.CreateFolderRecursive();
           platform::WriteFileAtomically(run->folder.Child(name + ".json"), run->shell->Result());
         } catch (const platform::RuntimeException &) {
-          AddLog(L("ErrorWriting", "The file could not be written.") + " " + name);
+          AddLog(L("FileNotWritten", "The file could not be written.") + " " + name);
         }
       }
       AddLog(name + " " + std::to_string(index));
