@@ -7,6 +7,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/WindowShot.h"
 #include "platform/sys/DesktopAppearance.h"
 
 using namespace platform;
@@ -99,6 +100,8 @@ TEST_F(CanvasFocus, RingShowsOnlyAroundTheFocusedCanvas) {
   canvas->SetFocus();
   EXPECT_TRUE(canvas->ShowsFocusRing());
   EXPECT_TRUE(RingDrawn()) << "the focused canvas has its ring";
+  if (const char *to = std::getenv("ZS_SHOTS"))
+    platform::testing::WindowShot(*window)->Save(FolderItem(to).Child("canvas-focus-ring.png"));
   canvas->SetAllowFocusRing(false);
   EXPECT_FALSE(RingDrawn()) << "switched off";
   canvas->SetAllowFocusRing(true);

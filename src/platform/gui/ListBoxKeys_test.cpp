@@ -60,8 +60,8 @@ TEST_F(ListKeys, PagesMoveByWhatTheListShowsAndBringTheRowIntoSight) {
   EXPECT_EQ(further, 2 * down) << "pages are the same size";
   EXPECT_EQ(Press("Page_Up"), down);
   EXPECT_EQ(Press("End"), 29);
-  platform::testing::ProcessEvents();
-  EXPECT_GT(list->ScrollPosition(), 0) << "the last row was scrolled into sight";
+  EXPECT_TRUE(platform::testing::WaitUntil([&] { return list->ScrollPosition() > 0; }))
+      << "the last row was scrolled into sight";
 }
 
 TEST_F(ListKeys, KeyDownGoesFirstAndAnEmptyListKeepsTheKey) {
