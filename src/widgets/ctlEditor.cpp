@@ -51,6 +51,9 @@ void ctlEditor::CreateControls() {
   t.SetName("txtCode");
   t.SetTabIndex(2);
   t.SetAllowFocus(true);
+  t.SetAllowFocusRing(true);
+  t.SetAllowTabs(true);
+  t.SetAllowAutoDeactivate(true);
   t.SetBorder(true);
   t.SetBorderColor(platform::Color(0xC0, 0xC0, 0xC0));
   t.SetTextFont("System");
@@ -145,6 +148,7 @@ std::vector<std::string> ctlEditor::CompletionWords(const std::string &list) {
 }
 
 void ctlEditor::Event_Opening() {
+  mTxtCode->SetAllowTabs(true);
   mTxtCode->SetScrollbars(mSbHoriz, mSbVert);
   mCompletionWords = CompletionWords(MyautoCompleteWords);
   MyAutoComplete = std::make_shared<PrefixTrie>();

@@ -7,6 +7,7 @@
 #include "editor/highlight/HighlightDefinition.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ScrollBar.h"
+#include "platform/gui/TextField.h"
 #include "widgets/WidgetTestSupport.h"
 
 using namespace widgets_testing;
@@ -88,6 +89,17 @@ TEST_F(CtlEditorTest, TabReplacesTheSelectionWithATabAndKeepsTheCaretAfterIt) {
   EXPECT_FALSE(editor->TabPressed);
   EXPECT_EQ(code->Text(), "a\t\t\td");
   EXPECT_EQ(code->SelStart(), 4);
+}
+
+TEST_F(CtlEditorTest, TabPressedInTheWindowStaysInTheEditor) {
+  Place("ab");
+  auto next = Add<platform::TextField>(10, 420, 100, 22); // where the focus would go on
+  code->SetSelStart(1);
+  code->SetFocus();
+  input::PressKeyInWindow(*window, "Tab");
+  EXPECT_EQ(code->Text(), "a\tb");
+  EXPECT_TRUE(code->HasFocus()) << "the focus did not move on";
+  EXPECT_FALSE(next->HasFocus());
 }
 
 TEST_F(CtlEditorTest, TabIsLeftToTheEditorWhileACompletionRunsAndTakenWhenReadOnly) {

@@ -76,6 +76,8 @@ void WireLoaderSteps() {
     if (!main)
       return;
     if (main->txtCode) {
+      // Tab indents the code and stays in the editor instead of moving the focus on.
+      main->txtCode->SetAllowTabs(true);
       main->txtCode->SetScrollbars(main->sbHoriz, main->sbVert);
       // A definition that cannot be read leaves the editor plain.
       if (auto syntax = LoadBuiltinSyntax(BuiltinSyntax::XmlExtended))

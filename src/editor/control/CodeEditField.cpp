@@ -116,6 +116,7 @@ void CodeEditField::Event_Opening() {
     SetMouseCursor(platform::MouseCursors::IBeam);
     cursorIsIbeam = true;
     SetAllowFocus(true);
+    SetAllowTabs(true); // Tab indents the code instead of leaving the editor
     AcceptTextDrops({"objectID"});
     CalculateMaxVerticalSB();
     CalculateMaxHorizontalSB();

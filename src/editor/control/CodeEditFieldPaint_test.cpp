@@ -142,6 +142,7 @@ TEST_F(Paint, OnlyMarkedLinesAndBothSelectionsArePaintedAgain) {
 
 TEST_F(Paint, AnEmptyTextFillsTheWholeTextArea) {
   Show();
+  field->SetAllowFocusRing(false); // the focused canvas's ring lies over the edges
   field->SetText("");
   auto pic = field->PaintToPicture();
   EXPECT_EQ(CountPixels(*pic, [](const Color &c) { return c != Color(255, 255, 255); }), 0);

@@ -223,6 +223,8 @@ std::shared_ptr<Label> ChoiceHeading(winMain &w, const char *name, int left, int
   return l;
 }
 
+constexpr double kColourHeadingSize = 9;
+
 // A colour as "#RRGGBB" in the row of the three colour settings.
 std::shared_ptr<TextField> ColourField(winMain &w, const char *name, int left, int tab,
                                        const char *colour, const char *tooltip) {
@@ -289,6 +291,11 @@ void winMain::CreateAppSettingsDetails() {
                                    "Microsoft Phone/Start tile color.");
   lblMicrosoftTileColor =
       Heading(*this, "lblMicrosoftTileColor", 299, 303, 122, 13, "Microsoft Tile Color \u2753");
+  // The row's boxes were drawn for a 12 px interface font: at the desktop's 10 pt these three
+  // run 3 to 6 px past them and end in an ellipsis; a point less shows them whole in place.
+  for (Label *l : {lblDefaultBackgroundThemeColor.get(), lblThemeStatusBarColor.get(),
+                   lblMicrosoftTileColor.get()})
+    l->SetFontSize(kColourHeadingSize);
   cBackgroundColor = Swatch(*this, "cBackgroundColor", 266, 329, 14);
   cMicrosoftTileColor = Swatch(*this, "cMicrosoftTileColor", 383, 328, 15);
   cThemeColor = Swatch(*this, "cThemeColor", 110, 328, 16);

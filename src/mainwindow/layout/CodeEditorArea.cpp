@@ -35,6 +35,7 @@ void winMain::CreateMainPagePanel() {
 void winMain::CreateCodeEditorHolderFrame() {
   clogo = Make<Canvas>(*this, "clogo", TabPanel2, 1, 380, 250, 374, 374, "LT", 13);
   clogo->SetBackdrop(slogodisabled());
+  clogo->SetAllowFocusRing(false);
   HTMLProjectViewer =
       Make<Canvas>(*this, "HTMLProjectViewer", TabPanel2, 1, 245, 91, 669, 799, "LTRB", 4);
   HTMLProjectViewer->SetVisible(false);
@@ -44,6 +45,7 @@ void winMain::CreateCodeEditorHolderFrame() {
   sbVert = Make<ScrollBar>(*this, "sbVert", cEditorHolder, 0, 898, 116, 16, 758, "TRB", 3);
   ScrollDefaults(*sbVert);
   cCorner = Make<Canvas>(*this, "cCorner", cEditorHolder, 0, 898, 874, 16, 16, "RB", 4, true);
+  cCorner->SetAllowFocusRing(false);
 }
 
 void winMain::CreateCodeEditor() {
@@ -54,6 +56,8 @@ void winMain::CreateCodeEditor() {
 
   txtCode = Make<CodeEditField>(*this, "txtCode", cEditorHolder, 0, 245, 116, 653, 758, "LTRB", 1);
   CodeEditField &e = *txtCode;
+  e.SetAllowFocusRing(false);
+  e.SetAllowTabs(true);
   e.SetBackColor(Hex(0xE6E9EE));
   e.SetTextColor(Hex(0x000000));
   e.SetTextFont("Fira Code");
@@ -106,6 +110,8 @@ void winMain::CreateCodeEditor() {
   CodeView =
       Make<QRVAdvancedCanvas>(*this, "CodeView", cEditorHolder, 0, 245, 92, 669, 24, "LTR", 0);
   QRVAdvancedCanvas &v = *CodeView;
+  v.SetAllowAutoDeactivate(false); // stays active while the window is inactive
+  v.SetAllowFocusRing(false);
   v.SetBackgroundColor(true);
   v.SetBackgroundFillColor(Hex(0x41628D));
   v.SetFitBGToCanvas(false);

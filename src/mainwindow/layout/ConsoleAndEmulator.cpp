@@ -29,6 +29,7 @@ void winMain::CreateConsoleBar() {
   consoledebugbar =
       Make<Canvas>(*this, "consoledebugbar", TabPanel2, 1, 245, 613, 669, 25, "LRB", 7, true);
   consoledebugbar->SetVisible(false);
+  consoledebugbar->SetAllowFocusRing(false);
   lblJavaScriptConsole =
       Make<Label>(*this, "lblJavaScriptConsole", consoledebugbar, 0, 496, 613, 166, 23, "LTR", 1);
   lblJavaScriptConsole->SetTextColor(Hex(0x000000));
@@ -75,5 +76,6 @@ void winMain::CreateSidebarRight() {
   cSidebarRight =
       Make<Canvas>(*this, "cSidebarRight", TabPanel2, 1, 914, 91, 9, 799, "TRB", 9, true);
   cSidebarRight->SetAllowFocus(true);
+  cSidebarRight->SetAllowTabs(true);
   bEmulate = Make<BlueButton>(*this, "bEmulate", cSidebarRight, 0, 916, 91, 6, 26, "LT", 0);
 }

@@ -34,13 +34,16 @@ std::shared_ptr<BevelButton> StripButton(winMain &w, const char *name, int left,
   return b;
 }
 
-// The two 16 x 16 picture canvases at the strip's right end; they take the focus and the Tab key.
+// The two 16 x 16 picture canvases at the strip's right end; they take the focus and the Tab key
+// and draw no focus ring over their pictures.
 std::shared_ptr<Canvas> StripCanvas(winMain &w, const char *name, int left, int tab,
                                     std::shared_ptr<Picture> backdrop, const char *tooltip) {
   auto c = Make<Canvas>(w, name, w.mnuBar, 0, left, 67, 16, 16, "TR", tab);
   c->SetBackdrop(std::move(backdrop));
   c->SetTooltip(tooltip);
   c->SetAllowFocus(true);
+  c->SetAllowTabs(true);
+  c->SetAllowFocusRing(false);
   return c;
 }
 

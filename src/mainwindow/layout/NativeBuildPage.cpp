@@ -456,6 +456,8 @@ void winMain::CreateBuildPageProjectAndShell() {
   CodeEditField &e = *codeConfigEditor;
   // Its class takes the focus again when it opens.
   e.SetAllowFocus(false);
+  e.SetAllowFocusRing(false);
+  e.SetAllowTabs(true);
   e.AutocompleteAppliesStandardCase = true;
   e.AutoCompleteDone = true;
   e.AutoIndentNewLines = true;

@@ -72,6 +72,8 @@ void winMain::CreateConfigFileButtons() {
   cReloadConfigXML->SetBackdrop(refresh16());
   cReloadConfigXML->SetTooltip("Reload Config.xml");
   cReloadConfigXML->SetAllowFocus(true);
+  cReloadConfigXML->SetAllowFocusRing(false);
+  cReloadConfigXML->SetAllowTabs(true);
   // Enabled by the configuration editor while it holds more than blanks.
   btnSaveConfig =
       Button(*this, "btnSaveConfig", TabPanel2, 3, 1060, 96, 170, 25, "TR", 77, "Save Config.xml");

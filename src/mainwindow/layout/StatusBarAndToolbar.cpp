@@ -46,6 +46,7 @@ void winMain::CreateStatusBar() {
   // Shown only when the studio runs in maintenance mode.
   bAdminInterface = PictureButton(*this, "bAdminInterface", SimActBar2, 1500, 891, 16, 16, "RB", 4,
                                   adminicon(), "Administrator Tools", false);
+  bAdminInterface->SetAllowFocusRing(false);
 }
 
 void winMain::CreateTopToolbar() {
@@ -100,6 +101,7 @@ void winMain::CreateTopToolbar() {
 
 void winMain::CreatePageSwitches() {
   ciHolder = Make<Canvas>(*this, "ciHolder", nullptr, 0, 686, 0, 200, 60, "LT", 26, true);
+  ciHolder->SetAllowFocusRing(false);
   cSaveAppAsSingleInterface2 =
       PictureButton(*this, "cSaveAppAsSingleInterface2", ciHolder, 829, 6, 48, 48, "LT", 0,
                     native48(), "Native Application Builder");

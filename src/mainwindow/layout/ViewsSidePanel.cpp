@@ -146,5 +146,6 @@ void winMain::CreateControls0() {
       Make<Canvas>(*this, "cEditorParent", cMainContainer, 0, 0, 60, 1267, 829, "LTRB", 0, true);
   mnuBack = Make<Canvas>(*this, "mnuBack", cEditorParent, 0, 0, 60, 1267, 31, "LTR", 0);
   mnuBack->SetEnabled(false);
+  mnuBack->SetAllowFocusRing(false);
   mnuBar = Make<Canvas>(*this, "mnuBar", cEditorParent, 0, 0, 60, 1267, 31, "LTR", 1, true);
 }

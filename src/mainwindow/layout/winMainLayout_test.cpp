@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "canvas/QRVAdvancedCanvas.h"
 #include "chrome/MainMenuBar.h"
@@ -473,6 +474,44 @@ TEST_F(WinMainLayout, OnlyTheSelectedInspectorPageIsOnScreen) {
   platform::testing::ProcessEvents();
   EXPECT_TRUE(IsOnScreen(*window->bLink));
   EXPECT_FALSE(IsOnScreen(*window->bCordova)); // still hidden after coming back
+}
+
+TEST_F(WinMainLayout, CanvasesTakeTabsShowFocusRingsAndFollowTheWindowAsTheirRowsSay) {
+  // Every other canvas of the window keeps the kind's defaults: Tab moves the focus on, a focus
+  // ring is allowed, it goes inactive with the window.
+  const std::set<std::string> noRing = {"mnuBack",
+                                        "cReloadApplicationSource",
+                                        "bFire",
+                                        "clogo",
+                                        "cCorner",
+                                        "txtCode",
+                                        "CodeView",
+                                        "consoledebugbar",
+                                        "codeConfigEditor",
+                                        "cReloadConfigXML",
+                                        "bAdminInterface",
+                                        "ciHolder"};
+  const std::set<std::string> takesTab = {
+      "cReloadApplicationSource", "bFire",         "txtCode",
+      "codeConfigEditor",         "cSidebarRight", "cReloadConfigXML"};
+  const std::set<std::string> staysActive = {"CodeView"};
+  int canvases = 0;
+  std::set<std::string> seen;
+  for (const auto &c : window->Controls()) {
+    auto canvas = std::dynamic_pointer_cast<Canvas>(c);
+    if (!canvas)
+      continue;
+    ++canvases;
+    const std::string &name = canvas->Name();
+    seen.insert(name);
+    EXPECT_EQ(canvas->AllowFocusRing(), !noRing.count(name)) << name;
+    EXPECT_EQ(canvas->AllowTabs(), bool(takesTab.count(name))) << name;
+    EXPECT_EQ(canvas->AllowAutoDeactivate(), !staysActive.count(name)) << name;
+  }
+  EXPECT_GT(canvases, 40);
+  for (const auto *names : {&noRing, &takesTab, &staysActive})
+    for (const auto &name : *names)
+      EXPECT_TRUE(seen.count(name)) << name << " is a canvas of the window";
 }
 
 TEST_F(WinMainLayout, ScreenshotsInBrightAndDark) {

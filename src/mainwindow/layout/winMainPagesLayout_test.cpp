@@ -659,6 +659,23 @@ TEST_F(WinMainPages, TypingReachesOnlyTheEditableFields) {
   EXPECT_EQ(w.ThemeColor->Text(), "not a colour at all");
 }
 
+TEST_F(WinMainPages, TheSettingsPageLabelsShowTheirWholeTextsInTheirBoxes) {
+  ShowAt(1518, 910);
+  SelectPage(2);
+  ::testing::RunLoopFor(100);
+  int labels = 0;
+  for (const auto &e : kControls) {
+    if (e.page != 2 || std::string(e.kind) != "Label" || !e.visible)
+      continue;
+    auto label = std::dynamic_pointer_cast<Label>(Find(e.name));
+    ASSERT_TRUE(label) << e.name;
+    EXPECT_EQ(label->Width(), e.width) << e.name << ": the box stays as designed";
+    EXPECT_FALSE(label->TextIsCut()) << e.name << " \"" << label->Text() << "\"";
+    ++labels;
+  }
+  EXPECT_GE(labels, 3);
+}
+
 TEST_F(WinMainPages, ScreenshotsOfThePages) {
   ShowAt(1518, 910);
   ::testing::RunLoopFor(300);

@@ -150,6 +150,7 @@ Canvas::Canvas(GtkWidget *area, GtkWidget *childLayout)
   g_signal_connect(w, "button-press-event", G_CALLBACK(OnDoublePress), this);
   g_signal_connect(w, "scroll-event", G_CALLBACK(OnScroll), this);
   g_signal_connect(w, "button-press-event", G_CALLBACK(OnContextualPress), this);
+  ConnectFocusRepaints();
 }
 
 GtkWidget *Canvas::ChildContainer(int panelIndex) {
@@ -178,13 +179,17 @@ void Canvas::Invalidate(int x, int y, int w, int h) {
 }
 
 void Canvas::PaintInto(cairo_t *cr, int width, int height, const std::vector<Rect> &areas) {
-  Graphics g(cr, width, height);
-  if (backdrop_)
-    g.DrawPicture(*backdrop_, 0, 0);
-  if (Paint) {
-    std::vector<Rect> all = areas.empty() ? std::vector<Rect>{{0, 0, width, height}} : areas;
-    Paint(g, all);
+  {
+    Graphics g(cr, width, height);
+    if (backdrop_)
+      g.DrawPicture(*backdrop_, 0, 0);
+    if (Paint) {
+      std::vector<Rect> all = areas.empty() ? std::vector<Rect>{{0, 0, width, height}} : areas;
+      Paint(g, all);
+    }
   }
+  if (ShowsFocusRing())
+    PaintFocusRing(cr, width, height);
 }
 
 std::shared_ptr<Picture> Canvas::PaintToPicture() {

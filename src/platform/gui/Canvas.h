@@ -63,6 +63,40 @@ private:
   std::shared_ptr<Picture> backdrop_;
   bool allowFocus_ = false;
   friend class CanvasAccess;
+
+  // Tab key, focus ring and the window's active state (CanvasFocus.cpp).
+public:
+  ~Canvas() override;
+  // On: the Tab key reaches KeyDown/KeyUp and stays with the canvas whatever KeyDown answers;
+  // off (the default): Tab moves the focus on and the canvas never sees it.
+  bool AllowTabs() const { return allowTabs_; }
+  void SetAllowTabs(bool v);
+  // On (the default): a ring is drawn along the canvas's edges over its painting while it is
+  // its window's focused control and is not deactivated.
+  bool AllowFocusRing() const { return allowFocusRing_; }
+  void SetAllowFocusRing(bool v);
+  // On (the default): while its window is not the active one the canvas is deactivated: it
+  // hides its focus ring and Paint sees IsDeactivated() true. Off: it draws as in an active
+  // window. Either way it is repainted when the window's state changes.
+  bool AllowAutoDeactivate() const { return allowAutoDeactivate_; }
+  void SetAllowAutoDeactivate(bool v);
+  bool IsDeactivated() const;
+  // Whether the focus ring shows now.
+  bool ShowsFocusRing() const;
+
+protected:
+  bool KeyReachesHandlers(const std::string &key) const override;
+  void Attached() override;
+
+private:
+  void ConnectFocusRepaints();
+  void WatchWindow(GtkWidget *toplevel);
+  void PaintFocusRing(cairo_t *cr, int width, int height);
+  bool allowTabs_ = false;
+  bool allowFocusRing_ = true;
+  bool allowAutoDeactivate_ = true;
+  GtkWidget *watchedWindow_ = nullptr; // weak: cleared by the toolkit when it goes
+  friend class CanvasFocusAccess;
 };
 
 } // namespace platform

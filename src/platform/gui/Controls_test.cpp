@@ -515,3 +515,19 @@ TEST_F(ControlWindow, DisabledAndHiddenControls) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlWindow, LabelTellsWhetherItsTextIsCut) {
+  auto label = Add<Label>(10, 10, 60, 20);
+  label->SetText("short");
+  ShowWindow();
+  EXPECT_FALSE(label->TextIsCut());
+  label->SetText("a text far too long for sixty pixels");
+  platform::testing::ProcessEvents();
+  EXPECT_TRUE(label->TextIsCut()) << "ends in an ellipsis";
+  label->SetWidth(300);
+  ASSERT_TRUE(WaitUntil([&] { return !label->TextIsCut(); })) << "whole once the box is wide";
+}
+
+} // namespace

@@ -35,6 +35,9 @@ gboolean OnButtonPress(GtkWidget *w, GdkEventButton *ev, gpointer self) {
 class DesktopUIControlAccess {
 public:
   static bool &Captured(DesktopUIControl &c) { return c.mouseCaptured_; }
+  static bool KeyReaches(const DesktopUIControl &c, const std::string &key) {
+    return c.KeyReachesHandlers(key);
+  }
 };
 
 namespace {
@@ -96,7 +99,7 @@ gboolean OnKeyPress(GtkWidget *, GdkEventKey *ev, gpointer self) {
         if (!c->KeyDown)
           return FALSE;
         std::string key = gui_internal::KeyText(ev);
-        if (key.empty())
+        if (key.empty() || !DesktopUIControlAccess::KeyReaches(*c, key))
           return FALSE;
         ModifierScope scope(ev->state, ev->keyval);
         return c->KeyDown(key) ? TRUE : FALSE;
@@ -110,7 +113,7 @@ gboolean OnKeyRelease(GtkWidget *, GdkEventKey *ev, gpointer self) {
     if (!c->KeyUp)
       return;
     std::string key = gui_internal::KeyText(ev);
-    if (key.empty())
+    if (key.empty() || !DesktopUIControlAccess::KeyReaches(*c, key))
       return;
     ModifierScope scope(ev->state, ev->keyval);
     c->KeyUp(key);

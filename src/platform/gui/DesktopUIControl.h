@@ -150,6 +150,12 @@ protected:
   // A press that MouseDown accepted and whose release has not come yet.
   bool MouseCaptured() const { return mouseCaptured_; }
   void SetMouseCaptured(bool v) { mouseCaptured_ = v; }
+  // Whether a key goes to KeyDown/KeyUp at all: a kind that leaves a key to the window (a canvas
+  // lets Tab move the focus on) says no.
+  virtual bool KeyReachesHandlers(const std::string &key) const {
+    (void)key;
+    return true;
+  }
 
 private:
   void Rebase(const Rect &windowRect);

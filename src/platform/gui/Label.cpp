@@ -94,4 +94,15 @@ void Label::SetSelectable(bool v) {
   gtk_label_set_selectable(GTK_LABEL(NativeWidget()), v);
 }
 
+bool Label::TextIsCut() const {
+  PangoLayout *layout = gtk_label_get_layout(GTK_LABEL(label_));
+  if (!layout)
+    return false;
+  if (pango_layout_is_ellipsized(layout))
+    return true;
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  return multiline_ && h > gtk_widget_get_allocated_height(label_);
+}
+
 } // namespace platform

@@ -48,6 +48,11 @@ private:
   double fontSize_ = 0;
   Color textColor_{0, 0, 0};
   bool hasTextColor_ = false, selectable_ = false;
+
+public:
+  // Whether the text as laid out now is cut short by the ellipsis (a one-line label wider than
+  // its box, or a multiline one taller than it).
+  bool TextIsCut() const;
 };
 
 } // namespace platform

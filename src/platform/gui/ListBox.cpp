@@ -262,6 +262,7 @@ ListBox::ListBox()
   g_signal_connect_after(tree_, "draw", G_CALLBACK(OnDrawAfter), this);
   RebuildColumns();
   UpdateScrollPolicy();
+  ConnectRowKeys();
 }
 
 ListBox::~ListBox() {

@@ -228,6 +228,14 @@ public:
   std::function<void(const std::vector<FolderItem> &files)> FilesDropped;
   // The drop of a "text/uri-list": local files only, others passed over (the toolkit's handler).
   void HandleDroppedURIs(const std::vector<std::string> &uris);
+
+private:
+  // Up, Down, Home, End, Page Up and Page Down that KeyDown left move the selection on from the
+  // selected row, wherever the program or the user put it (ListBoxKeys.cpp).
+  void ConnectRowKeys();
+  bool MoveSelectionByKey(const std::string &key);
+  int RowsPerPage() const;
+  friend class ListBoxKeysAccess;
 };
 
 } // namespace platform
