@@ -135,6 +135,10 @@ void ViewsPane::Bind(bool followResize) {
         });
 
   auto &list = *w_.lstViews;
+  // One line per row, as in the element and function lists: the toolkit need not measure each
+  // row (a project of a thousand views appends one row per view while it opens).
+  for (ListBox *rows : {w_.lstViews.get(), w_.lbObjects.get(), w_.lstMethodsAll.get()})
+    rows->SetFixedRowHeights(true);
   Chain(list.SelectionChanged, [](ViewsPane &p) {
     if (!p.syncingList_)
       p.views_.SetSelectedIndex(p.w_.lstViews->SelectedRowIndex());
