@@ -92,7 +92,8 @@ void FunctionListAfterEdit(benchmark::State &state) {
 }
 
 // Selecting another view: its markup into the editor, its element list, and the function list of
-// every view of the project.
+// every view of the project built from nothing (the views pane keeps its list while no script
+// has changed, so this is the switch right after an edit).
 void SwitchViewIn1000(benchmark::State &state) {
   ProjectViews views;
   std::string markup = Page500().substr(0, 4000);
