@@ -1,14 +1,28 @@
-// links: views project platform_data platform_io platform_core
+// links: mainwindow_integration views project platform_data testing_support
 // The inspector follows the markup as it is typed: the element, attribute and function lists are
 // rebuilt after each edit and on each switch of view. Each must fit in one frame (16 ms).
+// Also the real main window opening a project of 1,000 views from the recent list, which selects
+// every view in turn. Run under a display:
+// xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/views_bench
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "app/App.h"
+#include "mainwindow/integration/MainWindowIntegration.h"
 #include "platform/core/Text.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/SyntheticInput.h"
+#include "platform/sys/Runtime.h"
+#include "project/ProjectCommands.h"
+#include "project/ProjectModel.h"
+#include "testing/TestSupport.h"
 #include "views/CodeModel.h"
 #include "views/ElementProperties.h"
+
+// The shell's header last: it hides the class name winMain behind its accessor.
+#include "mainwindow/shell/MainWindow.h"
 
 namespace {
 
@@ -78,7 +92,8 @@ void FunctionListAfterEdit(benchmark::State &state) {
 }
 
 // Selecting another view: its markup into the editor, its element list, and the function list of
-// every view of the project.
+// every view of the project built from nothing (the views pane keeps its list while no script
+// has changed, so this is the switch right after an edit).
 void SwitchViewIn1000(benchmark::State &state) {
   ProjectViews views;
   std::string markup = Page500().substr(0, 4000);
@@ -101,9 +116,63 @@ void SwitchViewIn1000(benchmark::State &state) {
   }
 }
 
+// A project of 1,000 views (4 KB of markup and two functions each), saved by the headless model.
+platform::FolderItem ThousandViewProject(const platform::FolderItem &folder) {
+  platform::FolderItem file = folder.Child("thousand.zsproj");
+  ProjectModel model;
+  std::string markup = Page500().substr(0, 4000);
+  for (int i = 0; i < 1000; ++i) {
+    std::string n = "view" + std::to_string(i);
+    model.Views.AddNewView(n, "Page", markup,
+                           "function init_" + n + "() {\n  var a = 1;\n}\n" + "function show_" + n +
+                               "(e) {\n  return e;\n}\n",
+                           "", false);
+  }
+  model.SaveProject(file);
+  return file;
+}
+
+// Opening it in the real main window through the recent list (every view selected in turn), up
+// to the window showing the first view with its lists filled.
+void OpenThousandViewProject(benchmark::State &state) {
+  ::testing::InitRuntimeOnce();
+  if (!platform::Runtime::HasDisplay()) {
+    state.SkipWithError("needs a display");
+    return;
+  }
+  ::testing::IsolatedHome home;
+  ::testing::TempFolder dir;
+  auto app = std::make_shared<class App>();
+  DesktopApplication::Register(app);
+  app->SetSeedFolder(
+      platform::FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework"));
+  app->SetDocumentsFolder(dir.Item().Child("Documents"));
+  app->Event_Opening();
+  const platform::FolderItem file = ThousandViewProject(dir.Item());
+  MainWindowIntegration::Install();
+  {
+    auto w = winMain();
+    w->Show();
+    platform::testing::WaitForLayout(*w, 1518, 910);
+    for (auto _ : state) {
+      w->Commands->mnuOpenProjectByName(file.NativePath());
+      platform::testing::ProcessEvents();
+      if (w->lstViews->RowCount() != 1000 || w->lstViews->SelectedRowIndex() != 0 ||
+          w->lstMethodsAll->RowCount() != 2000)
+        state.SkipWithError("the project did not open as expected");
+    }
+  }
+  ResetMainWindowForTesting();
+  for (auto &window : platform::DesktopWindow::Windows())
+    window->Close();
+  platform::testing::ProcessEvents();
+  DesktopApplication::Register(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(ElementListAfterEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(AttributeListAfterEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(FunctionListAfterEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(SwitchViewIn1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenThousandViewProject)->Unit(benchmark::kMillisecond)->Iterations(3);

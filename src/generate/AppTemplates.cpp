@@ -225,13 +225,16 @@ const std::string &ConsoleHookBlock() {
           "</script>",
           "",
           "<script type=\"text/javascript\">",
+          // An error event may carry no error object (a script from another origin, a plain
+          // ErrorEvent): the listener then names it "Error" and gives the event's message.
           "window.addEventListener('error', function(event) { ",
-          "console.error(\"======== \" + event.error.name + \" ========\"); ",
+          "console.error(\"======== \" + (event.error ? event.error.name : \"Error\") + \" "
+          "========\"); ",
           "console.error(\"Error Message: \" + event.message); ",
           "console.error(\"Error Source: \" + event.filename); ",
           "console.error(\"Error Location: Line #\" + event.lineno + \" : Column #\" + "
           "event.colno); ",
-          "console.error(\"Error Stack: \" + event.error.stack); ",
+          "console.error(\"Error Stack: \" + (event.error ? event.error.stack : event.message)); ",
           "})",
           "</script>",
       },

@@ -30,7 +30,8 @@ struct FixedText {
 TEST(AppTemplates, FixedTextsKeepTheirSizeAndLineEnds) {
   const FixedText texts[] = {
       {"page", PageTemplate, 497, 15, "\r\n"},
-      {"console hook", ConsoleHookBlock, 1264, 46, "\r\n"},
+      // The hook as transcribed plus the listener's two guards for an event without an error.
+      {"console hook", ConsoleHookBlock, 1322, 46, "\r\n"},
       {"viewport", ViewportLines, 152, 2, "\r"},
       {"head block", HeadBlockTemplate, 1942, 16, "\r"},
       {"manifest", ManifestTemplate, 1098, 47, "\r"},
@@ -46,6 +47,54 @@ TEST(AppTemplates, FixedTextsKeepTheirSizeAndLineEnds) {
     EXPECT_EQ(rest.find('\n'), std::string::npos);
   }
   EXPECT_TRUE(PageTemplate().ends_with("\r\n  $header  "));
+}
+
+// The hook's scripts run in node with a stand-in window and host: an error event reports its
+// lines to the host whether or not it carries an error object (a script from another origin, or
+// a plain ErrorEvent, gives none).
+TEST(AppTemplates, ConsoleHookReportsErrorEventsWithAndWithoutAnErrorObject) {
+  testing::TempFolder dir;
+  std::string scripts;
+  const std::string &hook = ConsoleHookBlock();
+  for (size_t at = hook.find("<script"); at != std::string::npos;
+       at = hook.find("<script", at + 1)) {
+    size_t body = hook.find('>', at) + 1;
+    scripts += hook.substr(body, hook.find("</script>", body) - body) + "\n";
+  }
+  const std::string program =
+      "var sent = [], listeners = {};\n"
+      "console.error = function() {};\n"
+      "function executeInHost(kind, text) { sent.push(kind + ': ' + text); }\n"
+      "var window = { addEventListener: function(type, f) { listeners[type] = f; } };\n" +
+      scripts +
+      "function raise(event) {\n"
+      "  sent = [];\n"
+      "  try { listeners.error(event); } catch (e) { sent.push('thrown: ' + e.message); }\n"
+      "  return sent;\n"
+      "}\n"
+      "var error = new TypeError('x is not a function');\n"
+      "process.stdout.write(JSON.stringify([\n"
+      "  raise({ error: error, message: 'Uncaught TypeError: x is not a function',\n"
+      "          filename: 'app.js', lineno: 3, colno: 7 }),\n"
+      "  raise({ error: null, message: 'Script error.', filename: '', lineno: 0, colno: 0 })\n"
+      "]));\n";
+  gentest::WriteFile(dir.Path() + "/hook.js", program);
+  std::string out;
+  ASSERT_EQ(gentest::Run({"node", dir.Path() + "/hook.js"}, &out), 0) << out;
+  auto reports = nlohmann::json::parse(out);
+  ASSERT_EQ(reports.size(), 2u);
+  const auto &withError = reports[0];
+  ASSERT_EQ(withError.size(), 5u) << out;
+  EXPECT_EQ(withError[0], "error: ======== TypeError ========");
+  EXPECT_EQ(withError[1], "error: Error Message: Uncaught TypeError: x is not a function");
+  EXPECT_EQ(withError[2], "error: Error Source: app.js");
+  EXPECT_EQ(withError[3], "error: Error Location: Line #3 : Column #7");
+  EXPECT_TRUE(withError[4].get<std::string>().starts_with("error: Error Stack: TypeError: x is"));
+  const auto &withoutError = reports[1];
+  ASSERT_EQ(withoutError.size(), 5u) << out;
+  EXPECT_EQ(withoutError[0], "error: ======== Error ========");
+  EXPECT_EQ(withoutError[1], "error: Error Message: Script error.");
+  EXPECT_EQ(withoutError[4], "error: Error Stack: Script error.");
 }
 
 TEST(AppTemplates, ManifestTemplateIsJsonOnceFilled) {

@@ -183,7 +183,6 @@ bool CodeModel::FunctionRowText(std::string_view match, std::string &rowText) {
 }
 
 std::vector<std::string> CodeModel::AllFunctions(const ProjectViews &views) {
-  std::string pattern = WithName(kFunctionPattern, ".");
   std::vector<std::string> matches;
   std::string key;
   for (const ViewRow &row : views.lstViews) {
@@ -191,10 +190,19 @@ std::vector<std::string> CodeModel::AllFunctions(const ProjectViews &views) {
     auto it = views.UserViews.find(key);
     if (it == views.UserViews.end())
       continue;
-    std::vector<std::string> found = GetPatternsArray(it->second, pattern);
+    std::vector<std::string> found = FunctionMatches(it->second);
     matches.insert(matches.end(), std::make_move_iterator(found.begin()),
                    std::make_move_iterator(found.end()));
   }
+  return FunctionRows(std::move(matches));
+}
+
+std::vector<std::string> CodeModel::FunctionMatches(std::string_view script) {
+  static const std::string pattern = WithName(kFunctionPattern, ".");
+  return GetPatternsArray(script, pattern);
+}
+
+std::vector<std::string> CodeModel::FunctionRows(std::vector<std::string> matches) {
   // Letter case is ignored, as everywhere in the studio; the bytes break ties so that the order
   // never depends on the order of the views.
   std::sort(matches.begin(), matches.end(), [](const std::string &a, const std::string &b) {

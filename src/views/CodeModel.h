@@ -41,6 +41,10 @@ public:
   static bool FunctionRowText(std::string_view match, std::string &rowText);
   // The all-functions rows: the functions of every listed view's script, sorted by match text.
   static std::vector<std::string> AllFunctions(const ProjectViews &views);
+  // The two halves of AllFunctions: the function pattern's matches in one script (text order),
+  // and the list's rows from the matches of all views (sorted, anonymous functions dropped).
+  static std::vector<std::string> FunctionMatches(std::string_view script);
+  static std::vector<std::string> FunctionRows(std::vector<std::string> matches);
   // The 0-based line of text that first holds rowText (letter case ignored); -1 when none, and
   // for an empty row text, which would match every line.
   static int64_t FunctionLine(std::string_view text, std::string_view rowText);

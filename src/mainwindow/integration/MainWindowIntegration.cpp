@@ -23,7 +23,6 @@
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextField.h"
-#include "platform/io/AtomicFile.h"
 #include "preview/LivePreview.h"
 #include "preview/QRVAdvancedHTMLViewer.h"
 #include "project/ProjectCommands.h"
@@ -163,14 +162,7 @@ public:
       integration_.LoadControls();
   }
   bool WriteToFile(const platform::FolderItem &file, const std::string &text) override {
-    // The shell's WriteToFile tells of no failure: the dialogs need to know whether it wrote.
-    try {
-      platform::WriteFileAtomically(file, text);
-      return true;
-    } catch (const std::exception &) {
-      ShowErrorWriting();
-      return false;
-    }
+    return w_.WriteToFile(file, text);
   }
   void ShowErrorWriting() override {
     platform::MessageBox(w_.LocalizeString("ErrorWriting", kErrorWriting));
@@ -280,15 +272,8 @@ void MainWindowIntegration::AttachViewsPane() {
   // new-view wizard read them from there.
   if (w.Project->Views.ViewTypes.IsEmpty())
     w.Project->Views.ViewTypes = App().ViewTypes();
-  // The pane sets the editor's handlers and chains onto the window's resize; the code pane may
-  // have set the editor's already, and the shell's resize reaches the pane through its hook.
-  auto textChanged = w.txtCode->TextChanged;
-  auto keyUp = w.txtCode->KeyUp;
-  auto resized = w.Resized;
-  pane_ = ViewsPane::Attach(w, w.Project->Views);
-  w.txtCode->TextChanged = Chained<>(w.txtCode->TextChanged, textChanged);
-  w.txtCode->KeyUp = Chained<const std::string &>(w.txtCode->KeyUp, keyUp);
-  w.Resized = resized;
+  // The shell's resize reaches the pane through its hook (ResetCodeViewTabPanel).
+  pane_ = ViewsPane::Attach(w, w.Project->Views, false);
   w.ViewsPaneHandlers = pane_;
   // The window's own CodeTypeFlag, which other parts read, follows the pane's.
   auto followFlag = [&w, pane = std::weak_ptr<ViewsPane>(pane_)] {

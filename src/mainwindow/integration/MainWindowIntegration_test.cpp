@@ -7,6 +7,7 @@
 #include "dialogs/winAddCodeClip.h"
 #include "dialogs/winEventHandlers.h"
 #include "editor/control/CodeEditField.h"
+#include "mainwindow/preview/PreviewWiring.h"
 #include "mainwindow/shell/ShellTestSupport.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/ComboBox.h"
@@ -20,10 +21,12 @@
 #include "platform/gui/WindowShot.h"
 #include "platform/io/TextStream.h"
 #include "platform/sys/Timer.h"
+#include "preview/EmulatorPane.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectModel.h"
 #include "project/RecentProjects.h"
 #include "tools/MainWindowHooks.h"
+#include "widgets/BlueButton.h"
 #include "widgets/ctlEditor.h"
 #include "wizards/WizardHost.h"
 #include "wizards/winNewProject.h"
@@ -218,6 +221,44 @@ TEST_F(Integration, ClipManagerSaveRebuildsTheMainClipListThroughTheHost) {
   EXPECT_GE(rebuilds, 1);
 }
 
+// The dialogs write through the window's WriteToFile and learn whether it wrote: a failure shows
+// the one "ErrorWriting" message and no success after it.
+TEST_F(Integration, TheDialogHostWritesThroughTheWindowAndHearsOfAFailure) {
+  const std::string kErrorWriting =
+      "There was an error writing to this path. Please save the file to a writable path.";
+  auto host = DialogHost::Current().lock();
+  ASSERT_NE(host, nullptr);
+  platform::FolderItem file = dir.Item().Child("help.txt");
+  EXPECT_TRUE(host->WriteToFile(file, "one"));
+  EXPECT_EQ(platform::ReadTextFile(file), "one");
+  platform::FolderItem inTheWay = dir.Item().Child("in-the-way");
+  inTheWay.CreateFolder();
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+  EXPECT_FALSE(host->WriteToFile(inTheWay, "two"));
+  EXPECT_EQ(LastMessage(), kErrorWriting);
+
+  // The clip manager's Save over a clip whose file is a folder: the error, then nothing.
+  auto clips = winAddCodeClipInstance();
+  std::vector<std::string> shown;
+  pt::WhenShown(*clips, [&] {
+    app->ClipsPath().Child("Mine").Child("hello.txt").CreateFolderRecursive();
+    clips->cbSnippet->SetText("Mine");
+    clips->txtName->SetText("hello");
+    clips->ctlEditor1->txtCode()->SetText("alert('hi');");
+    ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+    pt::ClickButton(*clips->cmdSaveSnippet);
+    for (const auto &asked : ScriptedAnswers::Asked())
+      shown.push_back(asked.Message);
+    pt::ClickButton(*clips->cmdClose);
+  });
+  w->cmdAddTool->Pressed();
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return clips->IsClosed(); }));
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), kErrorWriting);
+  for (const std::string &message : shown)
+    EXPECT_EQ(message.find("saved successfully"), std::string::npos) << message;
+}
+
 TEST_F(Integration, AddEventHandlersPutsTheStubIntoTheViewsScript) {
   platform::WriteTextFile(app->FrameworkPath().Child("event_handlers.txt"),
                           "onclick|The element is clicked|Mouse\n");
@@ -282,6 +323,34 @@ TEST_F(Integration, ViewsPaneFollowsAProjectOpenedFromAFile) {
   EXPECT_EQ(w->txtViewName->Text(), "");
 }
 
+// Opening from the recent list selects every view in turn; the function list of all views is
+// built once the project is open, not for each selection, and shows every view's functions.
+TEST_F(Integration, OpeningAProjectBuildsTheFunctionListOnce) {
+  platform::FolderItem file = dir.Item().Child("many-views.zsproj");
+  std::vector<std::string> expected;
+  {
+    ProjectModel model;
+    for (int i = 0; i < 30; ++i) {
+      std::string n = "v" + std::to_string(i / 10) + std::to_string(i % 10);
+      model.Views.AddNewView(n, "Page", "<p id=\"" + n + "\"></p>",
+                             "function show_" + n + "() {\n}\n", "", false);
+      expected.push_back("show_" + n + "()");
+    }
+    ASSERT_TRUE(model.SaveProject(file));
+  }
+  const int before = integration->Pane()->FunctionListBuilds();
+  w->Commands->mnuOpenProjectByName(file.NativePath());
+  EXPECT_EQ(ListedViews().size(), 30u);
+  EXPECT_EQ(w->lstViews->SelectedRowIndex(), 0);
+  EXPECT_EQ(w->lbObjects->RowCount(), 1);
+  EXPECT_EQ(w->lbObjects->CellTextAt(0, 0), "v00");
+  std::vector<std::string> functions;
+  for (int row = 0; row < w->lstMethodsAll->RowCount(); ++row)
+    functions.push_back(w->lstMethodsAll->CellTextAt(row, 0));
+  EXPECT_EQ(functions, expected);
+  EXPECT_EQ(integration->Pane()->FunctionListBuilds() - before, 1);
+}
+
 TEST_F(Integration, PageButtonsOpenTheirDialogs) {
   struct Case {
     std::shared_ptr<platform::PushButton> button;
@@ -298,6 +367,57 @@ TEST_F(Integration, PageButtonsOpenTheirDialogs) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(modal, c.modal);
   }
+}
+
+// The window as the studio makes it, the preview's part wired in too (once installed, every
+// window of this test program gets it).
+class IntegrationWithPreview : public Integration {
+protected:
+  void SetUp() override {
+    InstallPreviewWiring();
+    Integration::SetUp();
+  }
+  // The code-part tabs are laid out in thirds of the strip.
+  void ExpectTabsInThirds() {
+    auto &tabs = w->CodeView->CanvasObjects;
+    ASSERT_EQ(tabs.size(), 3u);
+    const int width = w->CodeView->Width();
+    EXPECT_EQ(tabs[1]->Left(), static_cast<int>(width / 3.0)) << "strip " << width;
+    EXPECT_EQ(tabs[2]->Left(), static_cast<int>(width / 3.0 * 2)) << "strip " << width;
+  }
+  int CentredLogoLeft() const {
+    return static_cast<int>(w->clogo->Width() * 0.5 +
+                            (w->txtCode->Width() - w->txtCode->Left()) * 0.5);
+  }
+};
+
+TEST_F(IntegrationWithPreview, CollapsingTheEmulatorRebuildsTheTabsAndItsButtonPlacesTheLogo) {
+  ASSERT_NE(w->Emulator, nullptr);
+  AddView("home", "<p id=\"a\"></p>", "function go() {\n}\n");
+  w->CodeView->SelectObject(1);
+  ASSERT_EQ(integration->Pane()->CodeTypeFlag, "_Scripts");
+  const int narrow = w->CodeView->Width();
+  const int logoLeft = w->clogo->Left();
+
+  // The side bar's button: collapsed, the editor as wide as the page; the tabs and the logo follow.
+  w->bEmulate->Action();
+  ASSERT_TRUE(w->Emulator->EmulatorCollapsed());
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return w->CodeView->Width() > narrow; }));
+  ExpectTabsInThirds();
+  EXPECT_EQ(w->CodeView->SelectedObject(), w->CodeView->CanvasObjects[1]) << "the part stays";
+  EXPECT_EQ(integration->Pane()->CodeTypeFlag, "_Scripts");
+  EXPECT_EQ(w->clogo->Left(), CentredLogoLeft());
+  EXPECT_NE(w->clogo->Left(), logoLeft);
+  SaveShot(*w, "winMain-emulator-collapsed");
+
+  // A double click on the side bar expands it: the tabs follow, the logo stays where it was.
+  const int wide = w->CodeView->Width();
+  const int collapsedLogo = w->clogo->Left();
+  w->cSidebarRight->DoublePressed(2, 2);
+  ASSERT_FALSE(w->Emulator->EmulatorCollapsed());
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return w->CodeView->Width() < wide; }));
+  ExpectTabsInThirds();
+  EXPECT_EQ(w->clogo->Left(), collapsedLogo);
 }
 
 } // namespace

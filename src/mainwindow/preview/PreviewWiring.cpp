@@ -2,9 +2,13 @@
 // page model, the fire and reload buttons generate the app, the server's buttons publish it, and
 // the preview's viewer sits in the emulator pane with the console pane fed from it.
 #include "mainwindow/preview/PreviewWiring.h"
+
+#include <cmath>
+
 #include "app/App.h"
 #include "app/Pictures.h"
 #include "dialogs/winHelper.h"
+#include "editor/control/CodeEditField.h"
 #include "generate/AppSettingsPage.h"
 #include "generate/WebAppGenerator.h"
 #include "generate/WebAppPublisher.h"
@@ -20,6 +24,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PagePanel.h"
+#include "platform/gui/PendingLayout.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/PushButton.h"
@@ -40,6 +45,9 @@
 #include "tools/MainWindowHooks.h"
 #include "tools/winCommands.h"
 #include "widgets/BlueButton.h"
+
+// The shell's header last: it hides the class name winMain behind its accessor.
+#include "mainwindow/shell/MainWindow.h"
 
 using namespace platform;
 
@@ -77,11 +85,18 @@ FolderItem RunningStudioHTDocs() {
 
 // The served folder rebuilt for the studio's own viewers: the page with the console hook, its
 // scripts and styles in files; the manifest and worker texts are not the preview's to write.
-std::string PreviewPage(winMain &w) {
+std::string PreviewPage(class winMain &w) {
   const ViewCollection parts = CollectViews(w.WebAppProject->Views);
   std::string manifest, serviceWorker;
   return w.Generator->BuildApp(*w.AppSettings, w.CurrentWebAppSources(), parts.Markup,
                                parts.Scripts, parts.Styles, true, manifest, serviceWorker, true);
+}
+
+// The pop-up menus of the settings page and the toolbar open 26 high, 3 pixels above their laid
+// out top, so that the taller box stays on its row.
+void OpenTaller(PopupMenu &menu) {
+  menu.SetHeight(26);
+  menu.SetTop(menu.Top() - 3);
 }
 
 } // namespace
@@ -201,8 +216,11 @@ void winMain::WireSettingsFields() {
   Language->SelectionChanged = [this] {
     SettingsPage->LanguageChanged(Language->SelectedRowIndex());
   };
+  Orientation->Opening = [this] { OpenTaller(*Orientation); };
+  Display->Opening = [this] { OpenTaller(*Display); };
   // The language rows come when the window opens, "English" chosen, the project unchanged.
   Language->Opening = [this] {
+    OpenTaller(*Language);
     if (Language->RowCount() > 0)
       return;
     const bool dirty = IsDirty();
@@ -433,6 +451,19 @@ void winMain::MakePreviewViewer() {
   eh.consoledebugbar = consoledebugbar;
   eh.txtDebug = txtDebug;
   eh.cssHelperPad = cssHelperPad;
+  // The code-part tabs follow the editor's new width, as after a resize of the window.
+  eh.ResetCodeViewTabPanel = [this] {
+    // The strip takes the editor holder's new width when the window is laid out: now.
+    ApplyPendingLayout(*cEditorHolder);
+    if (ShellHooks::Current().ResetCodeViewTabPanel)
+      ShellHooks::Current().ResetCodeViewTabPanel(*this);
+  };
+  // The logo by the window's resize rule: centred over the editor's new width.
+  eh.PlaceLogo = [this] {
+    if (clogo && txtCode)
+      clogo->SetLeft(static_cast<int>(
+          std::trunc(clogo->Width() * 0.5 + (txtCode->Width() - txtCode->Left()) * 0.5)));
+  };
   Emulator = std::make_shared<EmulatorPane>(e, eh);
 
   ConsolePane::Controls c;
@@ -498,6 +529,7 @@ void winMain::WirePreviewPanes() {
     if (!Generator->HTDocs().IsEmpty())
       Publisher->PackagePressed(*AppSettings, CurrentWebAppSources(), WebAppProject->Views);
   });
+  pmCastLocation->Opening = [this] { OpenTaller(*pmCastLocation); };
   pmCastLocation->SelectionChanged = [this] {
     LivePreview::CastLocationChanged(pmCastLocation->SelectedRowIndex(), *cPhoneViewer);
   };
@@ -519,5 +551,5 @@ void winMain::WirePreviewPanes() {
 }
 
 void InstallPreviewWiring() {
-  winMain::AddPartWiring([](winMain &w) { w.WirePreviewAndSettings(); });
+  winMain::AddPartWiring([](class winMain &w) { w.WirePreviewAndSettings(); });
 }

@@ -411,6 +411,34 @@ TEST_F(WinMainPreview, TheEmulatorPaneCollapsesWithItsViewerAndTheCastLocationSe
   EXPECT_EQ(window->cPhoneViewer->Backdrop(), before);
 }
 
+// The layout makes the pop-ups 22 high; once the window has opened they are 26 high and 3 pixels
+// above their laid-out tops, on their pages and in the toolbar.
+TEST_F(WinMainPreview, PopupMenusOpenTallerAndHigher) {
+  struct Case {
+    std::shared_ptr<platform::PopupMenu> menu;
+    int designTop;
+  };
+  const std::vector<Case> cases = {{window->Orientation, 381},
+                                   {window->Display, 381},
+                                   {window->Language, 381},
+                                   {window->pmCastLocation, 64}};
+  for (const Case &c : cases)
+    EXPECT_EQ(c.menu->Height(), 22) << c.menu->Name() << " before opening";
+  Show(1);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.menu->Name());
+    EXPECT_EQ(c.menu->Height(), 26);
+    EXPECT_EQ(c.menu->Top(), c.designTop - 3);
+  }
+  EXPECT_EQ(window->Language->SelectedRowValue(), "English");
+  // The page laid out again (a larger window) keeps them so.
+  window->SetBounds(20, 20, 1600, 960);
+  ASSERT_TRUE(gui::WaitForLayout(*window, 1600, 960));
+  EXPECT_EQ(window->Orientation->Height(), 26);
+  EXPECT_EQ(window->Orientation->Top(), 378);
+  EXPECT_EQ(window->pmCastLocation->Top(), 61);
+}
+
 TEST_F(WinMainPreview, ScreenshotsOfTheSettingsPageAndTheEmulator) {
   Show(1);
   // Set, not typed: the keyboard focus on a display shared with other tests is not this test's.

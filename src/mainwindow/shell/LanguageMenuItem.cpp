@@ -19,7 +19,9 @@ bool LanguageMenuItem::Choose() {
   const std::string code = Code();
   App().SetLanguage(code);
   auto main = winMain();
-  main->WriteToFile(App().FrameworkPath().Child("localization").Child("default.txt"), code);
+  // A failed write has been reported; the language still changes for this run, only the next
+  // start does not remember it.
+  (void)main->WriteToFile(App().FrameworkPath().Child("localization").Child("default.txt"), code);
   if (main->KQLocalize)
     main->KQLocalize->UpdateLocalization(code);
   if (main->lstViews && main->lstViews->RowCount() > 0)

@@ -321,7 +321,8 @@ public:
   void LoadRecentList();
 
   // File and status utilities.
-  void WriteToFile(const platform::FolderItem &file, const std::string &text);
+  // False when nothing was written (no file, or a failure the user has been told of).
+  [[nodiscard]] bool WriteToFile(const platform::FolderItem &file, const std::string &text);
   void AppendToFile(const platform::FolderItem &file, const std::string &text);
   std::string FastLoadFile(const platform::FolderItem &file);
   bool AskToDeleteItem();

@@ -14,16 +14,18 @@ namespace {
 constexpr size_t kPiece = 100000000;
 }
 
-void winMain::WriteToFile(const platform::FolderItem &file, const std::string &text) {
+bool winMain::WriteToFile(const platform::FolderItem &file, const std::string &text) {
   if (file.IsEmpty())
-    return;
+    return false;
   try {
     // Written beside the target and renamed over it: a failed write leaves the old file whole.
     platform::WriteTextFile(file, text);
+    return true;
   } catch (const platform::IOException &) {
     platform::MessageBox(LocalizeString(
         "ErrorWriting",
         "There was an error writing to this path. Please save the file to a writable path."));
+    return false;
   }
 }
 

@@ -43,21 +43,26 @@ TEST_F(Utilities, WriteToFileReplacesTheWholeFileAndAFailureKeepsTheOldOne) {
   auto w = winMain();
   FolderItem file = dir.Item().Child("page.txt");
   platform::WriteTextFile(file, "a much longer old text");
-  w->WriteToFile(file, "new");
+  EXPECT_TRUE(w->WriteToFile(file, "new"));
   EXPECT_EQ(platform::ReadFileBytes(file), "new");
-  w->WriteToFile(file, "");
+  EXPECT_TRUE(w->WriteToFile(file, ""));
   EXPECT_TRUE(file.Exists());
   EXPECT_EQ(platform::ReadFileBytes(file), "");
-  w->WriteToFile(FolderItem(), "nothing"); // no file: nothing happens, nothing is asked
+  // No file: nothing happens, nothing is asked, and nothing was written.
+  EXPECT_FALSE(w->WriteToFile(FolderItem(), "nothing"));
 
-  // A folder in the way of the file: the message, and the folder stays.
+  // A folder in the way of the file: the message, a failure for the caller, and the folder stays.
   FolderItem inTheWay = dir.Item().Child("in-the-way");
   inTheWay.CreateFolder();
   platform::WriteTextFile(inTheWay.Child("kept.txt"), "old");
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
-  w->WriteToFile(inTheWay, "new");
+  EXPECT_FALSE(w->WriteToFile(inTheWay, "new"));
   EXPECT_EQ(LastMessage(), kErrorWriting);
   EXPECT_EQ(platform::ReadFileBytes(inTheWay.Child("kept.txt")), "old");
+  // A folder that is not there.
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+  EXPECT_FALSE(w->WriteToFile(dir.Item().Child("missing").Child("page.txt"), "new"));
+  EXPECT_EQ(LastMessage(), kErrorWriting);
 
   // A folder that takes no new files: the old text is still there after the failure.
   if (geteuid() == 0)
@@ -68,7 +73,7 @@ TEST_F(Utilities, WriteToFileReplacesTheWholeFileAndAFailureKeepsTheOldOne) {
   platform::WriteTextFile(kept, "old");
   chmod(locked.NativePath().c_str(), 0555);
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
-  w->WriteToFile(kept, "new");
+  EXPECT_FALSE(w->WriteToFile(kept, "new"));
   chmod(locked.NativePath().c_str(), 0755);
   EXPECT_EQ(LastMessage(), kErrorWriting);
   EXPECT_EQ(platform::ReadFileBytes(kept), "old");

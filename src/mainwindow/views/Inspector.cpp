@@ -19,6 +19,7 @@
 #include "platform/gui/Picture.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/sys/Runtime.h"
+#include "project/ProjectCommands.h"
 #include "views/CodeModel.h"
 #include "widgets/QRVGraphicsRoutines.h"
 
@@ -58,13 +59,13 @@ void ViewsPane::BindInspector() {
       with([](ViewsPane &p, Graphics &g, const std::vector<Rect> &) { p.SimActBar_Paint(g); });
   w_.SimActBar5->Paint = bar;
   w_.SimActBar6->Paint = bar;
-  w_.btpInfo0->Pressed = with([](ViewsPane &p) { p.btpInfo_Pressed(0); });
-  w_.btpInfo1->Pressed = with([](ViewsPane &p) { p.btpInfo_Pressed(1); });
-  w_.btpInfo2->Pressed = with([](ViewsPane &p) { p.btpInfo_Pressed(2); });
-  w_.btpInfo3->Pressed = with([](ViewsPane &p) { p.btpInfo_Pressed(3); });
+  Chain(w_.btpInfo0->Pressed, [](ViewsPane &p) { p.btpInfo_Pressed(0); });
+  Chain(w_.btpInfo1->Pressed, [](ViewsPane &p) { p.btpInfo_Pressed(1); });
+  Chain(w_.btpInfo2->Pressed, [](ViewsPane &p) { p.btpInfo_Pressed(2); });
+  Chain(w_.btpInfo3->Pressed, [](ViewsPane &p) { p.btpInfo_Pressed(3); });
 
   auto &objects = *w_.lbObjects;
-  objects.SelectionChanged = with([](ViewsPane &p) { p.lbObjects_SelectionChanged(); });
+  Chain(objects.SelectionChanged, [](ViewsPane &p) { p.lbObjects_SelectionChanged(); });
   objects.PaintCellBackground = with([](ViewsPane &p, Graphics &g, int row, int column) {
     return p.lbObjects_PaintCellBackground(g, row, column);
   });
@@ -81,7 +82,7 @@ void ViewsPane::BindInspector() {
       with([](ViewsPane &p, const std::shared_ptr<DesktopMenuItem> &item) {
         return p.lbObjects_ContextualMenuItemSelected(item);
       });
-  objects.DoublePressed = with([](ViewsPane &p, int, int) { p.lbObjects_DoublePressed(); });
+  Chain(objects.DoublePressed, [](ViewsPane &p, int, int) { p.lbObjects_DoublePressed(); });
   w_.cmdRefreshPageControls->MouseDown =
       with([](ViewsPane &p, int x, int y) { return p.cmdRefreshPageControls_MouseDown(x, y); });
   lblElements_Opening();
@@ -93,11 +94,11 @@ void ViewsPane::BindInspector() {
   properties.CellPressed = with([](ViewsPane &p, int row, int column, int x, int y) {
     return p.lstProperties_CellPressed(row, column, x, y);
   });
-  properties.CellAction =
-      with([](ViewsPane &p, int row, int column) { p.lstProperties_CellAction(row, column); });
+  Chain(properties.CellAction,
+        [](ViewsPane &p, int row, int column) { p.lstProperties_CellAction(row, column); });
 
   auto &methods = *w_.lstMethodsAll;
-  methods.SelectionChanged = with([](ViewsPane &p) { p.lstMethodsAll_SelectionChanged(); });
+  Chain(methods.SelectionChanged, [](ViewsPane &p) { p.lstMethodsAll_SelectionChanged(); });
   methods.PaintCellBackground = with([](ViewsPane &p, Graphics &g, int row, int column) {
     return p.lstMethodsAll_PaintCellBackground(g, row, column);
   });
@@ -385,14 +386,50 @@ void ViewsPane::lstProperties_CellAction(int row, int) {
 void ViewsPane::LoadAllFunctions() {
   if (views_.SelectedIndex() < 0)
     return;
+  // Opening a project selects every view in turn; the list is built once it is open (its last
+  // selection), not over all views for each of them.
+  if (w_.Commands && w_.Commands->LoadingApp) {
+    functionsShown_ = false;
+    return;
+  }
   auto &list = *w_.lstMethodsAll;
+  bool changed = functionsByView_.size() != views_.lstViews.size();
+  functionsByView_.resize(views_.lstViews.size());
+  std::string key;
+  for (size_t i = 0; i < views_.lstViews.size(); ++i) {
+    ViewFunctions &v = functionsByView_[i];
+    const std::string &name = views_.lstViews[i].Name;
+    auto it = views_.UserViews.find(key.assign(name).append("_Scripts"));
+    const bool hasScript = it != views_.UserViews.end();
+    if (v.name == name && v.hasScript == hasScript && (!hasScript || v.script == it->second))
+      continue;
+    changed = true;
+    v.name = name;
+    v.hasScript = hasScript;
+    v.script = hasScript ? it->second : std::string();
+    v.matches = hasScript ? CodeModel::FunctionMatches(v.script) : std::vector<std::string>();
+  }
+  const bool intact =
+      functionsShown_ && list.RowCount() == static_cast<int>(shownFunctions_.size());
+  if (!changed && intact)
+    return;
+  std::vector<std::string> matches;
+  for (const ViewFunctions &v : functionsByView_)
+    matches.insert(matches.end(), v.matches.begin(), v.matches.end());
+  std::vector<std::string> rows = CodeModel::FunctionRows(std::move(matches));
+  if (intact && rows == shownFunctions_)
+    return;
   list.RemoveAllRows();
   list.SetHasVerticalScrollbar(false);
-  std::vector<std::vector<std::string>> rows;
-  for (std::string &row : CodeModel::AllFunctions(views_))
-    rows.push_back({std::move(row)});
-  list.AddRows(rows);
+  std::vector<std::vector<std::string>> cells;
+  cells.reserve(rows.size());
+  for (const std::string &row : rows)
+    cells.push_back({row});
+  list.AddRows(cells);
   list.SetHasVerticalScrollbar(true);
+  shownFunctions_ = std::move(rows);
+  functionsShown_ = true;
+  ++functionListBuilds_;
 }
 
 void ViewsPane::ReloadAttachedScripts() {

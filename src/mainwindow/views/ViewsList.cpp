@@ -72,9 +72,10 @@ private:
 
 } // namespace
 
-std::shared_ptr<ViewsPane> ViewsPane::Attach(winMain &window, ProjectViews &views) {
+std::shared_ptr<ViewsPane> ViewsPane::Attach(winMain &window, ProjectViews &views,
+                                             bool followResize) {
   auto pane = std::make_shared<ViewsPane>(window, views);
-  pane->Bind();
+  pane->Bind(followResize);
   return pane;
 }
 
@@ -122,11 +123,11 @@ void ViewsPane::SetDirty() {
     views_.Changed();
 }
 
-void ViewsPane::Bind() {
+void ViewsPane::Bind(bool followResize) {
   std::weak_ptr<ViewsPane> weak = weak_from_this();
   auto with = [this](auto f) { return Handler(f); };
   // The model tells of every change of selection, the program's own included.
-  views_.SelectionChanged = with([](ViewsPane &p) { p.lstViews_SelectionChanged(); });
+  Chain(views_.SelectionChanged, [](ViewsPane &p) { p.lstViews_SelectionChanged(); });
   if (!views_.ShowLocalizedMessage)
     views_.ShowLocalizedMessage =
         with([](ViewsPane &p, const std::string &key, const std::string &fallback) {
@@ -134,7 +135,11 @@ void ViewsPane::Bind() {
         });
 
   auto &list = *w_.lstViews;
-  list.SelectionChanged = with([](ViewsPane &p) {
+  // One line per row, as in the element and function lists: the toolkit need not measure each
+  // row (a project of a thousand views appends one row per view while it opens).
+  for (ListBox *rows : {w_.lstViews.get(), w_.lbObjects.get(), w_.lstMethodsAll.get()})
+    rows->SetFixedRowHeights(true);
+  Chain(list.SelectionChanged, [](ViewsPane &p) {
     if (!p.syncingList_)
       p.views_.SetSelectedIndex(p.w_.lstViews->SelectedRowIndex());
   });
@@ -155,31 +160,32 @@ void ViewsPane::Bind() {
       with([](ViewsPane &p, const std::shared_ptr<DesktopMenuItem> &item) {
         return p.lstViews_ContextualMenuItemSelected(item);
       });
-  list.FilesDropped = with(
-      [](ViewsPane &p, const std::vector<FolderItem> &files) { p.lstViews_DropObject(files); });
-  list.RowsReordered =
-      with([](ViewsPane &p, int from, int to) { p.lstViews_RowsReordered(from, to); });
-  w_.cmdAddNewView->Pressed = with([](ViewsPane &p) { p.cmdAddNewView_Pressed(); });
-  w_.cmdRemoveView->Pressed = with([](ViewsPane &p) { p.cmdRemoveView_Pressed(); });
-  w_.txtViewName->KeyUp =
-      with([](ViewsPane &p, const std::string &key) { p.txtViewName_KeyUp(key); });
-  w_.pmViewType->SelectionChanged = with([](ViewsPane &p) { p.pmViewType_SelectionChanged(); });
-  w_.pmViewType->Opening = with([](ViewsPane &p) { p.w_.pmViewType->SetHeight(26); });
+  Chain(list.FilesDropped,
+        [](ViewsPane &p, const std::vector<FolderItem> &files) { p.lstViews_DropObject(files); });
+  Chain(list.RowsReordered,
+        [](ViewsPane &p, int from, int to) { p.lstViews_RowsReordered(from, to); });
+  Chain(w_.cmdAddNewView->Pressed, [](ViewsPane &p) { p.cmdAddNewView_Pressed(); });
+  Chain(w_.cmdRemoveView->Pressed, [](ViewsPane &p) { p.cmdRemoveView_Pressed(); });
+  Chain(w_.txtViewName->KeyUp,
+        [](ViewsPane &p, const std::string &key) { p.txtViewName_KeyUp(key); });
+  Chain(w_.pmViewType->SelectionChanged, [](ViewsPane &p) { p.pmViewType_SelectionChanged(); });
+  Chain(w_.pmViewType->Opening, [](ViewsPane &p) { p.w_.pmViewType->SetHeight(26); });
 
-  w_.CodeView->ObjectSelected = with([](ViewsPane &p, const std::shared_ptr<CanvasObject> &tab) {
+  Chain(w_.CodeView->ObjectSelected, [](ViewsPane &p, const std::shared_ptr<CanvasObject> &tab) {
     p.CodeView_ObjectSelected(tab);
   });
-  w_.txtCode->TextChanged = with([](ViewsPane &p) { p.txtCode_TextChanged(); });
-  w_.txtCode->KeyUp = with([](ViewsPane &p, const std::string &key) { p.txtCode_KeyUp(key); });
+  Chain(w_.txtCode->TextChanged, [](ViewsPane &p) { p.txtCode_TextChanged(); });
+  Chain(w_.txtCode->KeyUp, [](ViewsPane &p, const std::string &key) { p.txtCode_KeyUp(key); });
 
   BindInspector();
   // The tabs follow the strip's width: the first step of the window's resize handling.
-  w_.Resized = [weak, then = w_.Resized] {
-    if (auto p = weak.lock())
-      p->ResetCodeViewTabPanel();
-    if (then)
-      then();
-  };
+  if (followResize)
+    w_.Resized = [weak, then = w_.Resized] {
+      if (auto p = weak.lock())
+        p->ResetCodeViewTabPanel();
+      if (then)
+        then();
+    };
 
   LoadViewTypes(*w_.pmViewType);
   ReDrawCodeView();
@@ -219,6 +225,7 @@ void ViewsPane::ShowNoView() {
   w_.lstProperties->RemoveAllRows();
   w_.lstMethods->RemoveAllRows();
   w_.lstMethodsAll->RemoveAllRows();
+  functionsShown_ = false;
   if (EnableToolbox)
     EnableToolbox(false);
   w_.cmdRemoveView->SetEnabled(false);

@@ -32,7 +32,11 @@ class PopupMenu;
 class ViewsPane : public std::enable_shared_from_this<ViewsPane> {
 public:
   // Binds the handlers to the window's controls and puts the panel into its state without a view.
-  static std::shared_ptr<ViewsPane> Attach(winMain &window, ProjectViews &views);
+  // A control's handler set before is kept and runs after the pane's own. followResize: the pane
+  // chains its tab rebuild onto the window's Resized (a window whose resize reaches the pane some
+  // other way passes false).
+  static std::shared_ptr<ViewsPane> Attach(winMain &window, ProjectViews &views,
+                                           bool followResize = true);
   ViewsPane(winMain &window, ProjectViews &views);
 
   // ---- What the rest of the window supplies (unset: the English text, nothing shown...).
@@ -115,12 +119,22 @@ public:
   void SetDirty();
 
   ViewOperations &Operations() { return ops_; }
+  // How often the function list has been refilled.
+  int FunctionListBuilds() const { return functionListBuilds_; }
 
 private:
-  void Bind();
+  void Bind(bool followResize);
   void BindInspector();
   // A handler for a control's event that reaches this pane while it lives; afterwards the event
   // does nothing and gives its default.
+  // The pane's handler on a control's void event, run before the one the control had.
+  template <class Slot, class F> void Chain(Slot &slot, F f) {
+    slot = [mine = Handler(f), then = slot](auto &&...args) {
+      mine(args...);
+      if (then)
+        then(args...);
+    };
+  }
   template <class F> auto Handler(F f) {
     return [weak = weak_from_this(), f](auto &&...args) {
       if (auto p = weak.lock())
@@ -160,4 +174,16 @@ private:
   // The markup and the brace-language definitions, read on first use.
   std::shared_ptr<HighlightDefinition> markupSyntax_, scriptSyntax_;
   bool syntaxRead_ = false;
+  // Each listed view's script with its function matches when the list was last built, and the
+  // rows it shows since: a view whose script has not changed is not searched again, and the list
+  // is not refilled with the rows it already shows.
+  struct ViewFunctions {
+    std::string name, script;
+    bool hasScript = false;
+    std::vector<std::string> matches;
+  };
+  std::vector<ViewFunctions> functionsByView_;
+  std::vector<std::string> shownFunctions_;
+  bool functionsShown_ = false;
+  int functionListBuilds_ = 0;
 };

@@ -67,6 +67,7 @@ protected:
     window = std::make_shared<winMain>();
     views.ViewTypes = FolderItem(std::string(ZS_SOURCE_DIR) + "/src/views/testdata/viewtypes");
     views.Changed = [this] { ++changes; };
+    BeforeAttach();
     pane = ViewsPane::Attach(*window, views);
     window->ViewsPaneHandlers = pane;
     window->SetBounds(20, 20, 1518, 910);
@@ -83,6 +84,8 @@ protected:
     platform::testing::PreferDarkTheme(false);
     platform::testing::ProcessEvents();
   }
+  // Handlers other parts of the window set before the pane is attached.
+  virtual void BeforeAttach() {}
   void AddHome() { views.AddNewView("home", "Page", kHomeMarkup, kHomeScript, kHomeCSS, false); }
   void ShowPart(int tab) { window->CodeView->SelectObject(tab); }
   std::string Editor() { return Lf(window->txtCode->Text()); }
@@ -260,6 +263,66 @@ TEST_F(ViewsPaneTest, TabsShowEachPartAndEditsAreStored) {
   views.AddNewView("about", "Page", "<p/>", "", "", false);
   EXPECT_EQ(pane->CodeTypeFlag, "_Code");
   EXPECT_EQ(window->CodeView->SelectedObject(), tabs[0]);
+}
+
+// Handlers that were there before the pane: each still runs, after the pane's own.
+class ViewsPaneOverEarlierHandlers : public ViewsPaneTest {
+protected:
+  void BeforeAttach() override {
+    window->txtCode->TextChanged = [this] { earlier.push_back("text " + Editor()); };
+    window->txtCode->KeyUp = [this](const std::string &key) {
+      earlier.push_back("key " + key + " " + std::to_string(window->lstMethodsAll->RowCount()));
+    };
+    views.SelectionChanged = [this] { earlier.push_back("view " + window->txtViewName->Text()); };
+    window->CodeView->ObjectSelected = [this](const std::shared_ptr<CanvasObject> &) {
+      // The pane selects a tab while it is being attached, before the test holds it.
+      earlier.push_back("part " + (pane ? pane->CodeTypeFlag : std::string("?")));
+    };
+  }
+  std::vector<std::string> earlier;
+};
+
+TEST_F(ViewsPaneOverEarlierHandlers, RunAfterThePanesOwn) {
+  AddHome();
+  // The pane has shown the view (and its markup) when the earlier handlers run.
+  ASSERT_FALSE(earlier.empty());
+  EXPECT_EQ(earlier.back(), "view home");
+  ShowPart(1);
+  EXPECT_EQ(earlier.back(), "part _Scripts");
+  earlier.clear();
+  window->txtCode->SetText("function one() {\n}\n");
+  EXPECT_EQ(earlier, (std::vector<std::string>{"text function one() {\n}\n"}));
+  EXPECT_EQ(Lf(views.UserViews["home_Scripts"]), "function one() {\n}\n");
+  window->txtCode->KeyUp(" ");
+  EXPECT_EQ(earlier.back(), "key   1") << "the pane refilled the function list first";
+  EXPECT_EQ(Rows(*window->lstMethodsAll), (std::vector<std::string>{"one()"}));
+}
+
+// The function list is refilled only when the functions of the views change: switching between
+// views whose scripts stay as they are keeps the list (and its selected row) as it is.
+TEST_F(ViewsPaneTest, FunctionListIsRebuiltOnlyWhenAScriptChanges) {
+  views.AddNewView("a", "Page", "<p id=\"pa\"></p>", "function alpha() {\n}\n", "", false);
+  views.AddNewView("b", "Page", "<p id=\"pb\"></p>", "function beta(x) {\n}\n", "", false);
+  EXPECT_EQ(Rows(*window->lstMethodsAll), (std::vector<std::string>{"alpha()", "beta(x)"}));
+  const int builds = pane->FunctionListBuilds();
+  window->lstMethodsAll->SetSelectedRowIndex(1);
+  for (int row : {0, 1, 0}) {
+    pane->SelectView(row);
+    EXPECT_EQ(Rows(*window->lbObjects), (std::vector<std::string>{row ? "pb" : "pa"}));
+  }
+  EXPECT_EQ(pane->FunctionListBuilds(), builds);
+  EXPECT_EQ(window->lstMethodsAll->SelectedRowIndex(), 1);
+
+  // A changed script (here changed behind the editor's back, as a tool window does) shows at the
+  // next selection; a view removed takes its functions along.
+  views.UserViews["b_Scripts"] = "function beta(x) {\n}\nfunction gamma() {\n}\n";
+  pane->SelectView(1);
+  EXPECT_EQ(Rows(*window->lstMethodsAll),
+            (std::vector<std::string>{"alpha()", "beta(x)", "gamma()"}));
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+  pane->cmdRemoveView_Pressed();
+  pane->SelectView(0);
+  EXPECT_EQ(Rows(*window->lstMethodsAll), (std::vector<std::string>{"alpha()"}));
 }
 
 std::string SelectedNameOf(const ProjectViews &v) {
