@@ -89,6 +89,16 @@ GtkWidget *NewEngineView(const HTMLViewer::Options &options) {
 
 std::string ValueText(JSCValue *value);
 
+// What holds the engine's view once it is made: a plain one-child container of no look of its
+// own. The engine set up the toolkit for a viewer made before the program did; the holder, made
+// first now, has to ask for it itself.
+GtkWidget *NewHolder() {
+  Runtime::Initialize();
+  GtkWidget *holder = gtk_event_box_new();
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(holder), FALSE);
+  return holder;
+}
+
 struct Callbacks {
   static void Mapped(GtkWidget *, gpointer self) {
     Runtime::CallGuarded([&] { static_cast<HTMLViewer *>(self)->ViewerShown(); });
@@ -217,7 +227,7 @@ void ScriptFinished(GObject *source, GAsyncResult *res, gpointer data) {
 HTMLViewer::HTMLViewer() : HTMLViewer(Options{}) {}
 
 HTMLViewer::HTMLViewer(const Options &options)
-    : DesktopUIControl(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)), options_(options),
+    : DesktopUIControl(NewHolder()), options_(options),
       alive_(std::make_shared<Alive>(Alive{this})), cancellable_(g_cancellable_new()) {
   GtkWidget *box = NativeWidget();
   // The mouse and the keys reach the engine's view; they are connected there once it is made.
@@ -256,7 +266,7 @@ GtkWidget *HTMLViewer::EngineView() const {
   g_signal_connect(w, "create", G_CALLBACK(Callbacks::Create), self);
   self->ConnectMouseEvents(w);
   self->ConnectKeyEvents(w);
-  gtk_box_pack_start(GTK_BOX(NativeWidget()), w, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(NativeWidget()), w);
   gtk_widget_show(w);
   return w;
 }
