@@ -229,10 +229,10 @@ HTMLViewer::HTMLViewer() : HTMLViewer(Options{}) {}
 HTMLViewer::HTMLViewer(const Options &options)
     : DesktopUIControl(NewHolder()), options_(options),
       alive_(std::make_shared<Alive>(Alive{this})), cancellable_(g_cancellable_new()) {
-  GtkWidget *box = NativeWidget();
+  GtkWidget *holder = NativeWidget();
   // The mouse and the keys reach the engine's view; they are connected there once it is made.
-  g_signal_handlers_disconnect_by_data(box, this);
-  g_signal_connect(box, "map", G_CALLBACK(Callbacks::Mapped), this);
+  g_signal_handlers_disconnect_by_data(holder, this);
+  g_signal_connect(holder, "map", G_CALLBACK(Callbacks::Mapped), this);
 }
 
 HTMLViewer::~HTMLViewer() {
