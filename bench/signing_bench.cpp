@@ -15,6 +15,7 @@
 #include "platform/gui/PushButton.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/gui/TextField.h"
+#include "platform/io/ReplaceFile.h"
 #include "platform/sys/Runtime.h"
 #include "platform/sys/Shell.h"
 #include "platform/sys/Timer.h"
@@ -86,7 +87,10 @@ Fixture &F() {
 // A bundle that gradle wrote long ago is on disk; one copied a moment ago is still in the page
 // cache, and the first fsync after it (the signing script's atomic write) would wait for all of
 // it. Flushing outside the timed part measures the press, not the kernel's write-back.
+// The signed bundle an earlier round replaced is freed in the background; a developer does not
+// sign again within that quarter of a second, so the next round waits for it untimed.
 void CopyAndSettle(const FolderItem &zip) {
+  platform::WaitForBackgroundRemovals();
   zip.CopyTo(F().Input());
   platform::Shell flush;
   flush.Execute({"sync"});
@@ -141,9 +145,14 @@ void BM_SigningWindow(benchmark::State &state) {
     longestPress = std::max(longestPress, platform::Runtime::MonotonicMs() - pressStart);
     while (w->ToolRunning())
       platform::Runtime::DoEvents(1);
+    // The outcome (rename, message) is handled on the loop as well: one more tick after it,
+    // untimed, counts its time as a stall too.
+    state.PauseTiming();
+    platform::Runtime::DoEvents(20);
     ticker.SetEnabled(false);
     if (!F().release.Child("app-release-signed.aab").Exists())
       state.SkipWithError("not signed");
+    state.ResumeTiming();
   }
   state.counters["max_stall_ms"] = worstStall;
   // The part of a press that runs on the main loop before jarsigner takes over.

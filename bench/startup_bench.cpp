@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -99,6 +100,18 @@ void BM_LaunchToFilledMainWindow(benchmark::State &state) {
             _exit(0);
           };
       };
+      // ZS_STARTUP_TRACE=1: each start-up stage and loader step on stderr, ms since the fork.
+      if (std::getenv("ZS_STARTUP_TRACE")) {
+        Startup::StepReached = [forked](std::string_view stage) {
+          std::fprintf(stderr, "%8.1f  %.*s\n", NowMs() - forked, static_cast<int>(stage.size()),
+                       stage.data());
+        };
+        auto timed = SplashLoader::StepTimed;
+        SplashLoader::StepTimed = [timed, forked](int step, double ms) {
+          timed(step, ms);
+          std::fprintf(stderr, "%8.1f  step %d took %.1f\n", NowMs() - forked, step, ms);
+        };
+      }
       char arg0[] = "zentavo-studio";
       char *argv[] = {arg0, nullptr};
       Startup::ProcessEntry(1, argv);

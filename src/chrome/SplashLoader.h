@@ -42,6 +42,9 @@ struct Hooks {
   std::function<void()> SetCanQuit;
   // 10: the welcome window, placed over the main window once that is on screen.
   std::function<void(platform::DesktopWindow &main)> ShowWelcome;
+  // 10: the main window's first frame is out (before the welcome window): work held back so as
+  // not to delay it may go on.
+  std::function<void()> MainWindowOnScreen;
 };
 
 // The hooks of this run; start-up and the main window's owners fill them before the splash.

@@ -77,6 +77,7 @@ protected:
     h.LoadUserColors = note("LoadUserColors");
     h.LoadViewTypes = note("LoadViewTypes");
     h.SetCanQuit = [this] { ++canQuit; };
+    h.MainWindowOnScreen = [this] { calls.push_back("MainWindowOnScreen"); };
     h.ShowWelcome = [this](DesktopWindow &m) {
       calls.push_back("ShowWelcome");
       welcomeOver = &m;
@@ -146,9 +147,13 @@ TEST_F(Loading, TheStepsRunInOrderAndEndWithTheMainWindowOnScreen) {
   if (const char *to = std::getenv("ZS_SHOTS"))
     shot->Save(FolderItem(to).Child("splash.png"));
   EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  // The welcome window may already have come: it is looked at below.
-  if (!calls.empty() && calls.back() == "ShowWelcome")
-    calls.pop_back();
+  // The main window may already be on screen with the welcome window over it: looked at below.
+  std::vector<std::string> onScreen;
+  for (const char *late : {"ShowWelcome", "MainWindowOnScreen"})
+    if (!calls.empty() && calls.back() == late) {
+      onScreen.insert(onScreen.begin(), calls.back());
+      calls.pop_back();
+    }
   EXPECT_EQ(calls, (std::vector<std::string>{"MakeMainWindow", "LoadFilters", "NewUserViews",
                                              "SetInteractiveShell", "StartVersions", "SetUpEditors",
                                              "SetAutoComplete", "LoadCSSRules", "LoadControls",
@@ -179,6 +184,9 @@ TEST_F(Loading, TheStepsRunInOrderAndEndWithTheMainWindowOnScreen) {
   // The welcome window comes once the main window is on screen.
   EXPECT_TRUE(testing::RunLoopUntil([&] { return welcomeOver != nullptr; }));
   EXPECT_EQ(welcomeOver, main.get());
+  // Work held back for the first frame is let go first, once.
+  onScreen.insert(onScreen.end(), calls.begin() + 13, calls.end());
+  EXPECT_EQ(onScreen, (std::vector<std::string>{"MainWindowOnScreen", "ShowWelcome"}));
 
   // From now on the tray brings the main window back, and "Exit" sets canQuit and quits.
   main->Hide();

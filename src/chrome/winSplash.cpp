@@ -239,6 +239,7 @@ void winSplash::Finish() {
     if (!self || !m || m->IsClosed())
       return;
     self->mainOnScreen_ = true;
+    Call(SplashLoader::Steps().MainWindowOnScreen);
     if (auto &welcome = SplashLoader::Steps().ShowWelcome)
       welcome(*m);
     else

@@ -6,6 +6,7 @@
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/TextField.h"
+#include "platform/io/ReplaceFile.h"
 #include "signing/SigningSettings.h"
 #include "signing/SigningTools.h"
 #include "signing/winGenerateSigned.h"
@@ -140,11 +141,13 @@ void winGenerateSigned::SigningEnded(bool apk, const platform::FolderItem &input
     return;
   }
   // jarsigner signed the input in place; it now takes the signed name, replacing an older file.
+  // The older bundle is freed in the background: a plain rename over it held the window for a
+  // quarter of a second with a 200 MB bundle.
   const platform::FolderItem signedFile = input.Parent().Child(kind.signedName);
   try {
     if (signedFile.IsFolder())
       throw platform::IOException("\"" + signedFile.NativePath() + "\" is a folder");
-    input.MoveTo(signedFile);
+    platform::MoveReplacing(input, signedFile);
   } catch (const platform::RuntimeException &e) {
     platform::MessageBox(Localized("SignedFileNotRenamed",
                                    "The file was signed, but it could not be renamed to its "

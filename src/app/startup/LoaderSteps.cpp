@@ -53,7 +53,9 @@ void WireLoaderSteps() {
       main->ViewsPaneHandlers->LoadViewTypes(*main->pmViewType);
   };
   // The build tools' versions are asked in the background: the build page's probe runs
-  // thVersions.
+  // thVersions. The thread starts here but holds its first step until the main window is on
+  // screen: the probe starts five programs (each a fork of this whole process, and Java and
+  // node busy for a while after), which the window's first frame should not wait behind.
   steps.StartVersions = [] {
     auto &main = MainWindowSlot();
     if (!main)
@@ -62,6 +64,12 @@ void WireLoaderSteps() {
       main->NativeBuild->StartToolProbe();
     else if (main->thVersions)
       main->thVersions->Start();
+    if (main->thVersions)
+      main->thVersions->Suspend();
+  };
+  steps.MainWindowOnScreen = [] {
+    if (auto &main = MainWindowSlot(); main && main->thVersions)
+      main->thVersions->Resume();
   };
   // A step someone else has already taken over (a test probe) is left as it is.
   if (!steps.SetCanQuit)

@@ -17,6 +17,8 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
+#include "chrome/ChromeTestSupport.h"
+#include "chrome/SplashLoader.h"
 #include "chrome/UniversalAppTray.h"
 #include "chrome/winDefaultLanguage.h"
 #include "chrome/winSplash.h"
@@ -25,12 +27,16 @@
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ScriptedAnswers.h"
+#include "platform/gui/SyntheticInput.h"
 #include "platform/io/SpecialFolder.h"
 #include "platform/io/TextStream.h"
 #include "platform/net/NetworkPresence.h"
 #include "platform/sys/Runtime.h"
 #include "platform/sys/Shell.h"
+#include "platform/sys/Thread.h"
 #include "testing/TestSupport.h"
+
+#include "mainwindow/shell/winMain.h"
 
 extern char **environ;
 
@@ -139,6 +145,28 @@ TEST_F(StartupSequence, RunsItsStepsInOrderFromEntryToExitCode) {
   EXPECT_FALSE(EditSelectAll());
   app.SetMenuBar(bar);
   platform::ScriptedAnswers::Reset();
+}
+
+// The loader starts the build tools' version thread in its sixth step, but the thread's first
+// step (which starts the probe's programs) waits until the main window is on screen.
+TEST_F(StartupSequence, TheVersionThreadWaitsForTheMainWindowOnScreen) {
+  testing::StudioApp studio;
+  if (!studio.Open())
+    GTEST_SKIP() << "needs a display";
+  Startup::WireApplication(*studio.app);
+  SplashLoader::Hooks &steps = SplashLoader::Steps();
+  steps.MakeMainWindow();
+  auto main = std::dynamic_pointer_cast<class winMain>(steps.MainWindow());
+  ASSERT_TRUE(main && main->thVersions);
+  platform::Thread &versions = *main->thVersions;
+  steps.StartVersions();
+  platform::testing::ProcessEvents();
+  EXPECT_EQ(versions.State(), platform::Thread::ThreadStates::Suspended);
+  EXPECT_EQ(versions.StepCount(), 0u);
+  steps.MainWindowOnScreen();
+  EXPECT_NE(versions.State(), platform::Thread::ThreadStates::Suspended);
+  EXPECT_TRUE(testing::RunLoopUntil([&] { return versions.StepCount() > 0; }));
+  Startup::ReleaseLoaderSteps();
 }
 
 // A studio whose data folder cannot be made: the user's situation, told once in one message that

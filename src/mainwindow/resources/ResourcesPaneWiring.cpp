@@ -226,7 +226,8 @@ void ResourcesPane::WireAssets() {
     AddAsset(file->Name(), ReadWholeFile(*file));
     Dirty();
   };
-  w_.hImageWell->LoadPage(std::string("<html></html>"), platform::FolderItem());
+  // The well opens empty: its web view is made blank when first needed (a load here would start
+  // the web engine while the studio starts, for a well that stays hidden until a picture shows).
   // Closing the window drops a drop still waiting for its downloads.
   w_.Closed = [this, previous = std::move(w_.Closed)] {
     CancelDrop();

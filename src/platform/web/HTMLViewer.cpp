@@ -61,7 +61,7 @@ const char *const kHostBridge = R"JS((function () {
   };
 })();)JS";
 
-GtkWidget *MakeView(const HTMLViewer::Options &options) {
+GtkWidget *NewEngineView(const HTMLViewer::Options &options) {
   WebKitUserContentManager *content = webkit_user_content_manager_new();
   WebKitUserScript *hook =
       webkit_user_script_new(kTitleHook, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -89,7 +89,20 @@ GtkWidget *MakeView(const HTMLViewer::Options &options) {
 
 std::string ValueText(JSCValue *value);
 
+// What holds the engine's view once it is made: a plain one-child container of no look of its
+// own. The engine set up the toolkit for a viewer made before the program did; the holder, made
+// first now, has to ask for it itself.
+GtkWidget *NewHolder() {
+  Runtime::Initialize();
+  GtkWidget *holder = gtk_event_box_new();
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(holder), FALSE);
+  return holder;
+}
+
 struct Callbacks {
+  static void Mapped(GtkWidget *, gpointer self) {
+    Runtime::CallGuarded([&] { static_cast<HTMLViewer *>(self)->ViewerShown(); });
+  }
   static void Title(WebKitUserContentManager *, WebKitJavascriptResult *result, gpointer self) {
     Runtime::CallGuarded([&] {
       static_cast<HTMLViewer *>(self)->HandleTitle(
@@ -118,7 +131,7 @@ struct Callbacks {
       }
       g_object_unref(m);
       g_object_unref(a);
-      viewer->HandleHostRequest(Str(webkit_web_view_get_uri(View(viewer->NativeWidget()))), method,
+      viewer->HandleHostRequest(Str(webkit_web_view_get_uri(View(viewer->EngineView()))), method,
                                 args);
     });
   }
@@ -214,39 +227,82 @@ void ScriptFinished(GObject *source, GAsyncResult *res, gpointer data) {
 HTMLViewer::HTMLViewer() : HTMLViewer(Options{}) {}
 
 HTMLViewer::HTMLViewer(const Options &options)
-    : DesktopUIControl(MakeView(options)), options_(options),
+    : DesktopUIControl(NewHolder()), options_(options),
       alive_(std::make_shared<Alive>(Alive{this})), cancellable_(g_cancellable_new()) {
-  GtkWidget *w = NativeWidget();
-  WebKitUserContentManager *content = webkit_web_view_get_user_content_manager(View(w));
-  g_signal_connect(content, "script-message-received::zsTitle", G_CALLBACK(Callbacks::Title), this);
-  webkit_user_content_manager_register_script_message_handler(content, "zsTitle");
-  g_signal_connect(content, "script-message-received::zsHost", G_CALLBACK(Callbacks::Host), this);
-  webkit_user_content_manager_register_script_message_handler(content, "zsHost");
-  g_signal_connect(w, "load-changed", G_CALLBACK(Callbacks::LoadChanged), this);
-  g_signal_connect(w, "load-failed", G_CALLBACK(Callbacks::LoadFailed), this);
-  g_signal_connect(w, "decide-policy", G_CALLBACK(Callbacks::DecidePolicy), this);
-  g_signal_connect(w, "create", G_CALLBACK(Callbacks::Create), this);
+  GtkWidget *holder = NativeWidget();
+  // The mouse and the keys reach the engine's view; they are connected there once it is made.
+  g_signal_handlers_disconnect_by_data(holder, this);
+  g_signal_connect(holder, "map", G_CALLBACK(Callbacks::Mapped), this);
 }
 
 HTMLViewer::~HTMLViewer() {
   alive_.reset();
   g_cancellable_cancel(G_CANCELLABLE(cancellable_));
   g_object_unref(cancellable_);
-  GtkWidget *w = NativeWidget();
-  g_signal_handlers_disconnect_by_data(w, this);
-  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(View(w)), this);
-  webkit_web_view_stop_loading(View(w));
+  g_signal_handlers_disconnect_by_data(NativeWidget(), this);
+  if (GtkWidget *w = view_) {
+    g_signal_handlers_disconnect_by_data(w, this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(View(w)), this);
+    webkit_web_view_stop_loading(View(w));
+    g_object_unref(w);
+  }
+}
+
+GtkWidget *HTMLViewer::EngineView() const {
+  if (view_)
+    return view_;
+  auto *self = const_cast<HTMLViewer *>(this);
+  GtkWidget *w = NewEngineView(options_);
+  g_object_ref_sink(w);
+  view_ = w;
+  WebKitUserContentManager *content = webkit_web_view_get_user_content_manager(View(w));
+  g_signal_connect(content, "script-message-received::zsTitle", G_CALLBACK(Callbacks::Title), self);
+  webkit_user_content_manager_register_script_message_handler(content, "zsTitle");
+  g_signal_connect(content, "script-message-received::zsHost", G_CALLBACK(Callbacks::Host), self);
+  webkit_user_content_manager_register_script_message_handler(content, "zsHost");
+  g_signal_connect(w, "load-changed", G_CALLBACK(Callbacks::LoadChanged), self);
+  g_signal_connect(w, "load-failed", G_CALLBACK(Callbacks::LoadFailed), self);
+  g_signal_connect(w, "decide-policy", G_CALLBACK(Callbacks::DecidePolicy), self);
+  g_signal_connect(w, "create", G_CALLBACK(Callbacks::Create), self);
+  self->ConnectMouseEvents(w);
+  self->ConnectKeyEvents(w);
+  gtk_container_add(GTK_CONTAINER(NativeWidget()), w);
+  gtk_widget_show(w);
+  return w;
+}
+
+bool HTMLViewer::HasEngineView() const {
+  return view_ != nullptr;
+}
+
+GtkWidget *HTMLViewer::FocusWidget() const {
+  return view_ ? view_ : NativeWidget();
+}
+
+void HTMLViewer::ViewerShown() {
+  if (view_ || viewPending_)
+    return;
+  viewPending_ = true;
+  // Below everything else the loop has to do, so the window's frame goes out first.
+  std::weak_ptr<Alive> alive = alive_;
+  Runtime::IdleAdd(
+      [alive] {
+        if (auto a = alive.lock())
+          a->viewer->EngineView();
+        return false;
+      },
+      G_PRIORITY_LOW);
 }
 
 void HTMLViewer::LoadURL(const std::string &url) {
   failed_ = false;
-  webkit_web_view_load_uri(View(NativeWidget()), url.c_str());
+  webkit_web_view_load_uri(View(EngineView()), url.c_str());
 }
 
 void HTMLViewer::LoadPage(const FolderItem &file) {
   failed_ = false;
   char *uri = g_filename_to_uri(file.NativePath().c_str(), nullptr, nullptr);
-  webkit_web_view_load_uri(View(NativeWidget()), uri ? uri : "about:blank");
+  webkit_web_view_load_uri(View(EngineView()), uri ? uri : "about:blank");
   g_free(uri);
 }
 
@@ -261,25 +317,27 @@ void HTMLViewer::LoadPage(const std::string &html, const FolderItem &baseFolder)
     if (!base.empty() && base.back() != '/')
       base += '/';
   }
-  webkit_web_view_load_html(View(NativeWidget()), html.c_str(),
+  webkit_web_view_load_html(View(EngineView()), html.c_str(),
                             base.empty() ? nullptr : base.c_str());
 }
 
 void HTMLViewer::Reload() {
   failed_ = false;
-  webkit_web_view_reload(View(NativeWidget()));
+  if (view_)
+    webkit_web_view_reload(View(view_));
 }
 
 void HTMLViewer::Cancel() {
-  webkit_web_view_stop_loading(View(NativeWidget()));
+  if (view_)
+    webkit_web_view_stop_loading(View(view_));
 }
 
 bool HTMLViewer::IsLoading() const {
-  return webkit_web_view_is_loading(View(NativeWidget()));
+  return view_ && webkit_web_view_is_loading(View(view_));
 }
 
 std::string HTMLViewer::URL() const {
-  return Str(webkit_web_view_get_uri(View(NativeWidget())));
+  return view_ ? Str(webkit_web_view_get_uri(View(view_))) : std::string();
 }
 
 std::string HTMLViewer::Title() const {
@@ -293,34 +351,34 @@ void HTMLViewer::ExecuteJavaScript(const std::string &script) {
 void HTMLViewer::EvaluateJavaScript(const std::string &script,
                                     std::function<void(const JavaScriptResult &)> done) {
   auto *call = new ScriptCall{std::static_pointer_cast<void>(alive_), std::move(done)};
-  webkit_web_view_evaluate_javascript(View(NativeWidget()), script.c_str(),
+  webkit_web_view_evaluate_javascript(View(EngineView()), script.c_str(),
                                       static_cast<gssize>(script.size()), nullptr, nullptr,
                                       G_CANCELLABLE(cancellable_), ScriptFinished, call);
 }
 
 std::string HTMLViewer::UserAgent() const {
-  return Str(webkit_settings_get_user_agent(webkit_web_view_get_settings(View(NativeWidget()))));
+  return Str(webkit_settings_get_user_agent(webkit_web_view_get_settings(View(EngineView()))));
 }
 
 void HTMLViewer::SetUserAgent(const std::string &userAgent) {
-  webkit_settings_set_user_agent(webkit_web_view_get_settings(View(NativeWidget())),
+  webkit_settings_set_user_agent(webkit_web_view_get_settings(View(EngineView())),
                                  userAgent.empty() ? nullptr : userAgent.c_str());
 }
 
 void HTMLViewer::Cut() {
-  webkit_web_view_execute_editing_command(View(NativeWidget()), WEBKIT_EDITING_COMMAND_CUT);
+  webkit_web_view_execute_editing_command(View(EngineView()), WEBKIT_EDITING_COMMAND_CUT);
 }
 void HTMLViewer::Copy() {
-  webkit_web_view_execute_editing_command(View(NativeWidget()), WEBKIT_EDITING_COMMAND_COPY);
+  webkit_web_view_execute_editing_command(View(EngineView()), WEBKIT_EDITING_COMMAND_COPY);
 }
 void HTMLViewer::Paste() {
-  webkit_web_view_execute_editing_command(View(NativeWidget()), WEBKIT_EDITING_COMMAND_PASTE);
+  webkit_web_view_execute_editing_command(View(EngineView()), WEBKIT_EDITING_COMMAND_PASTE);
 }
 void HTMLViewer::Clear() {
-  webkit_web_view_execute_editing_command(View(NativeWidget()), "Delete");
+  webkit_web_view_execute_editing_command(View(EngineView()), "Delete");
 }
 void HTMLViewer::SelectAll() {
-  webkit_web_view_execute_editing_command(View(NativeWidget()), WEBKIT_EDITING_COMMAND_SELECT_ALL);
+  webkit_web_view_execute_editing_command(View(EngineView()), WEBKIT_EDITING_COMMAND_SELECT_ALL);
 }
 
 void HTMLViewer::SetHostBridgeFolder(const FolderItem &folder) {

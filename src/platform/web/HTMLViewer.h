@@ -108,6 +108,18 @@ public:
   bool HandleNavigation(const std::string &url);
   void HandleNewWindow(const std::string &url);
 
+  // The engine's view is made on first use (a load, a script, the edit commands...) or just after
+  // the viewer first shows on screen, below the loop's other work: starting the engine takes a
+  // noticeable moment that a window's first frame and a viewer that stays hidden need not wait
+  // for. Until then the viewer shows nothing and is loading nothing.
+  bool HasEngineView() const;
+  // Internal: the view, made now if it is not there yet; the viewer has just been shown.
+  GtkWidget *EngineView() const;
+  void ViewerShown();
+
+protected:
+  GtkWidget *FocusWidget() const override;
+
 private:
   struct Alive {
     HTMLViewer *viewer;
@@ -118,6 +130,8 @@ private:
   bool failed_ = false;
   std::shared_ptr<Alive> alive_;
   void *cancellable_ = nullptr; // GCancellable for scripts still running
+  mutable GtkWidget *view_ = nullptr;
+  bool viewPending_ = false;
 };
 
 } // namespace platform

@@ -238,3 +238,46 @@ TEST_F(HTMLViewerTest, TheHostBridgeAnswersOnlyPagesFromItsFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// The engine's view waits for the viewer's first showing or first use: a hidden viewer never
+// starts the engine, and a shown one gets its view after the window's frame; either way a load
+// works as before.
+TEST_F(HTMLViewerTest, TheEngineViewComesWithTheFirstShowingOrTheFirstUse) {
+  // The fixture's viewer was shown with its window: its view follows on its own.
+  EXPECT_TRUE(testing::RunLoopUntil([&] { return viewer->HasEngineView(); }, 30000));
+
+  auto addHidden = [this] {
+    auto v = std::make_shared<HTMLViewer>();
+    v->SetBounds(0, 0, 200, 100);
+    v->SetVisible(false);
+    window->AddControl(v);
+    return v;
+  };
+  auto hidden = addHidden();
+  platform::testing::ProcessEvents();
+  EXPECT_FALSE(hidden->HasEngineView());
+  EXPECT_EQ(hidden->URL(), "");
+  EXPECT_FALSE(hidden->IsLoading());
+  hidden->Cancel(); // nothing to stop, and no view made for it
+  hidden->Reload();
+  EXPECT_FALSE(hidden->HasEngineView());
+
+  // A load makes the view at once and completes, shown or not.
+  std::vector<std::string> done;
+  hidden->DocumentComplete = [&](const std::string &url) { done.push_back(url); };
+  hidden->LoadPage("<html><body>x</body></html>", FolderItem());
+  EXPECT_TRUE(hidden->HasEngineView());
+  EXPECT_TRUE(testing::RunLoopUntil([&] { return !done.empty(); }, 30000));
+  EXPECT_EQ(done, (std::vector<std::string>{"about:blank"}));
+
+  // A viewer shown later gets its view then.
+  auto later = addHidden();
+  platform::testing::ProcessEvents();
+  EXPECT_FALSE(later->HasEngineView());
+  later->SetVisible(true);
+  EXPECT_TRUE(testing::RunLoopUntil([&] { return later->HasEngineView(); }, 30000));
+}
+
+} // namespace
