@@ -1,5 +1,5 @@
-// links: signing app localization platform_gui platform_sys platform_io platform_core
-// testing_support Signing release bundles of 1, 50 and 200 MB: jarsigner on its own, as from a
+// links: signing app localization platform_gui platform_sys platform_io platform_core testing_support
+// Signing release bundles of 1, 50 and 200 MB: jarsigner on its own, as from a
 // terminal, against the signing window's whole path (checks, script, jarsigner in the asynchronous
 // shell, rename). The window's runs also report the longest stall of the main loop while jarsigner
 // ran. Needs a display: xvfb-run -a build/bench/signing_bench
