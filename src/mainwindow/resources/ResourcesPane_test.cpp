@@ -524,6 +524,23 @@ TEST_F(ResourcesPaneTest, ColourToolKeepsItsFormsInStep) {
 
 namespace {
 
+TEST_F(ResourcesPaneTest, TypingIntoTheColourFieldKeepsToItsMask) {
+  pane->IsWindowActive = [] { return true; }; // other programs' windows may take the focus
+  Show();
+  Segment(1);
+  auto &field = *w->txtColor;
+  field.SetText("");
+  // Before the "#" nothing goes in; then letters and digits up to eight places, no signs.
+  // The sliders write the colour back in upper case as soon as the text makes one.
+  T::TypeText(field, "ff#ff8000-zz9");
+  EXPECT_EQ(field.Text(), "#FF8000zz");
+  // The colour applied while it was one: "#ff8000"; the longer texts change nothing.
+  EXPECT_EQ(w->simRed->Value(), 255);
+  EXPECT_EQ(w->simGreen->Value(), 128);
+  EXPECT_EQ(w->simBlue->Value(), 0);
+  EXPECT_EQ(w->txtG->Text(), "128");
+}
+
 TEST_F(ResourcesPaneTest, ToolboxAndAssetRowsShowTheirThumbnails) {
   auto solid = [](int side, const platform::Color &c) {
     auto picture = platform::Picture::Create(side, side, 32);
