@@ -144,10 +144,17 @@ void ResourcesPane::LoadUserControls(const std::optional<std::string> &filter) {
 void ResourcesPane::LoadFilters() {
   auto &popup = *w_.pmFilters;
   auto changed = std::move(popup.SelectionChanged);
-  popup.RemoveAllRows();
-  popup.AddRow(L("ShowAllToolboxItems", "- Show All Toolbox Items -"));
-  for (const std::string &name : LoadFilterNames(Folders.Framework))
-    popup.AddRow(name);
+  std::vector<std::string> rows = LoadFilterNames(Folders.Framework);
+  rows.insert(rows.begin(), L("ShowAllToolboxItems", "- Show All Toolbox Items -"));
+  // The same rows are left alone: emptying the popup changes its size, and the whole window
+  // would be laid out and drawn again for nothing.
+  bool same = popup.RowCount() == static_cast<int>(rows.size());
+  for (int r = 0; same && r < popup.RowCount(); ++r)
+    same = popup.RowValueAt(r) == rows[static_cast<size_t>(r)];
+  if (!same) {
+    popup.RemoveAllRows();
+    popup.AddRows(rows);
+  }
   popup.SetSelectedRowIndex(0);
   popup.SelectionChanged = std::move(changed);
 }

@@ -110,6 +110,11 @@ void ResourcesPane::WireLists() {
   PaintRowsOf(*w_.LbControls);
   PaintRowsOf(*w_.lstLibraries);
   PaintRowsOf(*w_.tvAssets);
+  // Rows of one height each: a refill or a new layout of the window measures one row of these
+  // lists instead of every one.
+  for (platform::ListBox *list : {w_.LbControls.get(), w_.lstLibraries.get(), w_.tvAssets.get(),
+                                  w_.lstCSSRules.get(), w_.lstUserColors.get()})
+    list->SetFixedRowHeights(true);
 
   // The toolbox: a double click inserts with the control's assets, Return without them.
   w_.LbControls->DoublePressed = [this](int, int) { InsertSelectedControl(true); };
