@@ -15,6 +15,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/ListBoxDragInput.h"
 #include "platform/gui/ListBoxInput.h"
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/Picture.h"
@@ -523,6 +524,36 @@ TEST_F(ResourcesPaneTest, ColourToolKeepsItsFormsInStep) {
 } // namespace
 
 namespace {
+
+// A drag from another program, through the display's drag protocol: the list asks for the data
+// and the pane makes its rows.
+TEST_F(ResourcesPaneTest, FilesAndTextDraggedOntoTheAssetsListBecomeAssets) {
+  Put(data.root.Child("one.txt"), "1");
+  Put(data.root.Child("two words.css"), "p{}");
+  Show();
+  Segment(0);
+  auto &assets = *w->tvAssets;
+  ASSERT_TRUE(T::WaitForRows(assets));
+  const std::string files = data.root.Child("one.txt").URLPath() + "\r\n" +
+                            data.root.Child("two words.css").URLPath() + "\r\n";
+  ASSERT_TRUE(T::DropOnList(assets, "text/uri-list", files));
+  ASSERT_EQ(assets.RowCount(), 2);
+  EXPECT_EQ(assets.CellTextAt(0, 0), "one.txt");
+  EXPECT_EQ(assets.CellTextAt(1, 0), "two words.css");
+  EXPECT_EQ(Tag(assets, 1), "p{}");
+  EXPECT_EQ(views->dirty, 1);
+  // Dragged text that is no web address makes nothing and asks for nothing.
+  ASSERT_TRUE(T::DropOnList(assets, "text/plain;charset=utf-8", "just words"));
+  EXPECT_EQ(assets.RowCount(), 2);
+  EXPECT_FALSE(pane->DropWaiting());
+  EXPECT_TRUE(messages.empty());
+  // A dragged address is fetched: nobody listens on this port, so it fails with one message.
+  ASSERT_TRUE(T::DropOnList(assets, "text/plain;charset=utf-8", " http://127.0.0.1:9/a.png "));
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !pane->DropWaiting(); }, 30000));
+  EXPECT_EQ(assets.RowCount(), 2);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("\nhttp://127.0.0.1:9/a.png ("), std::string::npos) << messages[0];
+}
 
 TEST_F(ResourcesPaneTest, TypingIntoTheColourFieldKeepsToItsMask) {
   pane->IsWindowActive = [] { return true; }; // other programs' windows may take the focus
