@@ -5,6 +5,7 @@
 #include "mainwindow/resources/ResourcesPane.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/gui/ListBox.h"
+#include "project/ProjectModel.h"
 
 // Last: the shell's header hides the class name winMain behind its accessor.
 #include "mainwindow/shell/MainWindow.h"
@@ -29,9 +30,11 @@ void WireWindow(class winMain &w) {
   if (!pane || !integration)
     return;
   std::weak_ptr<ResourcesPane> weak = pane;
-  // The project made with the window starts with the lists' libraries and assets.
-  pane->LibrariesToProject();
-  pane->AssetsToProject();
+  // A project without libraries yet takes the list's rows and default ticks; the lists then show
+  // what the project holds (a project opened before the window was wired keeps its own).
+  if (w.Project->lstLibraries.empty())
+    pane->LibrariesToProject();
+  pane->ProjectToLists();
   pane->LibrariesChanged = [&w, previous = std::move(pane->LibrariesChanged)] {
     if (previous)
       previous();
