@@ -5,23 +5,13 @@
 #include "editor/assist/PrefixTrie.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Text.h"
+#include "resources/AssetAddress.h"
 #include "tools/VZMinifier.h"
 
 namespace CodePaneLive {
 
 std::string InlineAsset(const Asset &asset) {
-  const size_t dot = asset.Name.rfind('.');
-  const std::string ext =
-      platform::Lowercase(dot == std::string::npos ? asset.Name : asset.Name.substr(dot + 1));
-  for (const char *picture : {"png", "jpg", "jpeg", "gif"})
-    if (ext == picture)
-      return "data:image/" + ext + ";base64," + platform::EncodeBase64(asset.Bytes);
-  if (ext == "pdf")
-    return "data:application/pdf;base64," + platform::EncodeBase64(asset.Bytes);
-  if (ext == "svg")
-    return "data:image/svg+xml," +
-           platform::EncodeURLComponent(platform::ReplaceLineEndings(asset.Bytes, " "));
-  return asset.Bytes;
+  return resources::InlinedAsset(asset.Name, asset.Bytes);
 }
 
 std::string FillPlaceholders(std::string_view markup, std::string_view appName,

@@ -9,23 +9,6 @@
 using namespace platform;
 using namespace AppTemplates;
 
-std::string InlinedAsset(std::string_view name, std::string_view bytes) {
-  const size_t dot = name.rfind('.');
-  const std::string extension(dot == std::string_view::npos ? name : name.substr(dot + 1));
-  static const std::pair<const char *, const char *> kinds[] = {
-      {"png", "data:image/png;base64,"},
-      {"jpg", "data:image/jpg;base64,"},
-      {"jpeg", "data:image/jpeg;base64,"},
-      {"gif", "data:image/gif;base64,"},
-      {"pdf", "data:application/pdf;base64,"}};
-  for (const auto &[kind, prefix] : kinds)
-    if (EqualsCI(extension, kind))
-      return prefix + EncodeBase64(bytes);
-  if (EqualsCI(extension, "svg"))
-    return "data:image/svg+xml," + EncodeURLComponent(ReplaceLineEndings(bytes, " "));
-  return std::string(bytes);
-}
-
 std::string BuildAppPage(const WebAppSettings &settings, const WebAppSources &sources,
                          const ProjectViews &views, bool withConsoleHook) {
   const int selected = views.SelectedIndex();

@@ -8,12 +8,13 @@
 
 #include "generate/WebAppGenerator.h"
 #include "generate/WebAppSettings.h"
+#include "resources/AssetAddress.h"
 
 class ProjectViews;
 
 std::string BuildAppPage(const WebAppSettings &settings, const WebAppSources &sources,
                          const ProjectViews &views, bool withConsoleHook);
 
-// What a reference "assets/<name>" becomes: a data address for pictures, PDF and SVG files,
-// the data itself as text for any other kind.
-std::string InlinedAsset(std::string_view name, std::string_view bytes);
+// What a reference "assets/<name>" becomes: the one rule the resources pane and the live preview
+// share.
+using resources::InlinedAsset;

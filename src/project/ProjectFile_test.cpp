@@ -297,15 +297,17 @@ TEST_F(ProjectFile, ReadingFilesOfOtherMakersAndHandEditedRows) {
   EXPECT_TRUE(model.lstLibraries[2].Ticked);
   EXPECT_EQ(ApplicationName->Text(), "Old");
   EXPECT_TRUE(model.tvAssets.empty());
-  // Asset names from a file are file names: a path keeps its last part, "." and ".." are dropped.
+  // Asset names come back as they were shown, paths and dots included (only the generator keeps
+  // what it writes inside the app's "assets" folder).
   Sqlite(File(), "CREATE TABLE Assets (name TEXT, data TEXT); INSERT INTO Assets VALUES "
-                 "('../../evil.js', 'YQ=='), ('..', 'YQ=='), ('ok.css', 'Yg==');");
+                 "('../../evil.js', 'YQ=='), ('..', 'YQ=='), ('img/ok.css', 'Yg==');");
   model.ClearProject();
   ASSERT_TRUE(model.LoadProjectFile(File()));
-  ASSERT_EQ(model.tvAssets.size(), 2u);
-  EXPECT_EQ(model.tvAssets[0].Name, "evil.js");
-  EXPECT_EQ(model.tvAssets[1].Name, "ok.css");
-  EXPECT_EQ(model.tvAssets[1].Bytes, "b");
+  ASSERT_EQ(model.tvAssets.size(), 3u);
+  EXPECT_EQ(model.tvAssets[0].Name, "../../evil.js");
+  EXPECT_EQ(model.tvAssets[1].Name, "..");
+  EXPECT_EQ(model.tvAssets[2].Name, "img/ok.css");
+  EXPECT_EQ(model.tvAssets[2].Bytes, "b");
   // The binder added the columns the old table lacked.
   EXPECT_NE(Sqlite(File(), "PRAGMA table_info(ProjectSettings);").find("chkPlatforms1"),
             std::string::npos);

@@ -9,17 +9,6 @@
 
 using namespace platform;
 
-namespace {
-// An asset's name is a file name: a name from the file that holds a path keeps its last part.
-std::string AssetFileName(const std::string &name) {
-  std::string n =
-      name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
-  if (n == "." || n == "..")
-    n.clear();
-  return n;
-}
-} // namespace
-
 ProjectFileContents ProjectModel::ReadProjectFile(const FolderItem &file) {
   if (file.IsEmpty() || !file.Exists() || file.IsFolder())
     throw DatabaseException("The project file does not exist.");
@@ -95,13 +84,10 @@ bool ProjectModel::ApplyProjectFile(const ProjectFileContents &contents, const F
   }
   modQRVAutoDB::LoadFirstRecord(*QRVSettingsDB, "ProjectSettings");
 
-  for (const auto &[name, bytes] : contents.Assets) {
-    // An empty name is kept as it was saved; a name that was only "." or ".." is dropped.
-    std::string safe = AssetFileName(name);
-    if (safe.empty() && !name.empty())
-      continue;
-    tvAssets.push_back({safe, bytes, bytes.empty() ? nullptr : Picture::FromData(bytes)});
-  }
+  // Names come back as they were shown, paths and all: the generator writes only plain file
+  // names into the app's "assets" folder, so a name here never reaches the disk as a path.
+  for (const auto &[name, bytes] : contents.Assets)
+    tvAssets.push_back({name, bytes, bytes.empty() ? nullptr : Picture::FromData(bytes)});
   Status(file.Name() + " loaded successfully.", 0);
   return true;
 }

@@ -17,14 +17,20 @@ bool IsPreviewedType(std::string_view type) {
   return false;
 }
 
-std::string AssetDataAddress(std::string_view name, std::string_view bytes) {
+std::string InlinedAsset(std::string_view name, std::string_view bytes) {
   const std::string type = platform::Lowercase(AssetType(name));
   if (type == "svg")
     return "data:image/svg+xml," +
            platform::EncodeURLComponent(platform::ReplaceLineEndings(bytes, " "));
-  if (!IsPreviewedType(type))
-    return {};
-  return "data:image/" + type + ";base64," + platform::EncodeBase64(bytes);
+  if (type == "pdf")
+    return "data:application/pdf;base64," + platform::EncodeBase64(bytes);
+  if (IsPreviewedType(type))
+    return "data:image/" + type + ";base64," + platform::EncodeBase64(bytes);
+  return std::string(bytes);
+}
+
+std::string AssetDataAddress(std::string_view name, std::string_view bytes) {
+  return IsPreviewedType(AssetType(name)) ? InlinedAsset(name, bytes) : std::string();
 }
 
 std::string AssetPreviewPage(std::string_view name, std::string_view bytes) {

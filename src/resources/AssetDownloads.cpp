@@ -43,6 +43,7 @@ void AssetDownloads::Start(const std::vector<std::string> &addresses) {
     Pending &p = *pending_.back();
     platform::URLConnection &c = p.connection;
     c.SetConnectTimeout(limits_.ConnectSeconds);
+    c.SetMaxRedirects(limits_.MaxRedirects);
     if (!limits_.CAFile.empty())
       c.SetCAFile(limits_.CAFile);
     auto end = [this, i, &p](bool ok, int status, std::string error, std::string body) {

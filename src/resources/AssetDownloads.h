@@ -15,6 +15,7 @@ struct DownloadLimits {
   int ConnectSeconds = 10;
   int TotalSeconds = 60;
   int64_t MaxBytes = int64_t(20) << 20;
+  int MaxRedirects = 5;
   std::string CAFile; // certificates to trust instead of the system's (a test's own authority)
 };
 

@@ -62,6 +62,20 @@ TEST_F(AssetDownloadsTest, ResultsComeTogetherInOrderAndOnly2xxWithinLimitsSucce
   EXPECT_FALSE(downloads.IsBusy());
 }
 
+TEST_F(AssetDownloadsTest, FiveRedirectsAreFollowedAndASixthIsRefused) {
+  AssetDownloads downloads(Limits());
+  std::vector<DownloadResult> results;
+  downloads.Finished = [&](const std::vector<DownloadResult> &r) { results = r; };
+  downloads.Start({server->URL("/redirect/5/a.png"), server->URL("/redirect/6/a.png")});
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !results.empty(); }, 60000));
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_TRUE(results[0].Succeeded);
+  EXPECT_EQ(results[0].Body, "PNGDATA");
+  EXPECT_FALSE(results[1].Succeeded);
+  EXPECT_EQ(results[1].Error, "more than 5 redirects");
+  EXPECT_TRUE(results[1].Body.empty());
+}
+
 TEST_F(AssetDownloadsTest, CancelReportsNothing) {
   AssetDownloads downloads(Limits());
   int calls = 0;

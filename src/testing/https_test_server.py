@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # A loopback HTTPS server for tests: serves the files of a folder with their lengths, answers
-# 404 for the rest, and "/stall/<name>" announces a body it never sends; POSTs are kept for the
-# test to read (do_POST). Prints its port.
+# 404 for the rest, "/stall/<name>" announces a body it never sends and "/redirect/<n>/<name>"
+# reaches "/<name>" after n redirects; POSTs are kept for the test to read (do_POST). Prints its
+# port.
 import http.server, os, ssl, sys, time
 
 root, cert, key = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -19,6 +20,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b'x' * 10)
             self.wfile.flush()
             time.sleep(120)
+            return
+        if path.startswith('/redirect/'):
+            count, rest = path[len('/redirect/'):].split('/', 1)
+            self.send_response(302)
+            self.send_header('Location', '/redirect/%d/%s' % (int(count) - 1, rest)
+                             if int(count) > 1 else '/' + rest)
+            self.send_header('Content-Length', '0')
+            self.end_headers()
             return
         from urllib.parse import unquote
         file = os.path.realpath(os.path.join(root, unquote(path).lstrip('/')))

@@ -183,6 +183,7 @@ void NewAppInstance() {
   app->SetMenuBar(MainMenuBar());
   WireApplication(*app);
   MainWindowIntegration::Install();
+  InstallResourcesIntegration(); // after the integration, which it ties the pane into
   DesktopApplication::Register(app);
 }
 

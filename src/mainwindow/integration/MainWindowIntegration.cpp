@@ -63,8 +63,10 @@ void ShowPart(class winMain &w, const std::string &flag) {
 // model host's rules, with the lists and fields of the window following each change.
 class WindowWizardHost : public ModelWizardHost {
 public:
-  WindowWizardHost(class winMain &w, std::shared_ptr<ViewsPane> pane)
-      : ModelWizardHost(&w, *w.Project, *w.Commands), w_(w), pane_(std::move(pane)) {
+  WindowWizardHost(class winMain &w, MainWindowIntegration &integration,
+                   std::shared_ptr<ViewsPane> pane)
+      : ModelWizardHost(&w, *w.Project, *w.Commands), w_(w), integration_(integration),
+        pane_(std::move(pane)) {
     Localize = [&w](const std::string &key, const std::string &fallback) {
       return w.KQLocalize ? w.KQLocalize->LocalizeString(key, fallback) : fallback;
     };
@@ -90,9 +92,23 @@ public:
   }
   void AddCodeByType(const platform::FolderItem &file) override { pane_->AddCodeByType(file); }
   void SelectView(int row) override { pane_->SelectView(row); }
+  void TickLibrary(int row) override {
+    ModelWizardHost::TickLibrary(row);
+    ListsChanged();
+  }
+  void AddAsset(const std::string &name, const std::string &bytes,
+                const std::shared_ptr<platform::Picture> &thumbnail) override {
+    ModelWizardHost::AddAsset(name, bytes, thumbnail);
+    ListsChanged();
+  }
 
 private:
+  void ListsChanged() {
+    if (integration_.ProjectListsChanged)
+      integration_.ProjectListsChanged();
+  }
   class winMain &w_;
+  MainWindowIntegration &integration_;
   std::shared_ptr<ViewsPane> pane_;
 };
 
@@ -304,7 +320,7 @@ void MainWindowIntegration::AttachViewsPane() {
 }
 
 void MainWindowIntegration::RegisterHosts() {
-  wizards_ = std::make_shared<WindowWizardHost>(w_, pane_);
+  wizards_ = std::make_shared<WindowWizardHost>(w_, *this, pane_);
   WizardHost::SetCurrent(wizards_);
   dialogs_ = std::make_shared<WindowDialogHost>(w_, *this, pane_);
   DialogHost::Current() = dialogs_;

@@ -37,6 +37,9 @@ public:
   // What Add Element handed back last, in the dialog's row order (the window's
   // CreateControlProps holds the same values keyed by name, so without that order).
   std::vector<std::pair<std::string, std::string>> CreateControlPropsInOrder;
+  // A wizard ticked a library or added an asset in the project: the lists show it (resources
+  // pane; unset: nothing).
+  std::function<void()> ProjectListsChanged;
 
   std::shared_ptr<ViewsPane> Pane() const { return pane_; }
   std::shared_ptr<WizardHost> Wizards() const { return wizards_; }

@@ -3,7 +3,9 @@
 #include <ctime>
 
 #include "app/App.h"
+#include "app/Pictures.h"
 #include "editor/control/CodeEditField.h"
+#include "generate/IconSet.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/core/Text.h"
 #include "platform/gui/BevelButton.h"
@@ -21,6 +23,7 @@
 #include "platform/gui/TextField.h"
 #include "platform/sys/Launch.h"
 #include "platform/web/HTMLViewer.h"
+#include "project/ProjectModel.h"
 #include "resources/AssetAddress.h"
 #include "resources/ColorText.h"
 #include "resources/ControlInsertion.h"
@@ -73,6 +76,37 @@ void ResourcesPane::Dirty() const {
     SetDirty();
 }
 
+std::shared_ptr<platform::Picture> ResourcesPane::AssetPicture(const std::string &bytes,
+                                                               bool fileWhenNoPicture) {
+  if (auto picture = bytes.empty() ? nullptr : platform::Picture::FromData(bytes))
+    return ThumbnailImage(picture, 20);
+  return fileWhenNoPicture ? ThumbnailImage(file(), 20) : nullptr;
+}
+
+std::shared_ptr<platform::Picture>
+ResourcesPane::ToolboxPicture(const platform::FolderItem &pictureFile) {
+  if (pictureFile.IsEmpty())
+    return nullptr;
+  // The toolbox is refilled on every filter choice: a picture file read once is read again
+  // only when it changed.
+  const std::string path = pictureFile.NativePath();
+  double modified = 0;
+  try {
+    modified = pictureFile.ModificationDate().SecondsFrom1970();
+  } catch (const std::exception &) {
+    return nullptr; // gone since the folder was listed
+  }
+  const int64_t length = pictureFile.Length();
+  auto found = toolboxPictures_.find(path);
+  if (found != toolboxPictures_.end() && found->second.Modified == modified &&
+      found->second.Length == length)
+    return found->second.Thumbnail;
+  auto picture = platform::Picture::Open(pictureFile);
+  CachedPicture cached{modified, length, picture ? ThumbnailImage(picture, 20) : nullptr};
+  toolboxPictures_[path] = cached;
+  return cached.Thumbnail;
+}
+
 void ResourcesPane::InsertIntoEditor(const std::string &text) {
   if (w_.txtCode)
     w_.txtCode->SetSelText(text);
@@ -100,6 +134,7 @@ void ResourcesPane::LoadUserControls(const std::optional<std::string> &filter) {
   list.AddRows(rows);
   for (size_t i = 0; i < controls.size(); ++i) {
     list.SetRowTagAt(static_cast<int>(i), controls[i].Definition);
+    list.SetRowPictureAt(static_cast<int>(i), ToolboxPicture(controls[i].PictureFile));
     if (controls[i].Properties)
       ControlProperties[controls[i].Name] = *controls[i].Properties;
   }
@@ -109,10 +144,17 @@ void ResourcesPane::LoadUserControls(const std::optional<std::string> &filter) {
 void ResourcesPane::LoadFilters() {
   auto &popup = *w_.pmFilters;
   auto changed = std::move(popup.SelectionChanged);
-  popup.RemoveAllRows();
-  popup.AddRow(L("ShowAllToolboxItems", "- Show All Toolbox Items -"));
-  for (const std::string &name : LoadFilterNames(Folders.Framework))
-    popup.AddRow(name);
+  std::vector<std::string> rows = LoadFilterNames(Folders.Framework);
+  rows.insert(rows.begin(), L("ShowAllToolboxItems", "- Show All Toolbox Items -"));
+  // The same rows are left alone: emptying the popup changes its size, and the whole window
+  // would be laid out and drawn again for nothing.
+  bool same = popup.RowCount() == static_cast<int>(rows.size());
+  for (int r = 0; same && r < popup.RowCount(); ++r)
+    same = popup.RowValueAt(r) == rows[static_cast<size_t>(r)];
+  if (!same) {
+    popup.RemoveAllRows();
+    popup.AddRows(rows);
+  }
   popup.SetSelectedRowIndex(0);
   popup.SelectionChanged = std::move(changed);
 }
@@ -150,6 +192,7 @@ void ResourcesPane::LoadLibraries() {
     SelectLibraryByName(name);
   for (const std::string &name : ticked)
     SelectLibraryByName(name);
+  LibrariesToProject();
 }
 
 void ResourcesPane::LoadUserColors() {
@@ -179,6 +222,7 @@ bool ResourcesPane::SelectLibraryByName(const std::string &name) {
       ticking_ = true;
       list.SetCellCheckBoxValueAt(r, 0, true);
       ticking_ = false;
+      LibrariesToProject();
       return true;
     }
   }
@@ -235,6 +279,7 @@ void ResourcesPane::InsertSelectedControl(bool withAssets) {
   }
   auto &elements = *w_.lbObjects;
   elements.AddRow(name);
+  elements.SetRowPictureAt(elements.LastRowIndex(), ThumbnailImage(elementblock(), 20));
   for (int r = 0; r < elements.RowCount(); ++r) {
     if (platform::EqualsCI(elements.CellTextAt(r, 0), name)) {
       elements.SetSelectedRowIndex(r);
@@ -246,8 +291,13 @@ void ResourcesPane::InsertSelectedControl(bool withAssets) {
     if (!SelectLibraryByName(library))
       missing.push_back(library);
   if (withAssets)
-    for (const FolderItem &item : files.Assets)
-      AddAsset(item.Name(), ReadWholeFile(item));
+    for (const FolderItem &item : files.Assets) {
+      std::string bytes = ReadWholeFile(item);
+      auto picture = AssetPicture(bytes, false);
+      AddAsset(item.Name(), bytes, picture);
+    }
+  if (withAssets && !files.Assets.empty())
+    AssetsToProject();
   CreateControlName.clear();
   Dirty();
   if (!missing.empty())
@@ -344,9 +394,11 @@ void ResourcesPane::ChooseLibraryMenuItem(const std::string &text, const std::st
 
 // ---- Assets
 
-void ResourcesPane::AddAsset(const std::string &name, const std::string &bytes) {
+void ResourcesPane::AddAsset(const std::string &name, const std::string &bytes,
+                             std::shared_ptr<platform::Picture> picture) {
   w_.tvAssets->AddRow(name);
   w_.tvAssets->SetRowTagAt(w_.tvAssets->LastRowIndex(), bytes);
+  w_.tvAssets->SetRowPictureAt(w_.tvAssets->LastRowIndex(), std::move(picture));
 }
 
 std::string ResourcesPane::AssetBytes(int row) const {
@@ -366,7 +418,52 @@ std::vector<std::pair<std::string, std::string>> ResourcesPane::AssetRows() cons
 void ResourcesPane::SetAssetRows(const std::vector<std::pair<std::string, std::string>> &rows) {
   w_.tvAssets->RemoveAllRows();
   for (const auto &[name, bytes] : rows)
-    AddAsset(name, bytes);
+    AddAsset(name, bytes, AssetPicture(bytes, true));
+  AssetsToProject();
+}
+
+void ResourcesPane::LibrariesToProject() {
+  if (!w_.Project)
+    return;
+  auto &list = *w_.lstLibraries;
+  std::vector<LibraryRow> rows;
+  rows.reserve(static_cast<size_t>(list.RowCount()));
+  for (int r = 0; r < list.RowCount(); ++r)
+    rows.push_back({list.CellCheckBoxValueAt(r, 0), list.CellTextAt(r, 1)});
+  w_.Project->lstLibraries = std::move(rows);
+}
+
+void ResourcesPane::AssetsToProject() {
+  if (!w_.Project)
+    return;
+  auto &list = *w_.tvAssets;
+  std::vector<AssetRow> rows;
+  rows.reserve(static_cast<size_t>(list.RowCount()));
+  for (int r = 0; r < list.RowCount(); ++r)
+    rows.push_back({list.CellTextAt(r, 0), AssetBytes(r), list.RowPictureAt(r)});
+  w_.Project->tvAssets = std::move(rows);
+}
+
+void ResourcesPane::ProjectToLists() {
+  if (!w_.Project)
+    return;
+  const ProjectModel &model = *w_.Project;
+  auto &libraries = *w_.lstLibraries;
+  ticking_ = true;
+  for (int r = 0; r < libraries.RowCount(); ++r) {
+    bool ticked = false;
+    for (const LibraryRow &row : model.lstLibraries)
+      if (LibraryNameMatches(libraries.CellTextAt(r, 1), LibraryBaseName(row.Name)))
+        ticked = row.Ticked;
+    if (libraries.CellCheckBoxValueAt(r, 0) != ticked)
+      libraries.SetCellCheckBoxValueAt(r, 0, ticked);
+  }
+  ticking_ = false;
+  auto &assets = *w_.tvAssets;
+  assets.RemoveAllRows();
+  for (const AssetRow &row : model.tvAssets)
+    AddAsset(row.Name, row.Bytes, AssetPicture(row.Bytes, true));
+  AssetSelectionChanged();
 }
 
 void ResourcesPane::CancelDrop() {
@@ -379,6 +476,7 @@ void ResourcesPane::DropOnAssets(const std::vector<DroppedItem> &items) {
   struct Pending {
     std::string name, bytes;
     int download = -1; // index into the addresses
+    std::shared_ptr<platform::Picture> picture;
   };
   auto rows = std::make_shared<std::vector<Pending>>();
   std::vector<std::string> addresses;
@@ -388,17 +486,21 @@ void ResourcesPane::DropOnAssets(const std::vector<DroppedItem> &items) {
       if (item.File->IsFolder()) {
         folderSeen = true;
       } else if (item.File->Exists()) {
-        rows->push_back({item.File->Name(), ReadWholeFile(*item.File), -1});
+        std::string bytes = ReadWholeFile(*item.File);
+        auto picture = AssetPicture(bytes, true);
+        rows->push_back({item.File->Name(), std::move(bytes), -1, std::move(picture)});
       }
     }
     if (item.Text && IsWebAddress(*item.Text)) {
       const std::string address = platform::Trim(*item.Text);
-      rows->push_back({AssetNameFromAddress(address), {}, static_cast<int>(addresses.size())});
+      rows->push_back(
+          {AssetNameFromAddress(address), {}, static_cast<int>(addresses.size()), nullptr});
       addresses.push_back(address);
     }
     if (item.Picture) {
       std::string png = item.Picture->ToData(platform::Picture::Formats::PNG, 100);
-      rows->push_back({"Image" + std::to_string(std::time(nullptr)) + ".png", png, -1});
+      rows->push_back({"Image" + std::to_string(std::time(nullptr)) + ".png", png, -1,
+                       ThumbnailImage(item.Picture, 20)});
     }
   }
   if (folderSeen)
@@ -407,15 +509,18 @@ void ResourcesPane::DropOnAssets(const std::vector<DroppedItem> &items) {
     std::string failures;
     for (const Pending &row : *rows) {
       if (row.download < 0) {
-        AddAsset(row.name, row.bytes);
+        AddAsset(row.name, row.bytes, row.picture);
         continue;
       }
       const DownloadResult &r = results[static_cast<size_t>(row.download)];
+      // A body of blanks only gets no picture at all.
       if (r.Succeeded)
-        AddAsset(row.name, r.Body);
+        AddAsset(row.name, r.Body,
+                 platform::Trim(r.Body).empty() ? nullptr : AssetPicture(r.Body, true));
       else
         failures += "\n" + r.Address + " (" + (r.Status ? std::to_string(r.Status) : r.Error) + ")";
     }
+    AssetsToProject();
     Dirty();
     if (!failures.empty())
       Message(L("AssetDownloadFailed", "The following addresses could not be downloaded:") +

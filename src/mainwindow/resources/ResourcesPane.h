@@ -96,12 +96,24 @@ public:
   void DropOnAssets(const std::vector<DroppedItem> &items);
   bool DropWaiting() const { return downloads_ && downloads_->IsBusy(); }
   void CancelDrop();
-  void AddAsset(const std::string &name, const std::string &bytes);
+  void AddAsset(const std::string &name, const std::string &bytes,
+                std::shared_ptr<platform::Picture> picture = nullptr);
+  // An asset row's picture: the 20-pixel thumbnail of the picture the bytes make, else (when
+  // asked) of the generic file picture, else none.
+  static std::shared_ptr<platform::Picture> AssetPicture(const std::string &bytes,
+                                                         bool fileWhenNoPicture);
   std::string AssetBytes(int row) const;
   // The assets list as the project file keeps it (name, bytes, in list order), and refilling the
   // list from an opened project.
   std::vector<std::pair<std::string, std::string>> AssetRows() const;
   void SetAssetRows(const std::vector<std::pair<std::string, std::string>> &rows);
+
+  // The open project's libraries and assets follow the two lists: every change in a list is
+  // written into the window's project (nothing without one), and the lists show the project again
+  // when it was opened, cleared or changed by a wizard.
+  void LibrariesToProject();
+  void AssetsToProject();
+  void ProjectToLists();
 
   // The colour tool.
   void UpdateColorControls(const platform::DesktopUIControl *sender);
@@ -134,9 +146,22 @@ private:
   winMain &w_;
   bool ticking_ = false; // the program ticks a library: no CellAction handling
   std::unique_ptr<resources::AssetDownloads> downloads_;
+  // The toolbox's thumbnails by picture file, with the file's time and length when it was read.
+  struct CachedPicture {
+    double Modified = 0;
+    int64_t Length = 0;
+    std::shared_ptr<platform::Picture> Thumbnail;
+  };
+  std::map<std::string, CachedPicture> toolboxPictures_;
+  std::shared_ptr<platform::Picture> ToolboxPicture(const platform::FolderItem &pictureFile);
   std::shared_ptr<platform::DesktopColorPicker> swatchChooser_;
 };
 
 // Makes every winMain built from now on wire its resources pane (the studio calls it once at
 // start-up, before the main window is made).
 void InstallResourcesPane();
+// Ties each window's resources pane to the rest of the window once the window's integration is
+// made: the preview follows the ticks, the lists follow opened and cleared projects and the
+// wizards, a clear cancels a waiting drop, the code dialogs reach the toolbox and the clips. Call
+// it after MainWindowIntegration::Install (ResourcesIntegration.cpp).
+void InstallResourcesIntegration();

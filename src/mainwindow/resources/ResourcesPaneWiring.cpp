@@ -110,6 +110,11 @@ void ResourcesPane::WireLists() {
   PaintRowsOf(*w_.LbControls);
   PaintRowsOf(*w_.lstLibraries);
   PaintRowsOf(*w_.tvAssets);
+  // Rows of one height each: a refill or a new layout of the window measures one row of these
+  // lists instead of every one.
+  for (platform::ListBox *list : {w_.LbControls.get(), w_.lstLibraries.get(), w_.tvAssets.get(),
+                                  w_.lstCSSRules.get(), w_.lstUserColors.get()})
+    list->SetFixedRowHeights(true);
 
   // The toolbox: a double click inserts with the control's assets, Return without them.
   w_.LbControls->DoublePressed = [this](int, int) { InsertSelectedControl(true); };
@@ -173,6 +178,7 @@ void ResourcesPane::WireLists() {
   w_.lstLibraries->CellAction = [this](int, int) {
     if (ticking_)
       return;
+    LibrariesToProject(); // before the preview is rebuilt from the project's ticks
     if (LibrariesChanged)
       LibrariesChanged();
     Dirty();
@@ -181,6 +187,7 @@ void ResourcesPane::WireLists() {
 
 void ResourcesPane::WireAssets() {
   auto &list = *w_.tvAssets;
+  list.SetDefaultRowHeight(24); // room for the 20-pixel thumbnails
   list.SelectionChanged = [this] { AssetSelectionChanged(); };
   // Files of any type, pictures and web addresses dropped from other programs.
   list.AcceptFileAndPictureDrops();
@@ -198,6 +205,12 @@ void ResourcesPane::WireAssets() {
     }
     DropOnAssets(items);
   };
+  // The project keeps its assets in list order.
+  list.RowsReordered = [this, previous = std::move(list.RowsReordered)](int from, int to) {
+    AssetsToProject();
+    if (previous)
+      previous(from, to);
+  };
   list.DoublePressed = [this](int, int) {
     const int row = w_.tvAssets->SelectedRowIndex();
     InsertIntoEditor("assets/" + (row < 0 ? std::string() : w_.tvAssets->CellTextAt(row, 0)));
@@ -207,6 +220,7 @@ void ResourcesPane::WireAssets() {
     if (row < 0 || w_.tvAssets->CellTextAt(row, 0) == w_.txtAssetName->Text())
       return;
     w_.tvAssets->SetCellTextAt(row, 0, w_.txtAssetName->Text());
+    AssetsToProject();
     Dirty();
   };
   w_.cmdRemoveAsset->Pressed = [this] {
@@ -215,6 +229,7 @@ void ResourcesPane::WireAssets() {
       return;
     w_.tvAssets->RemoveRowAt(row);
     AssetSelectionChanged();
+    AssetsToProject();
     Dirty();
   };
   w_.cmdBrowseforAsset->Pressed = [this] {
@@ -223,7 +238,10 @@ void ResourcesPane::WireAssets() {
     auto file = ChooseAssetFile();
     if (!file || !file->Exists() || file->IsFolder())
       return;
-    AddAsset(file->Name(), ReadWholeFile(*file));
+    std::string bytes = ReadWholeFile(*file);
+    auto picture = AssetPicture(bytes, true);
+    AddAsset(file->Name(), bytes, picture);
+    AssetsToProject();
     Dirty();
   };
   // The well opens empty: its web view is made blank when first needed (a load here would start

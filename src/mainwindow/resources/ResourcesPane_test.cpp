@@ -12,8 +12,10 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/ListBoxDragInput.h"
 #include "platform/gui/ListBoxInput.h"
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/Picture.h"
@@ -522,6 +524,116 @@ TEST_F(ResourcesPaneTest, ColourToolKeepsItsFormsInStep) {
 } // namespace
 
 namespace {
+
+// A drag from another program, through the display's drag protocol: the list asks for the data
+// and the pane makes its rows.
+TEST_F(ResourcesPaneTest, FilesAndTextDraggedOntoTheAssetsListBecomeAssets) {
+  Put(data.root.Child("one.txt"), "1");
+  Put(data.root.Child("two words.css"), "p{}");
+  Show();
+  Segment(0);
+  auto &assets = *w->tvAssets;
+  ASSERT_TRUE(T::WaitForRows(assets));
+  const std::string files = data.root.Child("one.txt").URLPath() + "\r\n" +
+                            data.root.Child("two words.css").URLPath() + "\r\n";
+  ASSERT_TRUE(T::DropOnList(assets, "text/uri-list", files));
+  ASSERT_EQ(assets.RowCount(), 2);
+  EXPECT_EQ(assets.CellTextAt(0, 0), "one.txt");
+  EXPECT_EQ(assets.CellTextAt(1, 0), "two words.css");
+  EXPECT_EQ(Tag(assets, 1), "p{}");
+  EXPECT_EQ(views->dirty, 1);
+  // Dragged text that is no web address makes nothing and asks for nothing.
+  ASSERT_TRUE(T::DropOnList(assets, "text/plain;charset=utf-8", "just words"));
+  EXPECT_EQ(assets.RowCount(), 2);
+  EXPECT_FALSE(pane->DropWaiting());
+  EXPECT_TRUE(messages.empty());
+  // A dragged address is fetched: nobody listens on this port, so it fails with one message.
+  ASSERT_TRUE(T::DropOnList(assets, "text/plain;charset=utf-8", " http://127.0.0.1:9/a.png "));
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !pane->DropWaiting(); }, 30000));
+  EXPECT_EQ(assets.RowCount(), 2);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("\nhttp://127.0.0.1:9/a.png ("), std::string::npos) << messages[0];
+}
+
+TEST_F(ResourcesPaneTest, TypingIntoTheColourFieldKeepsToItsMask) {
+  pane->IsWindowActive = [] { return true; }; // other programs' windows may take the focus
+  Show();
+  Segment(1);
+  auto &field = *w->txtColor;
+  field.SetText("");
+  // Before the "#" nothing goes in; then letters and digits up to eight places, no signs.
+  // The sliders write the colour back in upper case as soon as the text makes one.
+  T::TypeText(field, "ff#ff8000-zz9");
+  EXPECT_EQ(field.Text(), "#FF8000zz");
+  // The colour applied while it was one: "#ff8000"; the longer texts change nothing.
+  EXPECT_EQ(w->simRed->Value(), 255);
+  EXPECT_EQ(w->simGreen->Value(), 128);
+  EXPECT_EQ(w->simBlue->Value(), 0);
+  EXPECT_EQ(w->txtG->Text(), "128");
+}
+
+TEST_F(ResourcesPaneTest, ToolboxAndAssetRowsShowTheirThumbnails) {
+  auto solid = [](int side, const platform::Color &c) {
+    auto picture = platform::Picture::Create(side, side, 32);
+    picture->Graphics().SetDrawingColor(c);
+    picture->Graphics().FillRectangle(0, 0, side, side);
+    return picture->ToData();
+  };
+  const FolderItem png = data.Controls().Child("card").Child("card.png");
+  Put(png, solid(48, platform::Color(255, 0, 0)));
+  pane->LoadUserControls();
+  Show();
+  auto &toolbox = *w->LbControls;
+  ASSERT_EQ(toolbox.CellTextAt(1, 0), "card");
+  EXPECT_FALSE(toolbox.RowPictureAt(0)); // Button has no picture file
+  ASSERT_TRUE(toolbox.RowPictureAt(1));
+  EXPECT_EQ(toolbox.RowPictureAt(1)->Width(), 20);
+  // What the row shows: the red thumbnail at its left, centred in the row's height.
+  auto redAt = [&](platform::ListBox &list, int row, int dx) {
+    ::testing::RunLoopFor(50);
+    auto shot = T::RenderControl(list);
+    const platform::Rect cell = list.CellBoundsAt(row, 0);
+    const platform::Color c = shot->PixelAt(cell.Left + dx, cell.Top + cell.Height / 2);
+    return c.Red > 200 && c.Green < 60 && c.Blue < 60;
+  };
+  EXPECT_TRUE(redAt(toolbox, 1, 10));
+  EXPECT_FALSE(redAt(toolbox, 0, 10));
+  // A changed picture file is read again; an unchanged one keeps its thumbnail.
+  auto first = toolbox.RowPictureAt(1);
+  pane->LoadUserControls();
+  EXPECT_EQ(toolbox.RowPictureAt(1), first);
+  Put(png, solid(40, platform::Color(0, 0, 255)));
+  pane->LoadUserControls();
+  EXPECT_NE(toolbox.RowPictureAt(1), first);
+  EXPECT_FALSE(redAt(toolbox, 1, 10));
+
+  // Assets: a picture's own thumbnail, the generic file picture for other bytes; the toolbox's
+  // assets that are no picture have none.
+  Segment(0);
+  pane->DropOnAssets({DroppedItem{png, std::nullopt, nullptr}});
+  Put(data.root.Child("red.png"), solid(30, platform::Color(255, 0, 0)));
+  pane->DropOnAssets({DroppedItem{data.root.Child("red.png"), std::nullopt, nullptr}});
+  auto &assets = *w->tvAssets;
+  ASSERT_EQ(assets.RowCount(), 2);
+  EXPECT_TRUE(redAt(assets, 1, 10));
+  pane->AddAsset("notes.txt", "plain", ResourcesPane::AssetPicture("plain", true));
+  pane->AddAsset("b.txt", "B", ResourcesPane::AssetPicture("B", false));
+  ASSERT_TRUE(assets.RowPictureAt(2));
+  EXPECT_LE(std::max(assets.RowPictureAt(2)->Width(), assets.RowPictureAt(2)->Height()), 20);
+  EXPECT_FALSE(assets.RowPictureAt(3));
+  w->LbControls->SetSelectedRowIndex(1);
+  nextName = "card1";
+  pane->InsertSelectedControl(true);
+  ASSERT_EQ(assets.RowCount(), 6);
+  EXPECT_FALSE(assets.RowPictureAt(4)); // a.txt and b.txt of the control
+  EXPECT_FALSE(assets.RowPictureAt(5));
+  const int element = w->lbObjects->LastRowIndex();
+  EXPECT_EQ(w->lbObjects->CellTextAt(element, 0), "card1");
+  EXPECT_TRUE(w->lbObjects->RowPictureAt(element));
+  ::testing::RunLoopFor(300); // the new rows are laid out on idle turns
+  if (auto shot = T::WindowShot(*w))
+    shot->Save(FolderItem("resources-pane-thumbnails.png"));
+}
 
 TEST_F(ResourcesPaneTest, RowsPaintTheirOwnGroundAndNothingInDarkMode) {
   Show();

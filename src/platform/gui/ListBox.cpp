@@ -69,20 +69,30 @@ static void ZsCellTextRender(GtkCellRenderer *cell, cairo_t *cr, GtkWidget *widg
                              const GdkRectangle *background, const GdkRectangle *area,
                              GtkCellRendererState flags) {
   auto *list = static_cast<ListBox *>(g_object_get_data(G_OBJECT(cell), "zs-list"));
+  const int row = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cell), "zs-row"));
+  const int column = ColumnOf(G_OBJECT(cell));
+  // A row picture takes the left of the cell; the text (the program's or the list's) follows it.
+  const int indent =
+      list ? Runtime::CallGuarded<int>([&] { return list->RowPictureIndent(row, column); }, 0) : 0;
+  GdkRectangle text = *area;
+  text.x += indent;
+  text.width = std::max(0, text.width - indent);
   bool drawText = true;
   if (list)
     drawText = Runtime::CallGuarded<bool>(
         [&] {
-          return list->HandleCellPaint(
+          bool draw = list->HandleCellPaint(
               cr, Rect{background->x, background->y, background->width, background->height},
-              Rect{area->x, area->y, area->width, area->height},
-              GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cell), "zs-row")),
-              ColumnOf(G_OBJECT(cell)));
+              Rect{text.x, text.y, text.width, text.height}, row, column);
+          if (indent > 0)
+            list->PaintRowPicture(cr, Rect{area->x, background->y, area->width, background->height},
+                                  row);
+          return draw;
         },
         true);
   if (drawText)
     GTK_CELL_RENDERER_CLASS(zs_cell_text_parent_class)
-        ->render(cell, cr, widget, background, area, flags);
+        ->render(cell, cr, widget, background, &text, flags);
 }
 
 static void zs_cell_text_class_init(ZsCellTextClass *klass) {

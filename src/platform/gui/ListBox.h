@@ -12,6 +12,7 @@ namespace platform {
 
 class DesktopMenuItem;
 class Graphics;
+class Picture;
 
 class ListBox : public DesktopUIControl {
 public:
@@ -174,6 +175,7 @@ private:
     std::vector<CellTypes> cellTypes;
     std::vector<bool> checks;
     std::any tag;
+    std::shared_ptr<Picture> picture; // see RowPictureAt
   };
   Row NewRow(const std::vector<std::string> &cells) const;
   void CheckRow(int row) const;
@@ -228,6 +230,15 @@ public:
   std::function<void(const std::vector<FolderItem> &files)> FilesDropped;
   // The drop of a "text/uri-list": local files only, others passed over (the toolkit's handler).
   void HandleDroppedURIs(const std::vector<std::string> &uris);
+
+  // Row pictures (ListBoxRowPictures.cpp): a row's picture is drawn at the left of its first
+  // column, centred in the row's height, and the cell's text starts after it. Rows keep their
+  // pictures when they move; a new row has none.
+  std::shared_ptr<Picture> RowPictureAt(int row) const;
+  void SetRowPictureAt(int row, std::shared_ptr<Picture> picture); // nullptr: no picture
+  // Internal: how far the text of a cell moves right for the row's picture (0: none).
+  int RowPictureIndent(int row, int column) const;
+  void PaintRowPicture(cairo_t *cr, const Rect &cell, int row) const;
 
 private:
   // Up, Down, Home, End, Page Up and Page Down that KeyDown left move the selection on from the

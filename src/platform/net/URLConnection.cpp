@@ -35,7 +35,7 @@ struct URLConnection::Transfer {
 
   // The transfer thread's own.
   std::string method, url, caFile;
-  int connectTimeout = 30, stallTimeout = 60, timeout = -1;
+  int connectTimeout = 30, stallTimeout = 60, timeout = -1, maxRedirects = 10;
   bool toFile = false;
   std::string target, part;
   std::string memory;
@@ -257,7 +257,7 @@ struct URLConnection::Transfer {
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR,
                      StartsWith(url, "https:") ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(maxRedirects));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.empty())
@@ -299,7 +299,9 @@ struct URLConnection::Transfer {
     }
     if (rc != CURLE_OK) {
       RemovePart();
-      std::string reason = writeFailed      ? "cannot write \"" + part + "\""
+      std::string reason = writeFailed ? "cannot write \"" + part + "\""
+                           : rc == CURLE_TOO_MANY_REDIRECTS
+                               ? "more than " + std::to_string(maxRedirects) + " redirects"
                            : errorBuffer[0] ? std::string(errorBuffer)
                                             : std::string(curl_easy_strerror(rc));
       Fail(reason, static_cast<int>(rc));
@@ -385,6 +387,7 @@ void URLConnection::Start(const std::string &method, const std::string &url, con
   t->caFile = caFile_;
   t->connectTimeout = connectTimeout_;
   t->stallTimeout = stallTimeout_;
+  t->maxRedirects = maxRedirects_;
   t->timeout = timeoutSeconds;
   t->hasContent = hasRequestContent_;
   t->content = requestContent_;

@@ -80,6 +80,14 @@ private:
   std::vector<std::pair<std::string, std::string>> requestHeaders_;
   bool hasRequestContent_ = false;
   std::string requestContent_, requestContentType_;
+
+  // How many redirects a request follows before it fails ("more than N redirects").
+public:
+  int MaxRedirects() const { return maxRedirects_; }
+  void SetMaxRedirects(int count) { maxRedirects_ = count < 0 ? 0 : count; }
+
+private:
+  int maxRedirects_ = 10;
 };
 
 } // namespace platform
