@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "dependencies/winAppDependencyInstallationTool.h"
-#include "dialogs/winAddPlugin.h"
-#include "dialogs/winHelper.h"
 #include "editor/control/CodeEditField.h"
-#include "localizer/winLocalizer.h"
+#include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/winMain.h"
 #include "native/BuildShell.h"
 #include "native/NativeFiles.h"
 #include "native/NativeProject.h"
 #include "native/ToolProbe.h"
+#include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/core/Text.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/MessageDialog.h"
@@ -136,6 +136,16 @@ void NativeBuildPage::Wire() {
     list->PaintCellBackground = [this, list](platform::Graphics &g, int row, int) {
       return PaintPluginCellBackground(*list, g, row);
     };
+  for (auto *list : {w.lstAvailablePlugins.get(), w.lstPluginsInUse.get()}) {
+    list->ConstructContextualMenu = [this](const std::shared_ptr<platform::DesktopMenuItem> &base,
+                                           int, int) {
+      return PluginList_ConstructContextualMenu(base);
+    };
+    list->ContextualMenuItemSelected =
+        [this, list](const std::shared_ptr<platform::DesktopMenuItem> &item) {
+          return PluginList_ContextualMenuItemSelected(*list, *item);
+        };
+  }
   w.pbAdd->Pressed = [this] { pbAdd_Pressed(); };
   w.pbRemove->Pressed = [this] { pbRemove_Pressed(); };
   for (auto *box : {w.chkPlatforms0.get(), w.chkPlatforms1.get(), w.chkPlatforms2.get()})
@@ -171,12 +181,10 @@ void NativeBuildPage::Wire() {
     }
   };
   w.ShellWatch = [this] { ShellTimer_Action(); };
-  // The tool windows the page opens.
-  w.pbAddCustomPlugin->Pressed = [] { ShowAddPlugin(); };
+  // The tool windows the page opens (the custom plug-in dialog, the localiser and the keyword
+  // help are opened by the window's integration, which binds them for every window).
   w.btnSignAPKAAB->Pressed = [] { winGenerateSigned::ShowFromBuildPage(); };
-  w.cmdInstallBaseNecessities->Pressed = [] { ShowPlatformDependencyTool(); };
-  w.btnLocalizer->Pressed = [] { winLocalizer()->Show(); };
-  w.btnWinHelper->Pressed = [] { ShowHelper(); };
+  w.cmdInstallBaseNecessities->Pressed = [this] { cmdInstallBaseNecessities_Pressed(); };
   winGenerateSigned::SetNativeBuildSource([this] {
     return winGenerateSigned::NativeBuildFields{w_.txtBuildDirectory->Text(), w_.txtAppName->Text(),
                                                 w_.cmbPlatform->SelectedRowValue()};
@@ -445,7 +453,10 @@ void NativeBuildPage::pbBuildApp_Pressed() {
   const bool android = platformRow == "Android";
   if (android) {
     const FolderItem a = AndroidFolder(*p);
-    if (RaiseGradleSdkLevels(a) == FileChange::WriteFailed ||
+    // A build.gradle that is there but cannot be read or replaced stops the build: it would
+    // run on the old SDK levels.
+    const FileChange gradle = RaiseGradleSdkLevels(a);
+    if (gradle == FileChange::Unreadable || gradle == FileChange::WriteFailed ||
         CorrectGradle(a, AndroidPath) == FileChange::WriteFailed) {
       Message("ErrorWriting", "The file could not be written.");
       return;
@@ -560,6 +571,43 @@ bool NativeBuildPage::PaintPluginCellBackground(platform::ListBox &list, platfor
     g.DrawPicture(*pic, 0, 0);
   }
   return true;
+}
+
+bool NativeBuildPage::PluginList_ConstructContextualMenu(
+    const std::shared_ptr<platform::DesktopMenuItem> &base) {
+  base->Append(std::make_shared<platform::DesktopMenuItem>(kViewDocumentation));
+  return false;
+}
+
+bool NativeBuildPage::PluginList_ContextualMenuItemSelected(platform::ListBox &list,
+                                                            const platform::DesktopMenuItem &item) {
+  if (item.Text() != kViewDocumentation)
+    return false;
+  const int row = list.SelectedRowIndex();
+  if (row < 0)
+    return false;
+  const std::string name = PackageName(list.CellTextAt(row, 0));
+  if (!name.empty() && name != "." && name != "..")
+    ShellSettings::Current().ShowURL(PluginDocumentationAddress(name));
+  return false;
+}
+
+std::string NativeBuildPage::PluginDocumentationAddress(const std::string &packageName) {
+  std::string registry = ShellSettings::Address("PackageRegistry", kPackageRegistry);
+  while (!registry.empty() && registry.back() == '/')
+    registry.pop_back();
+  // Encoded whole: a scoped name's "/" and any other character stay inside the one path step.
+  return registry + "/package/" + platform::EncodeURLComponent(packageName);
+}
+
+std::string NativeBuildPage::SetupPageAddress() {
+  return ShellSettings::Address("SetupPage", kSetupPage);
+}
+
+void NativeBuildPage::cmdInstallBaseNecessities_Pressed() {
+  // Only an http or https address leaves the studio; the tool window opens either way.
+  ShellSettings::Current().ShowURL(SetupPageAddress());
+  ShowPlatformDependencyTool();
 }
 
 void NativeBuildPage::cmbPlatform_TextChanged() {

@@ -14,6 +14,7 @@ class winMain;
 class BuildShell;
 class ToolProbe;
 namespace platform {
+class DesktopMenuItem;
 class Graphics;
 class ListBox;
 } // namespace platform
@@ -65,6 +66,22 @@ public:
   void btnSaveConfig_Pressed();
   void pbAdmin_AddPlugins_Pressed(const platform::FolderItem &frameworkFolder);
   void thVersions_UserInterfaceUpdate(const std::string &sdkPath, const std::string &cordova);
+  // Both plug-in lists' contextual menu: "View Documentation" opens the selected package's page
+  // of the package registry.
+  bool PluginList_ConstructContextualMenu(const std::shared_ptr<platform::DesktopMenuItem> &base);
+  bool PluginList_ContextualMenuItemSelected(platform::ListBox &list,
+                                             const platform::DesktopMenuItem &item);
+  // Opens the maker's setup page in the browser, then the dependency tool (modal).
+  void cmdInstallBaseNecessities_Pressed();
+
+  static constexpr const char *kViewDocumentation = "View Documentation";
+  // The addresses ("PackageRegistry", "SetupPage" in the section "Addresses" of the studio's
+  // settings, else these).
+  static constexpr const char *kPackageRegistry = "https://www.npmjs.com";
+  static constexpr const char *kSetupPage = "https://www.zentavo.com/setup/";
+  // The registry's page of a package: its address + "/package/" + the name, percent-encoded.
+  static std::string PluginDocumentationAddress(const std::string &packageName);
+  static std::string SetupPageAddress();
 
   // The creation of the project: checks, then one marked line; false when refused.
   bool MakeProjectandAddPlugins();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/native/NativeBuildPage.h"
 #include "mainwindow/shell/winMain.h"
@@ -267,6 +269,52 @@ TEST_F(NativeBuildPageTest, RunAndBuildLinesPerPlatformAndReleaseRowInTheProject
   EXPECT_EQ(platform::ReadFileBytes(android.Child("local.properties")), "sdk.dir=/opt/sdk\n");
   ASSERT_TRUE(::testing::RunLoopUntil(
       [&] { return window->lStatus->Text() == "Android build finished"; }, 20000));
+}
+
+// Tests run as root, so no file is read-only to them: an entry of the wrong kind in a file's
+// place, or a missing folder, makes the reads and writes fail instead.
+TEST_F(NativeBuildPageTest, GradleFilesThatCannotBeReadOrReplacedStopTheBuildWithAMessage) {
+  SetProject("My App", build.NativePath());
+  MakeProject();
+  const FolderItem android = P().Child("platforms").Child("android");
+  page->thVersions_UserInterfaceUpdate("/opt/sdk", "12.0.0");
+  ChoosePlatform("Android");
+  const struct {
+    const char *name;
+    std::function<void()> make;
+    std::function<void()> press;
+  } cases[] = {
+      {"build.gradle is a folder", [&] { android.Child("build.gradle").CreateFolderRecursive(); },
+       [&] { window->pbBuildApp->Pressed(); }},
+      {"local.properties is a folder",
+       [&] {
+         Write(android.Child("build.gradle"), "defaultTargetSdkVersion=29\n");
+         android.Child("local.properties").CreateFolderRecursive();
+       },
+       [&] { window->pbBuildApp->Pressed(); }},
+      {"bundle, local.properties is a folder",
+       [&] { android.Child("local.properties").CreateFolderRecursive(); },
+       [&] { window->pbBundleApp->Pressed(); }},
+      {"no android folder to write local.properties into", [] {},
+       [&] { window->pbBuildApp->Pressed(); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (android.Exists())
+      android.RemoveRecursive();
+    c.make();
+    messages.clear();
+    c.press();
+    EXPECT_EQ(messages, std::vector<std::string>{"The file could not be written."});
+  }
+  // A run afterwards is the first line the shell ever got: none of the above wrote one.
+  window->pbRunApp->Pressed();
+  ASSERT_TRUE(WaitForCalls(1)) << Output();
+  ::testing::RunLoopFor(300);
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].Args, (std::vector<std::string>{"run", "android"}));
+  EXPECT_NE(window->lStatus->Text(), "Android build finished");
 }
 
 TEST_F(NativeBuildPageTest, BundleRunsGradlewInTheAndroidFolderAndReportsItsStatus) {
