@@ -107,7 +107,7 @@ void NativeBuildPage::Message(const std::string &key, const std::string &fallbac
 
 void NativeBuildPage::AddLog(const std::string &line) {
   w_.OutputArea->AddText(line + "\n");
-  w_.OutputArea->ScrollToEnd();
+  w_.OutputArea->ScrollToEndWhenShown();
 }
 
 std::optional<FolderItem> NativeBuildPage::Project(bool tell) {
@@ -153,7 +153,7 @@ void NativeBuildPage::Wire() {
   // The tick scrolls once after its append and trim; every other change scrolls at once.
   w.OutputArea->TextChanged = [this] {
     if (!inTick_)
-      w_.OutputArea->ScrollToEnd();
+      w_.OutputArea->ScrollToEndWhenShown();
   };
   w.codeConfigEditor->TextChanged = [this] { codeConfigEditor_TextChanged(); };
   w.segCodeEditor->Pressed = [this](int segment) { segCodeEditor_Pressed(segment); };
@@ -262,26 +262,60 @@ bool NativeBuildPage::InputField_KeyDown(const std::string &key) {
   return true;
 }
 
+namespace {
+
+// The first character boundary at or after at (the text is whole UTF-8).
+size_t CharacterStart(const std::string &text, size_t at) {
+  while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+    ++at;
+  return at;
+}
+
+} // namespace
+
 void NativeBuildPage::ShellTimer_Action() {
   if (!shell_)
     return;
   const size_t limit = static_cast<size_t>(std::max(OutputLimit, 1));
-  const std::string text = shell_->TakeOutput(limit);
-  if (!text.empty()) {
-    auto &area = *w_.OutputArea;
+  auto &area = *w_.OutputArea;
+  // What the area cannot show any more is dropped before it is ever inserted; then everything
+  // the area holds now is older than what waits, and goes.
+  bool cut = false;
+  std::string arrived = shell_->TakeOutput(limit, &cut);
+  if (cut || backlog_.size() + arrived.size() > limit) {
+    if (cut || arrived.size() >= limit) {
+      backlog_ = std::move(arrived);
+    } else {
+      backlog_ += arrived;
+      backlog_.erase(0, CharacterStart(backlog_, backlog_.size() - limit));
+    }
+    staleCharacters_ = area.CharacterCount();
+  } else {
+    backlog_ += arrived;
+  }
+  if (!backlog_.empty() || staleCharacters_ > 0) {
+    // A tick inserts a bounded piece and trims the start by about as much: the toolkit's text
+    // view lays out again what changed, so a flood never holds the loop for long, and the area
+    // ends as it would with everything inserted at once.
+    const size_t chunk = static_cast<size_t>(std::max(OutputChunk, 1));
+    const size_t take =
+        backlog_.size() <= chunk ? backlog_.size() : CharacterStart(backlog_, chunk);
     inTick_ = true;
     platform::ScopeGuard scrolled([this] {
       inTick_ = false;
-      w_.OutputArea->ScrollToEnd();
+      w_.OutputArea->ScrollToEndWhenShown();
     });
-    if (text.size() >= limit) {
-      // More arrived than the area keeps: only its end stays.
-      area.SetText(text);
-    } else {
-      area.AddText(text);
-      const int excess = area.CharacterCount() - OutputLimit;
-      if (excess > 0)
-        area.RemoveLeadingCharacters(excess);
+    if (take > 0) {
+      area.AddText(backlog_.substr(0, take));
+      backlog_.erase(0, take);
+    }
+    const int count = area.CharacterCount();
+    staleCharacters_ = std::min(staleCharacters_, count);
+    const int remove =
+        std::max(std::min(staleCharacters_, static_cast<int>(chunk)), count - OutputLimit);
+    if (remove > 0) {
+      area.RemoveLeadingCharacters(remove);
+      staleCharacters_ = std::max(0, staleCharacters_ - remove);
     }
   }
   for (const auto &m : shell_->TakeMarkers()) {

@@ -41,6 +41,8 @@ public:
   std::string buildProjectConfigXML, buildProjectAndroidXML, buildProjectInfoPlist;
   // The most text the output area keeps (its end).
   int OutputLimit = 2 * 1024 * 1024;
+  // The most bytes one tick of the shell timer inserts; the rest waits for the next ticks.
+  int OutputChunk = 128 * 1024;
 
   // Handlers, by control and event.
   void PushButton1_Pressed();
@@ -101,6 +103,8 @@ public:
   void StartToolProbe();
 
   BuildShell *Shell() const { return shell_.get(); }
+  // Output read from the shell and not inserted yet (bytes).
+  size_t OutputWaiting() const { return backlog_.size(); }
   bool PreCompileWaiting() const { return waitingForCreate_; }
 
 private:
@@ -119,7 +123,9 @@ private:
   bool waitingForCreate_ = false;
   bool reading_ = false; // the reader fills the page: no change is the user's
   bool probed_ = false;
-  bool inTick_ = false; // the timer's own change of the output area
+  bool inTick_ = false;     // the timer's own change of the output area
+  std::string backlog_;     // read, waiting for the next ticks
+  int staleCharacters_ = 0; // leading characters of the area older than dropped output
   // The plug-in list writer's queue.
   struct PluginViews;
   std::shared_ptr<PluginViews> pluginViews_;

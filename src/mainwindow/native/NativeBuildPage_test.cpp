@@ -463,6 +463,44 @@ TEST_F(NativeBuildPageTest, OutputKeepsItsEndWithinTheLimit) {
   EXPECT_EQ(Output().find("line1\n"), std::string::npos);
 }
 
+TEST_F(NativeBuildPageTest, AFloodIsShownInPiecesAndEndsWithTheLastOfIt) {
+  page->OutputLimit = 3000;
+  page->OutputChunk = 500;
+  const struct {
+    const char *name, *line; // printf format of line i
+    bool ascii;
+  } cases[] = {{"ascii", "line%d\\n", true},
+               {"three-byte characters", "\\342\\202\\254%d\\n", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    window->OutputArea->SetText("older text\n");
+    std::string full;
+    for (int i = 1; i <= 2000; ++i) {
+      char line[32];
+      std::snprintf(line, sizeof line, c.ascii ? "line%d\n" : "\xE2\x82\xAC%d\n", i);
+      full += line;
+    }
+    page->IssueCommand(std::string("for i in $(seq 1 2000); do printf '") + c.line + "' $i; done",
+                       "");
+    int most = 0;
+    const bool ended = ::testing::RunLoopUntil(
+        [&] {
+          most = std::max(most, window->OutputArea->CharacterCount());
+          const std::string shown = Output();
+          return page->OutputWaiting() == 0 && shown.size() >= 2990 &&
+                 full.compare(full.size() - shown.size(), shown.size(), shown) == 0;
+        },
+        20000);
+    ASSERT_TRUE(ended) << Output().substr(0, 80);
+    // Shown exactly as its end, the older text gone; never more than the limit meanwhile.
+    if (c.ascii) {
+      EXPECT_EQ(Output(), full.substr(full.size() - 3000));
+    }
+    EXPECT_LE(most, 3000);
+    EXPECT_EQ(Output().find("older"), std::string::npos);
+  }
+}
+
 TEST_F(NativeBuildPageTest, PluginsMoveSortedAndOnlyButtonsMarkTheProjectChanged) {
   auto &available = *window->lstAvailablePlugins;
   auto &inUse = *window->lstPluginsInUse;
