@@ -1,8 +1,8 @@
 // links: mainwindow_native mainwindow_layout testing_support
 // The build page's shell output under a display (xvfb-run), through the real OutputArea and the
 // window's 250 ms ShellTimer: how long a printed line takes to show (a line with its time stamp
-// every 10 ms for 10 s), the longest gap of a 10 ms heartbeat while 50 MB pour out, and what one
-// tick costs with 2 MiB already shown.
+// every 10 ms for 10 s), the longest gap of a 10 ms heartbeat while 50 MB pour out (until all of
+// it that stays is shown), and what one tick costs with 2 MiB already shown.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/PagePanel.h"
 #include "platform/gui/TextArea.h"
 #include "platform/sys/Runtime.h"
 #include "platform/sys/Timer.h"
@@ -42,6 +43,7 @@ struct CloseWhenDone {
 std::shared_ptr<winMain> MakeWindow() {
   ::testing::InitRuntimeOnce();
   platform::testing::PrepareToolkitForTests();
+  InstallNativeBuildPage(); // as start-up does: the window makes its build page
   auto w = std::make_shared<winMain>();
   w->SetBounds(20, 20, 1518, 910);
   w->Show();
@@ -88,9 +90,13 @@ void PrintToShown(benchmark::State &state) {
 }
 BENCHMARK(PrintToShown)->Iterations(1)->Unit(benchmark::kSecond);
 
+// Argument: the page of the window's left panel on screen meanwhile (2: the build page with the
+// output area, 0: another page, the area hidden).
 void FlatOutHeartbeat(benchmark::State &state) {
   auto w = MakeWindow();
   CloseWhenDone closer{w};
+  w->TabPanel2->SetSelectedPanelIndex(static_cast<int>(state.range(0)));
+  platform::testing::ProcessEvents();
   for (auto _ : state) {
     w->OutputArea->SetText("");
     double longestGap = 0, longestTick = 0;
@@ -112,7 +118,8 @@ void FlatOutHeartbeat(benchmark::State &state) {
       const int64_t t0 = NowNs();
       w->NativeBuild->ShellTimer_Action();
       longestTick = std::max(longestTick, (NowNs() - t0) / 1e6);
-      done = done || !w->lStatus->Text().empty(); // the end marker's status line
+      // The end marker's status line, and all that came before it shown.
+      done = done || (!w->lStatus->Text().empty() && w->NativeBuild->OutputWaiting() == 0);
     };
     w->NativeBuild->IssueCommand("head -c 50000000 /dev/zero | tr '\\0' 'a' | fold -w 99", "",
                                  "android");
@@ -123,7 +130,12 @@ void FlatOutHeartbeat(benchmark::State &state) {
     state.counters["shown_chars"] = w->OutputArea->CharacterCount();
   }
 }
-BENCHMARK(FlatOutHeartbeat)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(FlatOutHeartbeat)
+    ->ArgName("page")
+    ->Arg(2)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void TickWith2MiBShown(benchmark::State &state) {
   auto w = MakeWindow();

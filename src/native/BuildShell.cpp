@@ -34,11 +34,13 @@ std::string BuildShell::WriteMarkedLine(const std::string &line, const std::stri
   return token;
 }
 
-std::string BuildShell::TakeOutput(size_t keepBytes) {
+std::string BuildShell::TakeOutput(size_t keepBytes, bool *cut) {
   std::string out = std::move(pending_);
   pending_.clear();
+  if (cut)
+    *cut = false;
   if (shell_)
-    out += output_.Take(shell_->TakeUnread(), keepBytes);
+    out += output_.Take(shell_->TakeUnread(), keepBytes, cut);
   return out;
 }
 

@@ -24,9 +24,9 @@ public:
   void WriteLine(const std::string &line);
   // Writes line, then the marker line of kind; returns the token that marker carries.
   std::string WriteMarkedLine(const std::string &line, const std::string &kind);
-  // What arrived since the last call, ready to show (at most its last keepBytes bytes); markers
-  // found go to TakeMarkers().
-  std::string TakeOutput(size_t keepBytes = std::string::npos);
+  // What arrived since the last call, ready to show (at most its last keepBytes bytes; *cut, when
+  // given, tells whether some was left out for that); markers found go to TakeMarkers().
+  std::string TakeOutput(size_t keepBytes = std::string::npos, bool *cut = nullptr);
   std::vector<BuildShellOutput::Marker> TakeMarkers();
   // How many times bash was started (for the page's tests: one shell, restarted after exit).
   int Starts() const { return starts_; }

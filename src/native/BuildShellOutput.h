@@ -19,9 +19,10 @@ public:
   std::string IssueToken();
   static std::string MarkerLine(const std::string &token, const std::string &kind);
 
-  // Adds bytes; returns what is ready to show, at most its last keepBytes bytes. Markers found
-  // go to the back of markers.
-  std::string Take(std::string_view bytes, size_t keepBytes = std::string::npos);
+  // Adds bytes; returns what is ready to show, at most its last keepBytes bytes (*cut, when
+  // given, tells whether text was left out for that). Markers found go to the back of markers.
+  std::string Take(std::string_view bytes, size_t keepBytes = std::string::npos,
+                   bool *cut = nullptr);
   std::vector<Marker> markers;
 
 private:

@@ -294,8 +294,15 @@ TEST(BuildShellOutput, OnlyTheKeptEndIsDecodedAndMarkersBeforeItStillCount) {
   const std::string euro = "\xE2\x82\xAC";
   const std::string text = "\x1e" + token + ":android:0\x1e\n" + std::string(100, 'a') + euro + "z";
   // Keeping 3 bytes would start inside the euro sign: the cut moves to the next character.
-  EXPECT_EQ(out.Take(text, 3), "z");
+  bool cut = false;
+  EXPECT_EQ(out.Take(text, 3, &cut), "z");
+  EXPECT_TRUE(cut);
   ASSERT_EQ(out.markers.size(), 1u);
   EXPECT_EQ(out.markers[0].Status, 0);
-  EXPECT_EQ(out.Take("a" + euro, 4), "a" + euro);
+  EXPECT_EQ(out.Take("a" + euro, 4, &cut), "a" + euro);
+  EXPECT_FALSE(cut);
+  // The kept end may reach back over a marker: the text on both sides of it is joined.
+  const std::string second = out.IssueToken();
+  EXPECT_EQ(out.Take("abc\x1e" + second + ":android:1\x1e\ndef", 5), "bcdef");
+  EXPECT_EQ(out.markers.back().Status, 1);
 }

@@ -16,6 +16,7 @@
 #include "localization/KQLocalization.h"
 #include "localizer/winLocalizer.h"
 #include "mainwindow/codepane/CodePane.h"
+#include "mainwindow/integration/NativeBuildWiring.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/ListBox.h"
@@ -244,6 +245,7 @@ void MainWindowIntegration::Wire(class winMain &window) {
   integration->AttachCodePane();
   integration->RegisterHosts();
   integration->BindOpeners();
+  WireNativeBuildHooks(window);
 }
 
 void MainWindowIntegration::AttachCodePane() {

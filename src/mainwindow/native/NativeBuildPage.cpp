@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "dependencies/winAppDependencyInstallationTool.h"
-#include "dialogs/winAddPlugin.h"
-#include "dialogs/winHelper.h"
 #include "editor/control/CodeEditField.h"
-#include "localizer/winLocalizer.h"
+#include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/winMain.h"
 #include "native/BuildShell.h"
 #include "native/NativeFiles.h"
 #include "native/NativeProject.h"
 #include "native/ToolProbe.h"
+#include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/core/Text.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/MessageDialog.h"
@@ -107,7 +107,7 @@ void NativeBuildPage::Message(const std::string &key, const std::string &fallbac
 
 void NativeBuildPage::AddLog(const std::string &line) {
   w_.OutputArea->AddText(line + "\n");
-  w_.OutputArea->ScrollToEnd();
+  w_.OutputArea->ScrollToEndWhenShown();
 }
 
 std::optional<FolderItem> NativeBuildPage::Project(bool tell) {
@@ -136,6 +136,16 @@ void NativeBuildPage::Wire() {
     list->PaintCellBackground = [this, list](platform::Graphics &g, int row, int) {
       return PaintPluginCellBackground(*list, g, row);
     };
+  for (auto *list : {w.lstAvailablePlugins.get(), w.lstPluginsInUse.get()}) {
+    list->ConstructContextualMenu = [this](const std::shared_ptr<platform::DesktopMenuItem> &base,
+                                           int, int) {
+      return PluginList_ConstructContextualMenu(base);
+    };
+    list->ContextualMenuItemSelected =
+        [this, list](const std::shared_ptr<platform::DesktopMenuItem> &item) {
+          return PluginList_ContextualMenuItemSelected(*list, *item);
+        };
+  }
   w.pbAdd->Pressed = [this] { pbAdd_Pressed(); };
   w.pbRemove->Pressed = [this] { pbRemove_Pressed(); };
   for (auto *box : {w.chkPlatforms0.get(), w.chkPlatforms1.get(), w.chkPlatforms2.get()})
@@ -143,7 +153,7 @@ void NativeBuildPage::Wire() {
   // The tick scrolls once after its append and trim; every other change scrolls at once.
   w.OutputArea->TextChanged = [this] {
     if (!inTick_)
-      w_.OutputArea->ScrollToEnd();
+      w_.OutputArea->ScrollToEndWhenShown();
   };
   w.codeConfigEditor->TextChanged = [this] { codeConfigEditor_TextChanged(); };
   w.segCodeEditor->Pressed = [this](int segment) { segCodeEditor_Pressed(segment); };
@@ -171,12 +181,10 @@ void NativeBuildPage::Wire() {
     }
   };
   w.ShellWatch = [this] { ShellTimer_Action(); };
-  // The tool windows the page opens.
-  w.pbAddCustomPlugin->Pressed = [] { ShowAddPlugin(); };
+  // The tool windows the page opens (the custom plug-in dialog, the localiser and the keyword
+  // help are opened by the window's integration, which binds them for every window).
   w.btnSignAPKAAB->Pressed = [] { winGenerateSigned::ShowFromBuildPage(); };
-  w.cmdInstallBaseNecessities->Pressed = [] { ShowPlatformDependencyTool(); };
-  w.btnLocalizer->Pressed = [] { winLocalizer()->Show(); };
-  w.btnWinHelper->Pressed = [] { ShowHelper(); };
+  w.cmdInstallBaseNecessities->Pressed = [this] { cmdInstallBaseNecessities_Pressed(); };
   winGenerateSigned::SetNativeBuildSource([this] {
     return winGenerateSigned::NativeBuildFields{w_.txtBuildDirectory->Text(), w_.txtAppName->Text(),
                                                 w_.cmbPlatform->SelectedRowValue()};
@@ -254,26 +262,60 @@ bool NativeBuildPage::InputField_KeyDown(const std::string &key) {
   return true;
 }
 
+namespace {
+
+// The first character boundary at or after at (the text is whole UTF-8).
+size_t CharacterStart(const std::string &text, size_t at) {
+  while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+    ++at;
+  return at;
+}
+
+} // namespace
+
 void NativeBuildPage::ShellTimer_Action() {
   if (!shell_)
     return;
   const size_t limit = static_cast<size_t>(std::max(OutputLimit, 1));
-  const std::string text = shell_->TakeOutput(limit);
-  if (!text.empty()) {
-    auto &area = *w_.OutputArea;
+  auto &area = *w_.OutputArea;
+  // What the area cannot show any more is dropped before it is ever inserted; then everything
+  // the area holds now is older than what waits, and goes.
+  bool cut = false;
+  std::string arrived = shell_->TakeOutput(limit, &cut);
+  if (cut || backlog_.size() + arrived.size() > limit) {
+    if (cut || arrived.size() >= limit) {
+      backlog_ = std::move(arrived);
+    } else {
+      backlog_ += arrived;
+      backlog_.erase(0, CharacterStart(backlog_, backlog_.size() - limit));
+    }
+    staleCharacters_ = area.CharacterCount();
+  } else {
+    backlog_ += arrived;
+  }
+  if (!backlog_.empty() || staleCharacters_ > 0) {
+    // A tick inserts a bounded piece and trims the start by about as much: the toolkit's text
+    // view lays out again what changed, so a flood never holds the loop for long, and the area
+    // ends as it would with everything inserted at once.
+    const size_t chunk = static_cast<size_t>(std::max(OutputChunk, 1));
+    const size_t take =
+        backlog_.size() <= chunk ? backlog_.size() : CharacterStart(backlog_, chunk);
     inTick_ = true;
     platform::ScopeGuard scrolled([this] {
       inTick_ = false;
-      w_.OutputArea->ScrollToEnd();
+      w_.OutputArea->ScrollToEndWhenShown();
     });
-    if (text.size() >= limit) {
-      // More arrived than the area keeps: only its end stays.
-      area.SetText(text);
-    } else {
-      area.AddText(text);
-      const int excess = area.CharacterCount() - OutputLimit;
-      if (excess > 0)
-        area.RemoveLeadingCharacters(excess);
+    if (take > 0) {
+      area.AddText(backlog_.substr(0, take));
+      backlog_.erase(0, take);
+    }
+    const int count = area.CharacterCount();
+    staleCharacters_ = std::min(staleCharacters_, count);
+    const int remove =
+        std::max(std::min(staleCharacters_, static_cast<int>(chunk)), count - OutputLimit);
+    if (remove > 0) {
+      area.RemoveLeadingCharacters(remove);
+      staleCharacters_ = std::max(0, staleCharacters_ - remove);
     }
   }
   for (const auto &m : shell_->TakeMarkers()) {
@@ -445,7 +487,10 @@ void NativeBuildPage::pbBuildApp_Pressed() {
   const bool android = platformRow == "Android";
   if (android) {
     const FolderItem a = AndroidFolder(*p);
-    if (RaiseGradleSdkLevels(a) == FileChange::WriteFailed ||
+    // A build.gradle that is there but cannot be read or replaced stops the build: it would
+    // run on the old SDK levels.
+    const FileChange gradle = RaiseGradleSdkLevels(a);
+    if (gradle == FileChange::Unreadable || gradle == FileChange::WriteFailed ||
         CorrectGradle(a, AndroidPath) == FileChange::WriteFailed) {
       Message("FileNotWritten", "The file could not be written.");
       return;
@@ -560,6 +605,43 @@ bool NativeBuildPage::PaintPluginCellBackground(platform::ListBox &list, platfor
     g.DrawPicture(*pic, 0, 0);
   }
   return true;
+}
+
+bool NativeBuildPage::PluginList_ConstructContextualMenu(
+    const std::shared_ptr<platform::DesktopMenuItem> &base) {
+  base->Append(std::make_shared<platform::DesktopMenuItem>(kViewDocumentation));
+  return false;
+}
+
+bool NativeBuildPage::PluginList_ContextualMenuItemSelected(platform::ListBox &list,
+                                                            const platform::DesktopMenuItem &item) {
+  if (item.Text() != kViewDocumentation)
+    return false;
+  const int row = list.SelectedRowIndex();
+  if (row < 0)
+    return false;
+  const std::string name = PackageName(list.CellTextAt(row, 0));
+  if (!name.empty() && name != "." && name != "..")
+    ShellSettings::Current().ShowURL(PluginDocumentationAddress(name));
+  return false;
+}
+
+std::string NativeBuildPage::PluginDocumentationAddress(const std::string &packageName) {
+  std::string registry = ShellSettings::Address("PackageRegistry", kPackageRegistry);
+  while (!registry.empty() && registry.back() == '/')
+    registry.pop_back();
+  // Encoded whole: a scoped name's "/" and any other character stay inside the one path step.
+  return registry + "/package/" + platform::EncodeURLComponent(packageName);
+}
+
+std::string NativeBuildPage::SetupPageAddress() {
+  return ShellSettings::Address("SetupPage", kSetupPage);
+}
+
+void NativeBuildPage::cmdInstallBaseNecessities_Pressed() {
+  // Only an http or https address leaves the studio; the tool window opens either way.
+  ShellSettings::Current().ShowURL(SetupPageAddress());
+  ShowPlatformDependencyTool();
 }
 
 void NativeBuildPage::cmbPlatform_TextChanged() {

@@ -14,6 +14,7 @@ class winMain;
 class BuildShell;
 class ToolProbe;
 namespace platform {
+class DesktopMenuItem;
 class Graphics;
 class ListBox;
 } // namespace platform
@@ -40,6 +41,8 @@ public:
   std::string buildProjectConfigXML, buildProjectAndroidXML, buildProjectInfoPlist;
   // The most text the output area keeps (its end).
   int OutputLimit = 2 * 1024 * 1024;
+  // The most bytes one tick of the shell timer inserts; the rest waits for the next ticks.
+  int OutputChunk = 128 * 1024;
 
   // Handlers, by control and event.
   void PushButton1_Pressed();
@@ -65,6 +68,22 @@ public:
   void btnSaveConfig_Pressed();
   void pbAdmin_AddPlugins_Pressed(const platform::FolderItem &frameworkFolder);
   void thVersions_UserInterfaceUpdate(const std::string &sdkPath, const std::string &cordova);
+  // Both plug-in lists' contextual menu: "View Documentation" opens the selected package's page
+  // of the package registry.
+  bool PluginList_ConstructContextualMenu(const std::shared_ptr<platform::DesktopMenuItem> &base);
+  bool PluginList_ContextualMenuItemSelected(platform::ListBox &list,
+                                             const platform::DesktopMenuItem &item);
+  // Opens the maker's setup page in the browser, then the dependency tool (modal).
+  void cmdInstallBaseNecessities_Pressed();
+
+  static constexpr const char *kViewDocumentation = "View Documentation";
+  // The addresses ("PackageRegistry", "SetupPage" in the section "Addresses" of the studio's
+  // settings, else these).
+  static constexpr const char *kPackageRegistry = "https://www.npmjs.com";
+  static constexpr const char *kSetupPage = "https://www.zentavo.com/setup/";
+  // The registry's page of a package: its address + "/package/" + the name, percent-encoded.
+  static std::string PluginDocumentationAddress(const std::string &packageName);
+  static std::string SetupPageAddress();
 
   // The creation of the project: checks, then one marked line; false when refused.
   bool MakeProjectandAddPlugins();
@@ -84,6 +103,8 @@ public:
   void StartToolProbe();
 
   BuildShell *Shell() const { return shell_.get(); }
+  // Output read from the shell and not inserted yet (bytes).
+  size_t OutputWaiting() const { return backlog_.size(); }
   bool PreCompileWaiting() const { return waitingForCreate_; }
 
 private:
@@ -102,7 +123,9 @@ private:
   bool waitingForCreate_ = false;
   bool reading_ = false; // the reader fills the page: no change is the user's
   bool probed_ = false;
-  bool inTick_ = false; // the timer's own change of the output area
+  bool inTick_ = false;     // the timer's own change of the output area
+  std::string backlog_;     // read, waiting for the next ticks
+  int staleCharacters_ = 0; // leading characters of the area older than dropped output
   // The plug-in list writer's queue.
   struct PluginViews;
   std::shared_ptr<PluginViews> pluginViews_;

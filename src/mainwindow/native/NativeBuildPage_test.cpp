@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/native/NativeBuildPage.h"
 #include "mainwindow/shell/winMain.h"
@@ -269,6 +271,52 @@ TEST_F(NativeBuildPageTest, RunAndBuildLinesPerPlatformAndReleaseRowInTheProject
       [&] { return window->lStatus->Text() == "Android build finished"; }, 20000));
 }
 
+// Tests run as root, so no file is read-only to them: an entry of the wrong kind in a file's
+// place, or a missing folder, makes the reads and writes fail instead.
+TEST_F(NativeBuildPageTest, GradleFilesThatCannotBeReadOrReplacedStopTheBuildWithAMessage) {
+  SetProject("My App", build.NativePath());
+  MakeProject();
+  const FolderItem android = P().Child("platforms").Child("android");
+  page->thVersions_UserInterfaceUpdate("/opt/sdk", "12.0.0");
+  ChoosePlatform("Android");
+  const struct {
+    const char *name;
+    std::function<void()> make;
+    std::function<void()> press;
+  } cases[] = {
+      {"build.gradle is a folder", [&] { android.Child("build.gradle").CreateFolderRecursive(); },
+       [&] { window->pbBuildApp->Pressed(); }},
+      {"local.properties is a folder",
+       [&] {
+         Write(android.Child("build.gradle"), "defaultTargetSdkVersion=29\n");
+         android.Child("local.properties").CreateFolderRecursive();
+       },
+       [&] { window->pbBuildApp->Pressed(); }},
+      {"bundle, local.properties is a folder",
+       [&] { android.Child("local.properties").CreateFolderRecursive(); },
+       [&] { window->pbBundleApp->Pressed(); }},
+      {"no android folder to write local.properties into", [] {},
+       [&] { window->pbBuildApp->Pressed(); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (android.Exists())
+      android.RemoveRecursive();
+    c.make();
+    messages.clear();
+    c.press();
+    EXPECT_EQ(messages, std::vector<std::string>{"The file could not be written."});
+  }
+  // A run afterwards is the first line the shell ever got: none of the above wrote one.
+  window->pbRunApp->Pressed();
+  ASSERT_TRUE(WaitForCalls(1)) << Output();
+  ::testing::RunLoopFor(300);
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].Args, (std::vector<std::string>{"run", "android"}));
+  EXPECT_NE(window->lStatus->Text(), "Android build finished");
+}
+
 TEST_F(NativeBuildPageTest, BundleRunsGradlewInTheAndroidFolderAndReportsItsStatus) {
   SetProject("My App", build.NativePath());
   MakeProject();
@@ -413,6 +461,44 @@ TEST_F(NativeBuildPageTest, OutputKeepsItsEndWithinTheLimit) {
   ASSERT_TRUE(WaitForOutput("line500\n"));
   EXPECT_LE(window->OutputArea->CharacterCount(), 1000);
   EXPECT_EQ(Output().find("line1\n"), std::string::npos);
+}
+
+TEST_F(NativeBuildPageTest, AFloodIsShownInPiecesAndEndsWithTheLastOfIt) {
+  page->OutputLimit = 3000;
+  page->OutputChunk = 500;
+  const struct {
+    const char *name, *line; // printf format of line i
+    bool ascii;
+  } cases[] = {{"ascii", "line%d\\n", true},
+               {"three-byte characters", "\\342\\202\\254%d\\n", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    window->OutputArea->SetText("older text\n");
+    std::string full;
+    for (int i = 1; i <= 2000; ++i) {
+      char line[32];
+      std::snprintf(line, sizeof line, c.ascii ? "line%d\n" : "\xE2\x82\xAC%d\n", i);
+      full += line;
+    }
+    page->IssueCommand(std::string("for i in $(seq 1 2000); do printf '") + c.line + "' $i; done",
+                       "");
+    int most = 0;
+    const bool ended = ::testing::RunLoopUntil(
+        [&] {
+          most = std::max(most, window->OutputArea->CharacterCount());
+          const std::string shown = Output();
+          return page->OutputWaiting() == 0 && shown.size() >= 2990 &&
+                 full.compare(full.size() - shown.size(), shown.size(), shown) == 0;
+        },
+        20000);
+    ASSERT_TRUE(ended) << Output().substr(0, 80);
+    // Shown exactly as its end, the older text gone; never more than the limit meanwhile.
+    if (c.ascii) {
+      EXPECT_EQ(Output(), full.substr(full.size() - 3000));
+    }
+    EXPECT_LE(most, 3000);
+    EXPECT_EQ(Output().find("older"), std::string::npos);
+  }
 }
 
 TEST_F(NativeBuildPageTest, PluginsMoveSortedAndOnlyButtonsMarkTheProjectChanged) {

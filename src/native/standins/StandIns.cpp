@@ -45,7 +45,12 @@ std::vector<StandInCall> ReadStandInCalls(const FolderItem &folder) {
   const FolderItem log = folder.Child("calls.log");
   if (!log.Exists())
     return calls;
-  for (const auto &record : platform::Split(platform::ReadFileBytes(log), "\x1e")) {
+  std::string text = platform::ReadFileBytes(log);
+  // A stand-in writes its record in several pieces: one still being written has no end mark yet
+  // and is not counted (a reader under load saw a call with half of its words).
+  const size_t end = text.rfind('\x1e');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+  for (const auto &record : platform::Split(text, "\x1e")) {
     if (record.empty())
       continue;
     auto fields = platform::Split(record, "\x1f");

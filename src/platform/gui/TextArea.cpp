@@ -37,6 +37,10 @@ void OnInsert(GtkTextBuffer *buffer, GtkTextIter *where, gchar *text, gint lengt
   });
 }
 
+void OnMap(GtkWidget *, gpointer self) {
+  Runtime::CallGuarded([&] { static_cast<TextArea *>(self)->CameOnScreen(); });
+}
+
 gboolean OnFocus(GtkWidget *, GdkEventFocus *ev, gpointer self) {
   Runtime::CallGuarded([&] { static_cast<TextArea *>(self)->FocusChanged(ev->in != 0); });
   return FALSE;
@@ -69,6 +73,8 @@ TextArea::TextArea()
 
 TextArea::~TextArea() {
   g_signal_handlers_disconnect_by_data(Buffer(view_), this);
+  if (mapHandler_)
+    g_signal_handler_disconnect(view_, mapHandler_);
 }
 
 std::string TextArea::Text() const {
@@ -267,6 +273,24 @@ void TextArea::RemoveLeadingCharacters(int count) {
   gtk_text_buffer_get_start_iter(Buffer(view_), &s);
   gtk_text_buffer_get_iter_at_offset(Buffer(view_), &e, count);
   gtk_text_buffer_delete(Buffer(view_), &s, &e);
+}
+
+void TextArea::ScrollToEndWhenShown() {
+  if (gtk_widget_get_mapped(view_)) {
+    scrollWhenShown_ = false;
+    ScrollToEnd();
+    return;
+  }
+  scrollWhenShown_ = true;
+  if (!mapHandler_)
+    mapHandler_ = g_signal_connect(view_, "map", G_CALLBACK(OnMap), this);
+}
+
+void TextArea::CameOnScreen() {
+  if (!scrollWhenShown_)
+    return;
+  scrollWhenShown_ = false;
+  ScrollToEnd();
 }
 
 } // namespace platform

@@ -89,6 +89,18 @@ private:
   Color textColor_{0, 0, 0}, backgroundColor_{255, 255, 255};
   std::string fontName_ = "System";
   double fontSize_ = 0;
+
+public:
+  // Scrolls so the end of the text shows: at once while the area is on screen, else once it
+  // comes on screen. A text view that is not on screen lays its whole text out again for each
+  // scroll, which a stream of output into a hidden area would pay for on every append.
+  void ScrollToEndWhenShown();
+  // Internal: the area came on screen.
+  void CameOnScreen();
+
+private:
+  bool scrollWhenShown_ = false;
+  unsigned long mapHandler_ = 0;
 };
 
 } // namespace platform

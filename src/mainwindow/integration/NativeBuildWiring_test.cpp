@@ -1,0 +1,269 @@
+// The native build page inside the real main window, with every part of the window installed as
+// start-up installs them and stand-ins of the build tools first on the path: the pre-compile step
+// generates the web app through the window's generator, a project save stamps the version into
+// config.xml, a new project resets the page, the page speaks the window's language, and the
+// page's outside addresses and tool windows open.
+#include "mainwindow/integration/MainWindowIntegration.h"
+#include "mainwindow/integration/NativeBuildWiring.h"
+#include "mainwindow/native/NativeBuildPage.h"
+#include "mainwindow/preview/PreviewWiring.h"
+
+#include "editor/control/CodeEditField.h"
+#include "generate/WebAppSettings.h"
+#include "mainwindow/shell/ShellTestSupport.h"
+#include "native/standins/StandIns.h"
+#include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/gui/PushButton.h"
+#include "platform/gui/TextField.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/BinaryStream.h"
+#include "platform/sys/Timer.h"
+#include "project/ProjectCommands.h"
+#include "project/ProjectModel.h"
+#include "wizards/WizardHost.h"
+
+#include "mainwindow/shell/MainWindow.h"
+
+namespace {
+
+using platform::FolderItem;
+using platform::ScriptedAnswers;
+
+void Write(const FolderItem &f, const std::string &text) {
+  f.Parent().CreateFolderRecursive();
+  platform::WriteFileAtomically(f, text);
+}
+
+class NativeBuildWiring : public shell_testing::MainWindowFixture {
+protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    if (IsSkipped())
+      return;
+    bin = WriteStandIns(tools.Item());
+    path.emplace("PATH", bin + ":" + std::string(std::getenv("PATH")));
+    // What start-up installs before the first window is made.
+    InstallPreviewWiring();
+    InstallNativeBuildPage();
+    MainWindowIntegration::Install();
+    // Messages are answered and kept; file choosers get what a test queued.
+    ScriptedAnswers::SetStrict(false);
+    ScriptedAnswers::SetResponder([this](const platform::AskedQuestion &q) {
+      messages.push_back(q.Message);
+      ScriptedAnswers::Answer ok;
+      ok.Kind = ScriptedAnswers::Answer::Kinds::Button;
+      return ok;
+    });
+    w = winMain();
+    page = w->NativeBuild.get();
+    build = dir.Item().Child("build dir");
+    build.CreateFolderRecursive();
+  }
+  void TearDown() override {
+    page = nullptr;
+    w.reset();
+    MainWindowFixture::TearDown();
+  }
+  FolderItem P() const { return build.Child("My App"); }
+  void MakeProject(const std::string &config) {
+    w->txtAppName->SetText("My App");
+    w->txtReverseDomain->SetText("com.example.app");
+    w->txtBuildDirectory->SetText(build.NativePath());
+    Write(P().Child("config.xml"), config);
+    Write(P().Child("www").Child("old.txt"), "old");
+  }
+  void WriteSettings(const std::string &text) {
+    platform::WriteFileAtomically(app->FrameworkPath().Child("Studio.ini"), text);
+  }
+  // Runs action; counts the windows titled title that show meanwhile (each is closed at once).
+  int ShownWhile(const std::string &title, const std::function<void()> &action) {
+    int seen = 0;
+    platform::Timer poll;
+    poll.SetPeriod(30);
+    poll.Action = [&] {
+      for (const auto &window : platform::DesktopWindow::Windows())
+        if (window->Visible() && window->Title() == title) {
+          ++seen;
+          window->Close();
+        }
+    };
+    poll.SetRunMode(platform::Timer::RunModes::Multiple);
+    action();
+    ::testing::RunLoopUntil([&] { return seen > 0; }, 20000);
+    ::testing::RunLoopFor(300); // a second one would show by now
+    poll.SetRunMode(platform::Timer::RunModes::Off);
+    return seen;
+  }
+  // Chooses "View Documentation" in list's contextual menu; the items the menu offered.
+  std::vector<std::string> ViewDocumentation(platform::ListBox &list) {
+    ScriptedAnswers::QueueMenuItem("View Documentation");
+    list.ShowContextualMenu(5, 5);
+    auto asked = ScriptedAnswers::LastAsked();
+    return asked ? asked->Buttons : std::vector<std::string>();
+  }
+
+  ::testing::TempFolder tools;
+  std::string bin;
+  std::optional<::testing::ScopedEnv> path;
+  std::shared_ptr<class winMain> w;
+  NativeBuildPage *page = nullptr;
+  FolderItem build;
+  std::vector<std::string> messages;
+};
+
+const char *const kConfig = "<?xml version=\"1.0\"?>\n"
+                            "<widget id=\"com.example.app\" version=\"1.0.0\">\n"
+                            "    <name>My App</name>\n</widget>\n";
+
+} // namespace
+
+TEST_F(NativeBuildWiring, PreCompileFillsWwwFromTheWindowsGeneratorWithTheCordovaFooterOnlyThere) {
+  ASSERT_NE(page, nullptr);
+  WizardHost::Current()->AddNewView("home", "Page", "<p id=\"hello\">Hello native</p>", "", "",
+                                    false);
+  MakeProject(kConfig);
+  w->pbPreCompileProject->Pressed();
+  const FolderItem index = P().Child("www").Child("index.html");
+  ASSERT_TRUE(index.Exists()) << (messages.empty() ? "" : messages.back());
+  const std::string page1 = platform::ReadFileBytes(index);
+  EXPECT_NE(page1.find("cordova.js"), std::string::npos);
+  EXPECT_NE(page1.find("Hello native"), std::string::npos);
+  EXPECT_FALSE(P().Child("www").Child("old.txt").Exists());
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  // The flag was the generation's alone: the served app made next has the browser's footer.
+  EXPECT_FALSE(page->BuildCordova);
+  EXPECT_FALSE(w->AppSettings->BuildCordova);
+  EXPECT_FALSE(w->BuildCordova);
+  ASSERT_TRUE(w->LoadfromServer(false, {}, false, ""));
+  const std::string served = platform::ReadFileBytes(app->HTDocs().Child("index.html"));
+  EXPECT_NE(served.find("Hello native"), std::string::npos);
+  EXPECT_EQ(served.find("cordova.js"), std::string::npos);
+}
+
+TEST_F(NativeBuildWiring, SavingTheProjectStampsOnlyTheVersionOfConfigXml) {
+  MakeProject(kConfig);
+  WizardHost::Current()->AddNewView("home", "Page", "<p>x</p>", "", "", false);
+  w->txtAppVersion->SetText("2.0.1");
+  const FolderItem file = dir.Item().Child("native.zsp");
+  ScriptedAnswers::QueueFile(file);
+  w->Commands->mnuSaveProjectAs();
+  ASSERT_TRUE(file.Exists());
+  std::string expected = kConfig;
+  expected.replace(expected.find("1.0.0"), 5, "2.0.1");
+  EXPECT_EQ(platform::ReadFileBytes(P().Child("config.xml")), expected);
+  // A malformed file stays as it is; the save itself still succeeds.
+  Write(P().Child("config.xml"), "<widget version=\"1\"><name>");
+  messages.clear();
+  w->txtAppVersion->SetText("2.0.2");
+  w->Commands->mnuSaveProject();
+  EXPECT_EQ(platform::ReadFileBytes(P().Child("config.xml")), "<widget version=\"1\"><name>");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "config.xml could not be read; its version was not changed.");
+  EXPECT_EQ(messages[1], "native.zsp was saved successfully.");
+  EXPECT_FALSE(w->IsDirty());
+}
+
+TEST_F(NativeBuildWiring, ANewProjectPutsThePluginsBackAndEmptiesTheConfigEditor) {
+  auto &available = *w->lstAvailablePlugins;
+  auto &inUse = *w->lstPluginsInUse;
+  const int before = available.RowCount();
+  ASSERT_GT(before, 2);
+  available.SetSelectedRowIndex(1);
+  w->pbAdd->Pressed();
+  inUse.AddRow("zz-own-plugin");
+  w->codeConfigEditor->SetText("<widget/>");
+  ASSERT_TRUE(w->btnSaveConfig->Enabled());
+  w->Commands->ClearIDE(true); // what File > New Project does before the welcome window
+  EXPECT_EQ(inUse.RowCount(), 0);
+  EXPECT_EQ(available.RowCount(), before + 1);
+  EXPECT_EQ(w->codeConfigEditor->Text(), "");
+  EXPECT_EQ(page->buildProjectConfigXML, "");
+  EXPECT_FALSE(w->btnSaveConfig->Enabled());
+  EXPECT_FALSE(w->IsDirty());
+  // The views pane's own reset still ran.
+  EXPECT_GT(w->pmViewType->RowCount(), 0);
+}
+
+TEST_F(NativeBuildWiring, ThePageSpeaksTheWindowsLanguage) {
+  platform::WriteTextFile(Localization().Child("languages.txt"),
+                          "English|en-us\r\nDeutsch|de-de\r\n");
+  // A language is applied only when all three of its files are there.
+  WriteLocalization("de-de", "main.controls.loc", "Localize(\"lblViews\", \"Ansichten\")");
+  WriteLocalization("de-de", "main.menu.loc", "FileMenu=>&Datei");
+  WriteLocalization("de-de", "main.strings.loc",
+                    "NativeProjectNotSet=\"Erst App-Namen und Build-Ordner setzen.\"");
+  app->SetLanguage("de-de");
+  ResetMainWindowForTesting();
+  w = winMain();
+  page = w->NativeBuild.get();
+  w->txtAppName->SetText("");
+  w->PushButton1->Pressed();
+  EXPECT_EQ(messages, std::vector<std::string>{"Erst App-Namen und Build-Ordner setzen."});
+}
+
+TEST_F(NativeBuildWiring, ViewDocumentationOpensTheRegistryPageOfTheSelectedPackageOnly) {
+  auto &inUse = *w->lstPluginsInUse;
+  auto &available = *w->lstAvailablePlugins;
+  inUse.AddRow("cordova-plugin-facebook4 --variable APP_ID=\"1\"");
+  inUse.AddRow(" @scope/pkg x");
+  // Nothing selected: the menu is offered, nothing opens.
+  EXPECT_EQ(ViewDocumentation(inUse), std::vector<std::string>{"View Documentation"});
+  EXPECT_TRUE(opened.empty());
+  inUse.SetSelectedRowIndex(0);
+  ViewDocumentation(inUse);
+  inUse.SetSelectedRowIndex(1);
+  ViewDocumentation(inUse);
+  available.SetSelectedRowIndex(0);
+  const std::string first = available.CellTextAt(0, 0);
+  ViewDocumentation(available);
+  EXPECT_EQ(opened, (std::vector<std::string>{
+                        "https://www.npmjs.com/package/cordova-plugin-facebook4",
+                        "https://www.npmjs.com/package/%40scope%2Fpkg",
+                        "https://www.npmjs.com/package/" + first.substr(0, first.find(' '))}));
+  // The registry is a setting; only a web address opens.
+  const struct {
+    const char *registry, *expected;
+  } cases[] = {
+      {"http://127.0.0.1:1/reg/", "http://127.0.0.1:1/reg/package/cordova-plugin-facebook4"},
+      {"file:///etc", nullptr},
+      {"javascript:alert(1)//", nullptr}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.registry);
+    WriteSettings(std::string("[Addresses]\nPackageRegistry=") + c.registry + "\n");
+    opened.clear();
+    inUse.SetSelectedRowIndex(0);
+    ViewDocumentation(inUse);
+    EXPECT_EQ(opened,
+              c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(NativeBuildWiring, InstallBaseNecessitiesOpensTheSetupPageThenTheDependencyTool) {
+  std::vector<std::string> openedWhenShown;
+  auto press = [&] {
+    opened.clear();
+    return ShownWhile("Platforms Dependency Installation Tool",
+                      [&] { w->cmdInstallBaseNecessities->Pressed(); });
+  };
+  EXPECT_EQ(press(), 1);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://www.zentavo.com/setup/"});
+  WriteSettings("[Addresses]\nSetupPage=http://127.0.0.1:1/setup\n");
+  EXPECT_EQ(press(), 1);
+  EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:1/setup"});
+  WriteSettings("[Addresses]\nSetupPage=file:///etc/passwd\n");
+  EXPECT_EQ(press(), 1); // the tool still opens
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(NativeBuildWiring, EachOpenerOfThePageShowsItsWindowOnce) {
+  const std::pair<const char *, platform::PushButton *> openers[] = {
+      {"Add Custom Cordova Plugin", w->pbAddCustomPlugin.get()},
+      {"Help Generator", w->btnWinHelper.get()},
+      {"Zentavo Application Localization Tool", w->btnLocalizer.get()}};
+  for (const auto &[title, button] : openers) {
+    SCOPED_TRACE(title);
+    EXPECT_EQ(ShownWhile(title, [button = button] { button->Pressed(); }), 1);
+  }
+}
