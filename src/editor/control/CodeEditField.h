@@ -274,8 +274,8 @@ public:
     FinishDeferredViewWork();
   }
   // What selection changes put off while a run of edits held IgnoreRepaint (the hold of the
-  // constructor, which an owner may never lower, does not count): the caret brought into view
-  // and the inline suggestion, once, when the run ends.
+  // constructor, which an owner may never lower, does not count): the longest line measured,
+  // the caret brought into view and the inline suggestion, once, when the run ends.
   bool DeferringViewWork() const {
     return mIgnoreRepaintCount > mHeldSinceConstruction;
   }
@@ -628,7 +628,7 @@ protected:
   // Painting state
   int64_t mIgnoreRepaintCount = 0;
   int64_t mHeldSinceConstruction = 1; // the constructor's raise, until the count first drops
-  bool mCaretViewPending = false, mSuggestionPending = false;
+  bool mCaretViewPending = false, mSuggestionPending = false, mLongestLinePending = false;
   std::set<int64_t> mInvalidlines;
   bool fullRefresh = false;
   bool mRedrawEverything = false;
@@ -650,6 +650,11 @@ protected:
   int64_t mPaintCount = 0;
   // Measured once per paint, and once per gutter picture.
   double mRowHeight = 0, mGutterAscent = 0;
+  // What mRowHeight and mSurfaceAscent were measured for.
+  double mSurfaceAscent = 0;
+  const void *mBackBufferMade = nullptr;
+  std::string mSurfaceFace;
+  int64_t mSurfaceSize = -1;
   std::vector<int64_t> mNeighbours; // lines still to lay out, the next one last
   unsigned mNeighbourSource = 0;
   std::set<int64_t> mPaintedLines;

@@ -68,6 +68,13 @@ void CodeEditField::LineCountChanged(int64_t) {
 void CodeEditField::MaxLineLengthChanged(int64_t lineIndex) {
   if (lineIndex < 0)
     return;
+  // Within a run of edits (a key, Replace All, an undo) the longest line is measured once, as
+  // the run ends and its line has its colours: measured now, its layout would be made again for
+  // the caret right after.
+  if (DeferringViewWork()) {
+    mLongestLinePending = true;
+    return;
+  }
   auto line = lines()->getLine(lineIndex);
   if (!line)
     return;

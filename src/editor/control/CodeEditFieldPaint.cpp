@@ -40,12 +40,17 @@ std::shared_ptr<platform::Picture> CodeEditField::PaintToPicture() {
 
 void CodeEditField::drawContents(platform::Graphics &g) {
   LinesLock lock(this);
+  EditFieldGlobals::AppearanceHold appearance;
   updateIndentation();
   if (g.Height() <= 0 || g.Width() <= 0)
     return;
   ++mPaintCount;
   if (!mBackBuffer || mBackBuffer->Width() != g.Width() || mBackBuffer->Height() != g.Height() ||
       !mBackBuffer->Suits(g)) {
+    // Layouts are made for one kind of surface (its font options): the window's and a
+    // picture's would draw each other's glyphs slightly differently.
+    if (mBackBuffer && !mBackBuffer->Suits(g))
+      mLinePainter->Clear();
     mBackBuffer = std::make_shared<platform::CachingBitmap>(g, g.Width(), g.Height());
     CalculateMaxHorizontalSB();
     CalculateMaxVerticalSB();
@@ -67,9 +72,16 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   buffer.SetFontName(face);
   g.SetFontSize(double(mTextSize));
   g.SetFontName(face);
-  double surfaceHeight = buffer.TextHeight();
-  double ascent = buffer.TextAscent();
-  mRowHeight = surfaceHeight;
+  // Each measure lays out a sample text: done again only for a new buffer or font.
+  if (mBackBufferMade != mBackBuffer.get() || mSurfaceFace != face || mSurfaceSize != mTextSize) {
+    mRowHeight = buffer.TextHeight();
+    mSurfaceAscent = buffer.TextAscent();
+    mBackBufferMade = mBackBuffer.get();
+    mSurfaceFace = face;
+    mSurfaceSize = mTextSize;
+  }
+  double surfaceHeight = mRowHeight;
+  double ascent = mSurfaceAscent;
   double pitch = TextHeight();
   double rowLeft = double(LineNumOffset() + mLeftMarginOffset - mScrollPositionX);
   double bottom = surfaceHeight;
@@ -339,6 +351,7 @@ bool CodeEditField::PrepareSomeNeighbours() {
     return false;
   }
   LinesLock lock(this);
+  EditFieldGlobals::AppearanceHold appearance;
   auto table = lines();
   LinePaintSettings settings = PaintSettings();
   platform::Graphics &g = tmpPicture()->Graphics();

@@ -147,3 +147,44 @@ TEST_F(Paint, AnEmptyTextFillsTheWholeTextArea) {
   EXPECT_EQ(CountPixels(*pic, [](const Color &c) { return c != Color(255, 255, 255); }), 0);
   EXPECT_EQ(field->VisibleLineRange()->Length(), 1) << "an empty text has one line";
 }
+
+// Layouts, the row metrics and the appearance are kept between paints: what a paint shows after
+// an edit, a change of colouring or of appearance must be what the same text shows once the
+// editor has dropped everything it kept (assigning the text does).
+TEST_F(Paint, KeptLayoutsNeverShowWhatALineHeldBefore) {
+  field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
+  field->SetDisplayLineNumbers(true);
+  Show();
+  field->Event_FocusLost(); // no blinking caret: each paint would show or hide it
+  field->SetText("plain text;\rsecond line\r");
+  ASSERT_TRUE(WaitForColouring());
+  field->PaintToPicture();
+  auto same = [&](const std::string &what) {
+    ASSERT_TRUE(WaitForColouring());
+    int64_t caret = field->SelStart();
+    auto kept = field->PaintToPicture();
+    field->SetText(field->Text());
+    ASSERT_TRUE(WaitForColouring());
+    field->changeSelection(caret, 0, false);
+    auto made = field->PaintToPicture();
+    int differ = 0;
+    for (int y = 0; y < kept->Height(); ++y)
+      for (int x = 0; x < kept->Width(); ++x)
+        differ += kept->PixelAt(x, y) != made->PixelAt(x, y);
+    EXPECT_EQ(differ, 0) << what;
+  };
+  // Same length, other characters: a layout kept by length or position alone would show "plain".
+  field->private_replace(0, 5, "wordy", true, -1, false, false);
+  same("characters replaced in place");
+  // Now a keyword: the same characters in other colours.
+  field->private_replace(0, 5, "new x", true, -1, false, false);
+  same("characters that became a keyword");
+  // A comment opened above turns the next line's colours without touching its characters.
+  field->private_replace(0, 0, "/*", true, -1, false, false);
+  same("a line coloured again by the line above");
+  // The appearance a paint held does not outlive the switch.
+  field->PaintToPicture();
+  editor_testing::UseAppearance(true);
+  field->InvalidateAllLines();
+  same("dark appearance");
+}
