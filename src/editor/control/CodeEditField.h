@@ -4,6 +4,7 @@
 // a gutter, and changes its text only through its two edit primitives, which record grouped
 // undo. One class; its methods live in several files by concern (this folder: the control, its
 // properties, colours, messages, redraw and painting; src/editor/input: editing and undo).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -280,6 +281,11 @@ public:
     return mIgnoreRepaintCount > mHeldSinceConstruction;
   }
   void FinishDeferredViewWork();
+  // Raised around a run of many edits (Replace All): the caret's line is then coloured by the
+  // highlighting task with the others, not again at every edit. Counted, like IgnoreRepaint.
+  void SetBulkEditing(bool value) {
+    mBulkEdits = std::max<int64_t>(0, mBulkEdits + (value ? 1 : -1));
+  }
   void changeScrollValues(int64_t horizontal, int64_t vertical);
   void SetScrollbars(std::shared_ptr<platform::ScrollBar> horizontal,
                      std::shared_ptr<platform::ScrollBar> vertical);
@@ -629,6 +635,7 @@ protected:
   int64_t mIgnoreRepaintCount = 0;
   int64_t mHeldSinceConstruction = 1; // the constructor's raise, until the count first drops
   bool mCaretViewPending = false, mSuggestionPending = false, mLongestLinePending = false;
+  int64_t mBulkEdits = 0;
   std::set<int64_t> mInvalidlines;
   bool fullRefresh = false;
   bool mRedrawEverything = false;

@@ -22,7 +22,9 @@ void CodeEditField::receiveMessage(const std::shared_ptr<Message> &message) {
       break;
     case LineManager::LinesChangedMessage: {
       int64_t first = message->Info(2).AsInteger(), count = message->Info(3).AsInteger();
-      if (first == mCaretline && HighLighterTaskBusy())
+      // The caret's line shows its colours with the key that changed it; within a run of many
+      // edits the running task colours it once, from the queue, instead.
+      if (first == mCaretline && HighLighterTaskBusy() && mBulkEdits == 0)
         mHighlighter->HighlightLine(first);
       if (!mSyntaxDefinition && loadingDocument)
         break;
