@@ -268,6 +268,8 @@ public:
   void InvalidateAllLines() {
     InvalidateLine(-1);
   }
+  // Every row's text, but not the gutter: the view scrolled sideways.
+  void InvalidateTextColumns();
   void Redraw(bool force = false);
   void RedrawCaret();
   void ForceHonorRepaint() {
@@ -638,6 +640,7 @@ protected:
   int64_t mBulkEdits = 0;
   std::set<int64_t> mInvalidlines;
   bool fullRefresh = false;
+  bool mGutterCurrent = false; // the pending full refresh leaves the gutter's rows as they are
   bool mRedrawEverything = false;
   bool mRedrawCaret = false;
   std::shared_ptr<platform::Timer> mRedrawTimer;

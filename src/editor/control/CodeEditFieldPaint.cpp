@@ -109,7 +109,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
       double top = bottom - surfaceHeight;
       double baseline = bottom - (surfaceHeight - ascent);
       PaintTextRow(buffer, i, *line, *sel, top, bottom, baseline, rowLeft);
-      if (mDisplayLineNumbers)
+      if (mDisplayLineNumbers && (!fullRefresh || !mGutterCurrent || mInvalidlines.count(i)))
         PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       mPaintedLines.insert(i);
     }
@@ -130,6 +130,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   }
   mInvalidlines.clear();
   fullRefresh = false;
+  mGutterCurrent = false;
   previouslyDrawnSelection = sel;
   if (MatchingBlockHighlight) {
     InvalidateLine(MatchingBlockHighlight->StartLine);
@@ -253,8 +254,9 @@ void CodeEditField::PrepareGutter(platform::Graphics &target, platform::Graphics
     Gutter->Graphics().SetFontSize(double(mLinenumberstextsize));
     mGutterAscent = Gutter->Graphics().TextAscent();
     fullRefresh = true;
+    mGutterCurrent = false;
   }
-  if (fullRefresh || mscrollPosition != lastDrawnTopLine) {
+  if ((fullRefresh && !mGutterCurrent) || mscrollPosition != lastDrawnTopLine) {
     platform::Graphics &gg = Gutter->Graphics();
     double fo = 0;
     if (mEnablelinefoldings)

@@ -188,3 +188,35 @@ TEST_F(Paint, KeptLayoutsNeverShowWhatALineHeldBefore) {
   field->InvalidateAllLines();
   same("dark appearance");
 }
+
+// Scrolling sideways paints every row's text again but leaves the gutter's rows as they were:
+// the result is what a paint of everything shows.
+TEST_F(Paint, ScrollingSidewaysShowsWhatAFullPaintShows) {
+  field->SetDisplayLineNumbers(true);
+  Show();
+  field->Event_FocusLost(); // no blinking caret
+  std::string text;
+  for (int i = 0; i < 8; ++i)
+    text += std::to_string(i) + std::string(size_t(60 + i * 7), char('a' + i)) + " end\r";
+  field->SetText(text);
+  field->changeSelection(field->lines()->LineOffset(2), 0, false); // a bold number off the top
+  auto before = field->PaintToPicture();
+  field->changeScrollValues(90, field->ScrollPosition());
+  ASSERT_EQ(field->ScrollPositionX(), 90);
+  auto scrolled = field->PaintToPicture();
+  field->InvalidateAllLines();
+  auto full = field->PaintToPicture();
+  int moved = 0, differ = 0;
+  for (int y = 0; y < full->Height(); ++y)
+    for (int x = 0; x < full->Width(); ++x) {
+      moved += before->PixelAt(x, y) != scrolled->PixelAt(x, y);
+      differ += scrolled->PixelAt(x, y) != full->PixelAt(x, y);
+    }
+  EXPECT_GT(moved, 100) << "the text moved";
+  EXPECT_EQ(differ, 0);
+  int lno = int(field->GutterWidth());
+  EXPECT_GT(CountPixels(*scrolled, Near(editor_testing::kNumbers, 60), 0, RowOf(*field, 7).top, lno,
+                        RowOf(*field, 7).height),
+            3)
+      << "the gutter still shows the numbers";
+}
