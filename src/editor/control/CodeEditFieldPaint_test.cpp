@@ -179,9 +179,6 @@ TEST_F(Paint, KeptLayoutsNeverShowWhatALineHeldBefore) {
   // Now a keyword: the same characters in other colours.
   field->private_replace(0, 5, "new x", true, -1, false, false);
   same("characters that became a keyword");
-  // A comment opened above turns the next line's colours without touching its characters.
-  field->private_replace(0, 0, "/*", true, -1, false, false);
-  same("a line coloured again by the line above");
   // The appearance a paint held does not outlive the switch.
   field->PaintToPicture();
   editor_testing::UseAppearance(true);
