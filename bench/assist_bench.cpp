@@ -52,23 +52,37 @@ void BM_WordsForPrefix(benchmark::State &state) {
 }
 BENCHMARK(BM_WordsForPrefix)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// The first lookup after a word was added under the prefix: nothing kept to reuse.
+// The first lookup after a word was added under the prefix: nothing kept to reuse. The added
+// words are random like the tree's own and their number is fixed, so the tree stays near its
+// 50,000 words however long a run takes (a run that added all its words under one branch grew
+// that branch with every iteration and measured its own growth).
 void BM_WordsForPrefixAfterAdding(benchmark::State &state) {
   PrefixTrie &trie = Words();
   size_t letters = size_t(state.range(0)), i = 0;
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> letter(0, 25), length(3, 9);
   std::string common;
   for (auto _ : state) {
     std::string prefix;
     for (size_t k = 0; k < letters; ++k)
       prefix += char('a' + (i * 7 + k * 3) % 26);
+    ++i;
+    std::string word = prefix;
+    for (int n = length(rng); n > 0; --n)
+      word += char('a' + letter(rng));
     state.PauseTiming();
-    trie.addKey(prefix + "zq" + std::to_string(i++));
+    trie.addKey(word);
     state.ResumeTiming();
     auto words = trie.wordsForPrefix(prefix, common);
     benchmark::DoNotOptimize(words.data());
   }
 }
-BENCHMARK(BM_WordsForPrefixAfterAdding)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordsForPrefixAfterAdding)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(2000)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
 
 std::string MegabyteWithMatches() {
   std::string text;

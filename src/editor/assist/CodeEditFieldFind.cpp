@@ -31,14 +31,25 @@ int64_t CodeEditField::Find(const std::string &text, bool ignoreCase, bool wrapA
     char32_t c = buffer->getCellAt(i);
     return ignoreCase ? Fold(c) : c;
   };
-  for (int64_t p = std::max<int64_t>(startOffset, 0); p + m <= length && found < 0; ++p) {
-    if (cell(p) != needle[0])
-      continue;
-    int64_t k = 1;
-    while (k < m && cell(p + k) == needle[size_t(k)])
-      ++k;
-    if (k == m)
-      found = p;
+  // The store's cells are walked in its few contiguous pieces; only a cell that starts like the
+  // needle is followed further, cell by cell.
+  int64_t from = std::max<int64_t>(startOffset, 0), last = length - m; // the last possible start
+  if (from <= last) {
+    int64_t base = from;
+    const char32_t first = needle[0];
+    buffer->forEachPiece(from, last + 1 - from, [&](const char32_t *cells, int64_t count) {
+      for (int64_t j = 0; j < count && found < 0; ++j) {
+        char32_t c = cells[j];
+        if ((ignoreCase ? Fold(c) : c) != first)
+          continue;
+        int64_t p = base + j, k = 1;
+        while (k < m && cell(p + k) == needle[size_t(k)])
+          ++k;
+        if (k == m)
+          found = p;
+      }
+      base += count;
+    });
   }
   if (found < 0) {
     if (!wrapAround)

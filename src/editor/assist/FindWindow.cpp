@@ -226,9 +226,13 @@ void FindWindow::replaceAll() {
     return;
   }
   editor->SetIgnoreRepaint(true);
+  editor->SetBulkEditing(true);
   int64_t count = 0;
   {
-    auto resume = platform::ScopeGuard([editor] { editor->SetIgnoreRepaint(false); });
+    auto resume = platform::ScopeGuard([editor] {
+      editor->SetBulkEditing(false);
+      editor->SetIgnoreRepaint(false);
+    });
     int64_t start = 0;
     while (findNext(lastIgnoreCaseValue, false, false, start)) {
       editor->private_replace(editor->SelStart(), editor->SelLength(), lastReplaceTerm, true,

@@ -156,6 +156,25 @@ TEST_F(Find, CaseAndPatternCharactersAreMatchedAsTyped) {
       EXPECT_EQ(Selection(), std::make_pair(c.at, int64_t(c.find.size())));
     }
   }
+  // The store keeps its gap where the last edit was: a match that straddles it, one that ends
+  // at the end of the text, and a needle longer than what is left.
+  field->SetText("Axb FOO foo");
+  field->private_replace(5, 0, "#", true, -1, false, false);
+  field->private_remove(5, 1, false); // the gap now sits between "F" and "OO"
+  struct Gap {
+    std::string find;
+    int64_t start, at;
+  } gaps[] = {{"FOO", 0, 4}, {"OO f", 0, 5}, {"foo", 5, 8}, {"foox", 8, -1}, {"o", 11, -1}};
+  w->ignoreCase->SetValue(false);
+  for (auto &c : gaps) {
+    SCOPED_TRACE(c.find);
+    Select(c.start, 0);
+    w->txtToFind->SetText(c.find);
+    EXPECT_EQ(FindWindow::findNext(), c.at >= 0);
+    if (c.at >= 0) {
+      EXPECT_EQ(Selection(), std::make_pair(c.at, int64_t(c.find.size())));
+    }
+  }
 }
 
 TEST_F(Find, ReplaceInsertsAtTheCaretAndReplaceAndFindSelectsTheNextMatch) {

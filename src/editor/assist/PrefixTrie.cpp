@@ -209,6 +209,8 @@ std::vector<std::string> PrefixTrie::wordsForPrefix(const std::string &prefix,
     const auto &words = *sub->KeptListing();
     results.insert(results.end(), words.begin(), words.end());
   }
-  node->KeepListing(results);
+  // Not kept here as well: putting the sub-nodes' words together again costs what copying a
+  // kept listing would, and keeping one would copy every word a second time on the first
+  // lookup after each word added.
   return results;
 }

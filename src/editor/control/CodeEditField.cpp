@@ -349,6 +349,11 @@ void CodeEditField::SetIgnoreRepaint(bool value) {
 }
 
 void CodeEditField::FinishDeferredViewWork() {
+  if (mLongestLinePending && lines()) {
+    // First: the horizontal scroll range the caret is brought into view within.
+    mLongestLinePending = false;
+    MaxLineLengthChanged(lines()->LongestLineIdx());
+  }
   if (mCaretViewPending && lines()) {
     mCaretViewPending = false;
     ViewToCharPos(std::clamp<int64_t>(mCaretPos, 0, TextLength()));

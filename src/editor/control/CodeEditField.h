@@ -4,6 +4,7 @@
 // a gutter, and changes its text only through its two edit primitives, which record grouped
 // undo. One class; its methods live in several files by concern (this folder: the control, its
 // properties, colours, messages, redraw and painting; src/editor/input: editing and undo).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -267,6 +268,8 @@ public:
   void InvalidateAllLines() {
     InvalidateLine(-1);
   }
+  // Every row's text, but not the gutter: the view scrolled sideways.
+  void InvalidateTextColumns();
   void Redraw(bool force = false);
   void RedrawCaret();
   void ForceHonorRepaint() {
@@ -274,12 +277,17 @@ public:
     FinishDeferredViewWork();
   }
   // What selection changes put off while a run of edits held IgnoreRepaint (the hold of the
-  // constructor, which an owner may never lower, does not count): the caret brought into view
-  // and the inline suggestion, once, when the run ends.
+  // constructor, which an owner may never lower, does not count): the longest line measured,
+  // the caret brought into view and the inline suggestion, once, when the run ends.
   bool DeferringViewWork() const {
     return mIgnoreRepaintCount > mHeldSinceConstruction;
   }
   void FinishDeferredViewWork();
+  // Raised around a run of many edits (Replace All): the caret's line is then coloured by the
+  // highlighting task with the others, not again at every edit. Counted, like IgnoreRepaint.
+  void SetBulkEditing(bool value) {
+    mBulkEdits = std::max<int64_t>(0, mBulkEdits + (value ? 1 : -1));
+  }
   void changeScrollValues(int64_t horizontal, int64_t vertical);
   void SetScrollbars(std::shared_ptr<platform::ScrollBar> horizontal,
                      std::shared_ptr<platform::ScrollBar> vertical);
@@ -628,9 +636,11 @@ protected:
   // Painting state
   int64_t mIgnoreRepaintCount = 0;
   int64_t mHeldSinceConstruction = 1; // the constructor's raise, until the count first drops
-  bool mCaretViewPending = false, mSuggestionPending = false;
+  bool mCaretViewPending = false, mSuggestionPending = false, mLongestLinePending = false;
+  int64_t mBulkEdits = 0;
   std::set<int64_t> mInvalidlines;
   bool fullRefresh = false;
+  bool mGutterCurrent = false; // the pending full refresh leaves the gutter's rows as they are
   bool mRedrawEverything = false;
   bool mRedrawCaret = false;
   std::shared_ptr<platform::Timer> mRedrawTimer;
@@ -650,6 +660,11 @@ protected:
   int64_t mPaintCount = 0;
   // Measured once per paint, and once per gutter picture.
   double mRowHeight = 0, mGutterAscent = 0;
+  // What mRowHeight and mSurfaceAscent were measured for.
+  double mSurfaceAscent = 0;
+  const void *mBackBufferMade = nullptr;
+  std::string mSurfaceFace;
+  int64_t mSurfaceSize = -1;
   std::vector<int64_t> mNeighbours; // lines still to lay out, the next one last
   unsigned mNeighbourSource = 0;
   std::set<int64_t> mPaintedLines;

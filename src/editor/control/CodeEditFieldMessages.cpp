@@ -22,7 +22,9 @@ void CodeEditField::receiveMessage(const std::shared_ptr<Message> &message) {
       break;
     case LineManager::LinesChangedMessage: {
       int64_t first = message->Info(2).AsInteger(), count = message->Info(3).AsInteger();
-      if (first == mCaretline && HighLighterTaskBusy())
+      // The caret's line shows its colours with the key that changed it; within a run of many
+      // edits the running task colours it once, from the queue, instead.
+      if (first == mCaretline && HighLighterTaskBusy() && mBulkEdits == 0)
         mHighlighter->HighlightLine(first);
       if (!mSyntaxDefinition && loadingDocument)
         break;
@@ -68,6 +70,13 @@ void CodeEditField::LineCountChanged(int64_t) {
 void CodeEditField::MaxLineLengthChanged(int64_t lineIndex) {
   if (lineIndex < 0)
     return;
+  // Within a run of edits (a key, Replace All, an undo) the longest line is measured once, as
+  // the run ends and its line has its colours: measured now, its layout would be made again for
+  // the caret right after.
+  if (DeferringViewWork()) {
+    mLongestLinePending = true;
+    return;
+  }
   auto line = lines()->getLine(lineIndex);
   if (!line)
     return;

@@ -40,12 +40,17 @@ std::shared_ptr<platform::Picture> CodeEditField::PaintToPicture() {
 
 void CodeEditField::drawContents(platform::Graphics &g) {
   LinesLock lock(this);
+  EditFieldGlobals::AppearanceHold appearance;
   updateIndentation();
   if (g.Height() <= 0 || g.Width() <= 0)
     return;
   ++mPaintCount;
   if (!mBackBuffer || mBackBuffer->Width() != g.Width() || mBackBuffer->Height() != g.Height() ||
       !mBackBuffer->Suits(g)) {
+    // Layouts are made for one kind of surface (its font options): the window's and a
+    // picture's would draw each other's glyphs slightly differently.
+    if (mBackBuffer && !mBackBuffer->Suits(g))
+      mLinePainter->Clear();
     mBackBuffer = std::make_shared<platform::CachingBitmap>(g, g.Width(), g.Height());
     CalculateMaxHorizontalSB();
     CalculateMaxVerticalSB();
@@ -67,9 +72,16 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   buffer.SetFontName(face);
   g.SetFontSize(double(mTextSize));
   g.SetFontName(face);
-  double surfaceHeight = buffer.TextHeight();
-  double ascent = buffer.TextAscent();
-  mRowHeight = surfaceHeight;
+  // Each measure lays out a sample text: done again only for a new buffer or font.
+  if (mBackBufferMade != mBackBuffer.get() || mSurfaceFace != face || mSurfaceSize != mTextSize) {
+    mRowHeight = buffer.TextHeight();
+    mSurfaceAscent = buffer.TextAscent();
+    mBackBufferMade = mBackBuffer.get();
+    mSurfaceFace = face;
+    mSurfaceSize = mTextSize;
+  }
+  double surfaceHeight = mRowHeight;
+  double ascent = mSurfaceAscent;
   double pitch = TextHeight();
   double rowLeft = double(LineNumOffset() + mLeftMarginOffset - mScrollPositionX);
   double bottom = surfaceHeight;
@@ -97,7 +109,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
       double top = bottom - surfaceHeight;
       double baseline = bottom - (surfaceHeight - ascent);
       PaintTextRow(buffer, i, *line, *sel, top, bottom, baseline, rowLeft);
-      if (mDisplayLineNumbers)
+      if (mDisplayLineNumbers && (!fullRefresh || !mGutterCurrent || mInvalidlines.count(i)))
         PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       mPaintedLines.insert(i);
     }
@@ -118,6 +130,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   }
   mInvalidlines.clear();
   fullRefresh = false;
+  mGutterCurrent = false;
   previouslyDrawnSelection = sel;
   if (MatchingBlockHighlight) {
     InvalidateLine(MatchingBlockHighlight->StartLine);
@@ -241,8 +254,9 @@ void CodeEditField::PrepareGutter(platform::Graphics &target, platform::Graphics
     Gutter->Graphics().SetFontSize(double(mLinenumberstextsize));
     mGutterAscent = Gutter->Graphics().TextAscent();
     fullRefresh = true;
+    mGutterCurrent = false;
   }
-  if (fullRefresh || mscrollPosition != lastDrawnTopLine) {
+  if ((fullRefresh && !mGutterCurrent) || mscrollPosition != lastDrawnTopLine) {
     platform::Graphics &gg = Gutter->Graphics();
     double fo = 0;
     if (mEnablelinefoldings)
@@ -339,6 +353,7 @@ bool CodeEditField::PrepareSomeNeighbours() {
     return false;
   }
   LinesLock lock(this);
+  EditFieldGlobals::AppearanceHold appearance;
   auto table = lines();
   LinePaintSettings settings = PaintSettings();
   platform::Graphics &g = tmpPicture()->Graphics();

@@ -148,3 +148,73 @@ TEST_F(Paint, AnEmptyTextFillsTheWholeTextArea) {
   EXPECT_EQ(CountPixels(*pic, [](const Color &c) { return c != Color(255, 255, 255); }), 0);
   EXPECT_EQ(field->VisibleLineRange()->Length(), 1) << "an empty text has one line";
 }
+
+// Layouts, the row metrics and the appearance are kept between paints: what a paint shows after
+// an edit, a change of colouring or of appearance must be what the same text shows once the
+// editor has dropped everything it kept (assigning the text does).
+TEST_F(Paint, KeptLayoutsNeverShowWhatALineHeldBefore) {
+  field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
+  field->SetDisplayLineNumbers(true);
+  Show();
+  field->Event_FocusLost(); // no blinking caret: each paint would show or hide it
+  field->SetText("plain text;\rsecond line\r");
+  ASSERT_TRUE(WaitForColouring());
+  field->PaintToPicture();
+  auto same = [&](const std::string &what) {
+    ASSERT_TRUE(WaitForColouring());
+    int64_t caret = field->SelStart();
+    auto kept = field->PaintToPicture();
+    field->SetText(field->Text());
+    ASSERT_TRUE(WaitForColouring());
+    field->changeSelection(caret, 0, false);
+    auto made = field->PaintToPicture();
+    int differ = 0;
+    for (int y = 0; y < kept->Height(); ++y)
+      for (int x = 0; x < kept->Width(); ++x)
+        differ += kept->PixelAt(x, y) != made->PixelAt(x, y);
+    EXPECT_EQ(differ, 0) << what;
+  };
+  // Same length, other characters: a layout kept by length or position alone would show "plain".
+  field->private_replace(0, 5, "wordy", true, -1, false, false);
+  same("characters replaced in place");
+  // Now a keyword: the same characters in other colours.
+  field->private_replace(0, 5, "new x", true, -1, false, false);
+  same("characters that became a keyword");
+  // The appearance a paint held does not outlive the switch.
+  field->PaintToPicture();
+  editor_testing::UseAppearance(true);
+  field->InvalidateAllLines();
+  same("dark appearance");
+}
+
+// Scrolling sideways paints every row's text again but leaves the gutter's rows as they were:
+// the result is what a paint of everything shows.
+TEST_F(Paint, ScrollingSidewaysShowsWhatAFullPaintShows) {
+  field->SetDisplayLineNumbers(true);
+  Show();
+  field->Event_FocusLost(); // no blinking caret
+  std::string text;
+  for (int i = 0; i < 8; ++i)
+    text += std::to_string(i) + std::string(size_t(60 + i * 7), char('a' + i)) + " end\r";
+  field->SetText(text);
+  field->changeSelection(field->lines()->LineOffset(2), 0, false); // a bold number off the top
+  auto before = field->PaintToPicture();
+  field->changeScrollValues(90, field->ScrollPosition());
+  ASSERT_EQ(field->ScrollPositionX(), 90);
+  auto scrolled = field->PaintToPicture();
+  field->InvalidateAllLines();
+  auto full = field->PaintToPicture();
+  int moved = 0, differ = 0;
+  for (int y = 0; y < full->Height(); ++y)
+    for (int x = 0; x < full->Width(); ++x) {
+      moved += before->PixelAt(x, y) != scrolled->PixelAt(x, y);
+      differ += scrolled->PixelAt(x, y) != full->PixelAt(x, y);
+    }
+  EXPECT_GT(moved, 100) << "the text moved";
+  EXPECT_EQ(differ, 0);
+  int lno = int(field->GutterWidth());
+  EXPECT_GT(CountPixels(*scrolled, Near(editor_testing::kNumbers, 60), 0, RowOf(*field, 7).top, lno,
+                        RowOf(*field, 7).height),
+            3)
+      << "the gutter still shows the numbers";
+}

@@ -17,12 +17,22 @@
 #include "platform/sys/Timer.h"
 
 void CodeEditField::InvalidateLine(int64_t line) {
+  if (line < 0)
+    mGutterCurrent = false;
   fullRefresh = fullRefresh || line < 0;
   mInvalidlines.insert(line);
   // Repaint the row as soon as the main loop paints (the highlighting task marks lines as it
   // colours them).
   if (!IgnoreRepaint())
     redrawThreadSafe();
+}
+
+void CodeEditField::InvalidateTextColumns() {
+  // The text moved sideways: the gutter's rows stay as they were, unless something else asked
+  // for everything already.
+  bool gutterCurrent = !fullRefresh || mGutterCurrent;
+  InvalidateLine(-1);
+  mGutterCurrent = gutterCurrent;
 }
 
 void CodeEditField::Redraw(bool force) {
@@ -110,12 +120,12 @@ void CodeEditField::changeScrollValues(int64_t horizontal, int64_t vertical) {
   // for the repaint, and raise the axis's event.
   auto axis = [&](int64_t wanted, int64_t &position, double limit,
                   const std::shared_ptr<platform::ScrollBar> &bar,
-                  const std::function<void()> &event) {
+                  const std::function<void()> &event, bool sideways) {
     if (wanted == position)
       return;
     int64_t v = int64_t(std::max(std::min(double(wanted), limit), 0.0));
     if (v != position)
-      InvalidateAllLines();
+      sideways ? InvalidateTextColumns() : InvalidateAllLines();
     position = v;
     if (!bar)
       needRedraw = true;
@@ -128,11 +138,11 @@ void CodeEditField::changeScrollValues(int64_t horizontal, int64_t vertical) {
   axis(horizontal, mScrollPositionX,
        lastLongestLinePixels - double(Width()) + double(LineNumOffset()) +
            double(RightScrollMargin),
-       horizontalSB, HorizontalScrollValueChanged);
+       horizontalSB, HorizontalScrollValueChanged, true);
   int64_t m = lines()->Count() - MaxVisibleLines();
   if (mEnablelinefoldings)
     m -= lines()->invisibleLines();
-  axis(vertical, mscrollPosition, double(m), verticalSB, VerticalScrollValueChanged);
+  axis(vertical, mscrollPosition, double(m), verticalSB, VerticalScrollValueChanged, false);
   if (changed && ScrollValuesChanged)
     ScrollValuesChanged();
   if (needRedraw)

@@ -99,8 +99,15 @@ void LinePainter::KeepNear(int64_t first, int64_t last) {
 
 double LinePainter::DrawLabel(platform::Graphics &g, const std::string &text, double right,
                               double y, platform::Color color, bool bold) {
-  std::string key = g.FontName() + "\n" + std::to_string(g.FontSize()) + "\n" +
-                    std::to_string(color.ToInteger()) + (bold ? "b" : "r") + text;
+  // The key is built on every row of every paint: the numbers go in as their bytes.
+  thread_local std::string key;
+  double size = g.FontSize();
+  uint32_t rgba = color.ToInteger();
+  key.assign(text);
+  key += bold ? '\x01' : '\x02';
+  key.append(reinterpret_cast<const char *>(&size), sizeof size);
+  key.append(reinterpret_cast<const char *>(&rgba), sizeof rgba);
+  key += g.FontName();
   auto &layout = mLabels[key];
   if (!layout) {
     if (mLabels.size() > 4096) {
@@ -127,7 +134,7 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
   std::u32string cells = buffer.getCells(line.Offset(), line.Length());
   bool dark = EditFieldGlobals::IsDarkMode();
   uint32_t mark =
-      EditFieldGlobals::DarkerColor(platform::SystemHighlightColor(), 50, true).ToInteger();
+      EditFieldGlobals::DarkerColor(EditFieldGlobals::SystemHighlightColor(), 50, true).ToInteger();
   Entry &e = mLines[index];
   if (e.layout && e.cells == cells && SameRuns(e.runs, runs) && e.labels == labels &&
       e.face == s.face && e.size == s.size && e.displayInvisible == s.displayInvisible &&
@@ -354,7 +361,7 @@ int64_t LinePainter::PrinterPaint(platform::Graphics &g, TextLine &line, const G
   double lineHeight = g.TextHeight();
   double ascent = g.TextAscent();
   double indent = indentVisually ? double(line.indent()) : 0;
-  Color mark = EditFieldGlobals::DarkerColor(platform::SystemHighlightColor(), 50, false);
+  Color mark = EditFieldGlobals::DarkerColor(EditFieldGlobals::SystemHighlightColor(), 50, false);
   g.SaveState();
   auto restore = [&] { g.RestoreState(); };
   auto textOf = [&](const Piece &p, int64_t count) {

@@ -6,6 +6,7 @@
 #include "editor/control/CaretBlinker.h"
 #include "editor/control/CodeEditField.h"
 #include "editor/highlight/HighlightDefinition.h"
+#include "editor/text/EditFieldGlobals.h"
 #include "editor/text/GapBuffer.h"
 #include "editor/text/LineManager.h"
 #include "editor/text/TextLine.h"
@@ -28,6 +29,7 @@ constexpr const char *kClosers = ")]}";
 } // namespace
 
 bool CodeEditField::Event_KeyDown(const std::string &key) {
+  EditFieldGlobals::AppearanceHold appearance; // a key's colours and measures ask it often
   if (KeyDown && KeyDown(key)) {
     Redraw(false);
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include "editor/text/Utf8Cells.h"
 #include "platform/core/Text.h"
@@ -20,7 +21,42 @@ std::mutex &AppearanceLock() {
   static std::mutex lock;
   return lock;
 }
+
+// What a hold on this thread has asked so far.
+struct HeldAppearance {
+  int depth = 0;
+  std::optional<bool> dark;
+  std::optional<platform::Color> fill, text, highlight;
+  void Forget() {
+    dark.reset();
+    fill.reset();
+    text.reset();
+    highlight.reset();
+  }
+};
+thread_local HeldAppearance tHeld;
+
+template <class T, class Ask> T Held(std::optional<T> &slot, Ask ask) {
+  if (tHeld.depth == 0)
+    return ask();
+  if (!slot)
+    slot = ask();
+  return *slot;
+}
 } // namespace
+
+EditFieldGlobals::AppearanceHold::AppearanceHold() {
+  ++tHeld.depth;
+}
+
+EditFieldGlobals::AppearanceHold::~AppearanceHold() {
+  if (--tHeld.depth == 0)
+    tHeld.Forget();
+}
+
+platform::Color EditFieldGlobals::SystemHighlightColor() {
+  return Held(tHeld.highlight, [] { return platform::SystemHighlightColor(); });
+}
 
 EditFieldGlobals::Appearance &EditFieldGlobals::CurrentAppearance() {
   static Appearance appearance;
@@ -30,6 +66,7 @@ EditFieldGlobals::Appearance &EditFieldGlobals::CurrentAppearance() {
 void EditFieldGlobals::SetAppearance(Appearance appearance) {
   std::lock_guard<std::mutex> guard(AppearanceLock());
   CurrentAppearance() = std::move(appearance);
+  tHeld.Forget();
 }
 
 void EditFieldGlobals::ResetAppearance() {
@@ -37,12 +74,14 @@ void EditFieldGlobals::ResetAppearance() {
 }
 
 bool EditFieldGlobals::IsDarkMode() {
-  std::function<bool()> test;
-  {
-    std::lock_guard<std::mutex> guard(AppearanceLock());
-    test = CurrentAppearance().isDark;
-  }
-  return test ? test() : platform::IsDarkAppearance();
+  return Held(tHeld.dark, [] {
+    std::function<bool()> test;
+    {
+      std::lock_guard<std::mutex> guard(AppearanceLock());
+      test = CurrentAppearance().isDark;
+    }
+    return test ? test() : platform::IsDarkAppearance();
+  });
 }
 
 platform::Color EditFieldGlobals::InvertColor(platform::Color c) {
@@ -95,15 +134,20 @@ platform::Color EditFieldGlobals::InvertedModeColor(platform::Color c) {
 platform::Color EditFieldGlobals::AdjustColorForDarkMode(platform::Color c) {
   if (!IsDarkMode())
     return c;
-  Appearance a;
-  {
+  auto current = [] {
     std::lock_guard<std::mutex> guard(AppearanceLock());
-    a = CurrentAppearance();
-  }
+    return CurrentAppearance();
+  };
   if (c == platform::Color(255, 255, 255, 0))
-    return a.fillColor ? a.fillColor() : platform::SystemFillColor();
+    return Held(tHeld.fill, [&] {
+      Appearance a = current();
+      return a.fillColor ? a.fillColor() : platform::SystemFillColor();
+    });
   if (c.ToInteger() == 0)
-    return a.textColor ? a.textColor() : platform::SystemTextColor();
+    return Held(tHeld.text, [&] {
+      Appearance a = current();
+      return a.textColor ? a.textColor() : platform::SystemTextColor();
+    });
   return InvertedModeColor(c);
 }
 

@@ -59,6 +59,20 @@ public:
   };
   static void SetAppearance(Appearance appearance);
   static void ResetAppearance();
+  // The desktop's selection colour, through the hold below.
+  static platform::Color SystemHighlightColor();
+
+  // While one lives on a thread, that thread asks the appearance (dark or bright, the desktop's
+  // fill, text and selection colours) once and reuses the answers: a paint asks hundreds of
+  // times, and every answer goes through the toolkit's style look-up. Holds nest; a change
+  // of appearance put in place drops what is held.
+  class AppearanceHold {
+  public:
+    AppearanceHold();
+    ~AppearanceHold();
+    AppearanceHold(const AppearanceHold &) = delete;
+    AppearanceHold &operator=(const AppearanceHold &) = delete;
+  };
 
 private:
   static Appearance &CurrentAppearance();

@@ -588,12 +588,15 @@ void LineManager::rescanLengths() {
   int64_t from = std::clamp<int64_t>(longestLineIndex, 0, std::max<int64_t>(n - 1, 0));
   longestLineIndex = -1;
   longestLineLength = -1;
+  // No line is longer than the old longest one was: the first that is as long is the answer.
   auto scan = [&](int64_t begin, int64_t end) {
     for (int64_t i = begin; i < end; ++i) {
       int64_t len = int64_t(rec(i).length);
       if (len > longestLineLength) {
         longestLineIndex = i;
         longestLineLength = len;
+        if (was >= 0 && len >= was)
+          return;
       }
     }
   };
