@@ -343,6 +343,48 @@ void BM_Task(benchmark::State &state) {
   state.counters["peak_rss_MB"] = double(StatusKb("VmHWM:")) / 1024.0;
 }
 
+// One line end typed into a coloured file: the run that follows colours the changed lines and,
+// since the edit moved every line below it to another number, checks the whole table for lines
+// that moved away from a queued number.
+void BM_RunAfterEnter(benchmark::State &state) {
+  EnsureRuntime();
+  int kind = 0;
+  const std::string *input = nullptr;
+  std::shared_ptr<HighlightDefinition> def;
+  if (!Input(state, kind, input, def))
+    return;
+  MessageCenter::ResetForTesting();
+  auto editor = EditorTestDouble::Make();
+  editor->HasSyntaxDefinition = true;
+  editor->RecordMessages = false;
+  editor->SetText(*input);
+  auto lines = editor->lines();
+  editor->Ranges->Clear();
+  editor->Ranges->AddRange(0, lines->Count());
+  auto thread =
+      std::make_shared<LineHighlighter>(editor, def, editor->Ranges, editor->Buffer, lines);
+  MessageCenter::registerForMessage(editor, thread);
+  auto run = [&] {
+    thread->Start();
+    while (thread->ThreadState() != platform::Thread::ThreadStates::NotRunning)
+      platform::Runtime::DoEvents(0);
+  };
+  run();
+  const int64_t at = lines->LineOffset(lines->Count() / 10);
+  bool typed = false;
+  for (auto _ : state) {
+    // An Enter, then its removal: the table and the text stay the same from one round to the next.
+    editor->Replace(at, typed ? 1 : 0, typed ? "" : "\r");
+    typed = !typed;
+    run();
+  }
+  state.SetLabel(KindName(kind));
+  state.counters["lines"] = double(lines->Count());
+  state.counters["longest_slice_ms"] = thread->LongestSliceMs();
+  editor->Close();
+  MessageCenter::ResetForTesting();
+}
+
 void Sizes(benchmark::internal::Benchmark *b) {
   for (int kind : {kRealJs, kJs, kCss, kHtml})
     for (int64_t bytes : {300000, 3000000})
@@ -353,5 +395,9 @@ void Sizes(benchmark::internal::Benchmark *b) {
 
 BENCHMARK(BM_Colour)->Apply(Sizes)->ArgNames({"kind", "bytes"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Task)->Apply(Sizes)->ArgNames({"kind", "bytes"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunAfterEnter)
+    ->Args({kJs, 3000000})
+    ->ArgNames({"kind", "bytes"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
