@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/highlight/BuiltinSyntax.h"
@@ -293,6 +295,31 @@ void BM_Colour(benchmark::State &state) {
 // --- The whole task
 // -------------------------------------------------------------------------------
 
+// An editor with the whole text queued and its highlighting task, on a fresh message bus.
+std::pair<std::shared_ptr<EditorTestDouble>, std::shared_ptr<LineHighlighter>>
+MakeTask(const std::string &text, const std::shared_ptr<HighlightDefinition> &def) {
+  MessageCenter::ResetForTesting();
+  auto editor = EditorTestDouble::Make();
+  editor->HasSyntaxDefinition = true;
+  // An editor handles the reports; it does not keep a record of each one.
+  editor->RecordMessages = false;
+  editor->SetText(text);
+  auto lines = editor->lines();
+  editor->Ranges->Clear();
+  editor->Ranges->AddRange(0, lines->Count());
+  auto thread =
+      std::make_shared<LineHighlighter>(editor, def, editor->Ranges, editor->Buffer, lines);
+  MessageCenter::registerForMessage(editor, thread);
+  return {editor, thread};
+}
+
+void RunToItsEnd(LineHighlighter &thread) {
+  thread.Start();
+  // Without waiting: a wait of its own would add up to its length after the last slice.
+  while (thread.ThreadState() != platform::Thread::ThreadStates::NotRunning)
+    platform::Runtime::DoEvents(0);
+}
+
 void BM_Task(benchmark::State &state) {
   EnsureRuntime();
   int kind = 0;
@@ -306,25 +333,11 @@ void BM_Task(benchmark::State &state) {
   uint64_t slices = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    MessageCenter::ResetForTesting();
-    auto editor = EditorTestDouble::Make();
-    editor->HasSyntaxDefinition = true;
-    // An editor handles the reports; it does not keep a record of each one.
-    editor->RecordMessages = false;
-    editor->SetText(text);
-    auto lines = editor->lines();
-    editor->Ranges->Clear();
-    editor->Ranges->AddRange(0, lines->Count());
-    auto thread =
-        std::make_shared<LineHighlighter>(editor, def, editor->Ranges, editor->Buffer, lines);
-    MessageCenter::registerForMessage(editor, thread);
+    auto [editor, thread] = MakeTask(text, def);
     const long rssBefore = StatusKb("VmRSS:");
     state.ResumeTiming();
 
-    thread->Start();
-    // Without waiting: a wait of its own would add up to its length after the last slice.
-    while (thread->ThreadState() != platform::Thread::ThreadStates::NotRunning)
-      platform::Runtime::DoEvents(0);
+    RunToItsEnd(*thread);
 
     state.PauseTiming();
     longestSlice = std::max(longestSlice, thread->LongestSliceMs());
@@ -353,30 +366,16 @@ void BM_RunAfterEnter(benchmark::State &state) {
   std::shared_ptr<HighlightDefinition> def;
   if (!Input(state, kind, input, def))
     return;
-  MessageCenter::ResetForTesting();
-  auto editor = EditorTestDouble::Make();
-  editor->HasSyntaxDefinition = true;
-  editor->RecordMessages = false;
-  editor->SetText(*input);
+  auto [editor, thread] = MakeTask(*input, def);
   auto lines = editor->lines();
-  editor->Ranges->Clear();
-  editor->Ranges->AddRange(0, lines->Count());
-  auto thread =
-      std::make_shared<LineHighlighter>(editor, def, editor->Ranges, editor->Buffer, lines);
-  MessageCenter::registerForMessage(editor, thread);
-  auto run = [&] {
-    thread->Start();
-    while (thread->ThreadState() != platform::Thread::ThreadStates::NotRunning)
-      platform::Runtime::DoEvents(0);
-  };
-  run();
+  RunToItsEnd(*thread);
   const int64_t at = lines->LineOffset(lines->Count() / 10);
   bool typed = false;
   for (auto _ : state) {
     // An Enter, then its removal: the table and the text stay the same from one round to the next.
     editor->Replace(at, typed ? 1 : 0, typed ? "" : "\r");
     typed = !typed;
-    run();
+    RunToItsEnd(*thread);
   }
   state.SetLabel(KindName(kind));
   state.counters["lines"] = double(lines->Count());
