@@ -16,7 +16,7 @@ run: build
 	$(BUILD)/bin/zentavo-studio
 
 test: build
-	cd $(BUILD) && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@echo "Benchmarks are in $(BUILD)/bench; run one, e.g. $(BUILD)/bench/<name>"

@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/highlight/BuiltinSyntax.h"
@@ -293,6 +295,31 @@ void BM_Colour(benchmark::State &state) {
 // --- The whole task
 // -------------------------------------------------------------------------------
 
+// An editor with the whole text queued and its highlighting task, on a fresh message bus.
+std::pair<std::shared_ptr<EditorTestDouble>, std::shared_ptr<LineHighlighter>>
+MakeTask(const std::string &text, const std::shared_ptr<HighlightDefinition> &def) {
+  MessageCenter::ResetForTesting();
+  auto editor = EditorTestDouble::Make();
+  editor->HasSyntaxDefinition = true;
+  // An editor handles the reports; it does not keep a record of each one.
+  editor->RecordMessages = false;
+  editor->SetText(text);
+  auto lines = editor->lines();
+  editor->Ranges->Clear();
+  editor->Ranges->AddRange(0, lines->Count());
+  auto thread =
+      std::make_shared<LineHighlighter>(editor, def, editor->Ranges, editor->Buffer, lines);
+  MessageCenter::registerForMessage(editor, thread);
+  return {editor, thread};
+}
+
+void RunToItsEnd(LineHighlighter &thread) {
+  thread.Start();
+  // Without waiting: a wait of its own would add up to its length after the last slice.
+  while (thread.ThreadState() != platform::Thread::ThreadStates::NotRunning)
+    platform::Runtime::DoEvents(0);
+}
+
 void BM_Task(benchmark::State &state) {
   EnsureRuntime();
   int kind = 0;
@@ -306,25 +333,11 @@ void BM_Task(benchmark::State &state) {
   uint64_t slices = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    MessageCenter::ResetForTesting();
-    auto editor = EditorTestDouble::Make();
-    editor->HasSyntaxDefinition = true;
-    // An editor handles the reports; it does not keep a record of each one.
-    editor->RecordMessages = false;
-    editor->SetText(text);
-    auto lines = editor->lines();
-    editor->Ranges->Clear();
-    editor->Ranges->AddRange(0, lines->Count());
-    auto thread =
-        std::make_shared<LineHighlighter>(editor, def, editor->Ranges, editor->Buffer, lines);
-    MessageCenter::registerForMessage(editor, thread);
+    auto [editor, thread] = MakeTask(text, def);
     const long rssBefore = StatusKb("VmRSS:");
     state.ResumeTiming();
 
-    thread->Start();
-    // Without waiting: a wait of its own would add up to its length after the last slice.
-    while (thread->ThreadState() != platform::Thread::ThreadStates::NotRunning)
-      platform::Runtime::DoEvents(0);
+    RunToItsEnd(*thread);
 
     state.PauseTiming();
     longestSlice = std::max(longestSlice, thread->LongestSliceMs());
@@ -343,6 +356,34 @@ void BM_Task(benchmark::State &state) {
   state.counters["peak_rss_MB"] = double(StatusKb("VmHWM:")) / 1024.0;
 }
 
+// One line end typed into a coloured file: the run that follows colours the changed lines and,
+// since the edit moved every line below it to another number, checks the whole table for lines
+// that moved away from a queued number.
+void BM_RunAfterEnter(benchmark::State &state) {
+  EnsureRuntime();
+  int kind = 0;
+  const std::string *input = nullptr;
+  std::shared_ptr<HighlightDefinition> def;
+  if (!Input(state, kind, input, def))
+    return;
+  auto [editor, thread] = MakeTask(*input, def);
+  auto lines = editor->lines();
+  RunToItsEnd(*thread);
+  const int64_t at = lines->LineOffset(lines->Count() / 10);
+  bool typed = false;
+  for (auto _ : state) {
+    // An Enter, then its removal: the table and the text stay the same from one round to the next.
+    editor->Replace(at, typed ? 1 : 0, typed ? "" : "\r");
+    typed = !typed;
+    RunToItsEnd(*thread);
+  }
+  state.SetLabel(KindName(kind));
+  state.counters["lines"] = double(lines->Count());
+  state.counters["longest_slice_ms"] = thread->LongestSliceMs();
+  editor->Close();
+  MessageCenter::ResetForTesting();
+}
+
 void Sizes(benchmark::internal::Benchmark *b) {
   for (int kind : {kRealJs, kJs, kCss, kHtml})
     for (int64_t bytes : {300000, 3000000})
@@ -353,5 +394,9 @@ void Sizes(benchmark::internal::Benchmark *b) {
 
 BENCHMARK(BM_Colour)->Apply(Sizes)->ArgNames({"kind", "bytes"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Task)->Apply(Sizes)->ArgNames({"kind", "bytes"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunAfterEnter)
+    ->Args({kJs, 3000000})
+    ->ArgNames({"kind", "bytes"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

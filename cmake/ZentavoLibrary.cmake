@@ -57,11 +57,6 @@ function(zs_write_library_graph)
 endfunction()
 
 # zs_test_binary(NAME SOURCES file.cpp ... DEPS ...): one gtest binary registered with CTest.
-# The test programs whose tests copy text and read the clipboard back.
-set(ZS_CLIPBOARD_TEST_BINARIES editor_control_tests widgets_tests dialogs_tests versions_tests
-  mainwindow_shell_tests mainwindow_resources_tests mainwindow_codepane_tests
-  mainwindow_integration_tests)
-
 function(zs_test_binary NAME)
   cmake_parse_arguments(ZT "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${NAME} ${ZT_SOURCES})
@@ -73,12 +68,11 @@ function(zs_test_binary NAME)
   endif()
   target_compile_definitions(${NAME} PRIVATE
     ZS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZS_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Every test process (and the listing of the tests) runs on an X server of its own: on a shared
+  # display one program's clipboard, focus and stacking reach the programs beside it.
+  set_target_properties(${NAME} PROPERTIES
+    CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/own-display)
   set(properties TIMEOUT 240 ENVIRONMENT "ZENTAVO_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
-  # The display's clipboard is one for every test program on it: tests that copy and read it
-  # back take turns, or one would read what another copied a moment before.
-  if(NAME IN_LIST ZS_CLIPBOARD_TEST_BINARIES)
-    list(APPEND properties RESOURCE_LOCK clipboard)
-  endif()
   gtest_discover_tests(${NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

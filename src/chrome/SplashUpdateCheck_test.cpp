@@ -72,7 +72,10 @@ TEST(SplashUpdateCheck, FailuresAreUnreachable) {
     CheckRun run;
     run.check.TimeoutSeconds = 1;
     EXPECT_EQ(run.Against(server.URL()), Outcome::Unreachable);
-    EXPECT_EQ(server.Requests(), 1) << run.check.Reason();
+    // The request was sent before the time-out, but the server reads it on the same main loop,
+    // which a loaded machine may not have turned to yet when the check gave up.
+    EXPECT_TRUE(testing::RunLoopUntil([&] { return server.Requests() == 1; }))
+        << run.check.Reason();
   }
 }
 

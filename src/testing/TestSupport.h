@@ -18,7 +18,8 @@
 
 namespace testing {
 
-// Runtime::Initialize once per process, with a fake argv (GTK opens $DISPLAY; xvfb-run sets it).
+// Runtime::Initialize once per process, with a fake argv (GTK opens $DISPLAY, which
+// scripts/own-display sets to a server of the test process's own).
 inline void InitRuntimeOnce() {
   static bool done = [] {
     static char name[] = "zentavo-tests";

@@ -17,7 +17,8 @@ LineHighlighter::LineHighlighter(const std::shared_ptr<EditFieldServices> &owner
                                  std::shared_ptr<GapBuffer> buffer_,
                                  const std::shared_ptr<LineManager> &lines)
     : buffer(std::move(buffer_)), changedLines(std::move(changedLines_)),
-      definition(std::move(definition_)), mLines(lines), mOwner(owner) {
+      definition(std::move(definition_)), mLines(lines), mOwner(owner),
+      checkedEdits_(lines ? lines->LineCountEdits() : 0) {
   SetPriority(10);
   // Priority 10 doubles the budget: slices of about 4 ms.
   SetSliceBudgetMs(2);
@@ -259,7 +260,7 @@ void LineHighlighter::ProcessDirtyLines() {
   lineMessage_.reset();
 }
 
-bool LineHighlighter::QueueUncolouredLines() {
+bool LineHighlighter::QueueStaleLines() {
   auto lines = mLines.lock();
   if (!lines || !definition)
     return true;
@@ -267,7 +268,8 @@ bool LineHighlighter::QueueUncolouredLines() {
   for (int64_t i = sweepNext_; i < end; ++i) {
     if (lines->LineLength(i) == 0)
       continue;
-    if (!lines->IsLineHighlighted(i))
+    // Uncoloured, or coloured from what the line above left open before lines moved under it.
+    if (!lines->IsLineColouredFrom(i, lines->LineContext(i - 1)))
       changedLines->AddRange(i, 1);
   }
   sweepNext_ = end;
@@ -279,14 +281,6 @@ bool LineHighlighter::Step() {
     std::shared_ptr<Message> &m;
     ~ReleaseMessage() { m.reset(); }
   } release{lineMessage_};
-  if (auto lines = mLines.lock()) {
-    const int64_t count = lines->Count();
-    if (phase_ == Phase::Begin)
-      linesRemoved_ = false;
-    else if (count < lastCount_)
-      linesRemoved_ = true;
-    lastCount_ = count;
-  }
   switch (phase_) {
   case Phase::Begin:
     // The editor is gone: the run ends without a report.
@@ -315,25 +309,29 @@ bool LineHighlighter::Step() {
   case Phase::CycleEnd:
     if (!mOwner.lock())
       return false;
-    if (changedLines->RangeCount() == 0 && linesRemoved_) {
-      // Queued line numbers stay as they were reported, so lines removed during the run can
-      // have moved waiting lines out from under their numbers: any line still uncoloured is
-      // queued now, a bounded part of the table per step.
-      linesRemoved_ = false;
-      sweepNext_ = 0;
-      phase_ = Phase::Sweep;
-      return true;
-    }
     if (changedLines->RangeCount() != 0) {
       phase_ = Phase::VisibleBegin;
+      return true;
+    }
+    if (auto lines = mLines.lock(); lines && lines->LineCountEdits() != checkedEdits_) {
+      // Queued line numbers stay as they were reported, so an edit that inserted or removed
+      // lines moved every line below it away from its number: a line queued before such an
+      // edit (during this run, or before it began) may have been taken for its neighbour. Any
+      // line not coloured from the line above is queued now, a bounded part of the table per
+      // step; edits during the sweep make another one follow.
+      sweepEdits_ = lines->LineCountEdits();
+      sweepNext_ = 0;
+      phase_ = Phase::Sweep;
       return true;
     }
     HighlightingDone();
     phase_ = Phase::Begin;
     return false;
   case Phase::Sweep:
-    if (QueueUncolouredLines())
+    if (QueueStaleLines()) {
+      checkedEdits_ = sweepEdits_;
       phase_ = Phase::CycleEnd;
+    }
     return true;
   }
   return false;

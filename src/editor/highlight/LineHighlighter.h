@@ -37,7 +37,6 @@ public:
                   std::shared_ptr<ModifiedLineRangeManager> changedLines,
                   std::shared_ptr<GapBuffer> buffer, const std::shared_ptr<LineManager> &lines);
 
-
   // Colours the line and what follows from it, with fold repair and reports.
   void HighlightLine(int64_t line);
 
@@ -83,8 +82,9 @@ private:
   bool DirtySlice(int64_t budget, int64_t &used);
   void BeginVisiblePass();
   void RepairFolding(LineManager &lines, int64_t n);
-  // Queues the uncoloured lines of the next part of the table; true once the table is done.
-  bool QueueUncolouredLines();
+  // Queues the lines of the next part of the table that are not coloured from the context the
+  // line above leaves open; true once the table is done.
+  bool QueueStaleLines();
   std::shared_ptr<LineHighlighter> Self();
 
   std::weak_ptr<LineManager> mLines;
@@ -96,9 +96,10 @@ private:
   bool visibleColoured_ = false;
   uint64_t linesColoured_ = 0;
   int64_t longestStep_ = 0;
-  // The line count at the last step, and whether it fell during this run.
-  int64_t lastCount_ = 0;
-  bool linesRemoved_ = false;
+  // The line table's count of line-count edits when its lines last matched the queue (no queued
+  // number had moved), and when the running sweep began.
+  uint64_t checkedEdits_ = 0;
+  uint64_t sweepEdits_ = 0;
   int64_t sweepNext_ = 0;
   // Reused for the per-line report while nobody else holds it.
   std::shared_ptr<Message> lineMessage_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editor/highlight/HighlightContext.h"
 #include "editor/highlight/HighlightDefinition.h"
 #include "editor/highlight/HighlightTestSupport.h"
@@ -28,7 +30,8 @@ protected:
     MessageCenter::registerForMessage(editor, thread);
   }
   void TearDown() override {
-    thread->Kill();
+    if (thread) // not made when the set-up failed
+      thread->Kill();
     editor->Close();
     MessageCenter::ResetForTesting();
   }
@@ -269,6 +272,111 @@ TEST_F(LineHighlighterTest, RandomEditsWhileRunningEndAsAFreshHighlight) {
     ASSERT_TRUE(testing::RunLoopUntil(
         [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; },
         120000));
+    EXPECT_EQ(editor->Ranges->RangeCount(), 0);
+    ExpectMatchesFreshHighlight();
+  }
+}
+
+// The task one step at a time, with the editor's edits between two steps where the main loop
+// may put them: each interleaving is replayed exactly, whatever the machine's speed.
+class SteppedHighlighter : public LineHighlighter {
+public:
+  using LineHighlighter::LineHighlighter;
+  bool StepOnce() { return Step(); }
+};
+
+class SteppedHighlighterTest : public LineHighlighterTest {
+protected:
+  void SetUp() override {
+    LineHighlighterTest::SetUp();
+    stepped =
+        std::make_shared<SteppedHighlighter>(editor, def, editor->Ranges, editor->Buffer, lines);
+    thread = stepped;
+    MessageCenter::registerForMessage(editor, thread);
+  }
+  // Steps until the run ends; false if it does not within a bound far beyond any of these runs.
+  bool StepToTheEnd() {
+    for (int k = 0; k < 100000; ++k)
+      if (!stepped->StepOnce())
+        return true;
+    return false;
+  }
+  void SetLineText(int64_t n, const std::string &text) {
+    auto line = lines->getLine(n);
+    editor->Replace(line->Offset(), line->Length() - line->delimiterLength(), text);
+  }
+  void InsertLinesAt(int64_t n, int count) {
+    editor->Replace(lines->getLine(n)->Offset(), 0, std::string(size_t(count), '\r'));
+  }
+  void RemoveLines(int64_t n, int count) {
+    const int64_t from = lines->getLine(n)->Offset();
+    editor->Replace(from, lines->getLine(n + count)->Offset() - from, "");
+  }
+
+  std::shared_ptr<SteppedHighlighter> stepped;
+};
+
+// Queued line numbers stay as reported, so an edit that inserts or removes lines above a queued
+// line moves that line away from its number; the number then names a neighbour, which may well
+// be coloured already. Each case colours a text to its end, makes the edits at a given point of
+// the next run and steps that run to its end: every line must end as a fresh colouring.
+TEST_F(SteppedHighlighterTest, LinesMovedUnderQueuedNumbersAreColouredToo) {
+  std::string plain;
+  for (int i = 0; i < 60; ++i)
+    plain += "a" + std::to_string(i) + "\r";
+  // Long enough that opening a comment on the first line walks past one step's share.
+  std::string longText = "a\r";
+  for (int i = 0; i < 6000; ++i)
+    longText += "x\r";
+  longText += "y";
+
+  struct Case {
+    const char *name;
+    const std::string &text;
+    int stepsFirst; // steps of the new run before the edits
+    std::function<void()> edit;
+  } cases[] = {
+      {"lines inserted above a queued line during a run", plain, 1,
+       [&] {
+         SetLineText(30, "b");
+         InsertLinesAt(5, 2);
+       }},
+      {"lines removed above a queued line before the run's first step", plain, 0,
+       [&] {
+         SetLineText(30, "b");
+         RemoveLines(5, 2);
+       }},
+      {"as many lines inserted above as removed below: the count stays", plain, 1,
+       [&] {
+         SetLineText(30, "b");
+         InsertLinesAt(5, 2);
+         RemoveLines(40, 2);
+       }},
+      {"a coloured line handed to the queue, then moved", longText, 3,
+       [&] {
+         // The visible pass coloured the opened comment for one step's share and queued the
+         // line it stopped before; that line is coloured, but from no comment.
+         const auto queued = editor->Ranges->Ranges();
+         ASSERT_EQ(queued.size(), 1u);
+         ASSERT_GT(queued[0].first, 1000);
+         ASSERT_TRUE(lines->IsLineHighlighted(queued[0].first));
+         InsertLinesAt(500, 2);
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(c.text);
+    ASSERT_TRUE(StepToTheEnd());
+    ExpectMatchesFreshHighlight();
+    if (&c.text == &longText) {
+      SetLineText(0, "/*");
+      editor->Ranges->Clear();
+      editor->Ranges->AddRange(0, 1);
+    }
+    for (int k = 0; k < c.stepsFirst; ++k)
+      ASSERT_TRUE(stepped->StepOnce());
+    c.edit();
+    ASSERT_TRUE(StepToTheEnd());
     EXPECT_EQ(editor->Ranges->RangeCount(), 0);
     ExpectMatchesFreshHighlight();
   }

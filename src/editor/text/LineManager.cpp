@@ -883,6 +883,7 @@ void LineManager::replaceImpl(int64_t offset, int64_t length, const char32_t *te
   if (needsLongestRescan)
     rescanLengths();
   if (Count() != oldCount) {
+    ++lineCountEdits;
     // Rows move with the line count: the row caches are stale.
     clearRowCaches();
     NotifyLineCountChanged();

@@ -76,6 +76,9 @@ public:
   virtual void clearDirtyLines();
 
   int64_t Count() const { return int64_t(mRecords.size()) - (mGapEnd - mGapStart); }
+  // How many edits changed the number of lines so far: each moved the lines below it to other
+  // numbers, under anything that keeps line numbers (the queue of lines to colour does).
+  uint64_t LineCountEdits() const { return lineCountEdits; }
   int64_t TextLength() const;
   int64_t TabWidth() const { return mTabwidth; }
   void SetTabWidth(int64_t value);
@@ -288,6 +291,7 @@ private:
 
   int64_t currentInvisibleLines = -1;
   int64_t longestLineIndex = 0;
+  uint64_t lineCountEdits = 0;
   int64_t longestLineLength = 0;
   int64_t mFirstLineForIndentation = 0;
   int64_t mLastLineForIndentation = 0;
