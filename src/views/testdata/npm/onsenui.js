@@ -1775,7 +1775,7 @@
     if (global.setImmediate) {
       return;
     }
-    var nextHandle = 1; // Spec says greater than zero
+    var nextHandle = 1; // The standard says greater than zero
     var tasksByHandle = {};
     var currentlyRunningATask = false;
     var doc = global.document;
@@ -1798,7 +1798,7 @@
       };
     }
     function runIfPresent(handle) {
-      // From the spec: "Wait until any invocations of this algorithm started before this one have completed."
+      // From the standard: "Wait until any invocations of this algorithm started before this one have completed."
       // So if we're currently running a task, we'll need to delay this invocation.
       if (currentlyRunningATask) {
         // Delay by doing a setTimeout. setImmediate was tried instead, but in Firefox 7 it generated a
@@ -1844,7 +1844,7 @@
     function installPostMessageImplementation() {
       // Installs an event handler on `global` for the `message` event: see
       // * https://developer.mozilla.org/en/DOM/window.postMessage
-      // * http://www.whatwg.org/specs/web-apps/current-work/multipage/comms.html#crossDocumentMessages
+      // * the HTML standard's cross-document messaging
 
       var messagePrefix = "setImmediate$" + Math.random() + "$";
       var onGlobalMessage = function onGlobalMessage(event) {
@@ -13038,7 +13038,7 @@
    * @category form
    * @description
    *   [en]
-   *     The Floating action button is a circular button defined in the [Material Design specification](https://www.google.com/design/spec/components/buttons-floating-action-button.html). They are often used to promote the primary action of the app.
+   *     The Floating action button is a circular button defined in the [Material Design specification](https://www.google.com/design/components/buttons-floating-action-button.html). They are often used to promote the primary action of the app.
    *
    *     It can be displayed either as an inline element or in one of the corners. Normally it will be positioned in the lower right corner of the screen.
    *   [/en]
