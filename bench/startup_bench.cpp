@@ -5,6 +5,7 @@
 // it (under a display); and the whole launch, from the process entry to the filled main
 // window's first frame, in a child process per run that reports each loader step.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -63,7 +64,7 @@ void BM_LaunchToFilledMainWindow(benchmark::State &state) {
   FILE *f = std::fopen(data.Child("localization").Child("default.txt").NativePath().c_str(), "w");
   std::fputs("en-us", f);
   std::fclose(f);
-  std::vector<double> splash, frame, stepMs(11, 0.0);
+  std::vector<double> splash, frame, cpu, stepMs(11, 0.0);
   for (auto _ : state) {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -124,7 +125,12 @@ void BM_LaunchToFilledMainWindow(benchmark::State &state) {
       text.append(buf, static_cast<size_t>(n));
     close(fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    // The child's own processor time (not the engine's helper processes): on a busy machine
+    // the wall time says more about the others than about the launch.
+    rusage used{};
+    wait4(pid, &status, 0, &used);
+    auto ms = [](const timeval &t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    cpu.push_back(ms(used.ru_utime) + ms(used.ru_stime));
     double frameAt = -1;
     for (size_t at = 0; at < text.size();) {
       size_t end = text.find('\n', at);
@@ -155,6 +161,7 @@ void BM_LaunchToFilledMainWindow(benchmark::State &state) {
   };
   state.counters["splash_ms"] = mean(splash);
   state.counters["frame_ms"] = mean(frame);
+  state.counters["cpu_ms"] = mean(cpu);
   for (int step = 1; step <= 10; ++step)
     state.counters["step" + std::to_string(step) + "_ms"] =
         stepMs[static_cast<size_t>(step)] / static_cast<double>(frame.size());

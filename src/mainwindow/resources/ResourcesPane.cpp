@@ -555,7 +555,10 @@ void ResourcesPane::AssetSelectionChanged() {
   } else {
     list.SetHeight(310);
     w_.hImageWell->SetVisible(false);
-    w_.hImageWell->LoadPage(std::string(), FolderItem());
+    // A well that never showed a page has no engine yet: clearing it would start one (a
+    // noticeable moment at start-up, when the pane fills before the window is shown).
+    if (w_.hImageWell->HasEngineView())
+      w_.hImageWell->LoadPage(std::string(), FolderItem());
   }
 }
 
