@@ -30,7 +30,14 @@ std::shared_ptr<class winMain> &MainWindowSlot() {
 void WireLoaderSteps() {
   SplashLoader::Hooks &steps = SplashLoader::Steps();
   // The shell's accessor makes the window with its parts wired in and keeps its one instance.
-  steps.MakeMainWindow = [] { MainWindowSlot() = winMain(); };
+  // Its catalogues are read by steps 3 and 9, not also while the window is made.
+  steps.MakeMainWindow = [] {
+    struct Later {
+      Later() { ResourcesPane::CataloguesLoadedLater() = true; }
+      ~Later() { ResourcesPane::CataloguesLoadedLater() = false; }
+    } later;
+    MainWindowSlot() = winMain();
+  };
   steps.MainWindow = []() -> std::shared_ptr<platform::DesktopWindow> { return MainWindowSlot(); };
   // The catalogues of the resources pane and the views' types, each on its own.
   auto resources = [](void (ResourcesPane::*load)()) {

@@ -6,11 +6,20 @@
 #include "chrome/SplashLoader.h"
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/integration/MainWindowIntegration.h"
+#include "mainwindow/resources/ResourcesPane.h"
 #include "mainwindow/shell/winMain.h"
+#include "mainwindow/views/ViewsPane.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/web/HTMLViewer.h"
 #include "testing/TestSupport.h"
+
+// Last: it declares the accessor winMain(), which hides the class name from headers after it.
+#include "mainwindow/shell/MainWindow.h"
 
 namespace {
 
@@ -24,7 +33,7 @@ TEST(LoaderSteps, TheMainWindowsEditorKeepsTheTabKeyForItsCode) {
   MainWindowIntegration::Install();
   SplashLoader::Hooks &steps = SplashLoader::Steps();
   steps.MakeMainWindow();
-  auto main = std::static_pointer_cast<winMain>(steps.MainWindow());
+  auto main = std::static_pointer_cast<class winMain>(steps.MainWindow());
   ASSERT_TRUE(main && main->txtCode);
   main->Show();
   ASSERT_TRUE(platform::testing::WaitForLayout(*main, main->Width(), main->Height()));
@@ -47,9 +56,90 @@ TEST(LoaderSteps, TheMainWindowsEditorKeepsTheTabKeyForItsCode) {
   EXPECT_EQ(code.SelStart(), 2);
 
   main->SetIsDirty(false); // typing marked the project changed; nothing to save here
-  main->Close();
+  // Closed without the quit path (its watchdog would end this whole test program).
   main.reset();
   Startup::ReleaseLoaderSteps();
+}
+
+// What the window's lists, pop-ups and labels show, control by control.
+std::vector<std::string> Shown(class winMain &w) {
+  std::vector<std::string> shown;
+  for (size_t i = 0; i < w.ControlCount(); ++i) {
+    auto c = w.ControlAt(i);
+    std::string line = c->Name() + ":";
+    if (auto list = std::dynamic_pointer_cast<platform::ListBox>(c)) {
+      for (int r = 0; r < list->RowCount(); ++r)
+        for (int col = 0; col < list->ColumnCount(); ++col)
+          line += " " + list->CellTextAt(r, col) + (list->CellCheckBoxValueAt(r, col) ? "[x]" : "");
+    } else if (auto popup = std::dynamic_pointer_cast<platform::PopupMenu>(c)) {
+      for (int r = 0; r < popup->RowCount(); ++r)
+        line += " " + popup->RowValueAt(r);
+      line += " @" + std::to_string(popup->SelectedRowIndex());
+    } else if (auto label = std::dynamic_pointer_cast<platform::Label>(c)) {
+      line += " " + label->Text();
+    } else {
+      continue;
+    }
+    shown.push_back(line);
+  }
+  return shown;
+}
+
+std::vector<std::string> ViewersWithAnEngine(class winMain &w) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < w.ControlCount(); ++i)
+    if (auto viewer = std::dynamic_pointer_cast<platform::HTMLViewer>(w.ControlAt(i)))
+      if (viewer->HasEngineView())
+        names.push_back(viewer->Name());
+  return names;
+}
+
+// The loader makes the window without reading the catalogues and without starting the web
+// engine (both cost the launch a good part of its time); once its steps have run the window
+// shows exactly what a window made and filled at once shows.
+TEST(LoaderSteps, TheLoadersWindowShowsWhatAWindowFilledAtOnceShows) {
+  testing::StudioApp studio;
+  if (!studio.Open())
+    GTEST_SKIP() << "needs a display";
+  // Wired as the start wires it.
+  Startup::WireApplication(*studio.app);
+  MainWindowIntegration::Install();
+  InstallResourcesIntegration();
+  SplashLoader::Hooks &steps = SplashLoader::Steps();
+  steps.MakeMainWindow();
+  auto loaded = std::static_pointer_cast<class winMain>(steps.MainWindow());
+  ASSERT_TRUE(loaded && loaded->LbControls);
+  EXPECT_EQ(loaded->LbControls->RowCount(), 0) << "the catalogues wait for their steps";
+  EXPECT_EQ(ViewersWithAnEngine(*loaded), std::vector<std::string>{});
+  for (auto *step : {&steps.LoadFilters, &steps.NewUserViews, &steps.SetUpEditors,
+                     &steps.LoadCSSRules, &steps.LoadControls, &steps.LoadUserControls,
+                     &steps.LoadLibraries, &steps.LoadUserColors, &steps.LoadViewTypes})
+    if (*step)
+      (*step)();
+  platform::testing::ProcessEvents();
+  EXPECT_EQ(ViewersWithAnEngine(*loaded), std::vector<std::string>{});
+  EXPECT_GT(loaded->LbControls->RowCount(), 0);
+  EXPECT_EQ(loaded->lblToolboxCount->Text(),
+            "(" + std::to_string(loaded->LbControls->RowCount()) + ")");
+  const std::vector<std::string> afterSteps = Shown(*loaded);
+  loaded.reset();
+  Startup::ReleaseLoaderSteps();
+
+  // A window made outside the loader reads the catalogues while it is made (and its texts
+  // then cover two of them); the loader's steps read them all again.
+  auto atOnce = winMain();
+  ASSERT_TRUE(atOnce && atOnce->Resources && atOnce->ViewsPaneHandlers && atOnce->pmViewType);
+  EXPECT_GT(atOnce->LbControls->RowCount(), 0);
+  ResourcesPane &pane = *atOnce->Resources;
+  pane.LoadFilters();
+  pane.LoadCSSRules();
+  pane.LoadControls();
+  pane.LoadUserControls();
+  pane.LoadLibraries();
+  pane.LoadUserColors();
+  atOnce->ViewsPaneHandlers->LoadViewTypes(*atOnce->pmViewType);
+  EXPECT_EQ(afterSteps, Shown(*atOnce));
+  ResetMainWindowForTesting();
 }
 
 } // namespace

@@ -42,7 +42,7 @@ public:
   explicit ResourcesPane(winMain &window, ResourcesFolders folders = ResourcesFolders::FromApp());
   ~ResourcesPane() override;
 
-  // Sets every handler of the pane's controls and fills the lists.
+  // Sets every handler of the pane's controls and fills the lists (see CataloguesLoadedLater).
   void Wire();
   void LoadAll();
 
@@ -132,6 +132,10 @@ public:
   std::map<std::string, std::string> ControlProperties, scripts;
   std::string CreateControlName;
   std::vector<std::pair<std::string, std::string>> CreateControlProps;
+
+  // Start-up: while set, Wire leaves the lists empty, because the splash's loader fills them in
+  // its own steps right after (reading every catalogue twice cost the launch a noticeable part).
+  static bool &CataloguesLoadedLater();
 
 private:
   std::string L(const std::string &key, const std::string &fallback) const;

@@ -90,7 +90,13 @@ void ResourcesPane::Wire() {
   WireLists();
   WireAssets();
   WireColorTool();
-  LoadAll();
+  if (!CataloguesLoadedLater())
+    LoadAll();
+}
+
+bool &ResourcesPane::CataloguesLoadedLater() {
+  static bool later = false;
+  return later;
 }
 
 void ResourcesPane::WireLists() {
