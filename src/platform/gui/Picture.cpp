@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
@@ -27,7 +29,43 @@ cairo_surface_t *SurfaceFromPixbuf(GdkPixbuf *pb) {
   return s;
 }
 
+cairo_status_t ReadFromFile(void *closure, unsigned char *data, unsigned int length) {
+  return std::fread(data, 1, length, static_cast<FILE *>(closure)) == length
+             ? CAIRO_STATUS_SUCCESS
+             : CAIRO_STATUS_READ_ERROR;
+}
+
+// The studio's own pictures are all 8-bit RGBA PNG files, and a start opens dozens of them.
+// Those the drawing library reads itself: the pixels come out exactly as through the picture
+// loader (the same premultiplication), without its sniffing of the file's type and the copy from
+// its buffer. Any other kind of file, or one this reading refuses, takes the picture loader.
+cairo_surface_t *LoadPlainPng(const std::string &path) {
+  FILE *f = std::fopen(path.c_str(), "rb");
+  if (!f)
+    return nullptr;
+  // Signature, then the header chunk: bit depth at 24, colour type at 25, interlacing at 28.
+  unsigned char head[29];
+  static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const bool plain = std::fread(head, 1, sizeof head, f) == sizeof head &&
+                     std::memcmp(head, kSignature, sizeof kSignature) == 0 &&
+                     std::memcmp(head + 12, "IHDR", 4) == 0 && head[24] == 8 && head[25] == 6 &&
+                     head[28] == 0;
+  cairo_surface_t *s = nullptr;
+  if (plain && std::fseek(f, 0, SEEK_SET) == 0) {
+    s = cairo_image_surface_create_from_png_stream(ReadFromFile, f);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) {
+      cairo_surface_destroy(s);
+      s = nullptr;
+    }
+  }
+  std::fclose(f);
+  return s;
+}
+
 cairo_surface_t *LoadSurface(const std::string &path) {
+  if (cairo_surface_t *png = LoadPlainPng(path))
+    return png;
   GError *err = nullptr;
   GdkPixbuf *pb = gdk_pixbuf_new_from_file(path.c_str(), &err);
   if (!pb) {

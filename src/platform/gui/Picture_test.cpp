@@ -1,11 +1,18 @@
 #include "platform/gui/Picture.h"
 
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/PictureCodecs.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/BinaryStream.h"
+#include "platform/io/SpecialFolder.h"
 
 using namespace platform;
 
@@ -141,6 +148,81 @@ TEST(PictureTest, SaveAndOpenKeepPixelsAndTransparency) {
   }
   EXPECT_THROW(Picture::Open(junk), IOException);
   EXPECT_THROW(p->Save(tmp.Child("no/such/folder/x.png")), IOException);
+}
+
+// The pixels of a file as the toolkit's picture loader gives them, premultiplied in a surface.
+std::string LoaderPixels(const FolderItem &file, int &width, int &height) {
+  GdkPixbuf *pb = gdk_pixbuf_new_from_file(file.NativePath().c_str(), nullptr);
+  if (!pb)
+    return {};
+  width = gdk_pixbuf_get_width(pb);
+  height = gdk_pixbuf_get_height(pb);
+  cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t *cr = cairo_create(s);
+  gdk_cairo_set_source_pixbuf(cr, pb, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  g_object_unref(pb);
+  cairo_surface_flush(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  std::string bytes(reinterpret_cast<const char *>(cairo_image_surface_get_data(s)),
+                    static_cast<size_t>(stride) * height);
+  cairo_surface_destroy(s);
+  return bytes;
+}
+
+std::string PicturePixels(const Picture &p) {
+  cairo_surface_t *s = p.Surface();
+  cairo_surface_flush(s);
+  EXPECT_EQ(cairo_image_surface_get_format(s), CAIRO_FORMAT_ARGB32);
+  return std::string(reinterpret_cast<const char *>(cairo_image_surface_get_data(s)),
+                     static_cast<size_t>(cairo_image_surface_get_stride(s)) * p.Height());
+}
+
+// PNG files are read by the drawing library where it can: each shipped picture, and files of
+// every transparency, come out exactly as the picture loader gives them; a PNG of another kind
+// (no alpha) still opens, and a damaged one still fails.
+TEST(PictureTest, PngFilesOpenWithTheLoadersExactPixels) {
+  ::testing::TempFolder tmp;
+  std::vector<FolderItem> files;
+  // Every alpha level over changing colours, saved as 8-bit RGBA.
+  GdkPixbuf *levels = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 256, 3);
+  guchar *px = gdk_pixbuf_get_pixels(levels);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 256; ++x) {
+      guchar *p = px + y * gdk_pixbuf_get_rowstride(levels) + x * 4;
+      p[0] = static_cast<guchar>(255 - x);
+      p[1] = static_cast<guchar>(x * 7 + y * 50);
+      p[2] = static_cast<guchar>(y * 120);
+      p[3] = static_cast<guchar>(x);
+    }
+  files.push_back(tmp.Child("levels.png"));
+  ASSERT_TRUE(gdk_pixbuf_save(levels, files.back().NativePath().c_str(), "png", nullptr, nullptr));
+  GdkPixbuf *opaque = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 5, 4);
+  gdk_pixbuf_fill(opaque, 0x3366ccff);
+  files.push_back(tmp.Child("opaque.png"));
+  ASSERT_TRUE(gdk_pixbuf_save(opaque, files.back().NativePath().c_str(), "png", nullptr, nullptr));
+  g_object_unref(levels);
+  g_object_unref(opaque);
+  for (const FolderItem &f : SpecialFolder::Resources().Child("pictures").Children())
+    if (EqualsCI(f.Extension(), "png"))
+      files.push_back(f);
+  ASSERT_GT(files.size(), 50u);
+  for (const FolderItem &f : files) {
+    int w = 0, h = 0;
+    const std::string expected = LoaderPixels(f, w, h);
+    ASSERT_FALSE(expected.empty()) << f.Name();
+    auto pic = Picture::Open(f);
+    ASSERT_TRUE(pic) << f.Name();
+    EXPECT_EQ(pic->Width(), w) << f.Name();
+    EXPECT_EQ(pic->Height(), h) << f.Name();
+    EXPECT_TRUE(PicturePixels(*pic) == expected) << f.Name();
+  }
+  // A plain PNG's header on damaged data.
+  std::string bytes = ReadFileBytes(files.front());
+  FolderItem cut = tmp.Child("cut.png");
+  WriteFileAtomically(cut, bytes.substr(0, bytes.size() / 2));
+  EXPECT_THROW(Picture::Open(cut), IOException);
 }
 
 TEST(PictureTest, DensityVariantsBesideAPngAreItsImages) {
