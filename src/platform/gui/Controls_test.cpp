@@ -336,6 +336,34 @@ TEST_F(ControlWindow, PopupMenuRowsTagsAndSelection) {
   EXPECT_EQ(menu->RowCount(), 0);
   EXPECT_EQ(menu->SelectedRowIndex(), -1);
   EXPECT_EQ(changes, 2);
+
+  // Many rows at once (filled apart from the shown pop-up): the chosen row and its text stay,
+  // no change is reported, and each row is the toolkit's too, in order.
+  menu->AddRows({"a", "b", "c"});
+  menu->SetSelectedRowIndex(1);
+  EXPECT_EQ(changes, 3);
+  std::vector<std::string> many;
+  for (int i = 0; i < 40; ++i)
+    many.push_back("row " + std::to_string(i));
+  menu->AddRows(many);
+  EXPECT_EQ(menu->RowCount(), 43);
+  EXPECT_EQ(menu->SelectedRowIndex(), 1);
+  EXPECT_EQ(menu->SelectedRowValue(), "b");
+  EXPECT_EQ(changes, 3);
+  GtkTreeModel *model = gtk_combo_box_get_model(GTK_COMBO_BOX(menu->NativeWidget()));
+  ASSERT_EQ(gtk_tree_model_iter_n_children(model, nullptr), 43);
+  for (int r : {0, 3, 42}) {
+    GtkTreeIter it;
+    ASSERT_TRUE(gtk_tree_model_iter_nth_child(model, &it, nullptr, r));
+    gchar *text = nullptr;
+    gtk_tree_model_get(model, &it, 0, &text, -1);
+    EXPECT_EQ(std::string(text ? text : ""), menu->RowValueAt(r));
+    g_free(text);
+  }
+  EXPECT_EQ(menu->RowValueAt(42), "row 39");
+  menu->SetSelectedRowIndex(42);
+  EXPECT_EQ(changes, 4);
+  EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(menu->NativeWidget())), 42);
 }
 
 TEST_F(ControlWindow, ProgressAndScrollBarsClampTheirValues) {

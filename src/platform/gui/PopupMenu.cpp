@@ -59,8 +59,33 @@ void PopupMenu::AddRow(const std::string &text, std::any tag) {
 }
 
 void PopupMenu::AddRows(const std::vector<std::string> &texts) {
-  for (auto &t : texts)
-    AddRow(t);
+  GtkComboBox *combo = GTK_COMBO_BOX(NativeWidget());
+  // Many rows go into the toolkit's list with the pop-up looking away: each row inserted under
+  // its eyes is measured and laid out on its own (a list of languages cost a start several
+  // milliseconds). A pop-up with a text entry keeps the row by row way, which leaves its entry
+  // alone.
+  if (texts.size() < 8 || gtk_combo_box_get_has_entry(combo)) {
+    for (auto &t : texts)
+      AddRow(t);
+    return;
+  }
+  GtkTreeModel *model = gtk_combo_box_get_model(combo);
+  const int active = gtk_combo_box_get_active(combo);
+  int column = gtk_combo_box_get_entry_text_column(combo);
+  if (column < 0)
+    column = 0;
+  g_object_ref(model);
+  syncing_ = true;
+  gtk_combo_box_set_model(combo, nullptr);
+  for (const std::string &t : texts) {
+    rows_.push_back(Row{t, {}});
+    gtk_list_store_insert_with_values(GTK_LIST_STORE(model), nullptr, -1, column, t.c_str(), -1);
+  }
+  gtk_combo_box_set_model(combo, model);
+  gtk_combo_box_set_active(combo, active);
+  syncing_ = false;
+  g_object_unref(model);
+  lastSelected_ = SelectedRowIndex();
 }
 
 void PopupMenu::AddRowAt(int index, const std::string &text, std::any tag) {
