@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/App.h"
 #include "chrome/UpdateServerStub.h"
 
@@ -76,7 +79,12 @@ TEST(SplashUpdateCheck, FailuresAreUnreachable) {
     run.check.TimeoutSeconds = 1;
     EXPECT_EQ(run.Against(server.URL()), Outcome::Unreachable);
     EXPECT_EQ(run.finished, 1);
-    EXPECT_NE(run.check.Reason().find("timed out"), std::string::npos) << run.check.Reason();
+    // The transfer's own words: "... timed out after ..." or "... Timeout was reached".
+    std::string reason = run.check.Reason();
+    std::transform(reason.begin(), reason.end(), reason.begin(), ::tolower);
+    EXPECT_TRUE(reason.find("timed out") != std::string::npos ||
+                reason.find("timeout") != std::string::npos)
+        << run.check.Reason();
     EXPECT_FALSE(run.app.UpdateAvailable());
   }
 }
