@@ -19,15 +19,18 @@ void SplashUpdateCheck::Start(class App &app, const std::string &serverURL) {
   }
   outcome_ = Outcome::Pending;
   reason_.clear();
+  run_ = std::make_shared<char>();
   connection_ = std::make_unique<platform::URLConnection>();
   connection_->SetCAFile(CAFile);
   connection_->SetConnectTimeout(TimeoutSeconds);
   connection_->SetStallTimeout(TimeoutSeconds);
   connection_->ReceivingProgressed = [this](int64_t received, int64_t, const std::string &) {
     // A version file is a line or two: anything this large is no answer of the update server.
+    // It ends the check on a later turn, by which time the check may have ended another way,
+    // been started again or be gone: only the request it was posted for may be ended.
     if (outcome_ == Outcome::Pending && received > static_cast<int64_t>(MaxBodyBytes))
-      platform::Runtime::Post([this] {
-        if (outcome_ == Outcome::Pending)
+      platform::Runtime::Post([this, run = std::weak_ptr<char>(run_)] {
+        if (!run.expired() && outcome_ == Outcome::Pending)
           End(Outcome::Unreachable);
       });
   };
@@ -55,6 +58,7 @@ void SplashUpdateCheck::Start(class App &app, const std::string &serverURL) {
 
 void SplashUpdateCheck::End(Outcome outcome) {
   outcome_ = outcome;
+  run_.reset();
   if (connection_)
     connection_->Disconnect();
   if (Finished)
@@ -62,6 +66,7 @@ void SplashUpdateCheck::End(Outcome outcome) {
 }
 
 void SplashUpdateCheck::Cancel() {
+  run_.reset();
   if (connection_)
     connection_->Disconnect();
   if (outcome_ == Outcome::Pending)

@@ -49,6 +49,8 @@ private:
   void End(Outcome outcome);
   std::unique_ptr<platform::URLConnection> connection_;
   class App *app_ = nullptr;
+  // Lives as long as the request under way: what was posted for it checks that it still does.
+  std::shared_ptr<char> run_;
   Outcome outcome_ = Outcome::NotAsked;
   std::string reason_;
 };

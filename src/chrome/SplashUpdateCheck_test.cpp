@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/App.h"
 #include "chrome/UpdateServerStub.h"
 
@@ -68,14 +71,21 @@ TEST(SplashUpdateCheck, FailuresAreUnreachable) {
     EXPECT_EQ(run.app.UpdateVersion(), "");
   }
   {
+    // A server that takes the connection and never answers: the check gives up by itself. How
+    // far the request got in its second (on a loaded machine it may not have been sent) is no
+    // part of what the user sees, which is the time-out.
     testing::UpdateServerStub server(200, "", /*silent=*/true);
     CheckRun run;
     run.check.TimeoutSeconds = 1;
     EXPECT_EQ(run.Against(server.URL()), Outcome::Unreachable);
-    // The request was sent before the time-out, but the server reads it on the same main loop,
-    // which a loaded machine may not have turned to yet when the check gave up.
-    EXPECT_TRUE(testing::RunLoopUntil([&] { return server.Requests() == 1; }))
+    EXPECT_EQ(run.finished, 1);
+    // The transfer's own words: "... timed out after ..." or "... Timeout was reached".
+    std::string reason = run.check.Reason();
+    std::transform(reason.begin(), reason.end(), reason.begin(), ::tolower);
+    EXPECT_TRUE(reason.find("timed out") != std::string::npos ||
+                reason.find("timeout") != std::string::npos)
         << run.check.Reason();
+    EXPECT_FALSE(run.app.UpdateAvailable());
   }
 }
 
@@ -87,9 +97,10 @@ TEST(SplashUpdateCheck, NoAddressMakesNoRequestAndCancelIsSilent) {
   }
   testing::UpdateServerStub server(200, "", /*silent=*/true);
   CheckRun run;
+  run.check.TimeoutSeconds = 0; // no limit: the check cannot give up before it is cancelled
   run.check.Start(run.app, server.URL());
   EXPECT_FALSE(run.check.IsDone());
-  testing::RunLoopUntil([&] { return server.Requests() == 1; }, 30000);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return server.Requests() == 1; }, 30000));
   run.check.Cancel();
   testing::RunLoopFor(200);
   EXPECT_EQ(run.finished, 0);

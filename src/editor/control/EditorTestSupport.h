@@ -51,14 +51,13 @@ protected:
     EditFieldGlobals::ResetAppearance();
   }
   void Show() { this->ShowWindow(); }
-  // Waits until the highlighting task has coloured everything.
+  // Waits until the highlighting task has coloured everything: until the run under way, or the
+  // one this starts, has ended. HighlightingComplete cannot tell that: its report is queued and
+  // arrives on a later turn of the loop, so one left from an earlier run may come in while this
+  // run has lines to go (a loaded machine leaves it waiting long enough for that).
   bool WaitForColouring() {
-    bool done = false;
-    field->HighlightingComplete = [&] { done = true; };
     field->Highlight();
-    bool ok = ::testing::RunLoopUntil([&] { return done || !field->HighLighterTaskBusy(); });
-    field->HighlightingComplete = nullptr;
-    return ok;
+    return ::testing::RunLoopUntil([&] { return !field->HighLighterTaskBusy(); });
   }
   std::shared_ptr<CodeEditField> field;
   int textChanged = 0;
