@@ -237,6 +237,35 @@ TEST_F(NativeBuildPageTest, PreCompileAfterAFailedCreationRefusesAndEmptiesNothi
   EXPECT_TRUE(build.Child("www").Child("sentinel").Exists());
 }
 
+// A generation that fails has told the user itself (the window's generator does); the page adds
+// nothing and leaves config.xml unstamped. With no generator at all the page tells, and "www"
+// keeps what it held.
+TEST_F(NativeBuildPageTest, PreCompileStopsAfterAFailedOrImpossibleGeneration) {
+  SetProject("My App", build.NativePath());
+  MakeProject();
+  Write(P().Child("www").Child("old.txt"), "old");
+  const std::string config = platform::ReadFileBytes(P().Child("config.xml"));
+  window->ApplicationDescription->SetText("changed");
+  int generated = 0;
+  page->GenerateWebApp = [&](const FolderItem &) {
+    ++generated;
+    return false;
+  };
+  window->pbPreCompileProject->Pressed();
+  EXPECT_EQ(generated, 1);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(platform::ReadFileBytes(P().Child("config.xml")), config);
+
+  Write(P().Child("www").Child("old.txt"), "old");
+  page->GenerateWebApp = nullptr;
+  window->pbPreCompileProject->Pressed();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("could not be generated"), std::string::npos) << messages[0];
+  EXPECT_TRUE(P().Child("www").Child("old.txt").Exists());
+  EXPECT_EQ(platform::ReadFileBytes(P().Child("config.xml")), config);
+  EXPECT_FALSE(page->BuildCordova);
+}
+
 TEST_F(NativeBuildPageTest, RunAndBuildLinesPerPlatformAndReleaseRowInTheProject) {
   SetProject("My App", build.NativePath());
   MakeProject();
