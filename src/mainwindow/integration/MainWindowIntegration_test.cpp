@@ -1,4 +1,7 @@
 #include "mainwindow/integration/MainWindowIntegration.h"
+
+#include <set>
+
 // Before the shell's header, which hides the class name winMain behind its accessor.
 #include "mainwindow/views/ViewsPane.h"
 
@@ -323,8 +326,8 @@ TEST_F(Integration, ViewsPaneFollowsAProjectOpenedFromAFile) {
   EXPECT_EQ(w->txtViewName->Text(), "");
 }
 
-// Opening from the recent list selects every view in turn; the function list of all views is
-// built once the project is open, not for each selection, and shows every view's functions.
+// Opening from the recent list shows the project once, on its first view: no view on the way is
+// shown; the function list of all views is built once and shows every view's functions.
 TEST_F(Integration, OpeningAProjectBuildsTheFunctionListOnce) {
   platform::FolderItem file = dir.Item().Child("many-views.zsproj");
   std::vector<std::string> expected;
@@ -339,7 +342,14 @@ TEST_F(Integration, OpeningAProjectBuildsTheFunctionListOnce) {
     ASSERT_TRUE(model.SaveProject(file));
   }
   const int before = integration->Pane()->FunctionListBuilds();
+  std::set<std::string> shown;
+  w->txtViewName->TextChanged = [&, then = w->txtViewName->TextChanged] {
+    shown.insert(w->txtViewName->Text());
+    if (then)
+      then();
+  };
   w->Commands->mnuOpenProjectByName(file.NativePath());
+  EXPECT_EQ(shown, std::set<std::string>{"v00"});
   EXPECT_EQ(ListedViews().size(), 30u);
   EXPECT_EQ(w->lstViews->SelectedRowIndex(), 0);
   EXPECT_EQ(w->lbObjects->RowCount(), 1);
