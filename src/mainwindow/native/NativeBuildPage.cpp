@@ -158,8 +158,15 @@ void NativeBuildPage::Wire() {
   w.codeConfigEditor->TextChanged = [this] { codeConfigEditor_TextChanged(); };
   w.segCodeEditor->Pressed = [this](int segment) { segCodeEditor_Pressed(segment); };
   w.cmbPlatform->TextChanged = [this] { cmbPlatform_TextChanged(); };
-  // The two choosers keep their built height of 22 when the window opens, the height the page's
-  // layout is laid out and checked at.
+  // The two choosers are laid out 22 high and open 26 high, as tall as the buttons beside them.
+  for (platform::DesktopUIControl *chooser :
+       {static_cast<platform::DesktopUIControl *>(w.cmbPlatform.get()),
+        static_cast<platform::DesktopUIControl *>(w.pmBuildRelease.get())})
+    chooser->Opening = [chooser, then = chooser->Opening] {
+      chooser->SetHeight(26);
+      if (then)
+        then();
+    };
   w.cReloadConfigXML->MouseDown = [this](int, int) { return cReloadConfigXML_MouseDown(); };
   w.cReloadConfigXML->SetMouseCursor(platform::MouseCursors::FingerPointer);
   w.btnSaveConfig->Pressed = [this] { btnSaveConfig_Pressed(); };

@@ -599,6 +599,35 @@ TEST_F(NativeBuildPageTest, PlatformChoiceSetsButtonsNoticeAndPage) {
   EXPECT_FALSE(window->pbRunApp->Enabled());
 }
 
+// The platform and release choosers are built 22 high and open 26 high on the toolkit's screen
+// too, in their laid-out place; a later layout of the page keeps them so.
+TEST_F(NativeBuildPageTest, TheTwoChoosersOpen26High) {
+  const std::vector<platform::DesktopUIControl *> choosers = {window->cmbPlatform.get(),
+                                                              window->pmBuildRelease.get()};
+  for (auto *c : choosers)
+    EXPECT_EQ(c->Height(), 22) << c->Name() << " before opening";
+  window->SetBounds(20, 20, 1518, 910);
+  window->Show();
+  window->TabPanel2->SetSelectedPanelIndex(2);
+  ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1518, 910));
+  for (const auto &[w, h] : {std::pair{1518, 910}, std::pair{1650, 980}}) {
+    window->SetBounds(20, 20, w, h);
+    ASSERT_TRUE(platform::testing::WaitForLayout(*window, w, h));
+    for (auto *c : choosers) {
+      SCOPED_TRACE(c->Name() + " at " + std::to_string(w));
+      ASSERT_TRUE(platform::testing::IsOnScreen(*c));
+      EXPECT_EQ(c->Height(), 26);
+      EXPECT_EQ(c->Top(), 683);
+      EXPECT_EQ(platform::testing::RenderControl(*c)->Height(), 26);
+    }
+  }
+  if (const char *dir = std::getenv("ZS_TEST_SHOTS")) { // to look at the row by eye
+    window->plaFrameworksRequired->SetVisible(false);
+    ::testing::RunLoopFor(300);
+    platform::testing::WindowShot(*window)->Save(FolderItem(dir).Child("native-choosers.png"));
+  }
+}
+
 TEST_F(NativeBuildPageTest, PluginListsPaintGreyRowsAndABlueSelectedRow) {
   window->SetBounds(20, 20, 1518, 910);
   window->Show();
