@@ -1,8 +1,8 @@
 // links: mainwindow_integration views project platform_data testing_support
 // The inspector follows the markup as it is typed: the element, attribute and function lists are
 // rebuilt after each edit and on each switch of view. Each must fit in one frame (16 ms).
-// Also the real main window opening a project of 1,000 views from the recent list, which selects
-// every view in turn. Run under a display:
+// Also the real main window opening a project of 1,000 views from the recent list, up to its
+// first view shown with the lists filled. Run under a display:
 // xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/views_bench
 #include <benchmark/benchmark.h>
 
@@ -132,8 +132,8 @@ platform::FolderItem ThousandViewProject(const platform::FolderItem &folder) {
   return file;
 }
 
-// Opening it in the real main window through the recent list (every view selected in turn), up
-// to the window showing the first view with its lists filled.
+// Opening it in the real main window through the recent list, up to the window showing the first
+// view with its lists filled.
 void OpenThousandViewProject(benchmark::State &state) {
   ::testing::InitRuntimeOnce();
   if (!platform::Runtime::HasDisplay()) {

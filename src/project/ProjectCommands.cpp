@@ -162,7 +162,7 @@ void ProjectCommands::mnuNewProject() {
     ShowNewProjectWindow();
 }
 
-void ProjectCommands::OpenFile(const FolderItem &file, bool selectEveryView) {
+void ProjectCommands::OpenFile(const FolderItem &file) {
   recent_.Update(file.NativePath());
   // Read the whole file first: a file that is no project leaves the open project as it was.
   ProjectFileContents contents;
@@ -174,22 +174,22 @@ void ProjectCommands::OpenFile(const FolderItem &file, bool selectEveryView) {
   }
   ClearIDE(false);
   Runtime::DoEvents(25);
-  if (!model_.ApplyProjectFile(contents, file)) {
-    Message(file.Name() + L("FileFailedToOpen", " failed to open."));
-    SetIsDirty(false);
-    return;
-  }
-  projectPath = file;
-  SetIsDirty(false);
-  if (selectEveryView) {
-    for (size_t i = 0; i < model_.Views.lstViews.size(); ++i) {
-      model_.Views.SetSelectedIndex(static_cast<int>(i));
-      Runtime::DoEvents();
+  {
+    // The window shows the opened project once, on its first view: showing each view as it is
+    // read (and each again in turn afterwards) repainted the editor and lists a thousand times
+    // for a project of a thousand views.
+    ProjectViews::Batch batch(model_.Views);
+    if (!model_.ApplyProjectFile(contents, file)) {
+      Message(file.Name() + L("FileFailedToOpen", " failed to open."));
+      SetIsDirty(false);
+      return;
     }
+    projectPath = file;
+    SetIsDirty(false);
+    Runtime::DoEvents(25);
+    LoadingApp = false;
+    model_.Views.SetSelectedIndex(model_.Views.lstViews.empty() ? -1 : 0);
   }
-  Runtime::DoEvents(25);
-  LoadingApp = false;
-  model_.Views.SetSelectedIndex(model_.Views.lstViews.empty() ? -1 : 0);
   FirstOpen = false;
   if (ProjectOpened)
     ProjectOpened();
@@ -197,7 +197,7 @@ void ProjectCommands::OpenFile(const FolderItem &file, bool selectEveryView) {
   SetIsDirty(false);
 }
 
-void ProjectCommands::RunOpen(const std::function<FolderItem()> &chooseFile, bool selectEveryView) {
+void ProjectCommands::RunOpen(const std::function<FolderItem()> &chooseFile) {
   BusyGuard busy(busy_);
   if (!busy.entered)
     return;
@@ -208,32 +208,28 @@ void ProjectCommands::RunOpen(const std::function<FolderItem()> &chooseFile, boo
   Runtime::DoEvents();
   FolderItem file = chooseFile();
   if (!file.IsEmpty())
-    OpenFile(file, selectEveryView);
+    OpenFile(file);
 }
 
 void ProjectCommands::mnuOpenProject() {
-  RunOpen(
-      [this] {
-        OpenFileDialog dialog;
-        dialog.SetFilter(std::vector<FileType>{ProjectFileType});
-        return dialog.ShowModal();
-      },
-      false);
+  RunOpen([this] {
+    OpenFileDialog dialog;
+    dialog.SetFilter(std::vector<FileType>{ProjectFileType});
+    return dialog.ShowModal();
+  });
 }
 
 void ProjectCommands::mnuOpenProjectByName(const std::string &path) {
-  RunOpen(
-      [&] {
-        FolderItem file(path);
-        if (path.empty() || !file.Exists()) {
-          LoadingApp = false;
-          Message(L("ProjectNotFoundInLocation", "The selected project was not found at the last "
-                                                 "known location and could not be opened."));
-          return FolderItem();
-        }
-        return file;
-      },
-      true);
+  RunOpen([&] {
+    FolderItem file(path);
+    if (path.empty() || !file.Exists()) {
+      LoadingApp = false;
+      Message(L("ProjectNotFoundInLocation", "The selected project was not found at the last "
+                                             "known location and could not be opened."));
+      return FolderItem();
+    }
+    return file;
+  });
 }
 
 void ProjectCommands::Save(const FolderItem &target) {

@@ -55,9 +55,9 @@ private:
   void Status(const std::string &text, int percent);
   void Message(const std::string &text);
   platform::FolderItem AskForSaveFile();
-  void OpenFile(const platform::FolderItem &file, bool selectEveryView);
+  void OpenFile(const platform::FolderItem &file);
   // The open commands' common course: the save question, the file, then the open.
-  void RunOpen(const std::function<platform::FolderItem()> &chooseFile, bool selectEveryView);
+  void RunOpen(const std::function<platform::FolderItem()> &chooseFile);
   void Save(const platform::FolderItem &target);
   void SetTitleText(const std::string &title);
 

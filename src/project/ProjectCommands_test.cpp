@@ -187,4 +187,52 @@ TEST_F(Commands, OpeningMovesThePathUpAndLeavesAnUnchangedProject) {
   EXPECT_FALSE(commands->LoadingApp);
 }
 
+// Both open commands read every view before the window hears of them: one change of selection,
+// to the first view, raised once loading is over (the function list and the preview build on
+// it), and the project clean afterwards.
+TEST_F(Commands, OpeningTellsOfTheViewsOnceWithTheFirstSelected) {
+  for (const char *name : {"index", "about", "contact"})
+    AddView(name);
+  ScriptedAnswers::QueueFile(File());
+  commands->mnuSaveProjectAs();
+  commands->ClearIDE(false);
+  struct Seen {
+    int selected;
+    size_t views;
+    bool loading;
+  };
+  std::vector<Seen> selections;
+  model.Views.SelectionChanged = [&] {
+    selections.push_back(
+        {model.Views.SelectedIndex(), model.Views.lstViews.size(), commands->LoadingApp});
+  };
+  int opened = 0;
+  commands->ProjectOpened = [&] { ++opened; };
+  for (const bool byName : {true, false}) {
+    SCOPED_TRACE(byName ? "by name" : "from the dialog");
+    selections.clear();
+    opened = 0;
+    if (byName) {
+      commands->mnuOpenProjectByName(File().NativePath());
+    } else {
+      ScriptedAnswers::QueueFile(File());
+      commands->mnuOpenProject();
+    }
+    // ClearIDE emptied the list first (the open project's row 0 going), then the one selection.
+    ASSERT_FALSE(selections.empty());
+    const Seen &last = selections.back();
+    EXPECT_EQ(last.selected, 0);
+    EXPECT_EQ(last.views, 3u);
+    EXPECT_FALSE(last.loading);
+    for (size_t i = 0; i + 1 < selections.size(); ++i)
+      EXPECT_EQ(selections[i].selected, -1) << i;
+    EXPECT_LE(selections.size(), 2u);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(model.Views.SelectedIndex(), 0);
+    EXPECT_FALSE(commands->IsDirty());
+    EXPECT_FALSE(commands->LoadingApp);
+    EXPECT_EQ(window->Title(), "Zentavo Studio - [p.app_project]");
+  }
+}
+
 } // namespace

@@ -55,6 +55,8 @@ ProjectFileContents ProjectModel::ReadProjectFile(const FolderItem &file) {
 
 bool ProjectModel::ApplyProjectFile(const ProjectFileContents &contents, const FolderItem &file) {
   const std::string loading = Localized("Loading", "Loading ");
+  // The views arrive in one go: what shows them follows once, when they are all in.
+  ProjectViews::Batch batch(Views);
   const size_t n = contents.Forms.size();
   for (size_t k = 0; k < n; ++k) {
     const auto &[rowName, content] = contents.Forms[k];

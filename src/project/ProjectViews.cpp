@@ -1,5 +1,6 @@
 #include "project/ProjectViews.h"
 
+#include <exception>
 #include <fstream>
 
 #include "platform/core/Encoding.h"
@@ -49,7 +50,9 @@ void ProjectViews::StoreView(const std::string &name, const std::string &type,
   lstViews.push_back({name, nullptr, {}});
   ApplyViewType(static_cast<int>(lstViews.size()) - 1, type);
   SetSelectedIndex(static_cast<int>(lstViews.size()) - 1);
-  if (Changed)
+  if (batches_ > 0)
+    changedInBatch_ = true;
+  else if (Changed)
     Changed();
 }
 
@@ -103,8 +106,7 @@ void ProjectViews::RemoveView(const std::string &) {
     UserViews.erase(n + suffix);
   lstViews.erase(lstViews.begin() + selected_);
   selected_ = -1;
-  if (SelectionChanged)
-    SelectionChanged();
+  RaiseSelectionChanged();
 }
 
 void ProjectViews::SetSelectedIndex(int row) {
@@ -113,7 +115,41 @@ void ProjectViews::SetSelectedIndex(int row) {
   if (row == selected_)
     return;
   selected_ = row;
-  if (SelectionChanged)
+  RaiseSelectionChanged();
+}
+
+void ProjectViews::RaiseSelectionChanged() {
+  if (batches_ > 0)
+    selectionInBatch_ = true;
+  else if (SelectionChanged)
+    SelectionChanged();
+}
+
+ProjectViews::Batch::Batch(ProjectViews &views) : views_(views) {
+  if (views_.batches_++ == 0)
+    views_.changedInBatch_ = views_.selectionInBatch_ = false;
+}
+
+ProjectViews::Batch::~Batch() {
+  if (std::uncaught_exceptions() == 0) {
+    views_.EndBatch();
+    return;
+  }
+  // Unwinding already: the handlers still hear of the change, but cannot add a second failure.
+  try {
+    views_.EndBatch();
+  } catch (...) {
+  }
+}
+
+void ProjectViews::EndBatch() {
+  if (--batches_ > 0)
+    return;
+  const bool changed = changedInBatch_, selection = selectionInBatch_;
+  changedInBatch_ = selectionInBatch_ = false;
+  if (changed && Changed)
+    Changed();
+  if (selection && SelectionChanged)
     SelectionChanged();
 }
 

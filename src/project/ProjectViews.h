@@ -55,7 +55,25 @@ public:
   std::function<void(const std::string &key, const std::string &fallback)> ShowLocalizedMessage;
   std::function<void()> Changed; // the project changed (the window sets IsDirty)
 
+  // While one lives, SelectionChanged and Changed wait: when the last one ends, each is raised
+  // once if it would have been raised meanwhile (Changed first).
+  // A project of many views is read in one go this way, and what shows the views follows once.
+  class Batch {
+  public:
+    explicit Batch(ProjectViews &views);
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+
+  private:
+    ProjectViews &views_;
+  };
+
 private:
+  void EndBatch();
+  void RaiseSelectionChanged();
+  int batches_ = 0;
+  bool changedInBatch_ = false, selectionInBatch_ = false;
   void StoreView(const std::string &name, const std::string &type, const std::string &markup,
                  const std::string &script, const std::string &css);
   int selected_ = -1;

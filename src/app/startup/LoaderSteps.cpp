@@ -1,9 +1,10 @@
 // The splash loader's steps for the parts of the main window that exist: the window itself, its
-// version thread and its two code editors. The catalogues, the view model, the shell's home and
-// the word list hook in through SplashLoader::Steps() as their owners come.
+// version thread, its two code editors and their completion words. The catalogues, the view model
+// and the shell's home hook in through SplashLoader::Steps() as their owners come.
 #include "app/startup/Startup.h"
 
 #include "chrome/SplashLoader.h"
+#include "codepane/CodePaneLive.h"
 #include "editor/control/CodeEditField.h"
 #include "editor/highlight/BuiltinSyntax.h"
 #include "mainwindow/native/NativeBuildPage.h"
@@ -101,6 +102,12 @@ void WireLoaderSteps() {
     if (main->codeConfigEditor)
       if (auto syntax = LoadBuiltinSyntax(BuiltinSyntax::Xml))
         main->codeConfigEditor->SetSyntaxDefinition(syntax);
+  };
+  // The code editor's completion words until the first edit rebuilds them with the project's.
+  steps.BuiltInWords = [] { return std::string(CodePaneLive::kBuiltinWords); };
+  steps.SetAutoComplete = [](std::shared_ptr<PrefixTrie> words) {
+    if (auto &main = MainWindowSlot())
+      main->MyAutoComplete = std::move(words);
   };
 }
 

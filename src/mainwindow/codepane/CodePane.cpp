@@ -74,7 +74,10 @@ CodePane::CodePane(winMain &window, CodePaneHost host) : w_(window), host_(std::
     host_.AppVersion = [field = w_.txtAppVersion] { return field ? field->Text() : std::string(); };
   if (!host_.DebugShowing)
     host_.DebugShowing = [bar = w_.consoledebugbar] { return bar && bar->Visible(); };
-  MyAutoComplete = CodePaneLive::BuildWordTree({}, {}, "");
+  // The editor completes from the window's tree, which the start-up loader fills with the
+  // built-in words and each change rebuilds; a window made without the loader starts with them.
+  if (!w_.MyAutoComplete)
+    w_.MyAutoComplete = CodePaneLive::BuildWordTree({}, {}, "");
 }
 
 CodePane::~CodePane() = default;
@@ -255,7 +258,7 @@ void CodePane::RebuildWords() {
   std::string viewWords;
   if (!(host_.LoadingApp && host_.LoadingApp()) && host_.ViewTexts)
     viewWords = CodePaneLive::ViewWords(host_.ViewTexts());
-  MyAutoComplete = CodePaneLive::BuildWordTree(
+  w_.MyAutoComplete = CodePaneLive::BuildWordTree(
       host_.ElementIds ? host_.ElementIds() : std::vector<std::string>{},
       host_.FunctionNames ? host_.FunctionNames() : std::vector<std::string>{}, viewWords);
 }
@@ -299,7 +302,8 @@ std::shared_ptr<AutocompleteOptions>
 CodePane::txtCode_AutocompleteOptionsForPrefix(const std::string &prefix) {
   auto options = std::make_shared<AutocompleteOptions>();
   options->Prefix = prefix;
-  options->Options = MyAutoComplete->wordsForPrefix(prefix, options->LongestCommonPrefix);
+  if (w_.MyAutoComplete)
+    options->Options = w_.MyAutoComplete->wordsForPrefix(prefix, options->LongestCommonPrefix);
   return options;
 }
 

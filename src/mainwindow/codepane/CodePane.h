@@ -93,8 +93,6 @@ public:
   // True from the press until the answer (or the failure) has been handled.
   bool AIBusy() const;
 
-  // The editor's autocomplete words (rebuilt after each change).
-  std::shared_ptr<PrefixTrie> MyAutoComplete;
   // The look-up of the keyword help, kept so the file is read only when it changed.
   KeywordHover::HelpFile KeywordHelp;
   // For the AI tests: certificates to trust instead of the system's.

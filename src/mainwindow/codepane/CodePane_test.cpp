@@ -196,10 +196,10 @@ TEST_F(CodePaneTest, TypingStoresMarksDirtyAndPushesTheMarkupAfterTheKey) {
   EXPECT_EQ(pushes[0].second, "$('body').html(\"<p>home</p> it's2.1\");");
   // The typed word is offered by the autocomplete.
   std::string common;
-  EXPECT_EQ(pane->MyAutoComplete->wordsForPrefix("it'", common).size(), 0u);
-  EXPECT_FALSE(pane->MyAutoComplete->wordsForPrefix("hom", common).empty());
-  EXPECT_FALSE(pane->MyAutoComplete->wordsForPrefix("btnG", common).empty());
-  EXPECT_FALSE(pane->MyAutoComplete->wordsForPrefix("doTh", common).empty());
+  EXPECT_EQ(window->MyAutoComplete->wordsForPrefix("it'", common).size(), 0u);
+  EXPECT_FALSE(window->MyAutoComplete->wordsForPrefix("hom", common).empty());
+  EXPECT_FALSE(window->MyAutoComplete->wordsForPrefix("btnG", common).empty());
+  EXPECT_FALSE(window->MyAutoComplete->wordsForPrefix("doTh", common).empty());
 
   // The script part is stored under its own key and pushes nothing; unticked pushes nothing.
   ClickTab(1);

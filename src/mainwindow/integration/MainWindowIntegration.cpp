@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "canvas/QRVAdvancedCanvas.h"
+#include "chrome/LanguageMenuItem.h"
 #include "dialogs/DialogHost.h"
 #include "dialogs/winAddCodeClip.h"
 #include "dialogs/winAddPlugin.h"
@@ -317,8 +318,12 @@ void MainWindowIntegration::AttachViewsPane() {
   // The pane's view of the selected view replaces the shell's: it knows the part the tabs show.
   viewParts_ = pane_->ViewParts();
   ToolHooks::Current().Views = viewParts_;
-  // The captions in the window's language.
+  // The captions in the window's language, and again after each switch of language.
   pane_->ReDrawCodeView();
+  LanguageMenuItem::Main.ReDrawCodeView = [pane = std::weak_ptr<ViewsPane>(pane_)] {
+    if (auto p = pane.lock())
+      p->ReDrawCodeView();
+  };
 }
 
 void MainWindowIntegration::RegisterHosts() {

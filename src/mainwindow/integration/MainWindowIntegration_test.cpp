@@ -1,4 +1,7 @@
 #include "mainwindow/integration/MainWindowIntegration.h"
+
+#include <set>
+
 // Before the shell's header, which hides the class name winMain behind its accessor.
 #include "mainwindow/views/ViewsPane.h"
 
@@ -12,6 +15,7 @@
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ListBoxInput.h"
 #include "platform/gui/PopupMenu.h"
@@ -323,8 +327,8 @@ TEST_F(Integration, ViewsPaneFollowsAProjectOpenedFromAFile) {
   EXPECT_EQ(w->txtViewName->Text(), "");
 }
 
-// Opening from the recent list selects every view in turn; the function list of all views is
-// built once the project is open, not for each selection, and shows every view's functions.
+// Opening from the recent list shows the project once, on its first view: no view on the way is
+// shown; the function list of all views is built once and shows every view's functions.
 TEST_F(Integration, OpeningAProjectBuildsTheFunctionListOnce) {
   platform::FolderItem file = dir.Item().Child("many-views.zsproj");
   std::vector<std::string> expected;
@@ -339,7 +343,14 @@ TEST_F(Integration, OpeningAProjectBuildsTheFunctionListOnce) {
     ASSERT_TRUE(model.SaveProject(file));
   }
   const int before = integration->Pane()->FunctionListBuilds();
+  std::set<std::string> shown;
+  w->txtViewName->TextChanged = [&, then = w->txtViewName->TextChanged] {
+    shown.insert(w->txtViewName->Text());
+    if (then)
+      then();
+  };
   w->Commands->mnuOpenProjectByName(file.NativePath());
+  EXPECT_EQ(shown, std::set<std::string>{"v00"});
   EXPECT_EQ(ListedViews().size(), 30u);
   EXPECT_EQ(w->lstViews->SelectedRowIndex(), 0);
   EXPECT_EQ(w->lbObjects->RowCount(), 1);
@@ -349,6 +360,43 @@ TEST_F(Integration, OpeningAProjectBuildsTheFunctionListOnce) {
     functions.push_back(w->lstMethodsAll->CellTextAt(row, 0));
   EXPECT_EQ(functions, expected);
   EXPECT_EQ(integration->Pane()->FunctionListBuilds() - before, 1);
+}
+
+// Help > Language in the whole window: the new language's tab captions, and the first view shown
+// again on its markup with the strip usable, though it was the selected view already.
+TEST_F(Integration, ALanguageEntryRedrawsTheTabsAndShowsTheFirstViewAgain) {
+  platform::WriteTextFile(Localization().Child("languages.txt"), "English|en-us\nDeutsch|de-de\n");
+  WriteLocalization("de-de", "main.controls.loc", "Localize(\"lblViews\", \"Ansichten\")");
+  WriteLocalization("de-de", "main.menu.loc", "FileMenu=>&Datei");
+  WriteLocalization("de-de", "main.strings.loc", "ViewCode=\"Code ansehen\"");
+  w->LoadLanguages();
+  AddView("home", "<p id=\"a\"></p>", "function go() {\n}\n");
+  AddView("more", "<p id=\"b\"></p>", "");
+  integration->Pane()->SelectView(0);
+  w->CodeView->SelectObject(1);
+  ASSERT_EQ(integration->Pane()->CodeTypeFlag, "_Scripts");
+  w->SetIsDirty(false);
+
+  auto languages = w->mnuLanguage();
+  ASSERT_EQ(languages->Count(), 2u);
+  languages->ItemAt(1)->Activate();
+  EXPECT_EQ(app->Language(), "de-de");
+  EXPECT_EQ(platform::ReadTextFile(Localization().Child("default.txt")), "de-de");
+  EXPECT_EQ(w->lblViews->Text(), "Ansichten");
+  auto &tabs = w->CodeView->CanvasObjects;
+  ASSERT_EQ(tabs.size(), 3u);
+  EXPECT_EQ(tabs[0]->Caption, "Code ansehen");
+  EXPECT_EQ(tabs[1]->Caption, "View JavaScript");
+  EXPECT_EQ(w->lstViews->SelectedRowIndex(), 0);
+  EXPECT_EQ(w->txtViewName->Text(), "home");
+  EXPECT_TRUE(w->CodeView->Enabled());
+  EXPECT_EQ(w->CodeView->SelectedObject(), tabs[0]);
+  EXPECT_EQ(integration->Pane()->CodeTypeFlag, "_Code");
+  EXPECT_EQ(w->txtCode->Text(), "<p id=\"a\"></p>");
+  EXPECT_FALSE(w->IsDirty());
+  // The menu bar is the run's one bar: back to English for the tests that follow.
+  languages->ItemAt(0)->Activate();
+  EXPECT_EQ(w->CodeView->CanvasObjects[0]->Caption, "View Code");
 }
 
 TEST_F(Integration, PageButtonsOpenTheirDialogs) {

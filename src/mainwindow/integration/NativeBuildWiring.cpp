@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "generate/WebAppGenerator.h"
 #include "generate/WebAppSettings.h"
 #include "localization/KQLocalization.h"
 #include "mainwindow/native/NativeBuildPage.h"
@@ -20,6 +21,8 @@ void WireNativeBuildHooks(class winMain &w) {
     page.Localize = [&w](const std::string &key, const std::string &fallback) {
       return w.KQLocalize ? w.KQLocalize->LocalizeString(key, fallback) : fallback;
     };
+  if (!page.WebAppReady)
+    page.WebAppReady = [&w] { return w.Generator && !w.Generator->HTDocs().IsEmpty(); };
   if (!page.GenerateWebApp)
     page.GenerateWebApp = [&w, weak](const platform::FolderItem &www) {
       auto self = weak.lock();

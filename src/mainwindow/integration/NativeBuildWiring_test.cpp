@@ -16,6 +16,7 @@
 #include "platform/gui/ListBox.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/PushButton.h"
+#include "platform/gui/TextArea.h"
 #include "platform/gui/TextField.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/BinaryStream.h"
@@ -140,6 +141,30 @@ TEST_F(NativeBuildWiring, PreCompileFillsWwwFromTheWindowsGeneratorWithTheCordov
   const std::string served = platform::ReadFileBytes(app->HTDocs().Child("index.html"));
   EXPECT_NE(served.find("Hello native"), std::string::npos);
   EXPECT_EQ(served.find("cordova.js"), std::string::npos);
+}
+
+// A window without its served folder cannot make the app: the pre-compile says so in the window's
+// language and stops there, leaving "www" and config.xml as they were.
+TEST_F(NativeBuildWiring, PreCompileWithoutAServedFolderTellsAndTouchesNothing) {
+  WriteLocalization("de-de", "main.controls.loc", "Localize(\"lblViews\", \"Ansichten\")");
+  WriteLocalization("de-de", "main.menu.loc", "FileMenu=>&Datei");
+  WriteLocalization("de-de", "main.strings.loc", "WebAppNotGenerated=\"Kein Ordner zum Bauen.\"");
+  app->SetLanguage("de-de");
+  ResetMainWindowForTesting();
+  w = winMain();
+  page = w->NativeBuild.get();
+  ASSERT_NE(page, nullptr);
+  WizardHost::Current()->AddNewView("home", "Page", "<p>Hello</p>", "", "", false);
+  MakeProject(kConfig);
+  w->ApplicationDescription->SetText("changed");
+  w->UseServedFolder(FolderItem());
+  w->pbPreCompileProject->Pressed();
+  EXPECT_EQ(messages, std::vector<std::string>{"Kein Ordner zum Bauen."});
+  EXPECT_TRUE(P().Child("www").Child("old.txt").Exists());
+  EXPECT_FALSE(P().Child("www").Child("index.html").Exists());
+  EXPECT_EQ(platform::ReadFileBytes(P().Child("config.xml")), kConfig);
+  EXPECT_FALSE(page->BuildCordova);
+  EXPECT_FALSE(w->AppSettings->BuildCordova);
 }
 
 TEST_F(NativeBuildWiring, SavingTheProjectStampsOnlyTheVersionOfConfigXml) {

@@ -158,8 +158,15 @@ void NativeBuildPage::Wire() {
   w.codeConfigEditor->TextChanged = [this] { codeConfigEditor_TextChanged(); };
   w.segCodeEditor->Pressed = [this](int segment) { segCodeEditor_Pressed(segment); };
   w.cmbPlatform->TextChanged = [this] { cmbPlatform_TextChanged(); };
-  // The two choosers keep their built height of 22 when the window opens, the height the page's
-  // layout is laid out and checked at.
+  // The two choosers are laid out 22 high and open 26 high, as tall as the buttons beside them.
+  for (platform::DesktopUIControl *chooser :
+       {static_cast<platform::DesktopUIControl *>(w.cmbPlatform.get()),
+        static_cast<platform::DesktopUIControl *>(w.pmBuildRelease.get())})
+    chooser->Opening = [chooser, then = chooser->Opening] {
+      chooser->SetHeight(26);
+      if (then)
+        then();
+    };
   w.cReloadConfigXML->MouseDown = [this](int, int) { return cReloadConfigXML_MouseDown(); };
   w.cReloadConfigXML->SetMouseCursor(platform::MouseCursors::FingerPointer);
   w.btnSaveConfig->Pressed = [this] { btnSaveConfig_Pressed(); };
@@ -394,6 +401,12 @@ bool NativeBuildPage::CopySourceAndIcon() {
   auto p = Project(true);
   if (!p)
     return false;
+  // Told before anything is emptied: "www" keeps the last app that was made.
+  if (!GenerateWebApp || (WebAppReady && !WebAppReady())) {
+    Message("WebAppNotGenerated", "The web app could not be generated: the studio has no served "
+                                  "folder to build it in. Restart the studio and try again.");
+    return false;
+  }
   if (!EmptyProjectWww(*p)) {
     Message(kNativeProjectNotCreatedKey, kNativeProjectNotCreatedDefault);
     return false;
@@ -402,13 +415,17 @@ bool NativeBuildPage::CopySourceAndIcon() {
   {
     BuildCordova = true;
     platform::ScopeGuard reset([this] { BuildCordova = false; });
-    generated = GenerateWebApp && GenerateWebApp(p->Child("www"));
+    generated = GenerateWebApp(p->Child("www"));
   }
+  // The generator has said what went wrong; config.xml is not stamped for an app that is not
+  // there.
+  if (!generated)
+    return false;
   const std::string version = NativeAppVersion(w_.txtAppVersion->Text()).value_or("1.0.0");
   if (SetConfigDetails(p->Child("config.xml"), w_.ApplicationName->Text(),
                        w_.ApplicationDescription->Text(), version) != FileChange::Done)
     Message("ConfigXMLUnreadable", "config.xml could not be read; its version was not changed.");
-  return generated;
+  return true;
 }
 
 void NativeBuildPage::SaveVersion() {

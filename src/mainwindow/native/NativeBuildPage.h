@@ -30,6 +30,8 @@ public:
   // What the generator, the shell and the project model provide; unset, each does nothing
   // (GenerateWebApp then fails the pre-compile step).
   std::function<bool(const platform::FolderItem &www)> GenerateWebApp; // reads BuildCordova
+  // Whether GenerateWebApp can make the app now (the window has its served folder); unset: yes.
+  std::function<bool()> WebAppReady;
   std::function<void()> MarkDirty;
   std::function<std::string(const std::string &key, const std::string &fallback)> Localize;
   // Milliseconds each tool of the probe may take.

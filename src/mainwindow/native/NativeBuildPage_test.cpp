@@ -237,6 +237,35 @@ TEST_F(NativeBuildPageTest, PreCompileAfterAFailedCreationRefusesAndEmptiesNothi
   EXPECT_TRUE(build.Child("www").Child("sentinel").Exists());
 }
 
+// A generation that fails has told the user itself (the window's generator does); the page adds
+// nothing and leaves config.xml unstamped. With no generator at all the page tells, and "www"
+// keeps what it held.
+TEST_F(NativeBuildPageTest, PreCompileStopsAfterAFailedOrImpossibleGeneration) {
+  SetProject("My App", build.NativePath());
+  MakeProject();
+  Write(P().Child("www").Child("old.txt"), "old");
+  const std::string config = platform::ReadFileBytes(P().Child("config.xml"));
+  window->ApplicationDescription->SetText("changed");
+  int generated = 0;
+  page->GenerateWebApp = [&](const FolderItem &) {
+    ++generated;
+    return false;
+  };
+  window->pbPreCompileProject->Pressed();
+  EXPECT_EQ(generated, 1);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(platform::ReadFileBytes(P().Child("config.xml")), config);
+
+  Write(P().Child("www").Child("old.txt"), "old");
+  page->GenerateWebApp = nullptr;
+  window->pbPreCompileProject->Pressed();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("could not be generated"), std::string::npos) << messages[0];
+  EXPECT_TRUE(P().Child("www").Child("old.txt").Exists());
+  EXPECT_EQ(platform::ReadFileBytes(P().Child("config.xml")), config);
+  EXPECT_FALSE(page->BuildCordova);
+}
+
 TEST_F(NativeBuildPageTest, RunAndBuildLinesPerPlatformAndReleaseRowInTheProject) {
   SetProject("My App", build.NativePath());
   MakeProject();
@@ -568,6 +597,35 @@ TEST_F(NativeBuildPageTest, PlatformChoiceSetsButtonsNoticeAndPage) {
   // Typed text that is no row disables running and keeps the page.
   window->cmbPlatform->SetText("Windows");
   EXPECT_FALSE(window->pbRunApp->Enabled());
+}
+
+// The platform and release choosers are built 22 high and open 26 high on the toolkit's screen
+// too, in their laid-out place; a later layout of the page keeps them so.
+TEST_F(NativeBuildPageTest, TheTwoChoosersOpen26High) {
+  const std::vector<platform::DesktopUIControl *> choosers = {window->cmbPlatform.get(),
+                                                              window->pmBuildRelease.get()};
+  for (auto *c : choosers)
+    EXPECT_EQ(c->Height(), 22) << c->Name() << " before opening";
+  window->SetBounds(20, 20, 1518, 910);
+  window->Show();
+  window->TabPanel2->SetSelectedPanelIndex(2);
+  ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1518, 910));
+  for (const auto &[w, h] : {std::pair{1518, 910}, std::pair{1650, 980}}) {
+    window->SetBounds(20, 20, w, h);
+    ASSERT_TRUE(platform::testing::WaitForLayout(*window, w, h));
+    for (auto *c : choosers) {
+      SCOPED_TRACE(c->Name() + " at " + std::to_string(w));
+      ASSERT_TRUE(platform::testing::IsOnScreen(*c));
+      EXPECT_EQ(c->Height(), 26);
+      EXPECT_EQ(c->Top(), 683);
+      EXPECT_EQ(platform::testing::RenderControl(*c)->Height(), 26);
+    }
+  }
+  if (const char *dir = std::getenv("ZS_TEST_SHOTS")) { // to look at the row by eye
+    window->plaFrameworksRequired->SetVisible(false);
+    ::testing::RunLoopFor(300);
+    platform::testing::WindowShot(*window)->Save(FolderItem(dir).Child("native-choosers.png"));
+  }
 }
 
 TEST_F(NativeBuildPageTest, PluginListsPaintGreyRowsAndABlueSelectedRow) {

@@ -476,4 +476,7 @@ private:
   void WirePreviewPanes();
   void MakePreviewViewer();
   void PaintColourSetting(int which);
+
+  // The Help > Language entries reach this window.
+  void WireLanguageEntries();
 };

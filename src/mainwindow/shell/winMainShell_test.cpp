@@ -2,10 +2,10 @@
 // language from its menu, its title, the closing check and the resize rules.
 #include <gtest/gtest.h>
 
+#include "chrome/LanguageMenuItem.h"
 #include "chrome/UniversalAppTray.h"
 #include "editor/control/CodeEditField.h"
 #include "localization/KQLocalization.h"
-#include "mainwindow/shell/LanguageMenuItem.h"
 #include "mainwindow/shell/MorrinIdler.h"
 #include "mainwindow/shell/ShellTestSupport.h"
 #include "mainwindow/shell/WindowMember.h"

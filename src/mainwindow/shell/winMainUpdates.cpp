@@ -3,12 +3,14 @@
 #include "app/GlobalFunctions.h"
 #include "app/Pictures.h"
 #include "app/VersionCompare.h"
-#include "mainwindow/shell/LanguageMenuItem.h"
+#include "chrome/LanguageMenuItem.h"
+#include "localization/KQLocalization.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/UpdateCheck.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/gui/ListBox.h"
 #include "platform/gui/MessageDialog.h"
 #include "project/RecentProjects.h"
 
@@ -73,6 +75,7 @@ void winMain::LoadLanguages() {
   // A final line end ends the last line; it starts no further, empty language.
   if (!recentlistlanguage.empty() && recentlistlanguage.back().empty())
     recentlistlanguage.pop_back();
+  WireLanguageEntries();
   for (const std::string &line : recentlistlanguage) {
     auto fields = platform::Split(line, "|");
     auto item = std::make_shared<LanguageMenuItem>();
@@ -81,6 +84,33 @@ void winMain::LoadLanguages() {
     item->SetEnabled(true);
     menu->AddMenu(item);
   }
+}
+
+void winMain::WireLanguageEntries() {
+  // The entries reach this window; the views pane adds the tab strip's redraw when it is there.
+  std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(shared_from_this());
+  auto &main = LanguageMenuItem::Main;
+  main.WriteToFile = [weak](const platform::FolderItem &file, const std::string &text) {
+    // A failed write has been told; the language still changes for this run.
+    if (auto self = weak.lock())
+      (void)self->WriteToFile(file, text);
+  };
+  main.UpdateLocalization = [weak](const std::string &code) {
+    if (auto self = weak.lock(); self && self->KQLocalize)
+      self->KQLocalize->UpdateLocalization(code);
+  };
+  main.ViewCount = [weak] {
+    auto self = weak.lock();
+    return self && self->lstViews ? self->lstViews->RowCount() : 0;
+  };
+  main.SelectFirstView = [weak] {
+    auto self = weak.lock();
+    if (!self || !self->lstViews)
+      return;
+    // Row 0 shown again even when it was selected: the tab strip was just rebuilt with no part.
+    self->lstViews->SetSelectedRowIndex(-1);
+    self->lstViews->SetSelectedRowIndex(0);
+  };
 }
 
 void winMain::LoadRecentList() {

@@ -386,8 +386,8 @@ void ViewsPane::lstProperties_CellAction(int row, int) {
 void ViewsPane::LoadAllFunctions() {
   if (views_.SelectedIndex() < 0)
     return;
-  // Opening a project selects every view in turn; the list is built once it is open (its last
-  // selection), not over all views for each of them.
+  // While a project opens the list waits: it is built once the project is open (its first view
+  // shown), not over all views for a view shown on the way.
   if (w_.Commands && w_.Commands->LoadingApp) {
     functionsShown_ = false;
     return;
