@@ -5,8 +5,10 @@
 // and a type-ahead key in the toolbox. Needs a display.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "mainwindow/resources/ResourcesPane.h"
 #include "mainwindow/shell/winMain.h"
@@ -88,46 +90,85 @@ Setup &TheSetup() {
   return setup;
 }
 
-// Arg 1 times the window's repaint that follows as well; arg 0 lets it run outside the timing,
-// so that the figure is the lists' filling alone.
-void Repaint(benchmark::State &state, bool timed) {
-  if (!timed)
-    state.PauseTiming();
-  platform::testing::ProcessEvents();
-  if (!timed)
-    state.ResumeTiming();
-}
+// Each iteration starts outside the timing once the window may draw its next frame at once (the
+// toolkit draws at most once per display refresh), so that a timed repaint is the iteration's
+// own frame, waited for. "frames" counts the frames drawn per iteration (the type-ahead's own
+// set-up draws one more).
+class Frames {
+public:
+  Frames(benchmark::State &state, winMain &window)
+      : state_(state), window_(window), first_(platform::testing::FramesDrawn(window)) {}
+  ~Frames() {
+    state_.counters["frames"] = benchmark::Counter(platform::testing::FramesDrawn(window_) - first_,
+                                                   benchmark::Counter::kAvgIterations);
+  }
+  void WaitForSlot() {
+    state_.PauseTiming();
+    platform::testing::ProcessEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    platform::testing::ProcessEvents();
+    frames_ = platform::testing::FramesDrawn(window_);
+    state_.ResumeTiming();
+  }
+  // Arg 1 times the window's repaint that follows as well; arg 0 lets it run outside the timing,
+  // so that the figure is the change alone.
+  void Repaint() {
+    const bool timed = state_.range(0) != 0;
+    if (!timed)
+      state_.PauseTiming();
+    platform::testing::WaitForFrame(window_, frames_, 1000);
+    if (!timed)
+      state_.ResumeTiming();
+  }
+
+private:
+  benchmark::State &state_;
+  winMain &window_;
+  int first_;
+  int frames_ = 0;
+};
 
 void BM_AllSixLoaders(benchmark::State &state) {
   auto &s = TheSetup();
+  Frames frames(state, *s.window);
   for (auto _ : state) {
+    frames.WaitForSlot();
     s.pane->LoadAll();
-    Repaint(state, state.range(0));
+    frames.Repaint();
   }
 }
-BENCHMARK(BM_AllSixLoaders)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllSixLoaders)->Arg(0)->Arg(1)->Iterations(150)->Unit(benchmark::kMillisecond);
 
 void BM_FilterChoice(benchmark::State &state) {
   auto &s = TheSetup();
+  Frames frames(state, *s.window);
   int row = 1;
   for (auto _ : state) {
+    frames.WaitForSlot();
     s.window->pmFilters->SetSelectedRowIndex(row);
-    Repaint(state, state.range(0));
+    frames.Repaint();
     row = row % 6 + 1;
   }
   s.window->pmFilters->SetSelectedRowIndex(0);
 }
-BENCHMARK(BM_FilterChoice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterChoice)->Arg(0)->Arg(1)->Iterations(150)->Unit(benchmark::kMillisecond);
 
+// Every control's name starts with "c": each iteration first selects another row (outside the
+// timing), so that the key moves the selection back to the first row and has a frame to draw.
 void BM_TypeAheadKey(benchmark::State &state) {
   auto &s = TheSetup();
+  Frames frames(state, *s.window);
   auto &list = *s.window->LbControls;
   for (auto _ : state) {
+    state.PauseTiming();
+    list.SetSelectedRowIndex(5);
+    state.ResumeTiming();
+    frames.WaitForSlot();
     list.KeyDown("c");
-    Repaint(state, state.range(0));
+    frames.Repaint();
   }
 }
-BENCHMARK(BM_TypeAheadKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeAheadKey)->Arg(0)->Arg(1)->Iterations(150)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -425,4 +425,44 @@ bool IsOnScreen(DesktopUIControl &control) {
          gtk_widget_get_mapped(control.OuterWidget());
 }
 
+namespace {
+gboolean CountFrame(GtkWidget *, cairo_t *, gpointer count) {
+  ++*static_cast<int *>(count);
+  return FALSE;
+}
+} // namespace
+
+int FramesDrawn(DesktopWindow &window) {
+  GtkWidget *w = window.NativeWindow();
+  if (!w)
+    return 0;
+  auto *count = static_cast<int *>(g_object_get_data(G_OBJECT(w), "zs-frames-drawn"));
+  if (!count) {
+    count = new int(0);
+    g_object_set_data_full(G_OBJECT(w), "zs-frames-drawn", count,
+                           [](gpointer p) { delete static_cast<int *>(p); });
+    g_signal_connect(w, "draw", G_CALLBACK(CountFrame), count);
+  }
+  return *count;
+}
+
+bool WaitForFrame(DesktopWindow &window, int frames, int timeoutMs) {
+  if (FramesDrawn(window) > frames)
+    return true;
+  // Blocking turns of the loop, woken by a timer at the deadline: no busy wait.
+  bool late = false;
+  const guint timer = g_timeout_add_full(
+      G_PRIORITY_HIGH, static_cast<guint>(std::max(0, timeoutMs)),
+      [](gpointer flag) -> gboolean {
+        *static_cast<bool *>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &late, nullptr);
+  while (!late && FramesDrawn(window) <= frames)
+    g_main_context_iteration(nullptr, TRUE);
+  if (!late)
+    g_source_remove(timer);
+  return FramesDrawn(window) > frames;
+}
+
 } // namespace platform::testing

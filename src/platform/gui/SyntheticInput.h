@@ -67,5 +67,13 @@ bool RealDialogAnswered();
 // The texts (title, labels) of the last real dialog answered.
 std::string RealDialogTexts();
 
+// How many frames the window has drawn since this was first asked for it (0 on the first call).
+// The toolkit draws a window at most once per display refresh, so a benchmark that times a
+// change with its repaint waits for the next frame's slot first (about 17 ms after the last).
+int FramesDrawn(DesktopWindow &window);
+// Handles events until the window has drawn a frame after frames (a count from FramesDrawn);
+// false when none came within timeoutMs.
+bool WaitForFrame(DesktopWindow &window, int frames, int timeoutMs = 1000);
+
 } // namespace testing
 } // namespace platform
