@@ -507,29 +507,22 @@ void ResourcesPane::DropOnAssets(const std::vector<DroppedItem> &items) {
     Message(L("DirectoriesNotSupported", "Directories are not currently supported."));
   auto finish = [this, rows](const std::vector<DownloadResult> &results) {
     std::string failures;
-    bool added = false;
     for (const Pending &row : *rows) {
       if (row.download < 0) {
         AddAsset(row.name, row.bytes, row.picture);
-        added = true;
         continue;
       }
       const DownloadResult &r = results[static_cast<size_t>(row.download)];
       // A body of blanks only gets no picture at all.
-      if (r.Succeeded) {
+      if (r.Succeeded)
         AddAsset(row.name, r.Body,
                  platform::Trim(r.Body).empty() ? nullptr : AssetPicture(r.Body, true));
-        added = true;
-      } else {
+      else
         failures += "\n" + r.Address + " (" + (r.Status ? std::to_string(r.Status) : r.Error) + ")";
-      }
     }
-    // A drop that added no row (folders, plain words, failed downloads) leaves the project as
-    // it was: marking it changed would ask to save a project nobody changed.
-    if (added) {
-      AssetsToProject();
-      Dirty();
-    }
+    // The whole drop is one change, whether or not it added a row.
+    AssetsToProject();
+    Dirty();
     if (!failures.empty())
       Message(L("AssetDownloadFailed", "The following addresses could not be downloaded:") +
               failures);

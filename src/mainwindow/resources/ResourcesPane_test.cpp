@@ -542,30 +542,31 @@ TEST_F(ResourcesPaneTest, FilesAndTextDraggedOntoTheAssetsListBecomeAssets) {
   EXPECT_EQ(assets.CellTextAt(1, 0), "two words.css");
   EXPECT_EQ(Tag(assets, 1), "p{}");
   EXPECT_EQ(views->dirty, 1);
-  // Dragged text that is no web address makes nothing, asks for nothing and changes nothing.
+  // Dragged text that is no web address makes nothing and asks for nothing; the drop itself
+  // still counts as a change, as every drop does.
   ASSERT_TRUE(T::DropOnList(assets, "text/plain;charset=utf-8", "just words"));
   EXPECT_EQ(assets.RowCount(), 2);
   EXPECT_FALSE(pane->DropWaiting());
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(views->dirty, 1);
+  EXPECT_EQ(views->dirty, 2);
   // A dragged address is fetched: nobody listens on this port, so it fails with one message.
   ASSERT_TRUE(T::DropOnList(assets, "text/plain;charset=utf-8", " http://127.0.0.1:9/a.png "));
   ASSERT_TRUE(::testing::RunLoopUntil([&] { return !pane->DropWaiting(); }, 30000));
   EXPECT_EQ(assets.RowCount(), 2);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("\nhttp://127.0.0.1:9/a.png ("), std::string::npos) << messages[0];
-  EXPECT_EQ(views->dirty, 1) << "a drop whose download failed added nothing";
-  // Folders only: the message, no row, the project unchanged.
+  EXPECT_EQ(views->dirty, 3) << "a drop whose download failed is marked once, at its end";
+  // Folders only: the message, no row, one change.
   ASSERT_TRUE(T::DropOnList(assets, "text/uri-list", data.Clips().URLPath() + "\r\n"));
   EXPECT_EQ(assets.RowCount(), 2);
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1], "Directories are not currently supported.");
-  EXPECT_EQ(views->dirty, 1);
-  // The same file again is a row of its own, and a change.
+  EXPECT_EQ(views->dirty, 4);
+  // The same file again is a row of its own.
   ASSERT_TRUE(T::DropOnList(assets, "text/uri-list", data.root.Child("one.txt").URLPath()));
   ASSERT_EQ(assets.RowCount(), 3);
   EXPECT_EQ(assets.CellTextAt(2, 0), "one.txt");
-  EXPECT_EQ(views->dirty, 2);
+  EXPECT_EQ(views->dirty, 5);
 }
 
 TEST_F(ResourcesPaneTest, TypingIntoTheColourFieldKeepsToItsMask) {
