@@ -43,7 +43,7 @@ TEST(LoaderWords, TheMainWindowsWordTreeIsTheBuiltInOneAndTheEditorCompletesFrom
   ASSERT_TRUE(options);
   EXPECT_EQ(options->Options, std::vector<std::string>{"zzLoaderWord"});
 
-  main->Close();
+  // Closed without the quit path (its watchdog would end this whole test program).
   main.reset();
   Startup::ReleaseLoaderSteps();
 }
