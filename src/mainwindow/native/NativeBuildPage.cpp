@@ -783,6 +783,9 @@ void NativeBuildPage::NextPluginView() {
       AddLog(name + " " + std::to_string(index));
       // Deferred: the shell that called us must not be destroyed inside its own callback.
       platform::Timer::CallLater(0, [this, run] {
+        // The finished shell holds this callback, and the callback the run: dropping it here
+        // lets a run that ended (or was replaced) go.
+        run->shell.reset();
         if (pluginViews_ == run)
           NextPluginView();
       });

@@ -539,7 +539,9 @@ TEST_F(ControlWindow, DisabledAndHiddenControls) {
   field->SetVisible(false);
   platform::testing::ProcessEvents();
   EXPECT_FALSE(gtk_widget_get_mapped(field->NativeWidget()));
-  EXPECT_STREQ(gtk_widget_get_tooltip_text(field->OuterWidget()), "Type here");
+  gchar *tip = gtk_widget_get_tooltip_text(field->OuterWidget()); // the caller's copy
+  EXPECT_STREQ(tip, "Type here");
+  g_free(tip);
 }
 
 } // namespace
