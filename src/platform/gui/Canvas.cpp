@@ -1,7 +1,6 @@
 #include "platform/gui/Canvas.h"
 
 #include "platform/gui/AnchorLayout.h"
-#include "platform/gui/ControlOverlay.h"
 
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GtkInternal.h"
@@ -127,7 +126,7 @@ namespace {
 GtkWidget *OverlayFor(GtkWidget *area, GtkWidget *layout) {
   if (!layout)
     return nullptr;
-  GtkWidget *overlay = gui_internal::NewControlOverlay();
+  GtkWidget *overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), area);
   gtk_overlay_add_overlay(GTK_OVERLAY(overlay), layout);
   gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), layout, TRUE);

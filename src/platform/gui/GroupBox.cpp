@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 
 #include "platform/gui/AnchorLayout.h"
-#include "platform/gui/ControlOverlay.h"
 
 namespace platform {
 
@@ -12,7 +11,7 @@ namespace {
 // The children's layout lies over the whole frame, caption row included, so that their window
 // coordinates never depend on the toolkit's frame and caption sizes.
 GtkWidget *WrapInOverlay(GtkWidget *frame) {
-  GtkWidget *overlay = gui_internal::NewControlOverlay();
+  GtkWidget *overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), frame);
   return overlay;
 }

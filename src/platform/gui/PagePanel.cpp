@@ -4,7 +4,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/gui/AnchorLayout.h"
-#include "platform/gui/ControlOverlay.h"
 #include "platform/sys/Runtime.h"
 
 namespace platform {
@@ -17,7 +16,7 @@ void OnSwitchPage(GtkNotebook *, GtkWidget *, guint index, gpointer self) {
 }
 
 GtkWidget *WrapInOverlay(GtkWidget *notebook) {
-  GtkWidget *overlay = gui_internal::NewControlOverlay();
+  GtkWidget *overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), notebook);
   return overlay;
 }
