@@ -2,10 +2,16 @@
 // Helpers shared by the test binaries. Every test runs as its own process beside many others, so
 // nothing here touches a fixed path: folders are fresh mkdtemp folders, environment changes are
 // undone on scope exit.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -63,10 +69,16 @@ public:
     path_ = buf.data();
   }
   ~TempFolder() {
-    try {
-      platform::FolderItem(path_).RemoveRecursive();
-    } catch (...) {
+    // Helper processes a test started (a web engine's, a launched studio) can still be writing
+    // here as it ends: what they add or take away between the listing and the removal fails one
+    // pass, so the removal goes on past such entries and tries again once they have had a moment.
+    for (int pauseMs : {0, 20, 100, 300, 1000, 2000}) {
+      if (pauseMs)
+        usleep(pauseMs * 1000);
+      if (RemoveTreeAt(AT_FDCWD, path_.c_str()))
+        return;
     }
+    std::fprintf(stderr, "TempFolder: could not remove all of %s\n", path_.c_str());
   }
   TempFolder(const TempFolder &) = delete;
   TempFolder &operator=(const TempFolder &) = delete;
@@ -76,6 +88,37 @@ public:
   platform::FolderItem Child(const std::string &name) const { return Item().Child(name); }
 
 private:
+  // Removes the tree at name in dirFd, never following a link, going on past what it cannot
+  // remove; true when nothing of it is left. An entry already gone counts as removed, and a
+  // folder a test made unreadable or unwritable is given its rights back first.
+  static bool RemoveTreeAt(int dirFd, const char *name) {
+    struct stat st;
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+      return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+      return ::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT;
+    if ((st.st_mode & 0700) != 0700)
+      ::fchmodat(dirFd, name, st.st_mode | 0700, 0);
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+      return errno == ENOENT;
+    std::vector<std::string> names;
+    const int listFd = ::dup(fd);
+    if (DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+      while (dirent *e = ::readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+          names.emplace_back(e->d_name);
+      ::closedir(dir);
+    } else if (listFd >= 0) {
+      ::close(listFd);
+    }
+    for (const auto &child : names)
+      RemoveTreeAt(fd, child.c_str());
+    ::close(fd);
+    // Whatever could not go (or came in meanwhile) keeps the folder, and that decides.
+    return ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
+  }
+
   std::string path_;
 };
 
