@@ -7,6 +7,7 @@ Usage: pwa_check.py CHROMIUM URL WORKDIR. The test stops its server when WORKDIR
 appears and answers with WORKDIR/server-stopped. Prints OK and exits 0 when every check held."""
 import json
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -27,8 +28,10 @@ proc = subprocess.Popen(
     [chromium, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
      "--no-default-browser-check", "--remote-debugging-pipe",
      "--user-data-dir=" + os.path.join(work, "profile"), "about:blank"],
-    preexec_fn=protocol_fds, close_fds=False, stdin=subprocess.DEVNULL,
-    stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "chromium.log"), "w"))
+    preexec_fn=protocol_fds, close_fds=False, start_new_session=True, stdin=subprocess.DEVNULL,
+    stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "chromium.log"), "w"),
+    # Its own scratch files go with the test's folder too, whatever way it is ended.
+    env=dict(os.environ, TMPDIR=work))
 os.close(to_chrome_r)
 os.close(from_chrome_w)
 buffer = b""
@@ -36,9 +39,25 @@ next_id = 0
 events = []
 
 
+def end_browser():
+    """Ends the browser with its helper processes, which would otherwise go on writing into the
+    profile in WORKDIR while the test removes it; returns once none of them is left."""
+    try:
+        os.killpg(proc.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    proc.wait()
+    for _ in range(1000):
+        try:
+            os.killpg(proc.pid, 0)
+        except ProcessLookupError:
+            return
+        time.sleep(0.01)
+
+
 def fail(message):
     print("FAIL: " + message)
-    proc.kill()
+    end_browser()
     sys.exit(1)
 
 
@@ -135,5 +154,5 @@ if "Fixture App" not in result["text"] or result["script"] != "function" or \
         result["color"] != "rgb(255, 0, 0)":
     fail("offline page: " + shown + " cached: " + str(cached))
 print("OK " + shown + " cached: " + str(cached))
-proc.kill()
+end_browser()
 sys.exit(0)

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -166,4 +167,33 @@ TEST(Shell, IsolatedHomeReachesTheChild) {
   home.ApplyTo(sh);
   sh.Execute({"sh", "-c", "printf '%s|%s' \"$HOME\" \"$XDG_CONFIG_HOME\""});
   EXPECT_EQ(sh.Result(), home.Path() + "|" + home.Path() + "/.config");
+}
+
+// A helper still writing into a private home (a web engine's, a launched studio) would make parts
+// of it again after the home is removed, leaving them behind: the home ends it first.
+TEST(Shell, IsolatedHomeEndsHelpersStillWritingIntoIt) {
+  std::string path;
+  pid_t pid = -1;
+  {
+    testing::IsolatedHome home;
+    path = home.Path();
+    pid = ::fork();
+    if (pid == 0) {
+      ::execlp("sh", "sh", "-c",
+               "while :; do mkdir -p \"$HOME/.cache/engine\"; : >\"$HOME/.cache/engine/f\"; done",
+               static_cast<char *>(nullptr));
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(testing::RunLoopUntil(
+        [&] { return home.Item().Child(".cache").Child("engine").Child("f").Exists(); }));
+  }
+  int status = 0;
+  const bool ended = ::waitpid(pid, &status, WNOHANG) == pid;
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  EXPECT_TRUE(ended) << "the helper outlived its home";
+  EXPECT_FALSE(platform::FolderItem(path).Exists());
 }
