@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Exceptions.h"
+#include "platform/gui/CheckBox.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/PixelChecks.h"
 #include "platform/gui/Rectangle.h"
+#include "platform/gui/SyntheticInput.h"
 #include "platform/gui/TabPanel.h"
+#include "platform/gui/TextField.h"
 
 using namespace platform;
 using platform::testing::CountPixels;
@@ -104,4 +107,23 @@ TEST_F(PagePanelTest, TabCaptionsAreReadSetAndDrawn) {
   int captioned = CountPixels(*platform::testing::RenderControl(*tabs), IsDark, 0, 0, 360, 30);
   int empty = CountPixels(*platform::testing::RenderControl(*blank), IsDark, 0, 0, 360, 30);
   EXPECT_GT(captioned, empty + 50);
+}
+
+// A page's window is shown by the next layout pass, after its controls are already mapped:
+// typing or clicking at once, before the loop turns, must still reach them.
+TEST_F(PagePanelTest, ControlsOfAPageJustShownTakeKeysAndClicksAtOnce) {
+  auto panel = Add<PagePanel>(10, 10, 300, 200);
+  auto field = std::make_shared<TextField>();
+  field->SetBounds(10, 10, 150, 24);
+  auto check = std::make_shared<CheckBox>();
+  check->SetBounds(10, 50, 150, 24);
+  window->AddControl(field, panel, 1);
+  window->AddControl(check, panel, 1);
+  ShowWindow();
+  panel->SetSelectedPanelIndex(1);
+  platform::testing::TypeText(*field, "abc");
+  platform::testing::PressKey(*field, "d"); // to the field itself, not through its window
+  EXPECT_EQ(field->Text(), "abcd");
+  platform::testing::Click(*check, 5, 5);
+  EXPECT_TRUE(check->Value());
 }

@@ -40,6 +40,15 @@ GtkWidget *MouseTarget(DesktopUIControl &c, double &dx, double &dy) {
 }
 
 void Send(GtkWidget *w, GdkEvent *ev) {
+  // A control shown a moment ago is mapped at once, but the window it draws in (a page's, an
+  // overlay's) is shown by the layout pass of the next frame, which a quick turn of the loop
+  // does not wait for: the toolkit drops a press on a window not yet shown, as if it had
+  // fallen through. A person cannot click or type into what is not on screen yet, so the
+  // pending layout runs first, as it would have before a real event arrived.
+  GdkWindow *target = ev->any.window;
+  if (target && gtk_widget_get_mapped(w) && !gdk_window_is_viewable(target))
+    if (GtkWidget *top = gtk_widget_get_toplevel(w); GTK_IS_CONTAINER(top))
+      gtk_container_check_resize(GTK_CONTAINER(top));
   // As the toolkit's own delivery: an insensitive (disabled) widget gets no input.
   if (gtk_widget_is_sensitive(w))
     gtk_widget_event(w, ev);
