@@ -1,9 +1,12 @@
-// The loader's editor step on the real main window, driven through the window's key events.
+// The loader's steps on the real main window: the editor's step driven through the window's key
+// events, the word step, and what the loader's window shows once its steps have run.
 #include <gtest/gtest.h>
 
 #include "app/startup/Startup.h"
 #include "chrome/ChromeTestSupport.h"
 #include "chrome/SplashLoader.h"
+#include "editor/assist/AutocompleteOptions.h"
+#include "editor/assist/PrefixTrie.h"
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/integration/MainWindowIntegration.h"
 #include "mainwindow/resources/ResourcesPane.h"
@@ -23,17 +26,22 @@
 
 namespace {
 
+// The main window as the loader's step 2 makes it, with the parts of the window that live above
+// its own library wired as the start wires them.
+std::shared_ptr<class winMain> LoaderWindow(testing::StudioApp &studio) {
+  platform::testing::PrepareToolkitForTests();
+  Startup::WireApplication(*studio.app);
+  MainWindowIntegration::Install();
+  SplashLoader::Steps().MakeMainWindow();
+  return std::static_pointer_cast<class winMain>(SplashLoader::Steps().MainWindow());
+}
+
 TEST(LoaderSteps, TheMainWindowsEditorKeepsTheTabKeyForItsCode) {
   testing::StudioApp studio;
   if (!studio.Open())
     GTEST_SKIP() << "needs a display";
-  platform::testing::PrepareToolkitForTests();
-  // The parts of the window that live above its own library, as the start wires them.
-  Startup::WireApplication(*studio.app);
-  MainWindowIntegration::Install();
   SplashLoader::Hooks &steps = SplashLoader::Steps();
-  steps.MakeMainWindow();
-  auto main = std::static_pointer_cast<class winMain>(steps.MainWindow());
+  auto main = LoaderWindow(studio);
   ASSERT_TRUE(main && main->txtCode);
   main->Show();
   ASSERT_TRUE(platform::testing::WaitForLayout(*main, main->Width(), main->Height()));
@@ -56,6 +64,37 @@ TEST(LoaderSteps, TheMainWindowsEditorKeepsTheTabKeyForItsCode) {
   EXPECT_EQ(code.SelStart(), 2);
 
   main->SetIsDirty(false); // typing marked the project changed; nothing to save here
+  // Closed without the quit path (its watchdog would end this whole test program).
+  main.reset();
+  Startup::ReleaseLoaderSteps();
+}
+
+// After the word step the window's word tree is the built-in one, and it is the tree the code
+// editor completes from.
+TEST(LoaderSteps, TheMainWindowsWordTreeIsTheBuiltInOneAndTheEditorCompletesFromIt) {
+  testing::StudioApp studio;
+  if (!studio.Open())
+    GTEST_SKIP() << "needs a display";
+  SplashLoader::Hooks &steps = SplashLoader::Steps();
+  auto main = LoaderWindow(studio);
+  ASSERT_TRUE(main && main->txtCode);
+  main->MyAutoComplete.reset();
+
+  // Step 8 as the splash runs it.
+  ASSERT_TRUE(steps.BuiltInWords && steps.SetAutoComplete);
+  steps.SetAutoComplete(SplashLoader::MakeAutoComplete(steps.BuiltInWords()));
+  ASSERT_TRUE(main->MyAutoComplete);
+  std::string common;
+  EXPECT_EQ(main->MyAutoComplete->wordsForPrefix("getUTCMi", common),
+            (std::vector<std::string>{"getUTCMilliseconds(", "getUTCMinutes("}));
+  EXPECT_EQ(common, "getUTCMi");
+
+  // The editor asks the window's tree, not one of its own.
+  main->MyAutoComplete->addKey("zzLoaderWord", {});
+  auto options = main->txtCode->AutocompleteOptionsForPrefix("zzLoad");
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->Options, std::vector<std::string>{"zzLoaderWord"});
+
   // Closed without the quit path (its watchdog would end this whole test program).
   main.reset();
   Startup::ReleaseLoaderSteps();
