@@ -13038,7 +13038,7 @@
    * @category form
    * @description
    *   [en]
-   *     The Floating action button is a circular button defined in the [Material Design specification](https://www.google.com/design/components/buttons-floating-action-button.html). They are often used to promote the primary action of the app.
+   *     The Floating action button is a circular button described in the Material Design guidelines. They are often used to promote the primary action of the app.
    *
    *     It can be displayed either as an inline element or in one of the corners. Normally it will be positioned in the lower right corner of the screen.
    *   [/en]
