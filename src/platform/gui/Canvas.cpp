@@ -1,6 +1,7 @@
 #include "platform/gui/Canvas.h"
 
 #include "platform/gui/AnchorLayout.h"
+#include "platform/gui/ControlOverlay.h"
 
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GtkInternal.h"
@@ -126,7 +127,7 @@ namespace {
 GtkWidget *OverlayFor(GtkWidget *area, GtkWidget *layout) {
   if (!layout)
     return nullptr;
-  GtkWidget *overlay = gtk_overlay_new();
+  GtkWidget *overlay = gui_internal::NewControlOverlay();
   gtk_container_add(GTK_CONTAINER(overlay), area);
   gtk_overlay_add_overlay(GTK_OVERLAY(overlay), layout);
   gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), layout, TRUE);

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/gui/AnchorLayout.h"
+#include "platform/gui/ControlOverlay.h"
 
 namespace platform {
 
@@ -11,7 +12,7 @@ namespace {
 // The children's layout lies over the whole frame, caption row included, so that their window
 // coordinates never depend on the toolkit's frame and caption sizes.
 GtkWidget *WrapInOverlay(GtkWidget *frame) {
-  GtkWidget *overlay = gtk_overlay_new();
+  GtkWidget *overlay = gui_internal::NewControlOverlay();
   gtk_container_add(GTK_CONTAINER(overlay), frame);
   return overlay;
 }

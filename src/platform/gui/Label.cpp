@@ -1,6 +1,7 @@
 #include "platform/gui/Label.h"
 
 #include "platform/gui/AnchorLayout.h"
+#include "platform/gui/ControlOverlay.h"
 #include "platform/gui/GtkInternal.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ Label::Label(bool holdsControls) : DesktopUIControl(gtk_label_new(""), gtk_event
   if (holdsControls) {
     // The layout only keeps the label's address here; it asks for its geometry later.
     childLayout_ = NewAnchorLayout(this);
-    GtkWidget *overlay = gtk_overlay_new();
+    GtkWidget *overlay = gui_internal::NewControlOverlay();
     gtk_container_add(GTK_CONTAINER(overlay), label_);
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay), childLayout_);
     gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), childLayout_, TRUE);

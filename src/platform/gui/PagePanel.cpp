@@ -4,6 +4,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/gui/AnchorLayout.h"
+#include "platform/gui/ControlOverlay.h"
 #include "platform/sys/Runtime.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ void OnSwitchPage(GtkNotebook *, GtkWidget *, guint index, gpointer self) {
 }
 
 GtkWidget *WrapInOverlay(GtkWidget *notebook) {
-  GtkWidget *overlay = gtk_overlay_new();
+  GtkWidget *overlay = gui_internal::NewControlOverlay();
   gtk_container_add(GTK_CONTAINER(overlay), notebook);
   return overlay;
 }
