@@ -1,6 +1,7 @@
 #include "resources/ResourceCatalogue.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -12,14 +13,19 @@ using platform::FolderItem;
 namespace resources {
 
 std::string ReadWholeFile(const FolderItem &file) {
-  if (file.IsEmpty() || !file.Exists() || file.IsFolder())
+  // A filter choice reads a few files of every control folder: a plain C stream costs a small
+  // part of what a file stream with its locale does. A folder opens but reads nothing.
+  if (file.IsEmpty())
     return {};
-  std::ifstream in(file.NativePath(), std::ios::binary);
+  std::FILE *in = std::fopen(file.NativePath().c_str(), "rb");
   if (!in)
     return {};
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  std::string out;
+  char buffer[8192];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+    out.append(buffer, n);
+  std::fclose(in);
+  return out;
 }
 
 std::vector<std::string> TextLines(std::string_view text) {

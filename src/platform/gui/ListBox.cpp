@@ -1176,6 +1176,7 @@ void ListBox::SetFixedRowHeights(bool v) {
   fixedRowHeights_ = v;
   // The columns are all of fixed sizing, which the toolkit's mode asks for.
   gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(tree_), v ? TRUE : FALSE);
+  ApplyCellLook();
 }
 
 void ListBox::SetFontName(std::string name) {
@@ -1201,7 +1202,11 @@ void ListBox::ApplyCellLook() {
     GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(col));
     for (GList *r = cells; r; r = r->next) {
       auto *renderer = GTK_CELL_RENDERER(r->data);
-      gtk_cell_renderer_set_fixed_size(renderer, -1, cellHeight);
+      // Columns are as wide as the program sets them and the text takes what the column has
+      // left, so with rows of one height a row's text is never measured: the toolkit otherwise
+      // lays out the text of every row it shows anew after each refill, before drawing it again.
+      const bool unmeasured = fixedRowHeights_ && GTK_IS_CELL_RENDERER_TEXT(renderer);
+      gtk_cell_renderer_set_fixed_size(renderer, unmeasured ? 1 : -1, cellHeight);
       if (GTK_IS_CELL_RENDERER_TEXT(renderer))
         g_object_set(renderer, "font", defaultFont ? nullptr : font.c_str(), nullptr);
     }

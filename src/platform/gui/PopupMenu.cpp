@@ -44,6 +44,11 @@ PopupMenu::PopupMenu(bool withEntry)
     if (GTK_IS_CELL_RENDERER_TEXT(c->data))
       g_object_set(c->data, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
   g_list_free(cells);
+  // The shown row's view measures every row of the list whenever the shown row changes (a
+  // filter choice measured them all in each frame); the layout gives the control its size, so
+  // the shown row alone is measured.
+  if (GtkWidget *shown = gtk_bin_get_child(GTK_BIN(NativeWidget())); GTK_IS_CELL_VIEW(shown))
+    gtk_cell_view_set_fit_model(GTK_CELL_VIEW(shown), FALSE);
   if (withEntry)
     gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(NativeWidget()))), 1);
 }
