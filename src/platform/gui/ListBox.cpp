@@ -10,6 +10,7 @@
 #include "platform/gui/Appearance.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GtkInternal.h"
+#include "platform/gui/ListBoxCellText.h"
 
 namespace platform {
 
@@ -90,7 +91,7 @@ static void ZsCellTextRender(GtkCellRenderer *cell, cairo_t *cr, GtkWidget *widg
           return draw;
         },
         true);
-  if (drawText)
+  if (drawText && !gui_internal::DrawKeptCellText(cell, cr, widget, &text))
     GTK_CELL_RENDERER_CLASS(zs_cell_text_parent_class)
         ->render(cell, cr, widget, background, &text, flags);
 }

@@ -1,0 +1,110 @@
+// The list keeps its cells' text layouts from frame to frame: what it draws must stay what the
+// toolkit's own text renderer draws, through changes of text, font, selection and theme.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Graphics.h"
+#include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/ListBoxCellText.h"
+#include "platform/gui/PixelChecks.h"
+
+using namespace platform;
+using namespace platform::testing;
+
+namespace {
+
+class KeptCellTextWindow : public WindowFixture<300, 220> {
+protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    list = Add<ListBox>(10, 10, 280, 200);
+    list->SetColumnCount(2);
+    list->SetColumnWidths("160,100");
+    list->AddRows({{"alpha", "1"}, {"beta gamma", "22"}, {"", "x"}, {"Äpfel & ß", "W"}});
+  }
+  void TearDown() override {
+    gui_internal::KeepCellTextLayouts(true);
+    PreferDarkTheme(false);
+    WindowFixture::TearDown();
+  }
+  std::shared_ptr<Picture> Render(bool kept) {
+    gui_internal::KeepCellTextLayouts(kept);
+    ProcessEvents();
+    auto shot = RenderControl(*list);
+    gui_internal::KeepCellTextLayouts(true);
+    return shot;
+  }
+  std::shared_ptr<ListBox> list;
+};
+
+int DifferentPixels(const Picture &a, const Picture &b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height())
+    return -1;
+  int different = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) {
+      const Color p = a.PixelAt(x, y), q = b.PixelAt(x, y);
+      if (p.Red != q.Red || p.Green != q.Green || p.Blue != q.Blue || p.Alpha != q.Alpha)
+        ++different;
+    }
+  return different;
+}
+
+// Each look is put on the list that has already drawn the ones before it, so a layout kept
+// from an earlier look would show.
+TEST_F(KeptCellTextWindow, EveryLookDrawsAsTheToolkitsRenderer) {
+  ShowWindow();
+  const std::vector<std::pair<std::string, std::function<void()>>> looks = {
+      {"plain", [] {}},
+      {"selected row", [&] { list->SetSelectedRowIndex(1); }},
+      {"picture before the text",
+       [&] { list->SetRowPictureAt(0, SolidPicture(20, 16, Color(255, 0, 0))); }},
+      {"changed text", [&] { list->SetCellTextAt(0, 0, "alpha, longer now"); }},
+      {"larger font, taller rows",
+       [&] {
+         list->SetFontSize(18);
+         list->SetDefaultRowHeight(30);
+       }},
+      {"other font", [&] { list->SetFontName("Monospace"); }},
+      {"the default font again",
+       [&] {
+         list->SetFontName("System");
+         list->SetFontSize(0);
+       }},
+      {"own row ground",
+       [&] {
+         list->PaintCellBackground = [](Graphics &g, int row, int) {
+           g.SetDrawingColor(row % 2 ? Color(209, 215, 223) : Color(255, 255, 255));
+           g.FillRectangle(0, 0, g.Width(), g.Height());
+           return false;
+         };
+       }},
+      {"disabled", [&] { list->SetEnabled(false); }},
+      {"dark theme",
+       [&] {
+         list->SetEnabled(true);
+         PreferDarkTheme(true);
+       }},
+  };
+  for (const auto &[name, apply] : looks) {
+    SCOPED_TRACE(name);
+    apply();
+    auto kept = Render(true), toolkit = Render(false);
+    ASSERT_TRUE(kept && toolkit);
+    // The text of the second row is there to compare: pixels unlike the cell's ground.
+    const Rect cell = list->CellBoundsAt(1, 0);
+    const Color ground = toolkit->PixelAt(cell.Left + cell.Width - 2, cell.Top + 1);
+    EXPECT_GT(CountPixels(
+                  *toolkit,
+                  [&](const Color &c) { return c.Red != ground.Red || c.Blue != ground.Blue; },
+                  cell.Left, cell.Top, cell.Width, cell.Height),
+              20);
+    EXPECT_EQ(DifferentPixels(*kept, *toolkit), 0);
+  }
+}
+
+} // namespace
