@@ -1,5 +1,7 @@
 // The handlers of the resources pane's controls.
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "dialogs/winAddControl.h"
 #include "editor/control/CodeEditField.h"
@@ -34,6 +36,27 @@ using namespace resources;
 
 namespace {
 
+// The gradients the pane paints, made once for each size and pair of colours: a bar or a row
+// is painted again on every frame that shows it, mostly at the size it had.
+const platform::Picture &KeptGradient(platform::Color top, platform::Color bottom, int width,
+                                      int height) {
+  using Key = std::tuple<uint32_t, uint32_t, int, int>;
+  // Never destroyed: the pictures' copies on the display must not outlive the display at exit.
+  static auto &kept = *new std::map<Key, std::shared_ptr<platform::Picture>>;
+  auto rgb = [](const platform::Color &c) {
+    return static_cast<uint32_t>(c.Red) << 24 | c.Green << 16 | c.Blue << 8 | c.Alpha;
+  };
+  const Key key{rgb(top), rgb(bottom), width, height};
+  auto found = kept.find(key);
+  if (found != kept.end())
+    return *found->second;
+  // Sizes left behind by resizing are not kept for ever.
+  if (kept.size() >= 16)
+    kept.clear();
+  auto gradient = QRVGraphicsRoutines::DrawVerticalGradient(top, bottom, width, height);
+  return *kept.emplace(key, std::move(gradient)).first->second;
+}
+
 // The pane's lists paint their own rows: nothing in dark mode, otherwise a grey-blue ground and
 // a blue gradient behind the selected row (also asked for the empty rows below the last).
 void PaintPaneRow(platform::Graphics &g, bool selected) {
@@ -41,9 +64,9 @@ void PaintPaneRow(platform::Graphics &g, bool selected) {
     return;
   if (selected) {
     const int width = std::max(1, g.Width()), height = std::max(1, g.Height());
-    auto gradient = QRVGraphicsRoutines::DrawVerticalGradient(
-        platform::Color(87, 143, 211), platform::Color(39, 90, 175), width, height);
-    g.DrawPicture(*gradient, 0, 0);
+    g.DrawPicture(
+        KeptGradient(platform::Color(87, 143, 211), platform::Color(39, 90, 175), width, height), 0,
+        0);
     return;
   }
   g.SetDrawingColor(platform::Color(209, 215, 223));
@@ -107,11 +130,11 @@ void ResourcesPane::WireLists() {
   // The toolbox's header bar: a grey gradient, a dark one in dark mode.
   w_.SimActBar7->Paint = [this](platform::Graphics &g, const std::vector<platform::Rect> &) {
     const bool dark = platform::IsDarkAppearance();
-    auto gradient = QRVGraphicsRoutines::DrawVerticalGradient(
-        dark ? platform::Color(0, 0, 0) : platform::Color(200, 200, 200),
-        dark ? platform::Color(80, 80, 80) : platform::Color(240, 240, 240),
-        std::max(1, w_.SimActBar7->Width()), std::max(1, w_.SimActBar7->Height()));
-    g.DrawPicture(*gradient, 0, 0);
+    g.DrawPicture(KeptGradient(dark ? platform::Color(0, 0, 0) : platform::Color(200, 200, 200),
+                               dark ? platform::Color(80, 80, 80) : platform::Color(240, 240, 240),
+                               std::max(1, w_.SimActBar7->Width()),
+                               std::max(1, w_.SimActBar7->Height())),
+                  0, 0);
   };
   PaintRowsOf(*w_.LbControls);
   PaintRowsOf(*w_.lstLibraries);

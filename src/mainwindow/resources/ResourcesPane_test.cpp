@@ -690,8 +690,24 @@ TEST_F(ResourcesPaneTest, RowsPaintTheirOwnGroundAndNothingInDarkMode) {
   T::PreferDarkTheme(true);
   T::ProcessEvents();
   platform::Color dark = Pixel(assets, 0, 2);
+  // The bar's gradient, kept between paints, follows the dark theme and the bar's size.
+  auto darkBar = T::RenderControl(*w->SimActBar7);
   T::PreferDarkTheme(false);
   EXPECT_FALSE(dark.Red == 209 && dark.Green == 215 && dark.Blue == 223);
+  ASSERT_TRUE(darkBar);
+  EXPECT_NEAR(darkBar->PixelAt(darkBar->Width() / 2, 0).Red, 80, 4);
+  EXPECT_NEAR(darkBar->PixelAt(darkBar->Width() / 2, darkBar->Height() - 1).Red, 0, 4);
+  const platform::Rect was = w->SimActBar7->Bounds();
+  w->SimActBar7->SetBounds(was.Left, was.Top, was.Width + 30, was.Height + 6);
+  T::ProcessEvents();
+  auto wider = T::RenderControl(*w->SimActBar7);
+  w->SimActBar7->SetBounds(was.Left, was.Top, was.Width, was.Height);
+  ASSERT_TRUE(wider);
+  ASSERT_EQ(wider->Width(), was.Width + 30);
+  for (int x : {0, wider->Width() - 1}) {
+    EXPECT_NEAR(wider->PixelAt(x, 0).Red, 240, 4) << x;
+    EXPECT_NEAR(wider->PixelAt(x, wider->Height() - 1).Red, 200, 4) << x;
+  }
 }
 
 } // namespace

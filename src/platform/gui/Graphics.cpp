@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/gui/Picture.h"
+#include "platform/gui/PictureOnDevice.h"
 
 namespace platform {
 
@@ -254,20 +255,27 @@ void Graphics::DrawPicture(const Picture &pic, double x, double y, double w, dou
   double s = img->ScaleFactor();
   cairo_surface_t *surf = img->Surface();
   cairo_surface_flush(surf);
-  // Only the source part is sampled (a cut never picks up colour from beyond its edges).
-  cairo_surface_t *part =
-      cairo_surface_create_for_rectangle(surf, srcX * s, srcY * s, srcW * s, srcH * s);
   cairo_save(cr_);
   cairo_rectangle(cr_, x, y, w, h);
   cairo_clip(cr_);
   cairo_translate(cr_, x, y);
   cairo_scale(cr_, w / (srcW * s), h / (srcH * s));
-  cairo_set_source_surface(cr_, part, 0, 0);
+  // A whole picture drawn unscaled into a window comes from the copy kept on the display.
+  cairo_surface_t *kept = nullptr;
+  if (srcX == 0 && srcY == 0 && srcW * s == cairo_image_surface_get_width(surf) &&
+      srcH * s == cairo_image_surface_get_height(surf))
+    kept = gui_internal::DeviceCopy(cr_, surf);
+  // Only the source part is sampled (a cut never picks up colour from beyond its edges).
+  cairo_surface_t *part =
+      kept ? nullptr
+           : cairo_surface_create_for_rectangle(surf, srcX * s, srcY * s, srcW * s, srcH * s);
+  cairo_set_source_surface(cr_, kept ? kept : part, 0, 0);
   cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
   cairo_paint(cr_);
   cairo_restore(cr_);
-  cairo_surface_destroy(part);
+  if (part)
+    cairo_surface_destroy(part);
 }
 
 void Graphics::ClearRectangle(double x, double y, double w, double h) {
