@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
@@ -181,6 +182,18 @@ public:
 
 namespace {
 
+// Sets a boolean property of a renderer only when it changes: the renderers are shared by all
+// rows, and most rows of a list set the same values, cell after cell on every frame. Only the
+// list sets these properties, so the value it set last is the one the renderer has.
+void SetFlag(GtkCellRenderer *r, const char *property, bool value) {
+  const GQuark key = g_quark_from_string(property);
+  const gpointer want = GINT_TO_POINTER(value ? 2 : 1);
+  if (g_object_get_qdata(G_OBJECT(r), key) == want)
+    return;
+  g_object_set_qdata(G_OBJECT(r), key, want);
+  g_object_set(r, property, value ? TRUE : FALSE, nullptr);
+}
+
 void TextData(GtkTreeViewColumn *, GtkCellRenderer *r, GtkTreeModel *model, GtkTreeIter *iter,
               gpointer self) {
   Runtime::CallGuarded([&] {
@@ -189,7 +202,7 @@ void TextData(GtkTreeViewColumn *, GtkCellRenderer *r, GtkTreeModel *model, GtkT
     if (row >= l->RowCount())
       return;
     g_object_set_data(G_OBJECT(r), "zs-row", GINT_TO_POINTER(row));
-    g_object_set(r, "editable", ListBoxAccess::CellEditable(*l, row, col) ? TRUE : FALSE, nullptr);
+    SetFlag(r, "editable", ListBoxAccess::CellEditable(*l, row, col));
   });
 }
 
@@ -201,8 +214,8 @@ void ToggleData(GtkTreeViewColumn *, GtkCellRenderer *r, GtkTreeModel *model, Gt
     if (row >= l->RowCount())
       return;
     bool isCheck = l->CellTypeAt(row, col) == ListBox::CellTypes::CheckBox;
-    g_object_set(r, "visible", isCheck ? TRUE : FALSE, "active",
-                 isCheck && l->CellCheckBoxValueAt(row, col) ? TRUE : FALSE, nullptr);
+    SetFlag(r, "visible", isCheck);
+    SetFlag(r, "active", isCheck && l->CellCheckBoxValueAt(row, col));
   });
 }
 
@@ -971,26 +984,36 @@ void ListBox::HandleDrawBelowRows(cairo_t *cr) {
   if (!bin || !gtk_cairo_should_draw_window(cr, bin))
     return;
   int binHeight = gdk_window_get_height(bin);
-  Rect first = CellBoundsAt(RowCount(), 0);
-  if (first.Height <= 0)
+  // The rows below the last go on at the height of the first of them.
+  std::vector<Rect> first(static_cast<size_t>(columnCount_));
+  for (int column = 0; column < columnCount_; ++column)
+    first[column] = CellBoundsAt(RowCount(), column);
+  if (first.empty() || first[0].Height <= 0)
     return;
   // CellBoundsAt is in the control's coordinates; the cairo context is the tree's.
   int ox = 0, oy = 0;
   gtk_widget_translate_coordinates(OuterWidget(), tree_, 0, 0, &ox, &oy);
   int bx0 = 0, by0 = 0;
   gtk_tree_view_convert_bin_window_to_widget_coords(tv, 0, 0, &bx0, &by0);
-  for (int row = RowCount();; ++row) {
+  // As the toolkit does for its rows, the rows outside the area being drawn are not painted.
+  double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+  cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+  for (int below = 0;; ++below) {
     for (int column = 0; column < columnCount_; ++column) {
-      Rect r = CellBoundsAt(row, column);
+      Rect r = first[column];
+      r.Top += below * r.Height;
       int top = r.Top + oy;
       if (top - by0 >= binHeight)
         return;
+      if (top >= clipBottom || top + r.Height <= clipTop || r.Left + ox >= clipRight ||
+          r.Left + ox + r.Width <= clipLeft)
+        continue;
       CairoSaved saved(cr);
       cairo_translate(cr, r.Left + ox, top);
       cairo_rectangle(cr, 0, 0, r.Width, r.Height);
       cairo_clip(cr);
       Graphics g(cr, r.Width, r.Height);
-      PaintCellBackground(g, row, column);
+      PaintCellBackground(g, RowCount() + below, column);
     }
   }
 }

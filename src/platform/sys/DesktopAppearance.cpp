@@ -39,18 +39,55 @@ double Luminance(const Color &c) {
   return (0.299 * c.Red + 0.587 * c.Green + 0.114 * c.Blue) / 255.0;
 }
 
+// The theme's colours are asked for by every row and bar the lists and canvases paint, frame
+// after frame; they are looked up again after any change of the toolkit's settings (the theme,
+// its dark variant), which is how a change of theme arrives.
+struct KeptColors {
+  bool valid = false;
+  Color fill, text, highlight;
+};
+
+void Forget(GObject *, GParamSpec *, gpointer kept) {
+  static_cast<KeptColors *>(kept)->valid = false;
+}
+
+const KeptColors *Kept() {
+  static KeptColors kept;
+  static GtkSettings *watched = nullptr;
+  GtkSettings *settings = gdk_display_get_default() ? gtk_settings_get_default() : nullptr;
+  if (!settings)
+    return nullptr;
+  if (settings != watched) {
+    if (watched)
+      g_signal_handlers_disconnect_by_data(watched, &kept);
+    g_signal_connect(settings, "notify", G_CALLBACK(Forget), &kept);
+    watched = settings;
+    kept.valid = false;
+  }
+  if (!kept.valid) {
+    kept.fill = ThemeColor("theme_bg_color", Color(255, 255, 255, 0));
+    kept.text = ThemeColor("theme_fg_color", Color(0, 0, 0, 0));
+    kept.highlight = ThemeColor("theme_selected_bg_color", Color(0x35, 0x84, 0xE4, 0));
+    kept.valid = true;
+  }
+  return &kept;
+}
+
 } // namespace
 
 Color SystemFillColor() {
-  return ThemeColor("theme_bg_color", Color(255, 255, 255, 0));
+  const KeptColors *kept = Kept();
+  return kept ? kept->fill : ThemeColor("theme_bg_color", Color(255, 255, 255, 0));
 }
 
 Color SystemTextColor() {
-  return ThemeColor("theme_fg_color", Color(0, 0, 0, 0));
+  const KeptColors *kept = Kept();
+  return kept ? kept->text : ThemeColor("theme_fg_color", Color(0, 0, 0, 0));
 }
 
 Color SystemHighlightColor() {
-  return ThemeColor("theme_selected_bg_color", Color(0x35, 0x84, 0xE4, 0));
+  const KeptColors *kept = Kept();
+  return kept ? kept->highlight : ThemeColor("theme_selected_bg_color", Color(0x35, 0x84, 0xE4, 0));
 }
 
 bool IsDarkAppearance() {
