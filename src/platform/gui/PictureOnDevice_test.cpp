@@ -7,6 +7,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/PixelChecks.h"
+#include "platform/gui/ScreenPointer.h"
 
 using namespace platform;
 using namespace platform::testing;
@@ -27,24 +28,21 @@ protected:
       g.DrawPicture(*picture, 80, 4, 40, 40); // scaled: drawn from memory
     };
   }
-  // The canvas as the display shows it, after a frame drawn since now.
+  // The canvas as the display shows it (read back from the screen, which this test's display
+  // shows alone), after a frame drawn since now.
   std::shared_ptr<Picture> Shown() {
     const int frames = FramesDrawn(*window);
     canvas->Invalidate();
     EXPECT_TRUE(WaitForFrame(*window, frames));
     ProcessEvents();
-    GdkWindow *w = gtk_widget_get_window(canvas->NativeWidget());
-    GdkPixbuf *pixels = gdk_pixbuf_get_from_window(w, 0, 0, canvas->Width(), canvas->Height());
-    if (!pixels)
+    auto screen = CaptureScreen();
+    if (!screen)
       return nullptr;
+    int left = 0, top = 0;
+    gdk_window_get_origin(gtk_widget_get_window(canvas->NativeWidget()), &left, &top);
     auto shot = std::make_shared<Picture>(canvas->Width(), canvas->Height());
-    cairo_t *cr = cairo_create(shot->Surface());
-    gdk_cairo_set_source_pixbuf(cr, pixels, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_mark_dirty(shot->Surface());
-    g_object_unref(pixels);
+    shot->Graphics().DrawPicture(*screen, 0, 0, canvas->Width(), canvas->Height(), left, top,
+                                 canvas->Width(), canvas->Height());
     return shot;
   }
   std::shared_ptr<Picture> picture;
