@@ -84,24 +84,19 @@ std::shared_ptr<platform::Picture> ResourcesPane::AssetPicture(const std::string
 }
 
 std::shared_ptr<platform::Picture>
-ResourcesPane::ToolboxPicture(const platform::FolderItem &pictureFile) {
-  if (pictureFile.IsEmpty())
-    return nullptr;
-  // The toolbox is refilled on every filter choice: a picture file read once is read again
-  // only when it changed.
-  const std::string path = pictureFile.NativePath();
-  double modified = 0;
-  try {
-    modified = pictureFile.ModificationDate().SecondsFrom1970();
-  } catch (const std::exception &) {
-    return nullptr; // gone since the folder was listed
-  }
-  const int64_t length = pictureFile.Length();
+ResourcesPane::ToolboxPicture(const resources::ToolboxControl &control) {
+  // The toolbox is refilled on every filter choice: a picture file read once is read again only
+  // when it changed. Its date and length come from the folder's reading just done.
+  if (control.PictureFile.IsEmpty() || !control.PictureModified)
+    return nullptr; // none, or a link to nothing
+  const std::string path = control.PictureFile.NativePath();
+  const double modified = control.PictureModified->SecondsFrom1970();
+  const int64_t length = control.PictureLength;
   auto found = toolboxPictures_.find(path);
   if (found != toolboxPictures_.end() && found->second.Modified == modified &&
       found->second.Length == length)
     return found->second.Thumbnail;
-  auto picture = platform::Picture::Open(pictureFile);
+  auto picture = platform::Picture::Open(control.PictureFile);
   CachedPicture cached{modified, length, picture ? ThumbnailImage(picture, 20) : nullptr};
   toolboxPictures_[path] = cached;
   return cached.Thumbnail;
@@ -134,7 +129,7 @@ void ResourcesPane::LoadUserControls(const std::optional<std::string> &filter) {
   list.AddRows(rows);
   for (size_t i = 0; i < controls.size(); ++i) {
     list.SetRowTagAt(static_cast<int>(i), controls[i].Definition);
-    list.SetRowPictureAt(static_cast<int>(i), ToolboxPicture(controls[i].PictureFile));
+    list.SetRowPictureAt(static_cast<int>(i), ToolboxPicture(controls[i]));
     if (controls[i].Properties)
       ControlProperties[controls[i].Name] = *controls[i].Properties;
   }
