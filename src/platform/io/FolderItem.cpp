@@ -547,6 +547,8 @@ FolderItem::Contents FolderItem::FolderReader::Read(std::string_view name) const
     return contents;
   }
   contents.Exists = true;
+  // A file's read that gives less than it was asked for has reached the file's end: the small
+  // files this serves take one read, not a second one that only finds the end.
   char buffer[16384];
   while (true) {
     const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
@@ -557,6 +559,8 @@ FolderItem::Contents FolderItem::FolderReader::Read(std::string_view name) const
     if (got <= 0)
       break;
     contents.Bytes.append(buffer, static_cast<size_t>(got));
+    if (static_cast<size_t>(got) < sizeof buffer)
+      break;
   }
   return contents;
 }
