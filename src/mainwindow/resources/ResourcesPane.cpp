@@ -158,13 +158,16 @@ void ResourcesPane::LoadControls() {
   auto &list = *w_.QRVLibraryListbox1;
   list.RemoveAllRows();
   scripts.clear();
-  for (const auto &category : LoadClipCategories(Folders.Clips)) {
-    list.AddHeader(category.Name);
-    for (const auto &[file, text] : category.Clips) {
-      list.AddItem(nullptr, file);
-      scripts[file] = text;
+  std::vector<QRVLibraryListbox::Group> groups;
+  for (auto &category : LoadClipCategories(Folders.Clips)) {
+    QRVLibraryListbox::Group &group = groups.emplace_back();
+    group.Header = std::move(category.Name);
+    for (auto &[file, text] : category.Clips) {
+      group.Items.push_back(file);
+      scripts[file] = std::move(text);
     }
   }
+  list.AddGroups(groups);
 }
 
 void ResourcesPane::LoadLibraries() {
@@ -175,10 +178,14 @@ void ResourcesPane::LoadLibraries() {
       ticked.push_back(LibraryBaseName(list.CellTextAt(r, 1)));
   ticking_ = true;
   list.RemoveAllRows();
-  for (const auto &entry : LoadLibraryEntries(Folders.Libraries, Folders.Controls)) {
-    list.AddRow("", entry.Shown);
-    list.SetRowTagAt(list.LastRowIndex(), entry.Text);
-  }
+  auto entries = LoadLibraryEntries(Folders.Libraries, Folders.Controls);
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(entries.size());
+  for (const auto &entry : entries)
+    rows.push_back({"", entry.Shown});
+  list.AddRows(rows);
+  for (size_t i = 0; i < entries.size(); ++i)
+    list.SetRowTagAt(static_cast<int>(i), std::move(entries[i].Text));
   ticking_ = false;
   defaultlibraries.clear();
   if (!Folders.Framework.IsEmpty())
@@ -191,9 +198,13 @@ void ResourcesPane::LoadLibraries() {
 }
 
 void ResourcesPane::LoadUserColors() {
-  w_.lstUserColors->RemoveAllRows();
-  for (const std::string &line : LoadPaletteLines(Folders.Framework))
-    AddColorToList(line);
+  auto &list = *w_.lstUserColors;
+  list.RemoveAllRows();
+  // The rows AddColorToList makes, added at once.
+  auto lines = LoadPaletteLines(Folders.Framework);
+  list.AddRows(std::vector<std::vector<std::string>>(lines.size(), {""}));
+  for (size_t i = 0; i < lines.size(); ++i)
+    list.SetRowTagAt(static_cast<int>(i), std::move(lines[i]));
   if (w_.lstUserColors->RowCount() > 0)
     w_.lstUserColors->SetSelectedRowIndex(0);
 }

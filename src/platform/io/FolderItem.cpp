@@ -541,6 +541,12 @@ FolderItem::Contents FolderItem::FolderReader::Read(std::string_view name) const
   // failed opening asks what the name is.
   Fd file(::openat(fd_, n.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (file.fd < 0) {
+    // Nothing under the name, or a link to nothing: one look without following tells which.
+    struct stat st;
+    if (errno == ENOENT) {
+      contents.Exists = ::fstatat(fd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      return contents;
+    }
     const EntryInfo status = InfoOf(n);
     contents.Exists = status.Exists;
     contents.IsFolder = status.IsFolder;
