@@ -65,31 +65,55 @@ std::vector<FolderItem> ChildrenByName(const FolderItem &folder) {
   return items;
 }
 
+namespace {
+
+// A folder's entries as ChildrenByName orders them: by name ignoring case, equal names in byte
+// order.
+std::vector<FolderItem::FolderReader::Entry> EntriesByName(const FolderItem::FolderReader &folder) {
+  auto entries = folder.Entries();
+  std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
+    return platform::CompareCI(a.Name, b.Name) < 0;
+  });
+  return entries;
+}
+
+} // namespace
+
 std::vector<ToolboxControl> LoadToolboxControls(const FolderItem &controlsFolder,
                                                 const std::optional<std::string> &filter) {
+  // Every filter choice refills the toolbox from the disk. Each file is looked at once, through
+  // the controls folder held open, and opened without asking first whether it is there: the
+  // system calls, not the bytes, were nearly all of the refill's time.
   std::vector<ToolboxControl> controls;
-  for (const FolderItem &folder : ChildrenByName(controlsFolder)) {
-    if (!folder.IsFolder())
+  if (controlsFolder.IsEmpty())
+    return controls;
+  const FolderItem::FolderReader folders(controlsFolder);
+  for (const auto &entry : EntriesByName(folders)) {
+    if (!entry.IsFolder)
       continue;
-    const std::string name = folder.Name();
-    FolderItem ctl = folder.Child(name + ".ctl");
-    if (!ctl.Exists() || ctl.IsFolder())
-      continue;
+    const std::string &name = entry.Name;
+    const std::string base = name + "/" + name;
+    // A filter leaves most controls out: their ".filter" is the only file read.
     if (filter) {
-      FolderItem filterFile = folder.Child(name + ".filter");
-      if (!filterFile.Exists() ||
-          platform::FindCI(ReadWholeFile(filterFile), *filter) == std::string::npos)
+      const FolderItem::Contents filterFile = folders.Read(base + ".filter");
+      if (!filterFile.Exists || platform::FindCI(filterFile.Bytes, *filter) == std::string::npos)
         continue;
     }
+    FolderItem::Contents ctl = folders.Read(base + ".ctl");
+    if (!ctl.IsFile())
+      continue;
     ToolboxControl control;
     control.Name = name;
-    control.Definition = ReadWholeFile(ctl);
-    FolderItem png = folder.Child(name + ".png");
-    if (png.Exists() && !png.IsFolder())
-      control.PictureFile = png;
-    FolderItem props = folder.Child(name + ".props");
-    if (props.Exists() && !props.IsFolder())
-      control.Properties = ReadWholeFile(props);
+    control.Definition = std::move(ctl.Bytes);
+    const FolderItem::EntryInfo png = folders.InfoOf(base + ".png");
+    if (png.Exists && !png.IsFolder) {
+      control.PictureFile = controlsFolder.Child(name).Child(name + ".png");
+      control.PictureModified = png.Modified;
+      control.PictureLength = png.Length;
+    }
+    FolderItem::Contents props = folders.Read(base + ".props");
+    if (props.IsFile())
+      control.Properties = std::move(props.Bytes);
     controls.push_back(std::move(control));
   }
   return controls;
@@ -103,13 +127,17 @@ std::vector<std::string> LoadFilterNames(const FolderItem &frameworkFolder) {
 
 std::vector<ClipCategory> LoadClipCategories(const FolderItem &clipsFolder) {
   std::vector<ClipCategory> categories;
-  for (const FolderItem &folder : ChildrenByName(clipsFolder)) {
-    if (!folder.IsFolder())
+  if (clipsFolder.IsEmpty())
+    return categories;
+  const FolderItem::FolderReader clips(clipsFolder);
+  for (const auto &entry : EntriesByName(clips)) {
+    if (!entry.IsFolder)
       continue;
-    ClipCategory category{folder.Name(), {}};
-    for (const FolderItem &clip : ChildrenByName(folder))
-      if (!clip.IsFolder())
-        category.Clips.emplace_back(clip.Name(), ReadWholeFile(clip));
+    ClipCategory category{entry.Name, {}};
+    const FolderItem::FolderReader folder(clips, entry.Name);
+    for (const auto &clip : EntriesByName(folder))
+      if (!clip.IsFolder)
+        category.Clips.emplace_back(clip.Name, folder.Read(clip.Name).Bytes);
     categories.push_back(std::move(category));
   }
   return categories;
@@ -125,16 +153,23 @@ FolderItem LibraryHelpFile(const FolderItem &controlsFolder, const std::string &
 std::vector<LibraryEntry> LoadLibraryEntries(const FolderItem &librariesFolder,
                                              const FolderItem &controlsFolder) {
   std::vector<LibraryEntry> entries;
-  for (const FolderItem &file : ChildrenByName(librariesFolder)) {
-    if (file.IsFolder())
+  if (librariesFolder.IsEmpty())
+    return entries;
+  const FolderItem::FolderReader libraries(librariesFolder);
+  // The help files lie in the controls folder: read through it held open, like the libraries.
+  std::optional<FolderItem::FolderReader> controls;
+  for (const auto &file : EntriesByName(libraries)) {
+    if (file.IsFolder)
       continue;
-    const std::string fileName = file.Name();
-    std::string name = fileName.substr(0, fileName.find('.'));
-    FolderItem help = LibraryHelpFile(controlsFolder, name);
+    std::string name = file.Name.substr(0, file.Name.find('.'));
     std::string shown = name;
-    if (!help.IsEmpty() && !platform::Trim(ReadWholeFile(help)).empty())
-      shown += kHelpMark;
-    entries.push_back({shown, ReadWholeFile(file)});
+    if (!LibraryHelpFile(controlsFolder, name).IsEmpty()) {
+      if (!controls)
+        controls.emplace(controlsFolder);
+      if (!platform::Trim(controls->Read(name + "/" + name + ".help").Bytes).empty())
+        shown += kHelpMark;
+    }
+    entries.push_back({shown, libraries.Read(file.Name).Bytes});
   }
   return entries;
 }

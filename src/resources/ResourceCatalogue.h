@@ -19,12 +19,15 @@ std::vector<std::string> TextLines(std::string_view text);
 std::vector<platform::FolderItem> ChildrenByName(const platform::FolderItem &folder);
 
 // A toolbox row: the control folder's name, its ".ctl" text, its ".png" (empty when it has none)
-// and its ".props" text (none when it has no ".props").
+// and its ".props" text (none when it has no ".props"). The picture's date and length are those
+// the folder's reading found (no date: a dangling link).
 struct ToolboxControl {
   std::string Name;
   std::string Definition;
   platform::FolderItem PictureFile;
   std::optional<std::string> Properties;
+  std::optional<platform::Date> PictureModified;
+  int64_t PictureLength = 0;
 };
 // The controls under controlsFolder: each subfolder holding "<name>.ctl". With a filter only those
 // whose "<name>.filter" exists and holds the filter (ignoring case). Sorted by name ignoring case.

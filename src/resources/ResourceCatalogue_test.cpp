@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "resources/ResourcesFixture.h"
 
@@ -33,6 +34,69 @@ TEST(ResourceCatalogue, ToolboxTakesFoldersWithTheirCtlSortedIgnoringCase) {
   EXPECT_EQ(filtered[0].Name, "Button");
   EXPECT_TRUE(LoadToolboxControls(data.Controls(), std::string("nothing")).empty());
   EXPECT_TRUE(LoadToolboxControls(data.root.Child("none")).empty());
+}
+
+// Links and odd kinds of entry count as they always did: a link to a control folder is a control,
+// a ".ctl" that is a folder makes none, a dangling ".ctl" makes one with no text, a dangling
+// ".png" is a picture file with no date, a ".props" folder gives no properties, and a dangling
+// ".filter" exists but holds nothing (only the empty filter finds it).
+TEST(ResourceCatalogue, ToolboxAndClipsTakeLinksAndOddEntriesAsTheyAre) {
+  ::testing::TempFolder root;
+  const auto controls = root.Child("controls");
+  const auto link = [](const platform::FolderItem &at, const std::string &target) {
+    at.Parent().CreateFolderRecursive();
+    ASSERT_EQ(symlink(target.c_str(), at.NativePath().c_str()), 0) << at.NativePath();
+  };
+  Put(root.Child("elsewhere").Child("Linked").Child("Linked.ctl"), "L");
+  link(controls.Child("Linked"), "../elsewhere/Linked");
+  controls.Child("CtlFolder").Child("CtlFolder.ctl").CreateFolderRecursive();
+  link(controls.Child("dangling").Child("dangling.ctl"), "nowhere");
+  link(controls.Child("dangling").Child("dangling.png"), "nowhere");
+  link(controls.Child("dangling").Child("dangling.filter"), "nowhere");
+  Put(controls.Child("Props").Child("Props.ctl"), "P");
+  Put(controls.Child("Props").Child("Props.png"), "png");
+  Put(controls.Child("Props").Child("Props.filter"), "Forms");
+  controls.Child("Props").Child("Props.props").CreateFolder();
+  Put(controls.Child("file.txt"), "x");
+  link(controls.Child("LinkToFile"), "file.txt");
+
+  auto all = LoadToolboxControls(controls);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].Name, "dangling");
+  EXPECT_EQ(all[0].Definition, "");
+  EXPECT_EQ(all[0].PictureFile, controls.Child("dangling").Child("dangling.png"));
+  EXPECT_FALSE(all[0].PictureModified);
+  EXPECT_EQ(all[1].Name, "Linked");
+  EXPECT_EQ(all[1].Definition, "L");
+  EXPECT_TRUE(all[1].PictureFile.IsEmpty());
+  EXPECT_EQ(all[2].Name, "Props");
+  EXPECT_FALSE(all[2].Properties);
+  const auto png = controls.Child("Props").Child("Props.png");
+  EXPECT_EQ(all[2].PictureFile, png);
+  ASSERT_TRUE(all[2].PictureModified);
+  EXPECT_EQ(all[2].PictureModified->SecondsFrom1970(), png.ModificationDate().SecondsFrom1970());
+  EXPECT_EQ(all[2].PictureLength, 3);
+
+  auto forms = LoadToolboxControls(controls, std::string("forms"));
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0].Name, "Props");
+  auto anyFilter = LoadToolboxControls(controls, std::string());
+  ASSERT_EQ(anyFilter.size(), 2u);
+  EXPECT_EQ(anyFilter[0].Name, "dangling");
+  EXPECT_EQ(anyFilter[1].Name, "Props");
+
+  // Clips: a link to a category folder is a category, a dangling link a clip with no text.
+  const auto clips = root.Child("clips");
+  Put(root.Child("elsewhere").Child("more").Child("b.txt"), "b");
+  link(clips.Child("More"), "../elsewhere/more");
+  link(clips.Child("base").Child("a.txt"), "nowhere");
+  auto categories = LoadClipCategories(clips);
+  ASSERT_EQ(categories.size(), 2u);
+  EXPECT_EQ(categories[0].Name, "base");
+  EXPECT_EQ(categories[0].Clips, (std::vector<std::pair<std::string, std::string>>{{"a.txt", ""}}));
+  EXPECT_EQ(categories[1].Name, "More");
+  EXPECT_EQ(categories[1].Clips,
+            (std::vector<std::pair<std::string, std::string>>{{"b.txt", "b"}}));
 }
 
 TEST(ResourceCatalogue, ClipsSkipLooseFilesAndKeepCategoriesInNameOrder) {

@@ -44,6 +44,25 @@ void QRVLibraryListbox::AddItem(const PicturePtr &picture, const std::string &te
   ItemsIndex.push_back(LastRowIndex());
 }
 
+void QRVLibraryListbox::AddGroups(const std::vector<Group> &groups) {
+  int row = RowCount();
+  std::vector<std::vector<std::string>> rows;
+  for (const Group &group : groups)
+    rows.resize(rows.size() + 1 + group.Items.size(), {""});
+  AddRows(rows);
+  for (const Group &group : groups) {
+    SetRowTagAt(row++, std::string(">") + group.Header);
+    for (const std::string &text : group.Items) {
+      SetRowTagAt(row, text);
+      if (!PicDict)
+        PicDict.emplace();
+      (*PicDict)[row] = nullptr;
+      Items.push_back(text);
+      ItemsIndex.push_back(row++);
+    }
+  }
+}
+
 std::string QRVLibraryListbox::List(int64_t index) const {
   if (index < 0 || index >= int64_t(Items.size()))
     throw platform::OutOfBoundsException("QRVLibraryListbox.List: index " + std::to_string(index) +

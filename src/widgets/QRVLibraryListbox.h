@@ -56,6 +56,15 @@ public:
   static constexpr platform::Color BarBottom{0x57, 0x8F, 0xD3}; // reached just past the bar
   static constexpr platform::Color BarTop{0x27, 0x5A, 0xAF};
 
+  // Groups at once, each a header and its items without pictures: the rows, tags and items of
+  // AddHeader and AddItem called one by one, in a single filling of the list rather than one per
+  // row (the clips loader refills it with dozens of rows).
+  struct Group {
+    std::string Header;
+    std::vector<std::string> Items;
+  };
+  void AddGroups(const std::vector<Group> &groups);
+
 protected:
   virtual void Event_Opening();
   virtual bool Event_CellPressed(int row, int column, int x, int y);

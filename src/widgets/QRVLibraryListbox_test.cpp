@@ -111,6 +111,31 @@ TEST_F(LibraryListTest, EmptyingAndRefillingForgetsTheEarlierFilling) {
   EXPECT_EQ(list->SelectedIndex, 0);
 }
 
+// Groups added at once after rows added one by one: the same rows, tags and items as the single
+// calls would make, counted on from the rows already there.
+TEST_F(LibraryListTest, GroupsAddedAtOnceAreTheRowsOfSingleCalls) {
+  list->AddHeader("First");
+  list->AddItem(nullptr, "One");
+  list->AddGroups({{"Forms", {"Login", "Signup"}}, {"Empty", {}}, {"Lists", {"Table"}}});
+  ShowWindow();
+  const Texts tags{">First", "One", ">Forms", "Login", "Signup", ">Empty", ">Lists", "Table"};
+  ASSERT_EQ(list->RowCount(), static_cast<int>(tags.size()));
+  for (int r = 0; r < list->RowCount(); ++r) {
+    EXPECT_EQ(std::any_cast<std::string>(list->RowTagAt(r)), tags[static_cast<size_t>(r)]) << r;
+    EXPECT_EQ(list->CellTextAt(r, 0), "") << r;
+  }
+  EXPECT_EQ(list->List(3), "Table");
+  EXPECT_THROW(list->List(4), platform::OutOfBoundsException);
+  list->SetSelectedRowIndex(7);
+  EXPECT_EQ(list->SelectedIndex, 3);
+  EXPECT_EQ(changes, Texts{"Table"});
+  list->SetSelectedRowIndex(5);
+  EXPECT_EQ(list->SelectedRowIndex(), 7) << "a header added in a group cannot stay selected";
+  list->SetSelectedRowIndex(4);
+  EXPECT_EQ(list->SelectedIndex, 2);
+  EXPECT_EQ(list->List(list->SelectedIndex), "Signup");
+}
+
 // Rows painted as the list asks for them: the ground, the header text, the icon and the text.
 TEST_F(LibraryListTest, PaintsHeaderSpacerItemAndPictureRowsInTheBrightAppearance) {
   Fill();

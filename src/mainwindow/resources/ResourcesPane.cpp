@@ -84,24 +84,19 @@ std::shared_ptr<platform::Picture> ResourcesPane::AssetPicture(const std::string
 }
 
 std::shared_ptr<platform::Picture>
-ResourcesPane::ToolboxPicture(const platform::FolderItem &pictureFile) {
-  if (pictureFile.IsEmpty())
-    return nullptr;
-  // The toolbox is refilled on every filter choice: a picture file read once is read again
-  // only when it changed.
-  const std::string path = pictureFile.NativePath();
-  double modified = 0;
-  try {
-    modified = pictureFile.ModificationDate().SecondsFrom1970();
-  } catch (const std::exception &) {
-    return nullptr; // gone since the folder was listed
-  }
-  const int64_t length = pictureFile.Length();
+ResourcesPane::ToolboxPicture(const resources::ToolboxControl &control) {
+  // The toolbox is refilled on every filter choice: a picture file read once is read again only
+  // when it changed. Its date and length come from the folder's reading just done.
+  if (control.PictureFile.IsEmpty() || !control.PictureModified)
+    return nullptr; // none, or a link to nothing
+  const std::string path = control.PictureFile.NativePath();
+  const double modified = control.PictureModified->SecondsFrom1970();
+  const int64_t length = control.PictureLength;
   auto found = toolboxPictures_.find(path);
   if (found != toolboxPictures_.end() && found->second.Modified == modified &&
       found->second.Length == length)
     return found->second.Thumbnail;
-  auto picture = platform::Picture::Open(pictureFile);
+  auto picture = platform::Picture::Open(control.PictureFile);
   CachedPicture cached{modified, length, picture ? ThumbnailImage(picture, 20) : nullptr};
   toolboxPictures_[path] = cached;
   return cached.Thumbnail;
@@ -134,7 +129,7 @@ void ResourcesPane::LoadUserControls(const std::optional<std::string> &filter) {
   list.AddRows(rows);
   for (size_t i = 0; i < controls.size(); ++i) {
     list.SetRowTagAt(static_cast<int>(i), controls[i].Definition);
-    list.SetRowPictureAt(static_cast<int>(i), ToolboxPicture(controls[i].PictureFile));
+    list.SetRowPictureAt(static_cast<int>(i), ToolboxPicture(controls[i]));
     if (controls[i].Properties)
       ControlProperties[controls[i].Name] = *controls[i].Properties;
   }
@@ -163,13 +158,16 @@ void ResourcesPane::LoadControls() {
   auto &list = *w_.QRVLibraryListbox1;
   list.RemoveAllRows();
   scripts.clear();
-  for (const auto &category : LoadClipCategories(Folders.Clips)) {
-    list.AddHeader(category.Name);
-    for (const auto &[file, text] : category.Clips) {
-      list.AddItem(nullptr, file);
-      scripts[file] = text;
+  std::vector<QRVLibraryListbox::Group> groups;
+  for (auto &category : LoadClipCategories(Folders.Clips)) {
+    QRVLibraryListbox::Group &group = groups.emplace_back();
+    group.Header = std::move(category.Name);
+    for (auto &[file, text] : category.Clips) {
+      group.Items.push_back(file);
+      scripts[file] = std::move(text);
     }
   }
+  list.AddGroups(groups);
 }
 
 void ResourcesPane::LoadLibraries() {
@@ -180,10 +178,14 @@ void ResourcesPane::LoadLibraries() {
       ticked.push_back(LibraryBaseName(list.CellTextAt(r, 1)));
   ticking_ = true;
   list.RemoveAllRows();
-  for (const auto &entry : LoadLibraryEntries(Folders.Libraries, Folders.Controls)) {
-    list.AddRow("", entry.Shown);
-    list.SetRowTagAt(list.LastRowIndex(), entry.Text);
-  }
+  auto entries = LoadLibraryEntries(Folders.Libraries, Folders.Controls);
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(entries.size());
+  for (const auto &entry : entries)
+    rows.push_back({"", entry.Shown});
+  list.AddRows(rows);
+  for (size_t i = 0; i < entries.size(); ++i)
+    list.SetRowTagAt(static_cast<int>(i), std::move(entries[i].Text));
   ticking_ = false;
   defaultlibraries.clear();
   if (!Folders.Framework.IsEmpty())
@@ -196,9 +198,13 @@ void ResourcesPane::LoadLibraries() {
 }
 
 void ResourcesPane::LoadUserColors() {
-  w_.lstUserColors->RemoveAllRows();
-  for (const std::string &line : LoadPaletteLines(Folders.Framework))
-    AddColorToList(line);
+  auto &list = *w_.lstUserColors;
+  list.RemoveAllRows();
+  // The rows AddColorToList makes, added at once.
+  auto lines = LoadPaletteLines(Folders.Framework);
+  list.AddRows(std::vector<std::vector<std::string>>(lines.size(), {""}));
+  for (size_t i = 0; i < lines.size(); ++i)
+    list.SetRowTagAt(static_cast<int>(i), std::move(lines[i]));
   if (w_.lstUserColors->RowCount() > 0)
     w_.lstUserColors->SetSelectedRowIndex(0);
 }

@@ -23,6 +23,9 @@ class DesktopMenuItem;
 class DesktopUIControl;
 class Picture;
 } // namespace platform
+namespace resources {
+struct ToolboxControl;
+} // namespace resources
 
 // The folders the pane reads: the data folder and its controls, clips and libraries.
 struct ResourcesFolders {
@@ -157,7 +160,7 @@ private:
     std::shared_ptr<platform::Picture> Thumbnail;
   };
   std::map<std::string, CachedPicture> toolboxPictures_;
-  std::shared_ptr<platform::Picture> ToolboxPicture(const platform::FolderItem &pictureFile);
+  std::shared_ptr<platform::Picture> ToolboxPicture(const resources::ToolboxControl &control);
   std::shared_ptr<platform::DesktopColorPicker> swatchChooser_;
 };
 

@@ -541,10 +541,19 @@ void ListBox::AddRows(const std::vector<std::vector<std::string>> &rows) {
     return;
   std::vector<int> selected = SelectedRows();
   GtkTreeView *tv = GTK_TREE_VIEW(tree_);
-  // Detached, the store takes the rows without the view measuring each one.
+  // Detached, the store takes the rows without the view measuring each one. An empty list (a
+  // refill) fills a new store and hands it to the view once, in place of detaching and attaching
+  // its own.
   syncing_ = true;
-  g_object_ref(Store(store_));
-  gtk_tree_view_set_model(tv, nullptr);
+  const bool fresh = rows_.empty();
+  if (fresh) {
+    std::vector<GType> types(static_cast<size_t>(columnCount_), G_TYPE_STRING);
+    g_object_unref(Store(store_));
+    store_ = gtk_list_store_newv(columnCount_, types.data());
+  } else {
+    g_object_ref(Store(store_));
+    gtk_tree_view_set_model(tv, nullptr);
+  }
   std::vector<int> columns(static_cast<size_t>(columnCount_));
   for (int c = 0; c < columnCount_; ++c)
     columns[static_cast<size_t>(c)] = c;
@@ -565,7 +574,8 @@ void ListBox::AddRows(const std::vector<std::vector<std::string>> &rows) {
     rows_.push_back(std::move(r));
   }
   gtk_tree_view_set_model(tv, GTK_TREE_MODEL(Store(store_)));
-  g_object_unref(Store(store_));
+  if (!fresh)
+    g_object_unref(Store(store_));
   GtkTreeSelection *sel = gtk_tree_view_get_selection(tv);
   selectionCacheValid_ = false;
   selecting_ = true;
@@ -613,13 +623,14 @@ void ListBox::RemoveAllRows() {
   selectionCacheValid_ = false;
   rows_.clear();
   syncing_ = true;
-  // Detached, the view does not follow each removal.
+  // A new empty store takes the old one's place: clearing a store announces every row's removal
+  // one by one, while a store let go of (only the list and its view hold it) just frees its rows.
   GtkTreeView *tv = GTK_TREE_VIEW(tree_);
-  g_object_ref(Store(store_));
-  gtk_tree_view_set_model(tv, nullptr);
-  gtk_list_store_clear(Store(store_));
-  gtk_tree_view_set_model(tv, GTK_TREE_MODEL(Store(store_)));
+  std::vector<GType> types(static_cast<size_t>(columnCount_), G_TYPE_STRING);
+  GtkListStore *fresh = gtk_list_store_newv(columnCount_, types.data());
+  gtk_tree_view_set_model(tv, GTK_TREE_MODEL(fresh));
   g_object_unref(Store(store_));
+  store_ = fresh;
   gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree_)));
   syncing_ = false;
   HandleSelectionChanged();

@@ -437,4 +437,138 @@ std::string FolderItem::ShellPath() const {
   return ShellQuote(path_);
 }
 
+// ---- FolderReader
+
+namespace {
+
+FolderItem::EntryInfo InfoFrom(const struct stat &st) {
+  FolderItem::EntryInfo status;
+  status.Exists = true;
+  status.IsFolder = S_ISDIR(st.st_mode);
+  status.Length = status.IsFolder ? 0 : static_cast<int64_t>(st.st_size);
+  status.Modified =
+      Date::FromSecondsFrom1970(static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec / 1e9);
+  return status;
+}
+
+} // namespace
+
+FolderItem::FolderReader::FolderReader(const FolderItem &folder) {
+  if (!folder.path_.empty())
+    fd_ = ::open(folder.path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+FolderItem::FolderReader::FolderReader(const FolderReader &parent, std::string_view name) {
+  if (parent.fd_ >= 0 && !name.empty())
+    fd_ = ::openat(parent.fd_, std::string(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+FolderItem::FolderReader::~FolderReader() {
+  if (fd_ >= 0)
+    ::close(fd_);
+}
+
+FolderItem::FolderReader::FolderReader(FolderReader &&other) noexcept : fd_(other.fd_) {
+  other.fd_ = -1;
+}
+
+FolderItem::FolderReader &FolderItem::FolderReader::operator=(FolderReader &&other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+std::vector<FolderItem::FolderReader::Entry> FolderItem::FolderReader::Entries() const {
+  std::vector<Entry> entries;
+  if (fd_ < 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
+    return entries;
+  // The kinds come with the names; only links (and file systems that give no kind) need a stat.
+  // A folder readable but not searchable lets nothing inside be looked at, so IsFolder() is
+  // false for every entry: the kinds it lists must not say otherwise.
+  struct stat self;
+  const bool searchable = ::fstatat(fd_, ".", &self, 0) == 0;
+  alignas(8) char buffer[32768];
+  while (true) {
+    const ssize_t n = ::getdents64(fd_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    for (ssize_t at = 0; at < n;) {
+      const auto *e = reinterpret_cast<const struct dirent64 *>(buffer + at);
+      at += e->d_reclen;
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+        continue;
+      Entry entry{e->d_name, false};
+      if (searchable) {
+        if (e->d_type == DT_DIR) {
+          entry.IsFolder = true;
+        } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+          struct stat st;
+          entry.IsFolder = ::fstatat(fd_, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+      }
+      entries.push_back(std::move(entry));
+    }
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry &a, const Entry &b) { return a.Name < b.Name; });
+  return entries;
+}
+
+FolderItem::EntryInfo FolderItem::FolderReader::InfoOf(std::string_view name) const {
+  if (fd_ < 0 || name.empty())
+    return {};
+  const std::string n(name);
+  struct stat st;
+  if (::fstatat(fd_, n.c_str(), &st, 0) == 0)
+    return InfoFrom(st);
+  EntryInfo status;
+  status.Exists = ::fstatat(fd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  return status;
+}
+
+FolderItem::Contents FolderItem::FolderReader::Read(std::string_view name) const {
+  Contents contents;
+  if (fd_ < 0 || name.empty())
+    return contents;
+  const std::string n(name);
+  // Opened straight away: a file that exists, the usual case, costs no look beforehand. Only a
+  // failed opening asks what the name is.
+  Fd file(::openat(fd_, n.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (file.fd < 0) {
+    // Nothing under the name, or a link to nothing: one look without following tells which.
+    struct stat st;
+    if (errno == ENOENT) {
+      contents.Exists = ::fstatat(fd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      return contents;
+    }
+    const EntryInfo status = InfoOf(n);
+    contents.Exists = status.Exists;
+    contents.IsFolder = status.IsFolder;
+    return contents;
+  }
+  contents.Exists = true;
+  // A file's read that gives less than it was asked for has reached the file's end: the small
+  // files this serves take one read, not a second one that only finds the end.
+  char buffer[16384];
+  while (true) {
+    const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0 && errno == EISDIR)
+      contents.IsFolder = true;
+    if (got <= 0)
+      break;
+    contents.Bytes.append(buffer, static_cast<size_t>(got));
+    if (static_cast<size_t>(got) < sizeof buffer)
+      break;
+  }
+  return contents;
+}
+
 } // namespace platform

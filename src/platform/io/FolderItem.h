@@ -2,6 +2,7 @@
 // A path on the local disk. A value: copying it copies the path, not the file. Nothing here ever
 // follows a symbolic link when removing or copying: a link is handled as the link itself.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,55 @@ public:
 
   friend bool operator==(const FolderItem &a, const FolderItem &b) { return a.path_ == b.path_; }
   friend bool operator<(const FolderItem &a, const FolderItem &b) { return a.path_ < b.path_; }
+
+  // ---- Many small files in one folder
+  // What one look at an entry tells: whether the entry itself exists (a dangling link does),
+  // whether it is a folder or a link to one, and otherwise its length and modification date as
+  // Length() and ModificationDate() give them (none for a dangling link).
+  struct EntryInfo {
+    bool Exists = false;
+    bool IsFolder = false;
+    int64_t Length = 0;
+    std::optional<Date> Modified;
+  };
+  // A file's bytes from one opening: Exists and IsFolder as in EntryInfo; Bytes is the whole file,
+  // empty when it is a folder or cannot be read.
+  struct Contents {
+    bool Exists = false;
+    bool IsFolder = false;
+    std::string Bytes;
+    bool IsFile() const { return Exists && !IsFolder; }
+  };
+  // A folder held open while its entries and the files in it are looked at, each through a short
+  // system call relative to it: the calls above walk the whole path again for every question,
+  // which a toolbox refill (a few files in each of dozens of folders) pays for many times over.
+  // Nothing is kept: every call asks the disk.
+  class FolderReader {
+  public:
+    explicit FolderReader(const FolderItem &folder);
+    // The folder (or link to one) of that name inside parent.
+    FolderReader(const FolderReader &parent, std::string_view name);
+    ~FolderReader();
+    FolderReader(FolderReader &&other) noexcept;
+    FolderReader &operator=(FolderReader &&other) noexcept;
+    FolderReader(const FolderReader &) = delete;
+    FolderReader &operator=(const FolderReader &) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; } // false when no folder or unreadable
+    // The entries in one reading of the folder, sorted by name as Children(); IsFolder as
+    // IsFolder() gives it for each. None when not open.
+    struct Entry {
+      std::string Name;
+      bool IsFolder = false;
+    };
+    std::vector<Entry> Entries() const;
+    // name may be a relative path ("a/b.txt").
+    EntryInfo InfoOf(std::string_view name) const;
+    Contents Read(std::string_view name) const;
+
+  private:
+    int fd_ = -1;
+  };
 
 private:
   std::string path_;

@@ -202,3 +202,84 @@ TEST(FolderItem, CanonicalAndInside) {
   ASSERT_EQ(::symlink("/etc", tmp.Child("a/esc").NativePath().c_str()), 0);
   EXPECT_FALSE(tmp.Child("a/esc/passwd").IsInside(tmp.Item())); // links are resolved
 }
+
+// The reader must tell every kind of entry as the path-taking calls do, since the toolbox's
+// results depend on it: files, folders, links to either, a dangling link, a missing name.
+TEST(FolderItem, FolderReaderAgreesWithThePathCalls) {
+  testing::TempFolder tmp;
+  const FolderItem dir = tmp.Child("d");
+  dir.Child("sub").CreateFolderRecursive();
+  const std::string big(40000, 'x'); // more than one read's buffer
+  Put(dir.Child("big.txt"), big);
+  Put(dir.Child("empty"), "");
+  Put(dir.Child("sub/inner.txt"), "inner");
+  Put(dir.Child("Upper"), "U");
+  ASSERT_EQ(::symlink("sub", dir.Child("tosub").NativePath().c_str()), 0);
+  ASSERT_EQ(::symlink("big.txt", dir.Child("tobig").NativePath().c_str()), 0);
+  ASSERT_EQ(::symlink("gone", dir.Child("dangling").NativePath().c_str()), 0);
+
+  const FolderItem::FolderReader reader(dir);
+  ASSERT_TRUE(reader.IsOpen());
+  std::vector<std::string> names;
+  for (const auto &entry : reader.Entries()) {
+    names.push_back(entry.Name);
+    EXPECT_EQ(entry.IsFolder, dir.Child(entry.Name).IsFolder()) << entry.Name;
+  }
+  std::vector<std::string> expected;
+  for (const FolderItem &child : dir.Children())
+    expected.push_back(child.Name());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(reader.Entries().size(), expected.size()); // a second reading starts over
+
+  for (const std::string name :
+       {"big.txt", "empty", "sub", "sub/inner.txt", "tosub", "tobig", "dangling", "missing"}) {
+    const FolderItem item = dir.Child(name);
+    const FolderItem::EntryInfo info = reader.InfoOf(name);
+    EXPECT_EQ(info.Exists, item.Exists()) << name;
+    EXPECT_EQ(info.IsFolder, item.IsFolder()) << name;
+    EXPECT_EQ(info.Length, item.Length()) << name;
+    const bool dated = item.Exists() && name != "dangling";
+    ASSERT_EQ(info.Modified.has_value(), dated) << name;
+    if (dated) {
+      EXPECT_EQ(info.Modified->SecondsFrom1970(), item.ModificationDate().SecondsFrom1970());
+    }
+
+    const FolderItem::Contents contents = reader.Read(name);
+    EXPECT_EQ(contents.Exists, item.Exists()) << name;
+    EXPECT_EQ(contents.IsFolder, item.IsFolder()) << name;
+    EXPECT_EQ(contents.Bytes,
+              item.IsFolder() || !item.Exists() || name == "dangling" ? std::string() : Get(item))
+        << name;
+  }
+  EXPECT_EQ(reader.Read("tobig").Bytes, big);
+
+  // Folders inside, also through a link; a file or a missing name opens nothing.
+  const FolderItem::FolderReader viaLink(reader, "tosub");
+  ASSERT_TRUE(viaLink.IsOpen());
+  EXPECT_EQ(viaLink.Read("inner.txt").Bytes, "inner");
+  EXPECT_FALSE(FolderItem::FolderReader(reader, "big.txt").IsOpen());
+  EXPECT_FALSE(FolderItem::FolderReader(reader, "missing").IsOpen());
+  const FolderItem::FolderReader none(dir.Child("missing"));
+  EXPECT_FALSE(none.IsOpen());
+  EXPECT_TRUE(none.Entries().empty());
+  EXPECT_FALSE(none.Read("x").Exists);
+  EXPECT_FALSE(FolderItem::FolderReader(dir.Child("big.txt")).IsOpen());
+}
+
+// Listed but not searchable: the path calls cannot look inside, so no entry is a folder.
+TEST(FolderItem, FolderReaderInAFolderThatCannotBeSearched) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root searches every folder";
+  testing::TempFolder tmp;
+  const FolderItem dir = tmp.Child("d");
+  dir.Child("sub").CreateFolderRecursive();
+  ASSERT_EQ(::chmod(dir.NativePath().c_str(), 0600), 0);
+  const FolderItem::FolderReader reader(dir);
+  ASSERT_TRUE(reader.IsOpen());
+  const auto entries = reader.Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].IsFolder, dir.Child("sub").IsFolder());
+  EXPECT_FALSE(entries[0].IsFolder);
+  EXPECT_FALSE(reader.Read("sub").Exists);
+  ::chmod(dir.NativePath().c_str(), 0700);
+}
