@@ -205,6 +205,7 @@ TEST_F(SettledLayout, ANewTextOrShownRowPlacesNothingElseAgain) {
     std::vector<platform::DesktopUIControl *> changed;
   } cases[] = {
       {"the label's text", [&] { label->SetText("(40)"); }, {label.get()}},
+      {"the same text again", [&] { label->SetText("(40)"); }, {}},
       {"the pop-up's shown row", [&] { popup->SetSelectedRowIndex(1); }, {popup.get()}},
       {"both in one frame",
        [&] {
