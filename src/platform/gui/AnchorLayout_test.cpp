@@ -276,4 +276,47 @@ TEST_F(SettledLayout, ResizingTheHolderStillMovesAndShowsItsControls) {
   EXPECT_EQ(Placed(*window, *button), (Rect{110, 50, 80, 26}));
 }
 
+// The pop-up's shown row has its width from the layout, but its open list is still as wide as
+// the longest row, opened by the mouse (its button toggled) or by the keyboard.
+TEST_F(SettledLayout, ThePopUpsOpenListIsAsWideAsItsLongestRow) {
+  auto openListWidth = [&] {
+    int widest = 0;
+    GList *tops = gtk_window_list_toplevels();
+    for (GList *t = tops; t; t = t->next) {
+      GtkWidget *w = GTK_WIDGET(t->data);
+      if (w != window->NativeWindow() && gtk_widget_get_mapped(w))
+        widest = std::max(widest, gdk_window_get_width(gtk_widget_get_window(w)));
+    }
+    g_list_free(tops);
+    return widest;
+  };
+  GtkWidget *button = nullptr;
+  for (GtkWidget *w = gtk_bin_get_child(GTK_BIN(popup->NativeWidget())); w && !button;
+       w = gtk_widget_get_parent(w))
+    if (GTK_IS_TOGGLE_BUTTON(w))
+      button = w;
+  ASSERT_TRUE(button);
+  PangoLayout *text =
+      gtk_widget_create_pango_layout(popup->NativeWidget(), popup->RowValueAt(2).c_str());
+  int textW = 0, textH = 0;
+  pango_layout_get_pixel_size(text, &textW, &textH);
+  g_object_unref(text);
+  ASSERT_GT(textW, 120);
+  const std::function<void()> openers[] = {[&] { gtk_button_clicked(GTK_BUTTON(button)); },
+                                           [&] {
+                                             popup->SetFocus();
+                                             platform::testing::PressKey(*popup, "Down", "Alt");
+                                           }};
+  for (const auto &open : openers) {
+    open();
+    ASSERT_TRUE(platform::testing::WaitUntil([&] { return openListWidth() >= textW; }))
+        << "open list " << openListWidth() << " wide for a row of " << textW;
+    gtk_combo_box_popdown(GTK_COMBO_BOX(popup->NativeWidget()));
+    ASSERT_TRUE(platform::testing::WaitUntil([&] { return openListWidth() == 0; }));
+    popup->SetSelectedRowIndex(popup->SelectedRowIndex() == 2 ? 1 : 2);
+    Settle();
+    EXPECT_EQ(Placed(*window, *popup), (Rect{100, 10, 120, 26}));
+  }
+}
+
 } // namespace
