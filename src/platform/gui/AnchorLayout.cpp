@@ -104,6 +104,25 @@ void LayoutPreferredHeight(GtkWidget *w, gint *minimum, gint *natural) {
   *natural = std::max(0, Data(w)->designH);
 }
 
+// A child's size: its rectangle, but at least the minimum the toolkit needs to draw it. The
+// minimum of the second dimension is asked for the size the first one gets, which is what the
+// toolkit's own allocation asks next and finds answered; asking for the minimum at the minimum
+// and at the natural width as well measures a text, a pop-up's row, twice more for nothing.
+void AtLeastMinimum(GtkWidget *child, int &width, int &height) {
+  int min = 0, nat = 0;
+  if (gtk_widget_get_request_mode(child) == GTK_SIZE_REQUEST_WIDTH_FOR_HEIGHT) {
+    gtk_widget_get_preferred_height(child, &min, &nat);
+    height = std::max(height, min);
+    gtk_widget_get_preferred_width_for_height(child, height, &min, &nat);
+    width = std::max(width, min);
+  } else {
+    gtk_widget_get_preferred_width(child, &min, &nat);
+    width = std::max(width, min);
+    gtk_widget_get_preferred_height_for_width(child, width, &min, &nat);
+    height = std::max(height, min);
+  }
+}
+
 void LayoutSizeAllocate(GtkWidget *w, GtkAllocation *alloc) {
   Runtime::CallGuarded([&] {
     gtk_widget_set_allocation(w, alloc);
@@ -113,11 +132,14 @@ void LayoutSizeAllocate(GtkWidget *w, GtkAllocation *alloc) {
     for (auto &c : kids) {
       if (!gtk_widget_get_visible(c.widget))
         continue;
-      GtkRequisition min, nat;
-      gtk_widget_get_preferred_size(c.widget, &min, &nat);
-      Rect r{0, 0, nat.width, nat.height};
-      if (c.control)
+      Rect r;
+      if (c.control) {
         r = c.control->LayoutRect(alloc->width, alloc->height);
+      } else {
+        GtkRequisition min, nat;
+        gtk_widget_get_preferred_size(c.widget, &min, &nat);
+        r = {0, 0, nat.width, nat.height};
+      }
       // A control squeezed to nothing is not shown (the toolkit cannot draw it smaller than its
       // minimum); one that is merely small gets at least the minimum the toolkit needs.
       bool shows = r.Width > 0 && r.Height > 0;
@@ -126,8 +148,8 @@ void LayoutSizeAllocate(GtkWidget *w, GtkAllocation *alloc) {
         continue;
       if (c.control)
         c.control->LayingOut(r.Width, r.Height);
-      GtkAllocation ca{alloc->x + r.Left, alloc->y + r.Top, std::max(r.Width, min.width),
-                       std::max(r.Height, min.height)};
+      GtkAllocation ca{alloc->x + r.Left, alloc->y + r.Top, r.Width, r.Height};
+      AtLeastMinimum(c.widget, ca.width, ca.height);
       gtk_widget_size_allocate(c.widget, &ca);
     }
   });

@@ -34,7 +34,7 @@ gboolean OnConfigure(GtkWidget *, GdkEventConfigure *, gpointer self) {
 }
 
 void OnLayoutAllocate(GtkWidget *, GdkRectangle *, gpointer self) {
-  Runtime::CallGuarded([&] { Self(self)->HandleConfigure(); });
+  Runtime::CallGuarded([&] { Self(self)->HandleLayoutAllocated(); });
 }
 
 void OnSetFocus(GtkWindow *, GtkWidget *focus, gpointer self) {
@@ -665,8 +665,19 @@ bool DesktopWindow::HandleKeyPress(void *event) {
 }
 
 void DesktopWindow::HandleConfigure() {
+  ReadGeometry(true);
+}
+
+// Every resize request of a control ends in the root layout's allocation; the position can only
+// have changed with a configure event, or be known first once the window is mapped.
+void DesktopWindow::HandleLayoutAllocated() {
+  ReadGeometry(positionStale_);
+}
+
+void DesktopWindow::ReadGeometry(bool position) {
+  const bool mapped = gtk_widget_get_mapped(window_);
   int x = left_, y = top_;
-  if (gtk_widget_get_mapped(window_))
+  if (position && mapped)
     gtk_window_get_position(GTK_WINDOW(window_), &x, &y);
   if (gtk_widget_get_visible(window_) && gtk_widget_get_realized(layout_)) {
     int w = gtk_widget_get_allocated_width(layout_);
@@ -682,7 +693,10 @@ void DesktopWindow::HandleConfigure() {
         Resized();
     }
   }
-  if (gtk_widget_get_mapped(window_) && (x != lastX_ || y != lastY_)) {
+  if (!position)
+    return;
+  positionStale_ = !mapped;
+  if (mapped && (x != lastX_ || y != lastY_)) {
     bool first = !placed_;
     placed_ = true;
     lastX_ = x;

@@ -193,6 +193,15 @@ private:
   std::weak_ptr<DesktopUIControl> focus_;
   std::shared_ptr<DesktopMenuBar> menuBar_;
   unsigned long destroyHandler_ = 0;
+
+public:
+  // Internal: the root layout was allocated. Reads the window's position only when the window
+  // system may have placed it since it was last read (asking costs round trips to the display).
+  void HandleLayoutAllocated();
+
+private:
+  void ReadGeometry(bool position);
+  bool positionStale_ = true; // a configure event came while the window was not mapped
 };
 
 } // namespace platform

@@ -38,6 +38,10 @@ GtkWidget *Label::ChildContainer(int panelIndex) {
 }
 
 void Label::SetText(std::string text) {
+  // The toolkit lays the label out again for any text it is given, the same one too (a count
+  // shown again after a refill); the window would lay out up to its top for nothing.
+  if (text == text_ && text_ == gtk_label_get_text(GTK_LABEL(label_)))
+    return;
   text_ = std::move(text);
   gtk_label_set_text(GTK_LABEL(label_), text_.c_str());
 }

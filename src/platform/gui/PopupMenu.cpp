@@ -30,6 +30,29 @@ namespace {
 void OnChanged(GtkComboBox *, gpointer self) {
   Runtime::CallGuarded([&] { PopupMenuAccess::Changed(*static_cast<PopupMenu *>(self)); });
 }
+
+// The shown row and the open list's rows share the text cells. Outside the open list a cell's
+// text width is never measured (see the constructor); the open list, as wide as its longest
+// row, measures it while it opens.
+void SetTextWidthsMeasured(GtkWidget *combo, bool measured) {
+  GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(combo));
+  for (GList *c = cells; c; c = c->next)
+    if (GTK_IS_CELL_RENDERER_TEXT(c->data))
+      gtk_cell_renderer_set_fixed_size(GTK_CELL_RENDERER(c->data), measured ? -1 : 1, -1);
+  g_list_free(cells);
+}
+
+// Runs before the toolkit's own handler, which measures the open list.
+void OnPopup(GtkComboBox *combo, gpointer) {
+  SetTextWidthsMeasured(GTK_WIDGET(combo), true);
+}
+
+void OnPopupShown(GObject *combo, GParamSpec *, gpointer) {
+  gboolean shown = FALSE;
+  g_object_get(combo, "popup-shown", &shown, nullptr);
+  if (!shown)
+    SetTextWidthsMeasured(GTK_WIDGET(combo), false);
+}
 } // namespace
 
 PopupMenu::PopupMenu() : PopupMenu(false) {}
@@ -49,6 +72,12 @@ PopupMenu::PopupMenu(bool withEntry)
   // the shown row alone is measured.
   if (GtkWidget *shown = gtk_bin_get_child(GTK_BIN(NativeWidget())); GTK_IS_CELL_VIEW(shown))
     gtk_cell_view_set_fit_model(GTK_CELL_VIEW(shown), FALSE);
+  // Nor its text's width: the layout gives the control its width and the text ends in an
+  // ellipsis, so after each choice the toolkit measured the shown row's text again (four times
+  // over) for nothing. Its height is still measured.
+  SetTextWidthsMeasured(NativeWidget(), false);
+  g_signal_connect(NativeWidget(), "popup", G_CALLBACK(OnPopup), nullptr);
+  g_signal_connect(NativeWidget(), "notify::popup-shown", G_CALLBACK(OnPopupShown), nullptr);
   if (withEntry)
     gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(NativeWidget()))), 1);
 }

@@ -12,6 +12,10 @@ Separator::Separator() : DesktopUIControl(gtk_separator_new(GTK_ORIENTATION_HORI
 void Separator::LayingOut(int width, int height) {
   GtkWidget *w = NativeWidget();
   bool vertical = height > width;
+  // Each layout of the holder passes here; setting the same orientation again still goes
+  // through the toolkit's property machinery.
+  if ((gtk_orientable_get_orientation(GTK_ORIENTABLE(w)) == GTK_ORIENTATION_VERTICAL) == vertical)
+    return;
   gtk_orientable_set_orientation(GTK_ORIENTABLE(w),
                                  vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL);
   gtk_widget_set_valign(w, vertical ? GTK_ALIGN_FILL : GTK_ALIGN_CENTER);
