@@ -36,13 +36,27 @@ std::shared_ptr<class winMain> LoaderWindow(testing::StudioApp &studio) {
   return std::static_pointer_cast<class winMain>(SplashLoader::Steps().MainWindow());
 }
 
-TEST(LoaderSteps, TheMainWindowsEditorKeepsTheTabKeyForItsCode) {
+// A test on the window step 2 made; the window is closed without the quit path at the end (its
+// watchdog would end this whole test program).
+class LoaderStepsWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!studio.Open())
+      GTEST_SKIP() << "needs a display";
+    main = LoaderWindow(studio);
+    ASSERT_TRUE(main && main->txtCode);
+  }
+  void TearDown() override {
+    main.reset();
+    Startup::ReleaseLoaderSteps();
+  }
+
   testing::StudioApp studio;
-  if (!studio.Open())
-    GTEST_SKIP() << "needs a display";
   SplashLoader::Hooks &steps = SplashLoader::Steps();
-  auto main = LoaderWindow(studio);
-  ASSERT_TRUE(main && main->txtCode);
+  std::shared_ptr<class winMain> main;
+};
+
+TEST_F(LoaderStepsWindow, TheMainWindowsEditorKeepsTheTabKeyForItsCode) {
   main->Show();
   ASSERT_TRUE(platform::testing::WaitForLayout(*main, main->Width(), main->Height()));
   // The editor as a selected view shows it.
@@ -64,20 +78,11 @@ TEST(LoaderSteps, TheMainWindowsEditorKeepsTheTabKeyForItsCode) {
   EXPECT_EQ(code.SelStart(), 2);
 
   main->SetIsDirty(false); // typing marked the project changed; nothing to save here
-  // Closed without the quit path (its watchdog would end this whole test program).
-  main.reset();
-  Startup::ReleaseLoaderSteps();
 }
 
 // After the word step the window's word tree is the built-in one, and it is the tree the code
 // editor completes from.
-TEST(LoaderSteps, TheMainWindowsWordTreeIsTheBuiltInOneAndTheEditorCompletesFromIt) {
-  testing::StudioApp studio;
-  if (!studio.Open())
-    GTEST_SKIP() << "needs a display";
-  SplashLoader::Hooks &steps = SplashLoader::Steps();
-  auto main = LoaderWindow(studio);
-  ASSERT_TRUE(main && main->txtCode);
+TEST_F(LoaderStepsWindow, TheMainWindowsWordTreeIsTheBuiltInOneAndTheEditorCompletesFromIt) {
   main->MyAutoComplete.reset();
 
   // Step 8 as the splash runs it.
@@ -94,10 +99,6 @@ TEST(LoaderSteps, TheMainWindowsWordTreeIsTheBuiltInOneAndTheEditorCompletesFrom
   auto options = main->txtCode->AutocompleteOptionsForPrefix("zzLoad");
   ASSERT_TRUE(options);
   EXPECT_EQ(options->Options, std::vector<std::string>{"zzLoaderWord"});
-
-  // Closed without the quit path (its watchdog would end this whole test program).
-  main.reset();
-  Startup::ReleaseLoaderSteps();
 }
 
 // What the window's lists, pop-ups and labels show, control by control.
