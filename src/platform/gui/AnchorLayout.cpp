@@ -64,9 +64,25 @@ LayoutData *Data(GtkWidget *w) {
   return reinterpret_cast<ZsAnchorLayout *>(w)->data;
 }
 
+// A control draws inside its own rectangle, as the framework's controls do. The toolkit's
+// buttons reach a few pixels past theirs with a faint shadow, and the toolkit repaints a child
+// wherever that reach meets a change: a list refilled under a toolbar redrew the toolbar's
+// button and the segments below the list each time, for pixels the list covers. Set after the
+// child's own allocation, which computes the wider area afresh each time.
+void ClipToAllocation(GtkWidget *w, GdkRectangle *, gpointer) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(w, &a);
+  gtk_widget_set_clip(w, &a);
+}
+
+void AdoptChild(GtkWidget *layout, GtkWidget *widget) {
+  g_signal_connect_after(widget, "size-allocate", G_CALLBACK(ClipToAllocation), nullptr);
+  gtk_widget_set_parent(widget, layout);
+}
+
 void LayoutAdd(GtkContainer *container, GtkWidget *widget) {
   Data(GTK_WIDGET(container))->children.push_back({widget, nullptr});
-  gtk_widget_set_parent(widget, GTK_WIDGET(container));
+  AdoptChild(GTK_WIDGET(container), widget);
 }
 
 void LayoutRemove(GtkContainer *container, GtkWidget *widget) {
@@ -77,6 +93,8 @@ void LayoutRemove(GtkContainer *container, GtkWidget *widget) {
     return;
   bool wasVisible = gtk_widget_get_visible(widget);
   kids.erase(it);
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(ClipToAllocation),
+                                       nullptr);
   gtk_widget_unparent(widget);
   if (wasVisible)
     gtk_widget_queue_resize(GTK_WIDGET(container));
@@ -241,7 +259,7 @@ void SetAnchorLayoutDesignSize(GtkWidget *layout, int w, int h) {
 void AnchorLayoutAdd(GtkWidget *layout, DesktopUIControl *control) {
   GtkWidget *outer = control->OuterWidget();
   Data(layout)->children.push_back({outer, control});
-  gtk_widget_set_parent(outer, layout);
+  AdoptChild(layout, outer);
   gtk_widget_queue_resize(layout);
   AnchorLayoutUpdateFocusOrder(layout);
 }

@@ -14,6 +14,7 @@
 #include "platform/gui/PushButton.h"
 #include "platform/gui/Separator.h"
 #include "platform/gui/TextField.h"
+#include "platform/gui/WindowShot.h"
 
 using platform::AnchoredRect;
 using platform::AnchorLocks;
@@ -102,6 +103,42 @@ TEST_F(LayoutWindow, MovingAControlWhileResizedKeepsItsNewDistances) {
   window->SetWidth(300);
   ASSERT_TRUE(platform::testing::WaitForLayout(*window, 300, 200));
   EXPECT_EQ(b->Left(), 150);
+}
+
+// A button's theme shadow reaches a few pixels past its rectangle; the layout keeps every control
+// inside its own, so a neighbour that starts there is neither drawn over nor repainted with it.
+TEST_F(LayoutWindow, AControlDrawsOnlyInsideItsRectangle) {
+  auto button = Add<platform::PushButton>(40, 40, 80, 24);
+  button->SetCaption("OK");
+  auto below = Add<platform::Canvas>(40, 66, 80, 40);
+  ShowWindow();
+  platform::testing::ProcessEvents();
+
+  auto shot = platform::testing::WindowShot(*window);
+  ASSERT_TRUE(shot);
+  const platform::Color background = shot->PixelAt(200, 150);
+  for (int y = 64; y < 70; ++y)
+    for (int x = 30; x < 130; ++x)
+      ASSERT_EQ(shot->PixelAt(x, y), background) << x << "," << y;
+  for (int y = 36; y < 64; ++y)
+    for (int x : {34, 35, 36, 37, 38, 39, 120, 121, 122, 123})
+      ASSERT_EQ(shot->PixelAt(x, y), background) << x << "," << y;
+
+  int buttonDraws = 0;
+  g_signal_connect(button->OuterWidget(), "draw",
+                   G_CALLBACK(+[](GtkWidget *, cairo_t *, gpointer n) -> gboolean {
+                     ++*static_cast<int *>(n);
+                     return FALSE;
+                   }),
+                   &buttonDraws);
+  int belowDraws = 0;
+  below->Paint = [&](platform::Graphics &, const std::vector<Rect> &) { ++belowDraws; };
+  const int frames = platform::testing::FramesDrawn(*window);
+  below->Invalidate();
+  ASSERT_TRUE(platform::testing::WaitForFrame(*window, frames));
+  EXPECT_GE(belowDraws, 1);
+  EXPECT_EQ(buttonDraws, 0);
+  g_signal_handlers_disconnect_by_data(button->OuterWidget(), &buttonDraws);
 }
 
 TEST_F(LayoutWindow, TabVisitsControlsByTabIndex) {
