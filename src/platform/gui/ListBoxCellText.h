@@ -11,6 +11,15 @@ namespace platform::gui_internal {
 bool DrawKeptCellText(GtkCellRenderer *cell, cairo_t *cr, GtkWidget *widget,
                       const GdkRectangle *area);
 
+// A text cell's height from the layout kept for its text, as the toolkit's renderer measures it:
+// for a cell that ends a long text in an ellipsis and never wraps. False where the toolkit must
+// measure.
+bool KeptCellTextHeight(GtkCellRenderer *cell, GtkWidget *widget, int &height);
+
+// A text renderer of the toolkit's kind that draws and measures from kept layouts (a pop-up's
+// rows: its shown row is drawn and measured anew after each choice).
+GtkCellRenderer *NewKeptTextRenderer();
+
 // Off: every cell is left to the toolkit's renderer (tests compare the two).
 void KeepCellTextLayouts(bool keep);
 

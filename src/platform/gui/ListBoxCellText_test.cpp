@@ -11,6 +11,7 @@
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ListBoxCellText.h"
 #include "platform/gui/PixelChecks.h"
+#include "platform/gui/PopupMenu.h"
 
 using namespace platform;
 using namespace platform::testing;
@@ -104,6 +105,61 @@ TEST_F(KeptCellTextWindow, EveryLookDrawsAsTheToolkitsRenderer) {
                   cell.Left, cell.Top, cell.Width, cell.Height),
               20);
     EXPECT_EQ(DifferentPixels(*kept, *toolkit), 0);
+  }
+}
+
+// A pop-up's rows: the shown row is drawn and measured from kept layouts, a row too long for
+// the control ending in an ellipsis as the toolkit's renderer ends it.
+class KeptPopupTextWindow : public WindowFixture<300, 80> {
+protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    popup = Add<PopupMenu>(10, 10, 150, 26);
+    popup->AddRows({"all", "forms", "a row far too long to fit the pop-up's own width",
+                    "Äpfel & ß", ""});
+  }
+  void TearDown() override {
+    gui_internal::KeepCellTextLayouts(true);
+    WindowFixture::TearDown();
+  }
+  std::shared_ptr<Picture> Render(bool kept) {
+    gui_internal::KeepCellTextLayouts(kept);
+    ProcessEvents();
+    auto shot = RenderControl(*popup);
+    gui_internal::KeepCellTextLayouts(true);
+    return shot;
+  }
+  // The shown row's text cell, measured as the shown row's view measures it.
+  int CellHeight(bool kept) {
+    GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(popup->NativeWidget()));
+    EXPECT_EQ(g_list_length(cells), 1u);
+    auto *cell = GTK_CELL_RENDERER(cells->data);
+    g_list_free(cells);
+    GtkWidget *view = gtk_bin_get_child(GTK_BIN(popup->NativeWidget()));
+    gui_internal::KeepCellTextLayouts(kept);
+    int minimum = 0, natural = 0;
+    gtk_cell_renderer_get_preferred_height_for_width(cell, view, 120, &minimum, &natural);
+    gui_internal::KeepCellTextLayouts(true);
+    EXPECT_EQ(minimum, natural);
+    return minimum;
+  }
+  std::shared_ptr<PopupMenu> popup;
+};
+
+TEST_F(KeptPopupTextWindow, ShownRowsDrawAndMeasureAsTheToolkitsRenderer) {
+  ShowWindow();
+  for (bool enabled : {true, false}) {
+    popup->SetEnabled(enabled);
+    for (int row = 0; row < popup->RowCount(); ++row) {
+      SCOPED_TRACE(popup->RowValueAt(row) + (enabled ? "" : ", disabled"));
+      popup->SetSelectedRowIndex(row);
+      auto kept = Render(true), toolkit = Render(false);
+      ASSERT_TRUE(kept && toolkit);
+      EXPECT_EQ(DifferentPixels(*kept, *toolkit), 0);
+      const int height = CellHeight(false);
+      EXPECT_GT(height, 8);
+      EXPECT_EQ(CellHeight(true), height);
+    }
   }
 }
 

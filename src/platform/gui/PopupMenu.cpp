@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/gui/GtkInternal.h"
+#include "platform/gui/ListBoxCellText.h"
 
 namespace platform {
 
@@ -60,6 +61,15 @@ PopupMenu::PopupMenu() : PopupMenu(false) {}
 PopupMenu::PopupMenu(bool withEntry)
     : DesktopUIControl(withEntry ? gtk_combo_box_text_new_with_entry() : gtk_combo_box_text_new()) {
   g_signal_connect(NativeWidget(), "changed", G_CALLBACK(OnChanged), this);
+  if (!withEntry) {
+    // The shown row is drawn and measured anew after each choice: its few texts' layouts are
+    // kept instead of being made and shaped again each time.
+    GtkCellLayout *layout = GTK_CELL_LAYOUT(NativeWidget());
+    gtk_cell_layout_clear(layout);
+    GtkCellRenderer *cell = gui_internal::NewKeptTextRenderer();
+    gtk_cell_layout_pack_start(layout, cell, TRUE);
+    gtk_cell_layout_set_attributes(layout, cell, "text", 0, nullptr);
+  }
   // The toolkit asks for the width of the longest row (and of a whole entry), which would push
   // the control over its neighbours; a row that does not fit ends in an ellipsis instead.
   GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(NativeWidget()));
