@@ -18,6 +18,15 @@ using namespace platform::testing;
 
 namespace {
 
+// The control drawn with its texts' layouts kept, or left to the toolkit's renderer.
+std::shared_ptr<Picture> RenderWithKeptText(DesktopUIControl &control, bool kept) {
+  gui_internal::KeepCellTextLayouts(kept);
+  ProcessEvents();
+  auto shot = RenderControl(control);
+  gui_internal::KeepCellTextLayouts(true);
+  return shot;
+}
+
 class KeptCellTextWindow : public WindowFixture<300, 220> {
 protected:
   void SetUp() override {
@@ -32,13 +41,7 @@ protected:
     PreferDarkTheme(false);
     WindowFixture::TearDown();
   }
-  std::shared_ptr<Picture> Render(bool kept) {
-    gui_internal::KeepCellTextLayouts(kept);
-    ProcessEvents();
-    auto shot = RenderControl(*list);
-    gui_internal::KeepCellTextLayouts(true);
-    return shot;
-  }
+  std::shared_ptr<Picture> Render(bool kept) { return RenderWithKeptText(*list, kept); }
   std::shared_ptr<ListBox> list;
 };
 
@@ -122,13 +125,7 @@ protected:
     gui_internal::KeepCellTextLayouts(true);
     WindowFixture::TearDown();
   }
-  std::shared_ptr<Picture> Render(bool kept) {
-    gui_internal::KeepCellTextLayouts(kept);
-    ProcessEvents();
-    auto shot = RenderControl(*popup);
-    gui_internal::KeepCellTextLayouts(true);
-    return shot;
-  }
+  std::shared_ptr<Picture> Render(bool kept) { return RenderWithKeptText(*popup, kept); }
   // The shown row's text cell, measured as the shown row's view measures it.
   int CellHeight(bool kept) {
     GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(popup->NativeWidget()));
