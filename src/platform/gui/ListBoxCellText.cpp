@@ -81,7 +81,7 @@ private:
   std::map<Key, KeptLayout> layouts_;
 };
 
-void FontChanged(GObject *, GParamSpec *, gpointer kept) {
+void LookChanged(GObject *, GParamSpec *, gpointer kept) {
   static_cast<KeptLayouts *>(kept)->Clear();
 }
 
@@ -94,7 +94,8 @@ KeptLayouts &LayoutsOf(GtkCellRenderer *cell) {
     kept = new KeptLayouts;
     g_object_set_qdata_full(G_OBJECT(cell), key, kept,
                             [](gpointer p) { delete static_cast<KeptLayouts *>(p); });
-    g_signal_connect(cell, "notify::font-desc", G_CALLBACK(FontChanged), kept);
+    g_signal_connect(cell, "notify::font-desc", G_CALLBACK(LookChanged), kept);
+    g_signal_connect(cell, "notify::ellipsize", G_CALLBACK(LookChanged), kept);
   }
   return *kept;
 }
@@ -129,7 +130,8 @@ bool DrawKeptCellText(GtkCellRenderer *cell, cairo_t *cr, GtkWidget *widget,
   // An ellipsis only where the whole text does not fit: a text that fits is laid out once and
   // drawn as it is, whatever the cell's width.
   if (pango_layout_get_ellipsize(kept.layout) != PANGO_ELLIPSIZE_NONE) {
-    const int limit = logical.width > room ? std::max(0, room) * PANGO_SCALE : -1;
+    // (No room at all: the toolkit's renderer asks for no width, which leaves the text whole.)
+    const int limit = logical.width > room && room >= 0 ? room * PANGO_SCALE : -1;
     if (pango_layout_get_width(kept.layout) != limit)
       pango_layout_set_width(kept.layout, limit);
   }
