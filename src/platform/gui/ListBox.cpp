@@ -17,6 +17,12 @@ namespace platform {
 
 namespace {
 
+// A store of the rows' texts, one string column for each of the list's columns.
+GtkListStore *NewTextStore(int columns) {
+  std::vector<GType> types(static_cast<size_t>(columns), G_TYPE_STRING);
+  return gtk_list_store_newv(columns, types.data());
+}
+
 GtkListStore *Store(void *p) {
   return static_cast<GtkListStore *>(p);
 }
@@ -335,10 +341,7 @@ void ListBox::RebuildColumns() {
   syncing_ = true;
   while (GtkTreeViewColumn *c = gtk_tree_view_get_column(tv, 0))
     gtk_tree_view_remove_column(tv, c);
-  std::vector<GType> types;
-  for (int i = 0; i < columnCount_; ++i)
-    types.push_back(G_TYPE_STRING);
-  GtkListStore *store = gtk_list_store_newv(columnCount_, types.data());
+  GtkListStore *store = NewTextStore(columnCount_);
   gtk_tree_view_set_model(tv, GTK_TREE_MODEL(store));
   if (store_)
     g_object_unref(Store(store_));
@@ -547,9 +550,8 @@ void ListBox::AddRows(const std::vector<std::vector<std::string>> &rows) {
   syncing_ = true;
   const bool fresh = rows_.empty();
   if (fresh) {
-    std::vector<GType> types(static_cast<size_t>(columnCount_), G_TYPE_STRING);
     g_object_unref(Store(store_));
-    store_ = gtk_list_store_newv(columnCount_, types.data());
+    store_ = NewTextStore(columnCount_);
   } else {
     g_object_ref(Store(store_));
     gtk_tree_view_set_model(tv, nullptr);
@@ -626,8 +628,7 @@ void ListBox::RemoveAllRows() {
   // A new empty store takes the old one's place: clearing a store announces every row's removal
   // one by one, while a store let go of (only the list and its view hold it) just frees its rows.
   GtkTreeView *tv = GTK_TREE_VIEW(tree_);
-  std::vector<GType> types(static_cast<size_t>(columnCount_), G_TYPE_STRING);
-  GtkListStore *fresh = gtk_list_store_newv(columnCount_, types.data());
+  GtkListStore *fresh = NewTextStore(columnCount_);
   gtk_tree_view_set_model(tv, GTK_TREE_MODEL(fresh));
   g_object_unref(Store(store_));
   store_ = fresh;

@@ -188,32 +188,30 @@ static void ZsKeptTextRender(GtkCellRenderer *cell, cairo_t *cr, GtkWidget *widg
         ->render(cell, cr, widget, background, area, flags);
 }
 
-static void ZsKeptTextHeightForWidth(GtkCellRenderer *cell, GtkWidget *widget, gint width,
-                                     gint *minimum, gint *natural) {
+// The height from the kept layout; false where the toolkit's renderer must measure.
+static bool KeptHeight(GtkCellRenderer *cell, GtkWidget *widget, gint *minimum, gint *natural) {
   int height = 0;
-  if (!platform::gui_internal::KeptCellTextHeight(cell, widget, height)) {
-    GTK_CELL_RENDERER_CLASS(zs_kept_text_parent_class)
-        ->get_preferred_height_for_width(cell, widget, width, minimum, natural);
-    return;
-  }
+  if (!platform::gui_internal::KeptCellTextHeight(cell, widget, height))
+    return false;
   if (minimum)
     *minimum = height;
   if (natural)
     *natural = height;
+  return true;
+}
+
+static void ZsKeptTextHeightForWidth(GtkCellRenderer *cell, GtkWidget *widget, gint width,
+                                     gint *minimum, gint *natural) {
+  if (!KeptHeight(cell, widget, minimum, natural))
+    GTK_CELL_RENDERER_CLASS(zs_kept_text_parent_class)
+        ->get_preferred_height_for_width(cell, widget, width, minimum, natural);
 }
 
 static void ZsKeptTextHeight(GtkCellRenderer *cell, GtkWidget *widget, gint *minimum,
                              gint *natural) {
-  int height = 0;
-  if (!platform::gui_internal::KeptCellTextHeight(cell, widget, height)) {
+  if (!KeptHeight(cell, widget, minimum, natural))
     GTK_CELL_RENDERER_CLASS(zs_kept_text_parent_class)
         ->get_preferred_height(cell, widget, minimum, natural);
-    return;
-  }
-  if (minimum)
-    *minimum = height;
-  if (natural)
-    *natural = height;
 }
 
 static void zs_kept_text_class_init(ZsKeptTextClass *klass) {

@@ -31,6 +31,11 @@ void RequirePath(const std::string &path) {
     throw NilObjectException("The file item is empty");
 }
 
+Date ModifiedOf(const struct stat &st) {
+  return Date::FromSecondsFrom1970(static_cast<double>(st.st_mtim.tv_sec) +
+                                   st.st_mtim.tv_nsec / 1e9);
+}
+
 struct Fd {
   int fd = -1;
   explicit Fd(int f) : fd(f) {}
@@ -280,8 +285,7 @@ Date FolderItem::ModificationDate() const {
   struct stat st;
   if (::stat(path_.c_str(), &st) != 0)
     Fail("Cannot read the date of", path_, errno);
-  return Date::FromSecondsFrom1970(static_cast<double>(st.st_mtim.tv_sec) +
-                                   st.st_mtim.tv_nsec / 1e9);
+  return ModifiedOf(st);
 }
 
 std::string FolderItem::LinkTarget() const {
@@ -446,8 +450,7 @@ FolderItem::EntryInfo InfoFrom(const struct stat &st) {
   status.Exists = true;
   status.IsFolder = S_ISDIR(st.st_mode);
   status.Length = status.IsFolder ? 0 : static_cast<int64_t>(st.st_size);
-  status.Modified =
-      Date::FromSecondsFrom1970(static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec / 1e9);
+  status.Modified = ModifiedOf(st);
   return status;
 }
 

@@ -39,24 +39,34 @@ double Luminance(const Color &c) {
   return (0.299 * c.Red + 0.587 * c.Green + 0.114 * c.Blue) / 255.0;
 }
 
-// The theme's colours are asked for by every row and bar the lists and canvases paint, frame
-// after frame; they are looked up again after any change of the toolkit's settings (the theme,
-// its dark variant), which is how a change of theme arrives.
+struct ThemeColors {
+  Color fill, text, highlight;
+};
+
+ThemeColors LookUpThemeColors() {
+  return {ThemeColor("theme_bg_color", Color(255, 255, 255, 0)),
+          ThemeColor("theme_fg_color", Color(0, 0, 0, 0)),
+          ThemeColor("theme_selected_bg_color", Color(0x35, 0x84, 0xE4, 0))};
+}
+
 struct KeptColors {
   bool valid = false;
-  Color fill, text, highlight;
+  ThemeColors colors;
 };
 
 void Forget(GObject *, GParamSpec *, gpointer kept) {
   static_cast<KeptColors *>(kept)->valid = false;
 }
 
-const KeptColors *Kept() {
+// The theme's colours are asked for by every row and bar the lists and canvases paint, frame
+// after frame; they are looked up again after any change of the toolkit's settings (the theme,
+// its dark variant), which is how a change of theme arrives.
+ThemeColors Colors() {
   static KeptColors kept;
   static GtkSettings *watched = nullptr;
   GtkSettings *settings = gdk_display_get_default() ? gtk_settings_get_default() : nullptr;
   if (!settings)
-    return nullptr;
+    return LookUpThemeColors();
   if (settings != watched) {
     if (watched)
       g_signal_handlers_disconnect_by_data(watched, &kept);
@@ -65,29 +75,24 @@ const KeptColors *Kept() {
     kept.valid = false;
   }
   if (!kept.valid) {
-    kept.fill = ThemeColor("theme_bg_color", Color(255, 255, 255, 0));
-    kept.text = ThemeColor("theme_fg_color", Color(0, 0, 0, 0));
-    kept.highlight = ThemeColor("theme_selected_bg_color", Color(0x35, 0x84, 0xE4, 0));
+    kept.colors = LookUpThemeColors();
     kept.valid = true;
   }
-  return &kept;
+  return kept.colors;
 }
 
 } // namespace
 
 Color SystemFillColor() {
-  const KeptColors *kept = Kept();
-  return kept ? kept->fill : ThemeColor("theme_bg_color", Color(255, 255, 255, 0));
+  return Colors().fill;
 }
 
 Color SystemTextColor() {
-  const KeptColors *kept = Kept();
-  return kept ? kept->text : ThemeColor("theme_fg_color", Color(0, 0, 0, 0));
+  return Colors().text;
 }
 
 Color SystemHighlightColor() {
-  const KeptColors *kept = Kept();
-  return kept ? kept->highlight : ThemeColor("theme_selected_bg_color", Color(0x35, 0x84, 0xE4, 0));
+  return Colors().highlight;
 }
 
 bool IsDarkAppearance() {
