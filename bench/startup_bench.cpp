@@ -1,4 +1,4 @@
-// links: app_startup mainwindow_layout mainwindow_native app platform_gui platform_io platform_core testing_support
+// links: studio mainwindow_layout mainwindow_native app platform_gui platform_io platform_core testing_support
 // What start-up costs before the first window: registering the file types, and bringing the data
 // folder into the documents folder on a first run (a copy of the seed) against a later run (a
 // look at the version stamps only); then building the main window with every control and showing
@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/startup/Startup.h"
+#include "studio/Startup.h"
 #include "chrome/SplashLoader.h"
 
 #include "app/App.h"

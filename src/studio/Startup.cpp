@@ -1,4 +1,4 @@
-#include "app/startup/Startup.h"
+#include "studio/Startup.h"
 
 #include <cstdio>
 #include <string>

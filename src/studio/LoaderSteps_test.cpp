@@ -2,7 +2,7 @@
 // events, the word step, and what the loader's window shows once its steps have run.
 #include <gtest/gtest.h>
 
-#include "app/startup/Startup.h"
+#include "studio/Startup.h"
 #include "chrome/ChromeTestSupport.h"
 #include "chrome/SplashLoader.h"
 #include "editor/assist/AutocompleteOptions.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/Pictures.h"
-#include "app/startup/Startup.h"
+#include "studio/Startup.h"
 #include "chrome/UniversalAppTray.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/ScriptedAnswers.h"

@@ -21,7 +21,7 @@
 
 #include "app/App.h"
 #include "app/QuendorSettings.h"
-#include "app/startup/Startup.h"
+#include "studio/Startup.h"
 #include "chrome/QuitPath.h"
 #include "chrome/SplashLoader.h"
 #include "platform/core/Exceptions.h"

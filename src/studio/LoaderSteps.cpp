@@ -1,7 +1,7 @@
 // The splash loader's steps for the parts of the main window that exist: the window itself, its
 // version thread, its two code editors and their completion words. The catalogues, the view model
 // and the shell's home hook in through SplashLoader::Steps() as their owners come.
-#include "app/startup/Startup.h"
+#include "studio/Startup.h"
 
 #include "chrome/SplashLoader.h"
 #include "codepane/CodePaneLive.h"

@@ -13,7 +13,7 @@
 
 #include "app/App.h"
 #include "app/crash/winDebug.h"
-#include "app/startup/Startup.h"
+#include "studio/Startup.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/gui/PushButton.h"

@@ -1,4 +1,4 @@
-#include "app/startup/Startup.h"
+#include "studio/Startup.h"
 
 int main(int argc, char **argv) {
   return Startup::ProcessEntry(argc, argv);

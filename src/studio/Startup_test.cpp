@@ -1,6 +1,6 @@
 // The whole start-up sequence, run in this test's own process against a private home, and the
 // real executable started as a child and quit from outside.
-#include "app/startup/Startup.h"
+#include "studio/Startup.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
