@@ -5,7 +5,6 @@
 #include <set>
 
 #include "app/Pictures.h"
-#include "studio/Startup.h"
 #include "chrome/UniversalAppTray.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/ScriptedAnswers.h"
@@ -14,6 +13,7 @@
 #include "platform/net/NetworkPresence.h"
 #include "platform/sys/Runtime.h"
 #include "platform/sys/Shell.h"
+#include "studio/Startup.h"
 #include "testing/TestSupport.h"
 
 using platform::FolderItem;

@@ -2,7 +2,6 @@
 // events, the word step, and what the loader's window shows once its steps have run.
 #include <gtest/gtest.h>
 
-#include "studio/Startup.h"
 #include "chrome/ChromeTestSupport.h"
 #include "chrome/SplashLoader.h"
 #include "editor/assist/AutocompleteOptions.h"
@@ -19,6 +18,7 @@
 #include "platform/gui/ListBox.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/web/HTMLViewer.h"
+#include "studio/Startup.h"
 #include "testing/TestSupport.h"
 
 // Last: it declares the accessor winMain(), which hides the class name from headers after it.

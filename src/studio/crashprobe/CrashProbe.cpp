@@ -13,7 +13,6 @@
 
 #include "app/App.h"
 #include "app/crash/winDebug.h"
-#include "studio/Startup.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/gui/PushButton.h"
@@ -22,6 +21,7 @@
 #include "platform/io/TextStream.h"
 #include "platform/sys/Runtime.h"
 #include "platform/sys/Timer.h"
+#include "studio/Startup.h"
 
 namespace {
 

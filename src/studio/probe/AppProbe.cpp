@@ -21,7 +21,6 @@
 
 #include "app/App.h"
 #include "app/QuendorSettings.h"
-#include "studio/Startup.h"
 #include "chrome/QuitPath.h"
 #include "chrome/SplashLoader.h"
 #include "platform/core/Exceptions.h"
@@ -31,6 +30,7 @@
 #include "platform/io/BinaryStream.h"
 #include "platform/sys/Runtime.h"
 #include "platform/sys/Shell.h"
+#include "studio/Startup.h"
 
 namespace {
 
