@@ -1,7 +1,18 @@
 #!/usr/bin/env python3
-"""Draws the studio's interface pictures: simple flat icons of our own, one PNG per name, with
-"@2x" and "@3x" files for the pictures meant for dense screens. Pure Python, no image library:
+"""Makes the studio's interface pictures, one PNG per name, with "@2x" and "@3x" files for the
+pictures meant for dense screens.
+
+Every command picture shows a glyph of a pinned open icon set: lucide-static (ISC) for what a
+control does, simple-icons (CC0) for the marks of outside products. Their SVG files are vendored
+in third_party/icons by `scripts/vendor-npm --pins third_party/icons/pins.json`, which checks
+each package's integrity; this script reads only those files, so it needs no network. A glyph is
+drawn in white on a rounded tile of the picture's colour (small pictures: the glyph alone, in
+that colour), so that it reads on the bright and the dark appearance alike, and rendered by
+librsvg's rsvg-convert (Debian's librsvg2-bin). The studio's own logos are still drawn here:
 shapes are signed-distance functions, anti-aliased by their distance to the pixel centre.
+
+What each picture was made from is written to SOURCES.txt beside the pictures, with the
+packages' licences in licenses/.
 
 Usage: scripts/make_pictures.py [output folder]   (default: resources/pictures)
 """
@@ -10,8 +21,12 @@ import math
 import os
 import re
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
+import json
+import shutil
 
 WITH_VARIANTS = """apachecordova64 ASlogo64 asset22 color22 documentopen java1169 libraries22
 mnuLanguageIcon newpage nodejs64 save snippet22 unavailable watchfuleye22 xcode64""".split()
@@ -42,10 +57,9 @@ def size_of(name):
     return 32, 32
 
 
-def hue_colour(name):
+def hue_colour(name, s=0.55, l=0.48):
     h = int(hashlib.sha1(name.encode()).hexdigest()[:4], 16) / 65535.0
     # A calm palette: fixed saturation and lightness, hue from the name.
-    s, l = 0.55, 0.48
     def f(n):
         k = (n + h * 12) % 12
         a = s * min(l, 1 - l)
@@ -202,18 +216,268 @@ def write_png(path, w, h, rows):
         f.write(png)
 
 
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ICONS = os.path.join(HERE, "..", "third_party", "icons")
+
+# The studio's own drawings: its logos, the start button that carries the logo's green, and the
+# two empty pictures.
+OWN = {"slogo128", "slogo5121", "slogodisabled", "ASlogo64", "qpt_logolongxsmall", "web320",
+       "Starticon48", "blank", "space"}
+
+L, S = "lucide-static", "simple-icons"
+GREY, GREEN, RED, INK = "8c8c8c", "2ea043", "c83232", "808080"
+
+# name: (icon set, glyph, tile colour or None for the name's own hue, how it is drawn)
+# Kinds: "tile" (white glyph on a rounded tile), "circle" (on a round tile), "bare" (the glyph
+# alone, in the colour), "bar" (a status bar with several glyphs), "turned" (the glyph turned a
+# quarter, for the landscape device).
+PICTURES = {
+    "adminicon": (L, "shield-user", None, "tile"),
+    "android20": (S, "android", "3ddc84", "tile"),
+    "apple20": (S, "apple", "000000", "tile"),
+    "blankpage": (L, "house", None, "tile"),
+    "br": (L, "corner-down-left", INK, "bare"),
+    "brick": (L, "brick-wall", None, "tile"),
+    "browser": (L, "app-window", None, "tile"),
+    "bug16": (L, "bug", None, "tile"),
+    "bugico": (L, "bug", None, "tile"),
+    "build48": (L, "package", None, "tile"),
+    "cdnjs20": (L, "braces", "e95420", "tile"),
+    "center": (L, "align-center", INK, "bare"),
+    "chrome20": (S, "googlechrome", "4285f4", "tile"),
+    "clear20": (L, "eraser", None, "tile"),
+    "close": (L, "x", None, "tile"),
+    "colorpicker24": (L, "pipette", None, "tile"),
+    "comments": (L, "message-square", None, "tile"),
+    "console20": (L, "square-terminal", None, "tile"),
+    "copy20": (L, "copy", None, "tile"),
+    "CordovaGrey22": (S, "apachecordova", GREY, "tile"),
+    "Cube_20": (L, "box", None, "tile"),
+    "designer48": (L, "pencil-ruler", None, "tile"),
+    "devices48": (L, "monitor-smartphone", None, "tile"),
+    "devices48disabled": (L, "monitor-smartphone", GREY, "tile"),
+    "editor16": (L, "file-code", None, "tile"),
+    "elementblock": (L, "code", None, "tile"),
+    "file": (L, "file", None, "tile"),
+    "fire16": (L, "flame", None, "tile"),
+    "font_awesome_logo20": (S, "fontawesome", "538dd7", "tile"),
+    "fonts22": (L, "type", None, "tile"),
+    "header": (L, "heading", None, "tile"),
+    "helpeditor": (L, "book-open-text", None, "tile"),
+    "horizontaldevice": (L, "smartphone", None, "turned"),
+    "hr": (L, "separator-horizontal", INK, "bare"),
+    "img": (L, "image", None, "tile"),
+    "indent22": (L, "indent-increase", None, "tile"),
+    "link": (L, "link", None, "tile"),
+    "maintenanceicon": (L, "wrench", None, "tile"),
+    "mozilla20": (S, "firefoxbrowser", "ff7139", "tile"),
+    "native48": (L, "hammer", None, "tile"),
+    "onsen20": (L, "layers", "2a7fff", "tile"),
+    "paragraph": (L, "pilcrow", None, "tile"),
+    "Paypal20": (S, "paypal", "002991", "tile"),
+    "PIdocs20": (S, "pinetwork", "6b3fa0", "tile"),
+    "plus14": (L, "plus", None, "bare"),
+    "pwa48": (L, "settings", None, "tile"),
+    "refresh14": (L, "refresh-cw", None, "bare"),
+    "refresh16": (L, "refresh-cw", None, "bare"),
+    "regexr20": (L, "regex", None, "tile"),
+    "remove14": (L, "minus", None, "bare"),
+    "rgb20": (L, "palette", None, "tile"),
+    "saveas48": (L, "save-all", None, "tile"),
+    "savepwa": (L, "hard-drive-download", None, "tile"),
+    "script22": (L, "file-code-2", None, "tile"),
+    "serveroffline": (L, "server-off", RED, "tile"),
+    "serveronline": (L, "server", GREEN, "tile"),
+    "serversettings48": (L, "server-cog", None, "tile"),
+    "serviceworker": (L, "cloud-cog", None, "tile"),
+    "serviceworkercookbook20": (L, "chef-hat", None, "tile"),
+    "statusbarsemu": (L, ("signal", "wifi", "battery-full"), "262626", "bar"),
+    "stellarxlmlogo20": (S, "stellar", "000000", "tile"),
+    "Stopredicon48": (L, "square", RED, "circle"),
+    "Stripe20": (S, "stripe", "635bff", "tile"),
+    "Target11": (L, "crosshair", None, "bare"),
+    "Target24": (L, "crosshair", None, "tile"),
+    "text_list_bullets": (L, "list", None, "tile"),
+    "text_list_numbers": (L, "list-ordered", None, "tile"),
+    "uploadpwa": (L, "upload", None, "tile"),
+    "verticaldevice": (L, "smartphone", None, "tile"),
+    "xmag": (L, "zoom-in", None, "tile"),
+    "apachecordova64": (S, "apachecordova", "35434f", "tile"),
+    "asset22": (L, "images", None, "tile"),
+    "color22": (L, "paint-bucket", None, "tile"),
+    "documentopen": (L, "folder-open", None, "tile"),
+    "java1169": (S, "openjdk", "e76f00", "tile"),
+    "libraries22": (L, "library", None, "tile"),
+    "mnuLanguageIcon": (L, "languages", None, "tile"),
+    "newpage": (L, "file-plus", None, "tile"),
+    "nodejs64": (S, "nodedotjs", "5fa04e", "tile"),
+    "save": (L, "save", None, "tile"),
+    "snippet22": (L, "code-xml", None, "tile"),
+    "unavailable": (L, "ban", GREY, "tile"),
+    "watchfuleye22": (L, "eye", None, "tile"),
+    "xcode64": (S, "xcode", "147efb", "tile"),
+}
+
+
+def pins():
+    with open(os.path.join(ICONS, "pins.json"), encoding="utf-8") as f:
+        return {p["name"]: p for p in json.load(f)["packages"]}
+
+
+def glyph_file(pin, glyph):
+    path = os.path.join(ICONS, "%s-%s" % (pin["name"], pin["version"]), "icons", glyph + ".svg")
+    if not os.path.isfile(path):
+        sys.exit("make_pictures: %s is not vendored (add it to the pin's files and run "
+                 "scripts/vendor-npm --pins third_party/icons/pins.json)" % os.path.relpath(path))
+    return path
+
+
+def glyph_inner(pin, glyph):
+    """The drawing of one glyph: its elements, without the svg element around them."""
+    with open(glyph_file(pin, glyph), encoding="utf-8") as f:
+        text = f.read()
+    body = re.search(r"<svg[^>]*>(.*)</svg>", text, re.S).group(1)
+    return re.sub(r"<title>.*?</title>", "", body, flags=re.S)
+
+
+def hex_rgb(h):
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def hex_of(rgb):
+    return "#%02x%02x%02x" % rgb
+
+
+def glyph_group(pin, glyph, x, y, box, colour, set_name, small, turned=False):
+    """An SVG group drawing the glyph into the square box at x, y."""
+    scale = box / 24.0
+    turn = " rotate(90 12 12)" if turned else ""
+    inner = glyph_inner(pin, glyph)
+    if set_name == L:
+        # Thin strokes vanish at toolbar sizes: a small picture gets heavier lines.
+        width = 2.6 if small else 2.0
+        return ('<g transform="translate(%.3f %.3f) scale(%.5f)%s" fill="none" stroke="%s" '
+                'stroke-width="%.2f" stroke-linecap="round" stroke-linejoin="round">%s</g>'
+                % (x, y, scale, turn, colour, width, inner))
+    return ('<g transform="translate(%.3f %.3f) scale(%.5f)%s" fill="%s">%s</g>'
+            % (x, y, scale, turn, colour, inner))
+
+
+def svg_for(name, w, h, scale, entry=None):
+    """The SVG drawing of a picture of w x h points at the given scale; entry is the picture's
+    row of PICTURES, or one of the same form for pictures drawn elsewhere (the data folder's)."""
+    set_name, glyph, colour, kind = entry or PICTURES[name]
+    pin = pins()[set_name]
+    # A glyph without a tile stands on the window itself: a lighter tone reads on both appearances.
+    own = hue_colour(name, 0.6, 0.56) if kind == "bare" else hue_colour(name)
+    tile = hex_of(hex_rgb(colour)) if colour else hex_of(own)
+    r, g, b = hex_rgb(tile[1:])
+    # A light tile takes a dark glyph.
+    ink = "#1f1f1f" if (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255 > 0.62 else "#ffffff"
+    W, H = w * scale, h * scale
+    unit = min(w, h)
+    small = unit < 18
+    parts = []
+    if kind == "bare":
+        box = W if W <= H else H
+        parts.append(glyph_group(pin, glyph, (W - box) / 2, (H - box) / 2, box, tile, set_name, True))
+    elif kind == "bar":
+        parts.append('<rect x="0" y="0" width="%g" height="%g" rx="%g" fill="%s"/>'
+                     % (W, H, H * 0.2, tile))
+        box = H * 0.7
+        x = W - H * 0.3
+        for one in reversed(glyph):
+            x -= box
+            parts.append(glyph_group(pin, one, x, (H - box) / 2, box, ink, set_name, True))
+            x -= H * 0.15
+    else:
+        m = unit * scale * 0.06
+        radius = (min(W, H) - 2 * m) / 2 if kind == "circle" else unit * scale * 0.18
+        parts.append('<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s"/>'
+                     % (m, m, W - 2 * m, H - 2 * m, radius, tile))
+        # Lucide glyphs keep a margin of their own inside their box; product marks fill theirs.
+        share = 0.80 if set_name == L else 0.62
+        if kind == "circle":
+            share = 0.56
+        box = (min(W, H) - 2 * m) * share
+        parts.append(glyph_group(pin, glyph, (W - box) / 2, (H - box) / 2, box, ink, set_name,
+                                 small, turned=(kind == "turned")))
+    if kind == "circle" and glyph == "square":
+        # The stop mark reads as a filled square.
+        parts[-1] = parts[-1].replace('fill="none"', 'fill="%s"' % ink)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %g %g">%s'
+            '</svg>' % (W, H, W, H, "".join(parts)))
+
+
+def render_svg(svg, path, w, h):
+    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as f:
+        f.write(svg)
+    try:
+        done = subprocess.run(["rsvg-convert", "--width", str(w), "--height", str(h),
+                               "--format", "png", "--output", path, f.name],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    except FileNotFoundError:
+        sys.exit("make_pictures: rsvg-convert is missing (apt-get install librsvg2-bin)")
+    finally:
+        os.unlink(f.name)
+    if done.returncode != 0:
+        sys.exit("make_pictures: rsvg-convert failed on %s: %s" % (path, done.stderr.strip()))
+
+
+def draw_glyph_picture(path, name, w, h, entry, scale=1):
+    render_svg(svg_for(name, w, h, scale, entry), path, w * scale, h * scale)
+
+
+def write_sources(out):
+    p = pins()
+    lines = ["What each picture in this folder was made from.",
+             "",
+             "Glyphs come from pinned npm packages (the pins, with their integrity, are in",
+             "third_party/icons/pins.json); their licences are in licenses/. Pictures marked",
+             "\"studio\" are the studio's own drawings (scripts/make_pictures.py).",
+             ""]
+    for pin in p.values():
+        lines.append("%s %s (%s)" % (pin["name"], pin["version"], pin["licence"]))
+    lines.append("")
+    for name in sorted(WITH_VARIANTS + PLAIN, key=str.lower):
+        if name in OWN:
+            lines.append("%s: studio" % name)
+            continue
+        set_name, glyph, _, _ = PICTURES[name]
+        glyphs = " ".join(glyph) if isinstance(glyph, tuple) else glyph
+        lines.append("%s: %s@%s %s" % (name, set_name, p[set_name]["version"], glyphs))
+    with open(os.path.join(out, "SOURCES.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    licences = os.path.join(out, "licenses")
+    os.makedirs(licences, exist_ok=True)
+    for pin in p.values():
+        folder = os.path.join(ICONS, "%s-%s" % (pin["name"], pin["version"]))
+        text = "\n\n".join(open(os.path.join(folder, rel), encoding="utf-8").read().strip()
+                            for rel in pin["licences"])
+        with open(os.path.join(licences, pin["name"] + ".txt"), "w", encoding="utf-8") as f:
+            f.write(text + "\n")
+
+
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "resources", "pictures")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "resources", "pictures")
     os.makedirs(out, exist_ok=True)
-    for name in WITH_VARIANTS + PLAIN:
+    names = WITH_VARIANTS + PLAIN
+    missing = [n for n in names if n not in OWN and n not in PICTURES]
+    if missing:
+        sys.exit("make_pictures: no glyph chosen for " + ", ".join(missing))
+    for name in names:
         w, h = size_of(name)
         scales = (1, 2, 3) if name in WITH_VARIANTS else (1,)
         for s in scales:
             suffix = "" if s == 1 else "@%dx" % s
-            write_png(os.path.join(out, name + suffix + ".png"), w * s, h * s,
-                      render(name, w * s, h * s))
-    print("%d pictures written to %s" % (len(WITH_VARIANTS) + len(PLAIN), out))
+            path = os.path.join(out, name + suffix + ".png")
+            if name in OWN:
+                write_png(path, w * s, h * s, render(name, w * s, h * s))
+            else:
+                draw_glyph_picture(path, name, w, h, PICTURES[name], s)
+    write_sources(out)
+    print("%d pictures written to %s" % (len(names), out))
 
 
 if __name__ == "__main__":
