@@ -330,9 +330,13 @@ std::string WebAppGenerator::BuildApp(const WebAppSettings &settings, const WebA
   head = ReplaceFirstCI(head, "$title", EscapeHTML(settings.ApplicationTitle));
   head += "\n" + headBlock + "\n" + styleElement + "\n";
 
+  // What leaves the studio for browsers, servers and the system's tools ends its lines with line
+  // feeds; the project keeps the editor's own delimiter.
+  const std::string scriptFile = ReplaceLineEndings(scripts, "\n");
+  const std::string styleFile = ReplaceLineEndings(styles, "\n");
   if (separateFiles) {
-    produced["assets/app-scripts.js"] = scripts;
-    produced["assets/app-styles.css"] = styles;
+    produced["assets/app-scripts.js"] = scriptFile;
+    produced["assets/app-styles.css"] = styleFile;
   }
   for (const auto &[relative, bytes] : produced)
     WriteIfChanged(relative, bytes);
@@ -347,6 +351,10 @@ std::string WebAppGenerator::BuildApp(const WebAppSettings &settings, const WebA
   page += markedBody;
   page += scriptElement;
   page += settings.BuildCordova ? CordovaFooter : PageFooter;
-  return ReplaceFirstCI(page, EmptyTitle,
-                        "<title>" + EscapeHTML(settings.ApplicationName) + "</title>");
+  serviceWorker = ReplaceLineEndings(serviceWorker, "\n");
+  manifest = ReplaceLineEndings(manifest, "\n");
+  return ReplaceLineEndings(
+      ReplaceFirstCI(page, EmptyTitle,
+                     "<title>" + EscapeHTML(settings.ApplicationName) + "</title>"),
+      "\n");
 }

@@ -163,10 +163,10 @@ TEST(WebAppGenerator, PageAndFilesFollowTheSettings) {
                                         manifest, worker, true);
   EXPECT_EQ(manifest, "as passed");
   EXPECT_NE(page.find("<title>  Spaced &lt;Name&gt;  </title>"), std::string::npos);
-  EXPECT_NE(page.find("\r\n  " + project.Sources.Libraries[0] + "\n" +
-                      project.Sources.Libraries[1] + "  \n\n<script>var n = 'it\\'s';</script>\n" +
+  EXPECT_NE(page.find("\n  " + project.Sources.Libraries[0] + "\n" + project.Sources.Libraries[1] +
+                      "  \n\n<script>var n = 'it\\'s';</script>\n" +
                       std::string(AppTemplates::StylesheetLink) + "\n</head><body><b>body</b>" +
-                      std::string(AppTemplates::ScriptLink) + "</body>\r</html>"),
+                      std::string(AppTemplates::ScriptLink) + "</body>\n</html>"),
             std::string::npos)
       << page;
 
@@ -184,11 +184,13 @@ TEST(WebAppGenerator, PageAndFilesFollowTheSettings) {
   page =
       generator.BuildApp(s, project.Sources, "", "js();", "css{}", true, manifest, worker, false);
   EXPECT_NE(page.find("<title></title>"), std::string::npos);
-  EXPECT_NE(page.find("\n<style>css{}</style>\n" + AppTemplates::ConsoleHookBlock() +
-                      "</head><body><script>js();</script>" +
-                      std::string(AppTemplates::CordovaFooter)),
+  // The page leaves with line feeds only, the templates' carriage returns included.
+  const std::string footer = platform::ReplaceLineEndings(AppTemplates::CordovaFooter, "\n");
+  EXPECT_NE(page.find("\n<style>css{}</style>\n" +
+                      platform::ReplaceLineEndings(AppTemplates::ConsoleHookBlock(), "\n") +
+                      "</head><body><script>js();</script>" + footer),
             std::string::npos);
-  EXPECT_TRUE(page.ends_with(AppTemplates::CordovaFooter));
+  EXPECT_TRUE(page.ends_with(footer));
 
   // A name with a quote and a tab still gives valid JSON; trimmed in the manifest.
   s.chkAppManifest = true;

@@ -161,4 +161,43 @@ TEST(WebAppPublisher, ASecondCallDuringTheFirstIsRefused) {
   EXPECT_TRUE(p.Publish(false, {}));
 }
 
+// The editor's carriage returns stay in the project; every file that leaves for a browser or a
+// tool ends its lines with line feeds, in the served folder and in an export alike.
+TEST(WebAppPublisher, GeneratedFilesEndTheirLinesWithLineFeeds) {
+  Published p;
+  p.project.Views.UserViews["Home_Code"] = "<h1>One</h1>\r<p>Two</p>\r\n<p>Three</p>";
+  p.project.Views.UserViews["Home_Scripts"] = "one();\rtwo();\r\nthree();";
+  p.project.Views.UserViews["Home_CSS"] = "h1 {\r  color: red;\r}";
+  p.project.Settings.chkServiceWorker = true;
+  p.project.Settings.Service_Worker = "// worker\rself.addEventListener('fetch', () => {});\r";
+  p.project.Settings.ApplicationDescription = "First line\rsecond line";
+  const ProjectViews before = p.project.Views;
+  const std::string binary = p.project.Assets[1].Bytes;
+  p.project.Assets.push_back({"cr.txt", "kept\ras\r\nthe user wrote it", nullptr});
+
+  FolderItem exported = p.dir.Child("exported");
+  ASSERT_TRUE(p.Publish(false, exported));
+  for (const std::string &root : {p.dir.Path() + "/htdocs", exported.NativePath()}) {
+    const std::string scripts = ReadFile(root + "/assets/app-scripts.js");
+    EXPECT_NE(scripts.find("one();\ntwo();\nthree();"), std::string::npos) << root;
+    EXPECT_NE(ReadFile(root + "/assets/app-styles.css").find("h1 {\n  color: red;\n}"),
+              std::string::npos)
+        << root;
+    const std::string page = ReadFile(root + "/index.html");
+    EXPECT_NE(page.find("<h1>One</h1>\n<p>Two</p>\n<p>Three</p>"), std::string::npos) << root;
+    EXPECT_NE(ReadFile(root + "/service-worker.js").find("// worker\nself.addEventListener"),
+              std::string::npos)
+        << root;
+    for (const char *name : {"index.html", "assets/app-scripts.js", "assets/app-styles.css",
+                             "manifest.json", "service-worker.js"})
+      EXPECT_EQ(ReadFile(root + "/" + name).find('\r'), std::string::npos) << root << "/" << name;
+    // The user's own assets are copied as they are.
+    EXPECT_EQ(ReadFile(root + "/assets/cr.txt"), "kept\ras\r\nthe user wrote it") << root;
+    EXPECT_EQ(ReadFile(root + "/assets/data.bin"), binary) << root;
+  }
+  EXPECT_EQ(p.project.Views.UserViews, before.UserViews);
+  EXPECT_EQ(p.project.Settings.Service_Worker,
+            "// worker\rself.addEventListener('fetch', () => {});\r");
+}
+
 } // namespace
