@@ -631,6 +631,53 @@ TEST_F(NativeBuildPageTest, OutputKeepsItsEndWithinTheLimit) {
   EXPECT_EQ(Output().find("line1\n"), std::string::npos);
 }
 
+// On screen, long output keeps its last line in view as lines come; the wheel and the keys
+// scroll it, and once the user scrolled away to read, new lines leave the view where it is until
+// it is brought back to the end.
+TEST_F(NativeBuildPageTest, OutputFollowsItsEndUntilScrolledAwayAndScrollsByWheelAndKeys) {
+  window->SetBounds(20, 20, 1518, 910);
+  window->Show();
+  window->TabPanel2->SetSelectedPanelIndex(2);
+  window->plaFrameworksRequired->SetVisible(false); // as once the probe found the tools
+  ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1518, 910));
+  auto &area = *window->OutputArea;
+  auto showsEnd = [&](const std::string &last) {
+    return ::testing::RunLoopUntil(
+        [&] {
+          return page->OutputWaiting() == 0 && area.ScrolledToEnd() &&
+                 area.VisibleText().find(last + "\n") != std::string::npos;
+        },
+        20000);
+  };
+  page->IssueCommand("for i in $(seq 1 3000); do echo line$i; done", "");
+  ASSERT_TRUE(showsEnd("line3000")) << area.VisibleText();
+  // A wheel turn the toolkit takes while it still lays the flood out can be lost (as under a
+  // real pointer); the user turns again.
+  bool away = false;
+  for (int turn = 0; turn < 40 && !away; ++turn) {
+    platform::testing::MouseWheel(area, 100, 100, 0, -1);
+    away = ::testing::RunLoopUntil([&] { return !area.ScrolledToEnd(); }, 100);
+  }
+  ASSERT_TRUE(away);
+  ::testing::RunLoopFor(200);
+  const std::string read = area.VisibleText();
+  page->IssueCommand("echo more-output", "");
+  ASSERT_TRUE(WaitForOutput("more-output\n"));
+  ::testing::RunLoopFor(300);
+  EXPECT_EQ(area.VisibleText(), read);
+  EXPECT_FALSE(area.ScrolledToEnd());
+  // Back to the end by the keys, and it follows again.
+  area.SetFocus();
+  platform::testing::PressKey(area, "End", "ctrl");
+  ASSERT_TRUE(showsEnd("more-output"));
+  page->IssueCommand("for i in $(seq 1 300); do echo again$i; done", "");
+  ASSERT_TRUE(showsEnd("again300")) << area.VisibleText();
+  platform::testing::PressKey(area, "Page_Up");
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return !area.ScrolledToEnd(); }, 5000));
+  if (const char *dir = std::getenv("ZS_TEST_SHOTS"))
+    platform::testing::WindowShot(*window)->Save(FolderItem(dir).Child("native-output.png"));
+}
+
 TEST_F(NativeBuildPageTest, AFloodIsShownInPiecesAndEndsWithTheLastOfIt) {
   page->OutputLimit = 3000;
   page->OutputChunk = 500;

@@ -262,18 +262,18 @@ void TextArea::UpdateFont() {
 }
 
 void TextArea::ScrollToEnd() {
-  following_ = followsEnd_;
-  // The view scrolls to a mark once the lines before it are laid out; a mark deleted at once
-  // would be dropped before that, and the view would stop short of the end.
-  GtkTextBuffer *buffer = Buffer(view_);
+  if (followsEnd_) {
+    // The end stays in view from here on, also while the toolkit lays out the lines it has not
+    // measured yet (each measure grows the range, and the view moves along).
+    following_ = true;
+    VerticalRangeChanged();
+    return;
+  }
   GtkTextIter end;
-  gtk_text_buffer_get_end_iter(buffer, &end);
-  GtkTextMark *m = gtk_text_buffer_get_mark(buffer, "zs-end");
-  if (m)
-    gtk_text_buffer_move_mark(buffer, m, &end);
-  else
-    m = gtk_text_buffer_create_mark(buffer, "zs-end", &end, FALSE);
-  gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(view_), m, 0.0, TRUE, 0.0, 1.0);
+  gtk_text_buffer_get_end_iter(Buffer(view_), &end);
+  GtkTextMark *m = gtk_text_buffer_create_mark(Buffer(view_), nullptr, &end, FALSE);
+  gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(view_), m);
+  gtk_text_buffer_delete_mark(Buffer(view_), m);
 }
 
 void TextArea::SetFollowsEnd(bool v) {
