@@ -283,7 +283,10 @@ void NativeBuildPage::ShowFrameworksPlacard(bool cordovaMissing, bool sdkMissing
                             "Android applications.");
   }
   box.Height = std::max(bottom - box.Top, 112);
-  text += "\n\n" + L("RequiredRestart", "Once it has been installed, restart the IDE.");
+  text += "\n\n" +
+          (cordovaMissing && sdkMissing
+               ? L("RequiredRestartBoth", "Once these items have been installed, restart the IDE.")
+               : L("RequiredRestart", "Once it has been installed, restart the IDE."));
   // The children first, against the placard's place now: they move with it. The placard never
   // grows sideways, so the notice needs no lock to its right edge (which would shrink it to
   // nothing as the placard narrows).
@@ -423,7 +426,7 @@ bool NativeBuildPage::MakeProjectandAddPlugins() {
   auto c = CreateProjectLines(FolderItem(w_.txtBuildDirectory->Text()), name, identifier,
                               run.platforms, run.pluginRows);
   for (const auto &row : c.Skipped)
-    AddLog(L("PluginRowLeftOut", "Plug-in row left out (not a plug-in with its options): ") + row);
+    AddLog(L("PluginRowSkipped", "Plug-in row left out (not a plug-in with its options): ") + row);
   run.lines = std::move(c.Adds);
   run.lines.insert(run.lines.begin(), c.Create);
   run.creating = true;
