@@ -14,6 +14,7 @@
 #include "native/standins/StandIns.h"
 #include "platform/core/Text.h"
 #include "platform/gui/CheckBox.h"
+#include "platform/gui/ComboBox.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
@@ -330,6 +331,13 @@ TEST_F(NativeBuildWiring, TheBuilderSwitchAndThePlacardReadWhatTheProbeFound) {
     if (c.placard) {
       EXPECT_EQ(w->lblRequiredDependencies->Text().find("The Android SDK was not found."), 0u)
           << w->lblRequiredDependencies->Text();
+      // An Android build says so in the output, as it does for the other tools.
+      MakeProject(kConfig);
+      w->cmbPlatform->SetSelectedRowIndex(1);
+      ASSERT_EQ(w->cmbPlatform->SelectedRowValue(), "Android");
+      w->pbBuildApp->Pressed();
+      EXPECT_NE(w->OutputArea->Text().find("Not found: Android SDK"), std::string::npos)
+          << w->OutputArea->Text();
     }
   }
 }
