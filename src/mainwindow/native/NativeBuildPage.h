@@ -88,7 +88,8 @@ public:
   static std::string PluginDocumentationAddress(const std::string &packageName);
   static std::string SetupPageAddress();
 
-  // The creation of the project: checks, then one marked line; false when refused.
+  // The creation of the project: checks, then the create and each add as marked lines, one after
+  // the other; false when refused or while another creation runs.
   bool MakeProjectandAddPlugins();
   // Empties "www", generates the app into it and stamps "config.xml".
   bool CopySourceAndIcon();
