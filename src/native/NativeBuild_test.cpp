@@ -66,39 +66,72 @@ TEST(NativeProject, ShellQuoteKeepsEveryCharacterLiteral) {
   EXPECT_EQ(FolderItem("/x y/$z").ShellPath(), "'/x y/$z'");
 }
 
-// The create line run by bash: words reach cordova as they were written, nothing is expanded and
-// no second command starts.
-TEST(NativeProject, CreateLineRunsLiteralWordsOnly) {
+// The creation's lines run by bash, each on its own: words reach cordova as they were written,
+// nothing is expanded, no second command starts, and a row that is not a plug-in with its
+// options (whether typed or read from a project file) never reaches cordova.
+TEST(NativeProject, CreationLinesRunLiteralWordsAndOnlyPluginRows) {
   ShellRun run;
   const FolderItem build = run.tmp.Child("build dir");
   build.CreateFolder();
-  std::vector<std::string> skipped;
-  const auto line = CreateProjectLine(
+  const auto c = CreateProjectLines(
       build, "My App", "com.x.app", {"Android", "Electron"},
       {"cordova-plugin-device",
        "cordova-plugin-facebook4 --variable APP_ID=\"123456789\" --variable APP_NAME=\"my App\"",
-       "x;touch p", "$(id)", "a'b", "bad \"quote"},
-      skipped);
-  EXPECT_EQ(skipped, std::vector<std::string>{"bad \"quote"});
+       "  ", "x;touch p", "$(id)", "a'b", "bad \"quote", "-d", "--searchpath /tmp",
+       "cordova-plugin-x;touch p"});
+  EXPECT_EQ(c.Skipped, (std::vector<std::string>{"x;touch p", "$(id)", "a'b", "bad \"quote", "-d",
+                                                 "--searchpath /tmp", "cordova-plugin-x;touch p"}));
+  ASSERT_EQ(c.Adds.size(), 4u);
   platform::Shell sh;
-  sh.Execute({"bash", "-c", line.Text});
+  sh.Execute({"bash", "-c", c.Create});
+  for (const auto &line : c.Adds)
+    sh.Execute({"bash", "-c", line});
   const auto calls = ReadStandInCalls(run.tmp.Item());
-  ASSERT_EQ(calls.size(), 3u) << sh.Result();
+  ASSERT_EQ(calls.size(), 5u) << sh.Result();
   EXPECT_EQ(calls[0].Folder, build.NativePath());
   EXPECT_EQ(calls[0].Args, (std::vector<std::string>{"create", "My App", "com.x.app", "My App"}));
-  EXPECT_EQ(calls[1].Folder, build.Child("My App").NativePath());
-  EXPECT_EQ(calls[1].Args, (std::vector<std::string>{"platform", "add", "android", "electron"}));
-  EXPECT_EQ(calls[2].Args, (std::vector<std::string>{
-                               "plugin", "add", "cordova-plugin-device", "cordova-plugin-facebook4",
-                               "--variable", "APP_ID=123456789", "--variable", "APP_NAME=my App",
-                               "x;touch", "p", "$(id)", "a'b"}));
+  const std::vector<std::vector<std::string>> adds = {{"platform", "add", "android"},
+                                                      {"platform", "add", "electron"},
+                                                      {"plugin", "add", "cordova-plugin-device"},
+                                                      {"plugin", "add", "cordova-plugin-facebook4",
+                                                       "--variable", "APP_ID=123456789",
+                                                       "--variable", "APP_NAME=my App"}};
+  for (size_t i = 0; i < adds.size(); ++i) {
+    EXPECT_EQ(calls[i + 1].Folder, build.Child("My App").NativePath());
+    EXPECT_EQ(calls[i + 1].Args, adds[i]);
+  }
   EXPECT_FALSE(build.Child("My App").Child("p").Exists());
 }
 
-TEST(NativeProject, EmptyAddsAreLeftOut) {
-  std::vector<std::string> skipped;
-  const auto line = CreateProjectLine(FolderItem("/b"), "A", "i", {}, {"  "}, skipped);
-  EXPECT_EQ(line.Text, "cd '/b' && cordova create 'A' 'i' 'A' && cd '/b/A'");
+TEST(NativeProject, ValuesThatLookLikeOptionsAreTold) {
+  for (const char *v : {"-d", "--link-to=/etc"})
+    EXPECT_TRUE(IsOptionLike(v)) << v;
+  for (const char *v : {"My App", "com.x-y.app", "", "a-"})
+    EXPECT_FALSE(IsOptionLike(v)) << v;
+}
+
+// A platform or plug-in counts only when its folder is there (cordova makes none for a failed
+// add) or, for a plug-in, when package.json records it; an address cannot be checked.
+TEST(NativeFiles, MissingFromProjectNamesWhatThePageAskedForAndIsNotThere) {
+  testing::TempFolder tmp;
+  const FolderItem p = tmp.Child("My App");
+  const std::vector<std::string> platforms = {"Android", "electron"};
+  const std::vector<std::string> rows = {"cordova-plugin-device@3.0.0", "cordova-plugin-camera",
+                                         "@scope/plugin-x --variable A=1",
+                                         "https://example.com/p.git"};
+  EXPECT_EQ(MissingFromProject(p, platforms, rows), std::vector<std::string>{"config.xml"});
+  Write(p.Child("config.xml"), "<widget/>");
+  p.Child("platforms").Child("android").CreateFolderRecursive();
+  p.Child("plugins").Child("cordova-plugin-device").CreateFolderRecursive();
+  EXPECT_EQ(MissingFromProject(p, platforms, rows),
+            (std::vector<std::string>{"electron", "cordova-plugin-camera", "@scope/plugin-x"}));
+  Write(p.Child("package.json"), R"({"devDependencies": {"@scope/plugin-x": "^1.0.0"}})");
+  p.Child("platforms").Child("electron").CreateFolderRecursive();
+  EXPECT_EQ(MissingFromProject(p, platforms, rows),
+            std::vector<std::string>{"cordova-plugin-camera"});
+  Write(p.Child("package.json"), "{not json");
+  p.Child("plugins").Child("cordova-plugin-camera").CreateFolderRecursive();
+  EXPECT_EQ(MissingFromProject(p, platforms, rows), std::vector<std::string>{"@scope/plugin-x"});
 }
 
 TEST(NativeProject, RunBuildAndBundleLines) {
@@ -262,9 +295,41 @@ TEST(NativeFiles, WwwEmptiedOnlyInAProjectWithoutFollowingLinks) {
   EXPECT_TRUE(tmp.Child("outside").Child("keep").Exists());
 }
 
+// A folder is an SDK only when it holds the SDK's tools; ANDROID_SDK_ROOT is asked first.
+TEST(ToolProbe, AndroidSDKIsTheFirstNamedFolderHoldingItsTools) {
+  testing::TempFolder tmp;
+  const std::string empty = tmp.Child("empty").NativePath(),
+                    tools = tmp.Child("tools").NativePath(),
+                    cmdline = tmp.Child("cmdline").NativePath();
+  tmp.Child("empty").CreateFolder();
+  tmp.Child("tools").Child("platform-tools").CreateFolderRecursive();
+  tmp.Child("cmdline").Child("cmdline-tools").CreateFolderRecursive();
+  Write(tmp.Child("file-sdk").Child("platform-tools"), "not a folder");
+  const std::string fileSdk = tmp.Child("file-sdk").NativePath();
+  const struct {
+    std::optional<std::string> root, home;
+    std::string expected;
+  } cases[] = {{tools, std::nullopt, tools},
+               {std::nullopt, cmdline, cmdline},
+               {empty, tools, tools},
+               {tools, cmdline, tools},
+               {empty, std::nullopt, ""},
+               {fileSdk, "relative/path", ""},
+               {tmp.Child("missing").NativePath(), "", ""},
+               {std::nullopt, std::nullopt, ""}};
+  for (const auto &c : cases) {
+    testing::ScopedEnv root{"ANDROID_SDK_ROOT", c.root};
+    testing::ScopedEnv home{"ANDROID_HOME", c.home};
+    EXPECT_EQ(ToolProbe::AndroidSDKFolder(), c.expected)
+        << c.root.value_or("-") << " / " << c.home.value_or("-");
+  }
+}
+
 TEST(ToolProbe, VersionsAsReadAndEmptyForMissingFailingOrHangingTools) {
   ShellRun run;
-  testing::ScopedEnv sdk{"ANDROID_SDK_ROOT", std::string("/opt/sdk")};
+  const FolderItem sdkFolder = run.tmp.Child("sdk");
+  sdkFolder.Child("platform-tools").CreateFolderRecursive();
+  testing::ScopedEnv sdk{"ANDROID_SDK_ROOT", sdkFolder.NativePath()};
   {
     ToolProbe probe(5000);
     bool done = false;
@@ -272,7 +337,7 @@ TEST(ToolProbe, VersionsAsReadAndEmptyForMissingFailingOrHangingTools) {
     probe.Start();
     ASSERT_TRUE(testing::RunLoopUntil([&] { return done; }, 20000));
     EXPECT_EQ(probe.Results().at(ToolProbe::kCordova), "12.0.0\n");
-    EXPECT_EQ(probe.Results().at(ToolProbe::kSDK), "/opt/sdk");
+    EXPECT_EQ(probe.Results().at(ToolProbe::kSDK), sdkFolder.NativePath());
   }
   {
     testing::ScopedEnv fail{"STANDIN_EXIT", std::string("1")};

@@ -1,9 +1,11 @@
 #include "native/NativeFiles.h"
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <sstream>
 
+#include "dialogs/model/PluginRows.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/HTMLEscape.h"
 #include "platform/core/Text.h"
@@ -106,6 +108,46 @@ NativeProjectContents ReadNativeProject(const FolderItem &project, const std::st
     }
   }
   return c;
+}
+
+std::vector<std::string> MissingFromProject(const FolderItem &project,
+                                            const std::vector<std::string> &platforms,
+                                            const std::vector<std::string> &pluginRows) {
+  std::vector<std::string> missing;
+  if (!project.Child("config.xml").Exists())
+    return {"config.xml"};
+  for (const auto &p : platforms) {
+    const std::string name = platform::Lowercase(p);
+    if (!project.Child("platforms").Child(name).IsFolder())
+      missing.push_back(name);
+  }
+  // cordova records a plug-in in package.json once it was added.
+  nlohmann::json package;
+  if (auto text = ReadIfFile(project.Child("package.json")))
+    package = nlohmann::json::parse(*text, nullptr, false);
+  auto recorded = [&](const std::string &name) {
+    if (!package.is_object())
+      return false;
+    for (const char *key : {"devDependencies", "dependencies"}) {
+      auto it = package.find(key);
+      if (it != package.end() && it->is_object() && it->contains(name))
+        return true;
+    }
+    return false;
+  };
+  for (const auto &row : pluginRows) {
+    std::string name = PluginOfRow(platform::Trim(row));
+    if (name.empty() || name.rfind("https://", 0) == 0)
+      continue;
+    const size_t version = name.find('@', 1);
+    if (version != std::string::npos)
+      name.erase(version);
+    const bool folder = name.find('/') == std::string::npos && name != "." && name != ".." &&
+                        project.Child("plugins").Child(name).IsFolder();
+    if (!folder && !recorded(name))
+      missing.push_back(name);
+  }
+  return missing;
 }
 
 FileChange RaiseGradleSdkLevels(const FolderItem &androidFolder) {

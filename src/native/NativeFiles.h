@@ -16,6 +16,14 @@ struct NativeProjectContents {
 NativeProjectContents ReadNativeProject(const platform::FolderItem &project,
                                         const std::string &appName);
 
+// What of the asked platforms and plug-in rows the project lacks, by name: "config.xml" when it
+// is not a project, each platform without its folder in "platforms", each plug-in whose npm name
+// is neither a folder in "plugins" nor a dependency in package.json (a plug-in given by address
+// cannot be named before it is fetched and is not checked).
+std::vector<std::string> MissingFromProject(const platform::FolderItem &project,
+                                            const std::vector<std::string> &platforms,
+                                            const std::vector<std::string> &pluginRows);
+
 enum class FileChange { Done, Unchanged, Unreadable, WriteFailed };
 
 // "build.gradle" of the android folder with the SDK levels 29 raised to 30; Unchanged when the

@@ -17,6 +17,10 @@ const char *const kNativeProjectNotSetDefault =
 const char *const kNativeProjectNotCreatedKey = "NativeProjectNotCreated";
 const char *const kNativeProjectNotCreatedDefault =
     "The native project could not be created; see the build output.";
+const char *const kOptionLikeValueKey = "NativeValueLikeOption";
+const char *const kOptionLikeValueDefault =
+    "The app name and the app identifier must not start with \"-\": Cordova would read them as "
+    "its options.";
 const char *const kIncompatibleVersionKey = "IncompatibleVersion";
 const char *const kIncompatibleVersionDefault =
     "The version string must be in MajorVersion (.) MinorVersion (.) BuildVersion (1.0.0) format. "
@@ -53,35 +57,41 @@ std::optional<std::vector<std::string>> QuotedRowWords(const std::string &row) {
   return words;
 }
 
-ShellLine CreateProjectLine(const FolderItem &buildFolder, const std::string &appName,
-                            const std::string &identifier,
-                            const std::vector<std::string> &platforms,
-                            const std::vector<std::string> &pluginRows,
-                            std::vector<std::string> &skipped) {
-  const std::string n = ShellQuote(appName);
-  std::string line = "cd " + buildFolder.ShellPath() + " && cordova create " + n + " " +
-                     ShellQuote(identifier) + " " + n + " && cd " +
-                     buildFolder.Child(appName).ShellPath();
-  std::string adds;
+bool IsOptionLike(const std::string &value) {
+  return !value.empty() && value.front() == '-';
+}
+
+std::vector<std::string> ProjectAddLines(const FolderItem &project,
+                                         const std::vector<std::string> &platforms,
+                                         const std::vector<std::string> &pluginRows,
+                                         std::vector<std::string> &skipped) {
+  const std::string cd = "cd " + project.ShellPath() + " && cordova ";
+  std::vector<std::string> lines;
   for (const auto &p : platforms)
-    adds += " " + ShellQuote(platform::Lowercase(p));
-  if (!adds.empty())
-    line += " && cordova platform add" + adds;
-  std::string plugins;
+    lines.push_back(cd + "platform add " + ShellQuote(platform::Lowercase(p)));
   for (const auto &row : pluginRows) {
     if (platform::Trim(row).empty())
       continue;
-    auto words = QuotedRowWords(row);
+    auto words = IsValidPluginRow(row) ? QuotedRowWords(row) : std::nullopt;
     if (!words) {
       skipped.push_back(row);
       continue;
     }
-    for (const auto &w : *words)
-      plugins += " " + w;
+    lines.push_back(cd + "plugin add " + platform::Join(*words, " "));
   }
-  if (!plugins.empty())
-    line += " && cordova plugin add" + plugins;
-  return {line, "cordova"};
+  return lines;
+}
+
+ProjectCreation CreateProjectLines(const FolderItem &buildFolder, const std::string &appName,
+                                   const std::string &identifier,
+                                   const std::vector<std::string> &platforms,
+                                   const std::vector<std::string> &pluginRows) {
+  ProjectCreation c;
+  const std::string n = ShellQuote(appName);
+  c.Create = "cd " + buildFolder.ShellPath() + " && cordova create " + n + " " +
+             ShellQuote(identifier) + " " + n;
+  c.Adds = ProjectAddLines(buildFolder.Child(appName), platforms, pluginRows, c.Skipped);
+  return c;
 }
 
 std::string ExportPathLine() {

@@ -35,14 +35,31 @@ struct ShellLine {
 // each single-quoted; none when the row cannot be split (an unclosed quote, a line end).
 std::optional<std::vector<std::string>> QuotedRowWords(const std::string &row);
 
-// cd B && cordova create N I N && cd P && cordova platform add ... && cordova plugin add ...;
-// the adds are left out when they would be empty. Rows that cannot be split are left out and
-// named in skipped.
-ShellLine CreateProjectLine(const platform::FolderItem &buildFolder, const std::string &appName,
-                            const std::string &identifier,
-                            const std::vector<std::string> &platforms,
-                            const std::vector<std::string> &pluginRows,
-                            std::vector<std::string> &skipped);
+// Whether a value would be read by cordova as one of its options: it takes no "--" before its
+// values, so an app name or identifier that starts with "-" is refused instead.
+bool IsOptionLike(const std::string &value);
+extern const char *const kOptionLikeValueKey;
+extern const char *const kOptionLikeValueDefault;
+
+// The lines that make the project, each run on its own so that one failed add does not keep the
+// others from running: "cd B && cordova create N I N", then one "cd P && cordova platform add X"
+// per platform and one "cd P && cordova plugin add WORDS" per plug-in row. Rows that are not of a
+// plug-in's form (IsValidPluginRow), from whatever list they came, are left out and named in
+// Skipped.
+struct ProjectCreation {
+  std::string Create;
+  std::vector<std::string> Adds;
+  std::vector<std::string> Skipped;
+};
+ProjectCreation CreateProjectLines(const platform::FolderItem &buildFolder,
+                                   const std::string &appName, const std::string &identifier,
+                                   const std::vector<std::string> &platforms,
+                                   const std::vector<std::string> &pluginRows);
+// The adds alone, for a project folder that exists (skipped rows are appended to skipped).
+std::vector<std::string> ProjectAddLines(const platform::FolderItem &project,
+                                         const std::vector<std::string> &platforms,
+                                         const std::vector<std::string> &pluginRows,
+                                         std::vector<std::string> &skipped);
 // The line that puts /usr/local/bin at the end of the shell's path.
 std::string ExportPathLine();
 ShellLine RunLine(const platform::FolderItem &project, const std::string &platformRow);

@@ -3,7 +3,22 @@
 #include <cstdlib>
 
 #include "platform/core/Exceptions.h"
+#include "platform/io/FolderItem.h"
 #include "platform/sys/Shell.h"
+
+std::string ToolProbe::AndroidSDKFolder() {
+  for (const char *name : {"ANDROID_SDK_ROOT", "ANDROID_HOME"}) {
+    const char *value = std::getenv(name);
+    if (!value || *value != '/')
+      continue;
+    // Any folder can be named; only one with the SDK's tools in it is an SDK to build with.
+    const platform::FolderItem sdk(value);
+    for (const char *tools : {"platform-tools", "cmdline-tools"})
+      if (sdk.Child(tools).IsFolder())
+        return value;
+  }
+  return "";
+}
 
 ToolProbe::ToolProbe(int timeoutMs) : timeoutMs_(timeoutMs) {}
 ToolProbe::~ToolProbe() = default;
@@ -12,10 +27,7 @@ void ToolProbe::Start() {
   if (started_)
     return;
   started_ = true;
-  const char *sdk = std::getenv("ANDROID_SDK_ROOT");
-  if (!sdk || !*sdk)
-    sdk = std::getenv("ANDROID_HOME");
-  results_[kSDK] = sdk ? sdk : "";
+  results_[kSDK] = AndroidSDKFolder();
   const std::vector<std::pair<const char *, std::vector<std::string>>> tools = {
       {kCordova, {"cordova", "-v"}},      {kNode, {"node", "--version"}},
       {kNpm, {"npm", "--version"}},       {kJava, {"java", "-version"}},

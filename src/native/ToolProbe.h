@@ -21,6 +21,10 @@ public:
   static constexpr const char *kGradle = "GradleVersion";
   static constexpr const char *kSDK = "SDKVersion";
 
+  // The first of ANDROID_SDK_ROOT and ANDROID_HOME that names a folder holding the SDK's
+  // platform-tools or cmdline-tools; "" when none does.
+  static std::string AndroidSDKFolder();
+
   explicit ToolProbe(int timeoutMs = 10000);
   ~ToolProbe();
 

@@ -12,10 +12,15 @@
 #include "generate/WebAppSettings.h"
 #include "mainwindow/shell/ShellTestSupport.h"
 #include "native/standins/StandIns.h"
+#include "platform/core/Text.h"
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/ComboBox.h"
 #include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/PushButton.h"
+#include "platform/gui/Rectangle.h"
 #include "platform/gui/TextArea.h"
 #include "platform/gui/TextField.h"
 #include "platform/io/AtomicFile.h"
@@ -74,6 +79,8 @@ protected:
     w->txtBuildDirectory->SetText(build.NativePath());
     Write(P().Child("config.xml"), config);
     Write(P().Child("www").Child("old.txt"), "old");
+    for (const char *platformName : {"android", "ios"}) // the ones ticked at start
+      P().Child("platforms").Child(platformName).CreateFolderRecursive();
   }
   void WriteSettings(const std::string &text) {
     platform::WriteFileAtomically(app->FrameworkPath().Child("Studio.ini"), text);
@@ -291,4 +298,147 @@ TEST_F(NativeBuildWiring, EachOpenerOfThePageShowsItsWindowOnce) {
     SCOPED_TRACE(title);
     EXPECT_EQ(ShownWhile(title, [button = button] { button->Pressed(); }), 1);
   }
+}
+
+// What the probe found is what the whole window knows: the builder switch of the top bar warns
+// only about what is missing, and the placard names it too.
+TEST_F(NativeBuildWiring, TheBuilderSwitchAndThePlacardReadWhatTheProbeFound) {
+  const FolderItem sdk = tools.Item().Child("sdk");
+  sdk.Child("cmdline-tools").CreateFolderRecursive();
+  auto builderSwitch = w->FindControl("cSaveAppAsSingleInterface2");
+  ASSERT_TRUE(builderSwitch && builderSwitch->MouseDown);
+  const struct {
+    std::optional<std::string> sdkRoot;
+    std::vector<std::string> warning;
+    bool placard;
+  } cases[] = {
+      {sdk.NativePath(), {}, false},
+      {dir.Item().NativePath(), // a folder, but no SDK in it
+       {"Android SDK was not found. Check your installation and environment paths. You will not "
+        "be able to compile native applications without this dependency."},
+       true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.sdkRoot.value_or("-"));
+    ::testing::ScopedEnv root{"ANDROID_SDK_ROOT", c.sdkRoot};
+    ::testing::ScopedEnv home{"ANDROID_HOME", std::nullopt};
+    w->CordovaVersion.clear();
+    page->StartToolProbe();
+    ASSERT_TRUE(::testing::RunLoopUntil([&] { return !w->CordovaVersion.empty(); }, 20000));
+    messages.clear();
+    builderSwitch->MouseDown(1, 1);
+    EXPECT_EQ(messages, c.warning);
+    EXPECT_EQ(w->plaFrameworksRequired->Visible(), c.placard);
+    if (c.placard) {
+      EXPECT_EQ(w->lblRequiredDependencies->Text().find("The Android SDK was not found."), 0u)
+          << w->lblRequiredDependencies->Text();
+      // An Android build says so in the output, as it does for the other tools.
+      MakeProject(kConfig);
+      w->cmbPlatform->SetSelectedRowIndex(1);
+      ASSERT_EQ(w->cmbPlatform->SelectedRowValue(), "Android");
+      w->pbBuildApp->Pressed();
+      EXPECT_NE(w->OutputArea->Text().find("Not found: Android SDK"), std::string::npos)
+          << w->OutputArea->Text();
+    }
+  }
+}
+
+// cordova-electron's install fails where it cannot download its binary: the page runs every add
+// anyway, tells the user, and never takes the half-made folder as finished; once the failing add
+// goes through, Pre-Compile adds only what was missing and fills the project.
+TEST_F(NativeBuildWiring, ASecondPlatformThatFailsIsToldAndTheHalfMadeProjectIsNeverFilled) {
+  WizardHost::Current()->AddNewView("home", "Page", "<p>Hello native</p>", "", "", false);
+  w->txtAppName->SetText("My App");
+  w->txtReverseDomain->SetText("com.example.app");
+  w->txtBuildDirectory->SetText(build.NativePath());
+  w->chkPlatforms0->SetValue(true);
+  w->chkPlatforms1->SetValue(false);
+  w->chkPlatforms2->SetValue(true);
+  w->lstPluginsInUse->AddRow("cordova-plugin-device");
+  w->lstPluginsInUse->AddRow("cordova-plugin-camera");
+  auto adds = [&] {
+    std::vector<std::vector<std::string>> out;
+    for (const auto &c : ReadStandInCalls(tools.Item()))
+      if (!c.Args.empty() && c.Args[0] != "-v")
+        out.push_back(c.Args);
+    return out;
+  };
+  const FolderItem index = P().Child("www").Child("index.html");
+  const std::string incomplete =
+      "The native project is not complete; missing: electron. See the build output.";
+  {
+    ::testing::ScopedEnv fail{"STANDIN_PLATFORM_FAIL", std::string("electron")};
+    w->PushButton1->Pressed();
+    ASSERT_TRUE(::testing::RunLoopUntil([&] { return !messages.empty(); }, 30000));
+    EXPECT_EQ(messages, std::vector<std::string>{incomplete});
+    EXPECT_EQ(adds(), (std::vector<std::vector<std::string>>{
+                          {"create", "My App", "com.example.app", "My App"},
+                          {"platform", "add", "android"},
+                          {"platform", "add", "electron"},
+                          {"plugin", "add", "cordova-plugin-device"},
+                          {"plugin", "add", "cordova-plugin-camera"}}));
+    const std::string output = w->OutputArea->Text();
+    EXPECT_NE(output.find("Failed to fetch platform cordova-electron"), std::string::npos);
+    EXPECT_NE(output.find("Failed (exit status 1): cordova platform add 'electron'"),
+              std::string::npos)
+        << output;
+    for (const char *plugin : {"cordova-plugin-device", "cordova-plugin-camera"})
+      EXPECT_TRUE(P().Child("plugins").Child(plugin).IsFolder()) << plugin;
+    // Pre-Compile on the half-made folder tries the missing add again, alone, and fills nothing.
+    messages.clear();
+    w->pbPreCompileProject->Pressed();
+    ASSERT_TRUE(::testing::RunLoopUntil([&] { return !messages.empty(); }, 30000));
+    EXPECT_EQ(messages, std::vector<std::string>{incomplete});
+    EXPECT_EQ(adds().size(), 6u);
+    EXPECT_EQ(adds().back(), (std::vector<std::string>{"platform", "add", "electron"}));
+    EXPECT_FALSE(index.Exists());
+  }
+  // The tool works again (the shell keeps the environment it started with).
+  w->InputField->SetText("unset STANDIN_PLATFORM_FAIL");
+  ASSERT_TRUE(w->InputField->KeyDown("Return"));
+  messages.clear();
+  w->pbPreCompileProject->Pressed();
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return index.Exists(); }, 30000))
+      << (messages.empty() ? "" : messages[0]);
+  EXPECT_EQ(adds().size(), 7u);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_NE(platform::ReadFileBytes(index).find("Hello native"), std::string::npos);
+  // The editor shows the file as it is now, stamped with the app's details.
+  EXPECT_EQ(w->codeConfigEditor->Text(), platform::ReadFileBytes(P().Child("config.xml")));
+}
+
+// Rows the page reads from a project (here the plug-in folders of an existing native project)
+// get the check that typed rows get: those that are not a plug-in with its options never reach
+// cordova, whatever list they came from.
+TEST_F(NativeBuildWiring, PluginRowsReadFromAProjectAreCheckedBeforeTheyReachCordova) {
+  const std::vector<std::string> hostile = {"--searchpath", "-d", "cordova-plugin-x;touch pwned"};
+  const FolderItem old = build.Child("Old App");
+  Write(old.Child("config.xml"), kConfig);
+  for (const auto &name : hostile)
+    old.Child("plugins").Child(name).CreateFolderRecursive();
+  old.Child("plugins").Child("cordova-plugin-device").CreateFolderRecursive();
+  w->txtAppName->SetText("Old App");
+  w->txtReverseDomain->SetText("com.example.app");
+  w->txtBuildDirectory->SetText(build.NativePath());
+  std::vector<std::string> loaded;
+  for (int i = 0; i < w->lstPluginsInUse->RowCount(); ++i)
+    loaded.push_back(w->lstPluginsInUse->CellTextAt(i, 0));
+  ASSERT_EQ(loaded.size(), 4u) << platform::Join(loaded, "|");
+  // A new project made with the rows the page read.
+  w->txtAppName->SetText("My App");
+  w->chkPlatforms0->SetValue(false);
+  w->chkPlatforms1->SetValue(false);
+  w->PushButton1->Pressed();
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !page->Creating(); }, 30000));
+  std::vector<std::vector<std::string>> pluginAdds;
+  for (const auto &c : ReadStandInCalls(tools.Item()))
+    if (c.Args.size() > 1 && c.Args[0] == "plugin")
+      pluginAdds.push_back(c.Args);
+  EXPECT_EQ(pluginAdds,
+            (std::vector<std::vector<std::string>>{{"plugin", "add", "cordova-plugin-device"}}));
+  for (const auto &row : hostile)
+    EXPECT_NE(w->OutputArea->Text().find("left out (not a plug-in with its options): " + row),
+              std::string::npos)
+        << row;
+  EXPECT_FALSE(P().Child("pwned").Exists());
+  EXPECT_TRUE(messages.empty()) << messages[0];
 }

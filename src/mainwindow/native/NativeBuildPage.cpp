@@ -1,8 +1,10 @@
 #include "mainwindow/native/NativeBuildPage.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "dependencies/winAppDependencyInstallationTool.h"
+#include "dialogs/model/PluginRows.h"
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/winMain.h"
@@ -63,6 +65,15 @@ void SortRows(platform::ListBox &list) {
   list.RemoveAllRows();
   for (const auto &r : rows)
     list.AddRow(r);
+}
+
+// The rows that can reach cordova: the others are left out (and said so) when the adds are made.
+std::vector<std::string> AddableRows(const std::vector<std::string> &rows) {
+  std::vector<std::string> out;
+  for (const auto &row : rows)
+    if (IsValidPluginRow(row))
+      out.push_back(row);
+  return out;
 }
 
 // The package name of a row: its text up to the first blank.
@@ -150,7 +161,9 @@ void NativeBuildPage::Wire() {
   w.pbRemove->Pressed = [this] { pbRemove_Pressed(); };
   for (auto *box : {w.chkPlatforms0.get(), w.chkPlatforms1.get(), w.chkPlatforms2.get()})
     box->ValueChanged = [this] { Dirty(); };
-  // The tick scrolls once after its append and trim; every other change scrolls at once.
+  // The tick's output is followed by the area while it shows the end; the studio's own lines
+  // (and any other change) bring the end back into view.
+  w.OutputArea->SetFollowsEnd(true);
   w.OutputArea->TextChanged = [this] {
     if (!inTick_)
       w_.OutputArea->ScrollToEndWhenShown();
@@ -236,12 +249,54 @@ void NativeBuildPage::thVersions_UserInterfaceUpdate(const std::string &sdkPath,
   probed_ = true;
   w_.lblAndroidSDKPath->SetText(L("AndroidSDKPath", "Android SDK Path: ") + sdkPath);
   w_.lblCordovaVersion->SetText(L("CordovaVersion", "JS Compiler Version: ") + cordova);
-  AndroidPath = sdkPath;
-  CordovaVersion = cordova;
-  const bool missing = platform::Trim(sdkPath).empty() || platform::Trim(cordova).empty() ||
-                       cordova.find("'cordova' is not recognized") != std::string::npos ||
-                       cordova.find("bash: cordova: command not found") != std::string::npos;
-  w_.plaFrameworksRequired->SetVisible(missing);
+  w_.AndroidPath = sdkPath;
+  w_.CordovaVersion = cordova;
+  const bool cordovaMissing = platform::Trim(cordova).empty() ||
+                              cordova.find("'cordova' is not recognized") != std::string::npos ||
+                              cordova.find("bash: cordova: command not found") != std::string::npos;
+  ShowFrameworksPlacard(cordovaMissing, platform::Trim(sdkPath).empty());
+}
+
+void NativeBuildPage::ShowFrameworksPlacard(bool cordovaMissing, bool sdkMissing) {
+  auto &placard = *w_.plaFrameworksRequired;
+  placard.SetVisible(cordovaMissing || sdkMissing);
+  if (!cordovaMissing && !sdkMissing)
+    return;
+  // The placard's bottom follows the window; its other edges are those of the page's layout.
+  const int bottom = placard.Top() + placard.Height();
+  platform::Rect box{5, 604, 807, 0}, label{14, 641, 788, 80}, button{251, 781, 304, 25};
+  std::string text;
+  if (cordovaMissing) {
+    // Nothing builds without Cordova: the placard covers every build control.
+    text = sdkMissing ? L("RequiredCordovaAndSDK",
+                          "Cordova and the Android SDK were not found. They must be installed to "
+                          "build native and hybrid applications for mobile platforms.")
+                      : L("RequiredCordova", "Cordova was not found. It must be installed to build "
+                                             "native and hybrid applications.");
+  } else {
+    // Electron builds without the SDK: only the Android signing and bundling corner is covered.
+    const auto &builds = *w_.ppPlatformBuilds;
+    box = {builds.Left(), builds.Top(), 5 + 807 - builds.Left(), 0};
+    label = {box.Left + 6, box.Top + 6, box.Width - 12, 72};
+    button = {box.Left + (box.Width - 304) / 2, box.Top + 86, 304, 25};
+    text = L("RequiredSDK", "The Android SDK was not found. It must be installed to build "
+                            "Android applications.");
+  }
+  box.Height = std::max(bottom - box.Top, 112);
+  text += "\n\n" +
+          (cordovaMissing && sdkMissing
+               ? L("RequiredRestartBoth", "Once these items have been installed, restart the IDE.")
+               : L("RequiredRestart", "Once it has been installed, restart the IDE."));
+  // The children first, against the placard's place now: they move with it. The placard never
+  // grows sideways, so the notice needs no lock to its right edge (which would shrink it to
+  // nothing as the placard narrows).
+  w_.lblRequiredDependencies->SetLockRight(false);
+  const int dx = placard.Left() - box.Left, dy = placard.Top() - box.Top;
+  w_.lblRequiredDependencies->SetBounds(label.Left + dx, label.Top + dy, label.Width, label.Height);
+  w_.cmdInstallBaseNecessities->SetBounds(button.Left + dx, button.Top + dy, button.Width,
+                                          button.Height);
+  placard.SetBounds(box.Left, box.Top, box.Width, box.Height);
+  w_.lblRequiredDependencies->SetText(text);
 }
 
 bool NativeBuildPage::IssueCommand(const std::string &line, const std::string &program,
@@ -307,11 +362,9 @@ void NativeBuildPage::ShellTimer_Action() {
     const size_t chunk = static_cast<size_t>(std::max(OutputChunk, 1));
     const size_t take =
         backlog_.size() <= chunk ? backlog_.size() : CharacterStart(backlog_, chunk);
+    // The area follows the end itself, unless the user scrolled away to read.
     inTick_ = true;
-    platform::ScopeGuard scrolled([this] {
-      inTick_ = false;
-      w_.OutputArea->ScrollToEndWhenShown();
-    });
+    platform::ScopeGuard scrolled([this] { inTick_ = false; });
     if (take > 0) {
       area.AddText(backlog_.substr(0, take));
       backlog_.erase(0, take);
@@ -326,20 +379,33 @@ void NativeBuildPage::ShellTimer_Action() {
     }
   }
   for (const auto &m : shell_->TakeMarkers()) {
-    if (m.Kind == "android") {
+    if (m.Kind == "android" || m.Kind.rfind("build-", 0) == 0) {
       // Straight into the status line: the window's SetStatus lets events run, and a tick must
       // not start a nested loop.
-      w_.lStatus->SetText(m.Status == 0
-                              ? L("AndroidBuildFinished", "Android build finished")
-                              : L("AndroidBuildFailed", "Android build failed (exit status ") +
-                                    std::to_string(m.Status) + ")");
-    } else if (m.Kind == "create") {
-      CreateFinished(m.Status);
+      const std::string name = m.Kind == "android" ? "Android" : m.Kind.substr(6);
+      const std::string status = std::to_string(m.Status) + ")";
+      if (name == "Android")
+        w_.lStatus->SetText(
+            m.Status == 0 ? L("AndroidBuildFinished", "Android build finished")
+                          : L("AndroidBuildFailed", "Android build failed (exit status ") + status);
+      else
+        w_.lStatus->SetText(m.Status == 0
+                                ? name + L("BuildFinished", " build finished")
+                                : name + L("BuildFailed", " build failed (exit status ") + status);
+    } else if (m.Kind == "create" || m.Kind == "add") {
+      CreationStepFinished(m.Kind, m.Status);
     }
+  }
+  // A bash that ended (an "exit" typed) takes the markers still to come with it.
+  if (creation_ && !shell_->IsRunning()) {
+    creation_.reset();
+    Message(kNativeProjectNotCreatedKey, kNativeProjectNotCreatedDefault);
   }
 }
 
 bool NativeBuildPage::MakeProjectandAddPlugins() {
+  if (creation_)
+    return false; // one creation at a time: its steps follow one another's markers
   auto p = Project(true);
   if (!p)
     return false;
@@ -349,6 +415,25 @@ bool NativeBuildPage::MakeProjectandAddPlugins() {
     Message(kIncompatibleVersionKey, kIncompatibleVersionDefault);
     return false;
   }
+  const std::string name = w_.txtAppName->Text(), identifier = w_.txtReverseDomain->Text();
+  if (IsOptionLike(name) || IsOptionLike(identifier)) {
+    Message(kOptionLikeValueKey, kOptionLikeValueDefault);
+    return false;
+  }
+  CreationRun run;
+  run.platforms = CheckedPlatforms();
+  run.pluginRows = Rows(*w_.lstPluginsInUse);
+  auto c = CreateProjectLines(FolderItem(w_.txtBuildDirectory->Text()), name, identifier,
+                              run.platforms, run.pluginRows);
+  for (const auto &row : c.Skipped)
+    AddLog(L("PluginRowSkipped", "Plug-in row left out (not a plug-in with its options): ") + row);
+  run.lines = std::move(c.Adds);
+  run.lines.insert(run.lines.begin(), c.Create);
+  run.creating = true;
+  return StartCreation(std::move(run));
+}
+
+std::vector<std::string> NativeBuildPage::CheckedPlatforms() const {
   std::vector<std::string> platforms;
   if (w_.chkPlatforms0->Value())
     platforms.push_back("android");
@@ -356,13 +441,66 @@ bool NativeBuildPage::MakeProjectandAddPlugins() {
     platforms.push_back("ios");
   if (w_.chkPlatforms2->Value())
     platforms.push_back("electron");
-  std::vector<std::string> skipped;
-  const auto line =
-      CreateProjectLine(FolderItem(w_.txtBuildDirectory->Text()), w_.txtAppName->Text(),
-                        w_.txtReverseDomain->Text(), platforms, Rows(*w_.lstPluginsInUse), skipped);
-  for (const auto &row : skipped)
-    AddLog(L("PluginRowSkipped", "Plug-in row left out (it cannot be split into words): ") + row);
-  return IssueCommand(line.Text, line.Program, "create");
+  return platforms;
+}
+
+bool NativeBuildPage::StartCreation(CreationRun run) {
+  if (run.lines.empty())
+    return false;
+  const std::string kind = run.creating ? "create" : "add";
+  if (!IssueCommand(run.lines[0], "cordova", kind))
+    return false;
+  run.next = 1;
+  creation_ = std::move(run);
+  return true;
+}
+
+void NativeBuildPage::CreationStepFinished(const std::string &kind, int status) {
+  if (!creation_)
+    return;
+  auto p = Project(false);
+  const std::string &line = creation_->lines[creation_->next - 1];
+  if (kind == "create") {
+    if (status != 0 || !p || !p->Child("config.xml").Exists()) {
+      creation_.reset();
+      Message(kNativeProjectNotCreatedKey, kNativeProjectNotCreatedDefault);
+      return;
+    }
+    LoadConfigXML(*p);
+  } else if (status != 0) {
+    // Said at once, in the output where the tool's own lines end.
+    ++creation_->failures;
+    AddLog(L("NativeStepFailed", "Failed (exit status ") + std::to_string(status) +
+           "): " + line.substr(line.find("&& ") + 3));
+  }
+  if (creation_->next < creation_->lines.size()) {
+    const std::string next = creation_->lines[creation_->next++];
+    if (IssueCommand(next, "cordova", "add"))
+      return;
+  }
+  EndCreation();
+}
+
+void NativeBuildPage::EndCreation() {
+  const CreationRun run = std::move(*creation_);
+  creation_.reset();
+  auto p = Project(false);
+  if (!p)
+    return;
+  LoadConfigXML(*p);
+  const auto missing = MissingFromProject(*p, run.platforms, AddableRows(run.pluginRows));
+  if (!missing.empty()) {
+    // A half-made project is never filled: the next Pre-Compile adds what is missing first.
+    platform::MessageBox(L("NativeProjectIncomplete", "The native project is not complete; "
+                                                      "missing: ") +
+                         platform::Join(missing, ", ") +
+                         L("SeeBuildOutput", ". See the build output."));
+    return;
+  }
+  if (run.failures > 0)
+    Message("NativeStepsFailed", "Some steps of the native project failed; see the build output.");
+  if (run.fill)
+    CopySourceAndIcon();
 }
 
 void NativeBuildPage::PushButton1_Pressed() {
@@ -370,7 +508,7 @@ void NativeBuildPage::PushButton1_Pressed() {
 }
 
 void NativeBuildPage::pbPreCompileProject_Pressed() {
-  if (waitingForCreate_)
+  if (creation_)
     return; // the project is still being made: one run at a time
   auto p = Project(true);
   if (!p)
@@ -379,22 +517,34 @@ void NativeBuildPage::pbPreCompileProject_Pressed() {
     w_.lstViews->SetSelectedRowIndex(0);
   if (!p->Exists()) {
     if (MakeProjectandAddPlugins())
-      waitingForCreate_ = true; // the rest follows the creation's marker
+      creation_->fill = true; // the rest follows the creation's markers
     return;
   }
-  CopySourceAndIcon();
-}
-
-void NativeBuildPage::CreateFinished(int status) {
-  if (!waitingForCreate_)
-    return;
-  waitingForCreate_ = false;
-  auto p = Project(false);
-  if (status != 0 || !p || !p->Child("config.xml").Exists()) {
+  // A folder that exists is finished only when it holds what the page asks for; what it lacks
+  // is added first, then it is filled.
+  const auto platforms = CheckedPlatforms();
+  const auto rows = AddableRows(Rows(*w_.lstPluginsInUse));
+  if (!p->Child("config.xml").Exists()) {
     Message(kNativeProjectNotCreatedKey, kNativeProjectNotCreatedDefault);
     return;
   }
-  CopySourceAndIcon();
+  if (MissingFromProject(*p, platforms, rows).empty()) {
+    CopySourceAndIcon();
+    return;
+  }
+  CreationRun run;
+  run.platforms = platforms;
+  run.pluginRows = rows;
+  run.fill = true;
+  std::vector<std::string> missingPlatforms, missingRows, skipped;
+  for (const auto &platformName : platforms)
+    if (!MissingFromProject(*p, {platformName}, {}).empty())
+      missingPlatforms.push_back(platformName);
+  for (const auto &row : rows)
+    if (!MissingFromProject(*p, {}, {row}).empty())
+      missingRows.push_back(row);
+  run.lines = ProjectAddLines(*p, missingPlatforms, missingRows, skipped);
+  StartCreation(std::move(run));
 }
 
 bool NativeBuildPage::CopySourceAndIcon() {
@@ -425,6 +575,7 @@ bool NativeBuildPage::CopySourceAndIcon() {
   if (SetConfigDetails(p->Child("config.xml"), w_.ApplicationName->Text(),
                        w_.ApplicationDescription->Text(), version) != FileChange::Done)
     Message("ConfigXMLUnreadable", "config.xml could not be read; its version was not changed.");
+  LoadConfigXML(*p); // the editor shows the file as stamped
   return true;
 }
 
@@ -465,7 +616,7 @@ void NativeBuildPage::NameMissingAndroidTools() {
     AddLog(L("ToolNotFound", "Not found: ") + "Java");
   if (platform::Trim(GradleVersion).empty())
     AddLog(L("ToolNotFound", "Not found: ") + "Gradle");
-  if (platform::Trim(AndroidPath).empty())
+  if (platform::Trim(w_.AndroidPath).empty())
     AddLog(L("ToolNotFound", "Not found: ") + "Android SDK");
 }
 
@@ -508,14 +659,19 @@ void NativeBuildPage::pbBuildApp_Pressed() {
     // run on the old SDK levels.
     const FileChange gradle = RaiseGradleSdkLevels(a);
     if (gradle == FileChange::Unreadable || gradle == FileChange::WriteFailed ||
-        CorrectGradle(a, AndroidPath) == FileChange::WriteFailed) {
+        CorrectGradle(a, w_.AndroidPath) == FileChange::WriteFailed) {
       Message("FileNotWritten", "The file could not be written.");
       return;
     }
     NameMissingAndroidTools();
   }
   IssueCommand(ExportPathLine(), "");
-  IssueCommand(line->Text, line->Program, android ? "android" : "");
+  // Every platform's build ends with its own marker, so its status replaces the last one.
+  std::string kind = "build-";
+  for (char c : platformRow)
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      kind += c;
+  IssueCommand(line->Text, line->Program, kind);
 }
 
 void NativeBuildPage::pbBundleApp_Pressed() {
@@ -524,7 +680,7 @@ void NativeBuildPage::pbBundleApp_Pressed() {
     return;
   const FolderItem a = AndroidFolder(*p);
   if (w_.cmbPlatform->SelectedRowValue() == "Android") {
-    if (CorrectGradle(a, AndroidPath) == FileChange::WriteFailed) {
+    if (CorrectGradle(a, w_.AndroidPath) == FileChange::WriteFailed) {
       Message("FileNotWritten", "The file could not be written.");
       return;
     }
@@ -725,14 +881,21 @@ bool NativeBuildPage::cReloadConfigXML_MouseDown() {
   auto p = Project(true);
   if (!p)
     return false;
-  const auto c = ReadNativeProject(*p, w_.txtAppName->Text());
+  LoadConfigXML(*p); // without a file the editor keeps what it holds
+  return false;
+}
+
+bool NativeBuildPage::LoadConfigXML(const FolderItem &project) {
+  const auto c = ReadNativeProject(project, w_.txtAppName->Text());
   if (!c.ConfigXML)
-    return false; // the editor keeps what it holds
+    return false;
   reading_ = true;
   platform::ScopeGuard done([this] { reading_ = false; });
   buildProjectConfigXML = platform::ReplaceLineEndings(*c.ConfigXML);
-  w_.codeConfigEditor->SetText(buildProjectConfigXML);
-  return false;
+  // The editor shows config.xml only on its first segment; the others keep their file.
+  if (w_.segCodeEditor->SelectedSegmentIndex() <= 0)
+    w_.codeConfigEditor->SetText(buildProjectConfigXML);
+  return true;
 }
 
 void NativeBuildPage::btnSaveConfig_Pressed() {
@@ -765,7 +928,7 @@ void NativeBuildPage::NextPluginView() {
     const size_t index = run->next++;
     const std::string name = run->names[index];
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        name.find('\\') != std::string::npos) {
+        name.find('\\') != std::string::npos || IsOptionLike(name)) {
       AddLog(L("PluginNameSkipped", "Skipped (not a package name): ") + name);
       continue;
     }
@@ -791,7 +954,8 @@ void NativeBuildPage::NextPluginView() {
       });
     };
     try {
-      run->shell->Execute({"npm", "view", name, "--json"});
+      // npm takes "--": what follows is a package name even when it looks like an option.
+      run->shell->Execute({"npm", "view", "--json", "--", name});
       return;
     } catch (const platform::RuntimeException &) {
       AddLog(L("ToolNotFound", "Not found: ") + "npm");

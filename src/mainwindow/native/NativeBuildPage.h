@@ -37,9 +37,10 @@ public:
   // Milliseconds each tool of the probe may take.
   int ProbeTimeoutMs = 10000;
 
-  // The state the other parts of the window read.
+  // The state the other parts of the window read. The SDK folder and Cordova's version that the
+  // probe found are the window's own (winMain::AndroidPath, winMain::CordovaVersion).
   bool BuildCordova = false;
-  std::string AndroidPath, CordovaVersion, NodeVersion, NpmVersion, JavaVersion, GradleVersion;
+  std::string NodeVersion, NpmVersion, JavaVersion, GradleVersion;
   std::string buildProjectConfigXML, buildProjectAndroidXML, buildProjectInfoPlist;
   // The most text the output area keeps (its end).
   int OutputLimit = 2 * 1024 * 1024;
@@ -87,7 +88,8 @@ public:
   static std::string PluginDocumentationAddress(const std::string &packageName);
   static std::string SetupPageAddress();
 
-  // The creation of the project: checks, then one marked line; false when refused.
+  // The creation of the project: checks, then the create and each add as marked lines, one after
+  // the other; false when refused or while another creation runs.
   bool MakeProjectandAddPlugins();
   // Empties "www", generates the app into it and stamps "config.xml".
   bool CopySourceAndIcon();
@@ -107,7 +109,9 @@ public:
   BuildShell *Shell() const { return shell_.get(); }
   // Output read from the shell and not inserted yet (bytes).
   size_t OutputWaiting() const { return backlog_.size(); }
-  bool PreCompileWaiting() const { return waitingForCreate_; }
+  bool PreCompileWaiting() const { return creation_ && creation_->fill; }
+  // Whether a creation (or the completion of a project) is under way.
+  bool Creating() const { return creation_.has_value(); }
 
 private:
   std::optional<platform::FolderItem> Project(bool tell);
@@ -117,12 +121,28 @@ private:
   void NameMissingAndroidTools();
   void MovePlugin(platform::ListBox &from, platform::ListBox &to, bool dirty);
   void NextPluginView();
-  void CreateFinished(int status);
+  // The creation runs one step at a time: each step's end marker starts the next, so that one
+  // failed add does not keep the others from running.
+  struct CreationRun {
+    std::vector<std::string> lines; // the create line (when creating) and the adds
+    size_t next = 0;                // the next line to write
+    bool creating = false;
+    std::vector<std::string> platforms, pluginRows; // what the page asked for
+    bool fill = false; // Pre-Compile: fill "www" once the project is complete
+    int failures = 0;
+  };
+  bool StartCreation(CreationRun run);
+  void CreationStepFinished(const std::string &kind, int status);
+  void EndCreation();
+  void ShowFrameworksPlacard(bool cordovaMissing, bool sdkMissing);
+  // Reads config.xml of the project into the editor; false when there is none to read.
+  bool LoadConfigXML(const platform::FolderItem &project);
+  std::vector<std::string> CheckedPlatforms() const;
 
   winMain &w_;
   std::unique_ptr<BuildShell> shell_;
   std::unique_ptr<ToolProbe> probe_;
-  bool waitingForCreate_ = false;
+  std::optional<CreationRun> creation_;
   bool reading_ = false; // the reader fills the page: no change is the user's
   bool probed_ = false;
   bool inTick_ = false;     // the timer's own change of the output area

@@ -96,6 +96,8 @@ protected:
           "<?xml version=\"1.0\"?>\n<widget id=\"com.example.app\" version=\"1.0.0\">\n"
           "    <name>My App</name>\n</widget>\n");
     P().Child("www").CreateFolder();
+    for (const char *platformName : {"android", "ios"}) // the ones ticked at start
+      P().Child("platforms").Child(platformName).CreateFolderRecursive();
   }
   void ChoosePlatform(const std::string &row) {
     for (int i = 0; i < window->cmbPlatform->RowCount(); ++i)
@@ -118,35 +120,68 @@ protected:
 
 } // namespace
 
-TEST_F(NativeBuildPageTest, GenerateRunsCreateAddsAndLiteralPluginWordsInTheBuildFolder) {
+// Each add runs on its own after the create, in the project; rows that are not a plug-in with
+// its options are left out and named; the editor shows the new config.xml, not the last one.
+TEST_F(NativeBuildPageTest, GenerateRunsCreateThenEachAddAndLeavesOutRowsThatAreNoPlugin) {
   SetProject("My App", build.NativePath());
   window->chkPlatforms1->SetValue(false);
   window->chkPlatforms2->SetValue(true);
+  window->codeConfigEditor->SetText("<widget id=\"the.last.project\"/>");
   for (const char *row : {"cordova-plugin-device",
                           "cordova-plugin-facebook4 --variable APP_ID=\"123456789\" --variable "
                           "APP_NAME=\"myApplication\"",
-                          "x;touch p", "$(id)", "a'b"})
+                          "x;touch p", "$(id)", "-d"})
     window->lstPluginsInUse->AddRow(row);
   window->PushButton1->Pressed();
-  ASSERT_TRUE(WaitForCalls(3)) << Output();
+  window->PushButton1->Pressed(); // ignored while the first run goes on
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !page->Creating(); }, 30000)) << Output();
   const auto calls = Calls();
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[0].Folder, build.NativePath());
-  EXPECT_EQ(calls[0].Args,
-            (std::vector<std::string>{"create", "My App", "com.example.app", "My App"}));
-  EXPECT_EQ(calls[1].Folder, P().NativePath());
-  EXPECT_EQ(calls[1].Args, (std::vector<std::string>{"platform", "add", "android", "electron"}));
-  EXPECT_EQ(calls[2].Args, (std::vector<std::string>{
-                               "plugin", "add", "cordova-plugin-device", "cordova-plugin-facebook4",
-                               "--variable", "APP_ID=123456789", "--variable",
-                               "APP_NAME=myApplication", "x;touch", "p", "$(id)", "a'b"}));
-  for (const auto &c : calls)
-    EXPECT_TRUE(c.Program == "cordova") << c.Program;
+  const std::vector<std::vector<std::string>> expected = {
+      {"create", "My App", "com.example.app", "My App"},
+      {"platform", "add", "android"},
+      {"platform", "add", "electron"},
+      {"plugin", "add", "cordova-plugin-device"},
+      {"plugin", "add", "cordova-plugin-facebook4", "--variable", "APP_ID=123456789", "--variable",
+       "APP_NAME=myApplication"}};
+  ASSERT_EQ(calls.size(), expected.size()) << Output();
+  for (size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(calls[i].Program, "cordova");
+    EXPECT_EQ(calls[i].Args, expected[i]);
+    EXPECT_EQ(calls[i].Folder, i == 0 ? build.NativePath() : P().NativePath());
+  }
+  for (const char *row : {"x;touch p", "$(id)", "-d"})
+    EXPECT_NE(
+        Output().find("Plug-in row left out (not a plug-in with its options): " + std::string(row)),
+        std::string::npos)
+        << row;
+  EXPECT_TRUE(messages.empty()) << messages[0];
   EXPECT_EQ(window->txtAppVersion->Text(), "1.0.0");
-  // The end marker is read but never shown.
-  ::testing::RunLoopUntil([&] { return page->Shell()->TakeMarkers().empty() && false; }, 600);
+  EXPECT_NE(window->codeConfigEditor->Text().find("id=\"com.example.app\""), std::string::npos)
+      << window->codeConfigEditor->Text();
+  // The end markers are read but never shown.
   EXPECT_EQ(Output().find('\x1e'), std::string::npos);
   EXPECT_EQ(Output().find("printf"), std::string::npos);
+}
+
+// cordova takes no "--" before its values: a name or identifier that it would read as an option
+// is refused before anything runs. npm takes one, and gets it before a package name.
+TEST_F(NativeBuildPageTest, ValuesThatCordovaOrNpmWouldTakeAsOptionsNeverBecomeOptions) {
+  const std::pair<const char *, const char *> cases[] = {{"-d", "com.example.app"},
+                                                         {"My App", "--link-to=/etc"}};
+  for (const auto &[name, id] : cases) {
+    SCOPED_TRACE(std::string(name) + " " + id);
+    SetProject(name, build.NativePath());
+    window->txtReverseDomain->SetText(id);
+    messages.clear();
+    window->PushButton1->Pressed();
+    window->pbPreCompileProject->Pressed();
+    EXPECT_EQ(messages, std::vector<std::string>(2, "The app name and the app identifier must not "
+                                                    "start with \"-\": Cordova would read them "
+                                                    "as its options."));
+  }
+  ::testing::RunLoopFor(300);
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_FALSE(page->Shell());
 }
 
 TEST_F(NativeBuildPageTest, VersionOfTwoOrFourPartsIsRefusedBeforeAnythingRuns) {
@@ -223,6 +258,18 @@ TEST_F(NativeBuildPageTest, PreCompileWaitsForTheCreationThenFillsWwwWithCordova
   EXPECT_EQ(creates, 1u);
 }
 
+TEST_F(NativeBuildPageTest, AFailedCreateFromGenerateIsReported) {
+  ::testing::ScopedEnv fail{"STANDIN_EXIT", std::string("1")};
+  SetProject("My App", build.NativePath());
+  window->PushButton1->Pressed();
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !messages.empty(); }, 20000));
+  ::testing::RunLoopFor(300);
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "The native project could not be created; see the build output."});
+  EXPECT_FALSE(page->Creating());
+  EXPECT_EQ(Calls().size(), 1u); // nothing was added to a project that is not there
+}
+
 TEST_F(NativeBuildPageTest, PreCompileAfterAFailedCreationRefusesAndEmptiesNothing) {
   ::testing::ScopedEnv fail{"STANDIN_EXIT", std::string("1")};
   SetProject("My App", build.NativePath());
@@ -297,7 +344,28 @@ TEST_F(NativeBuildPageTest, RunAndBuildLinesPerPlatformAndReleaseRowInTheProject
             "a\ndefaultTargetSdkVersion=30\ndefaultCompileSdkVersion=30\nb=29\n");
   EXPECT_EQ(platform::ReadFileBytes(android.Child("local.properties")), "sdk.dir=/opt/sdk\n");
   ASSERT_TRUE(::testing::RunLoopUntil(
-      [&] { return window->lStatus->Text() == "Android build finished"; }, 20000));
+      [&] { return window->lStatus->Text() == "Electron build finished"; }, 20000));
+}
+
+// Each platform's build ends with its own marker: a failed Electron build after a good Android
+// one says so in the status line instead of keeping Android's text.
+TEST_F(NativeBuildPageTest, EveryBuildEndsWithItsOwnPlatformsStatus) {
+  SetProject("My App", build.NativePath());
+  MakeProject();
+  page->thVersions_UserInterfaceUpdate("/opt/sdk", "12.0.0");
+  ::testing::ScopedEnv fail{"STANDIN_BUILD_FAIL", std::string("electron")};
+  const std::pair<const char *, const char *> builds[] = {
+      {"Android", "Android build finished"},
+      {"Electron", "Electron build failed (exit status 1)"},
+      {"Android", "Android build finished"}};
+  for (const auto &[platformRow, status] : builds) {
+    SCOPED_TRACE(platformRow);
+    ChoosePlatform(platformRow);
+    window->pbBuildApp->Pressed();
+    ASSERT_TRUE(::testing::RunLoopUntil(
+        [&, status = status] { return window->lStatus->Text() == status; }, 20000))
+        << window->lStatus->Text();
+  }
 }
 
 // Tests run as root, so no file is read-only to them: an entry of the wrong kind in a file's
@@ -382,8 +450,11 @@ TEST_F(NativeBuildPageTest, MissingCordovaWritesNothingAndMissingAndroidToolsAre
   ASSERT_TRUE(WaitForCalls(1));
 }
 
-TEST_F(NativeBuildPageTest, ProbeShowsVersionsAndHidesThePlacardOnlyWhenAllIsThere) {
-  ::testing::ScopedEnv sdk{"ANDROID_SDK_ROOT", std::string("/opt/sdk")};
+// The probe's values are the window's own (the top bar's builder switch reads them).
+TEST_F(NativeBuildPageTest, ProbeShowsVersionsAndTheWindowReadsTheSameValues) {
+  const FolderItem sdkFolder = tools.Item().Child("sdk");
+  sdkFolder.Child("platform-tools").CreateFolderRecursive();
+  ::testing::ScopedEnv sdk{"ANDROID_SDK_ROOT", sdkFolder.NativePath()};
   ::testing::ScopedEnv home2{"ANDROID_HOME", std::nullopt};
   page->ProbeTimeoutMs = 5000;
   window->plaFrameworksRequired->SetVisible(true);
@@ -391,11 +462,14 @@ TEST_F(NativeBuildPageTest, ProbeShowsVersionsAndHidesThePlacardOnlyWhenAllIsThe
   ASSERT_TRUE(::testing::RunLoopUntil(
       [&] { return window->lblCordovaVersion->Text() != "JS Compiler Version: -"; }, 20000));
   EXPECT_EQ(window->lblCordovaVersion->Text(), "JS Compiler Version: 12.0.0\n");
-  EXPECT_EQ(window->lblAndroidSDKPath->Text(), "Android SDK Path: /opt/sdk");
+  EXPECT_EQ(window->lblAndroidSDKPath->Text(), "Android SDK Path: " + sdkFolder.NativePath());
   EXPECT_FALSE(window->plaFrameworksRequired->Visible());
-  EXPECT_EQ(page->AndroidPath, "/opt/sdk");
-  // No cordova and a hanging gradle: the labels still come, the placard shows.
+  EXPECT_EQ(window->AndroidPath, sdkFolder.NativePath());
+  EXPECT_EQ(window->CordovaVersion, "12.0.0\n");
+  // No cordova, an SDK folder without its tools and a hanging gradle: the labels still come,
+  // the placard shows.
   FolderItem(bin).Child("cordova").Remove();
+  sdkFolder.Child("platform-tools").RemoveRecursive();
   ::testing::ScopedEnv hang{"STANDIN_GRADLE_HANG", std::string("1")};
   page->ProbeTimeoutMs = 300;
   page->StartToolProbe();
@@ -403,6 +477,71 @@ TEST_F(NativeBuildPageTest, ProbeShowsVersionsAndHidesThePlacardOnlyWhenAllIsThe
       [&] { return window->lblCordovaVersion->Text() == "JS Compiler Version: "; }, 20000));
   EXPECT_TRUE(window->plaFrameworksRequired->Visible());
   EXPECT_EQ(page->GradleVersion, "");
+  EXPECT_EQ(window->lblAndroidSDKPath->Text(), "Android SDK Path: ");
+  EXPECT_EQ(window->AndroidPath, "");
+  EXPECT_EQ(window->CordovaVersion, "");
+}
+
+// The placard names what is missing. Without Cordova it covers the build controls; with Cordova
+// and no SDK it leaves every control that Electron's build needs (and the output) uncovered.
+TEST_F(NativeBuildPageTest, PlacardNamesWhatIsMissingAndCoversOnlyWhatCannotWork) {
+  window->SetBounds(20, 20, 1518, 910);
+  window->Show();
+  window->TabPanel2->SetSelectedPanelIndex(2);
+  ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1518, 910));
+  auto overlaps = [](const platform::DesktopUIControl &a, const platform::DesktopUIControl &b) {
+    return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width() &&
+           a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height();
+  };
+  const std::vector<platform::DesktopUIControl *> electronControls = {
+      window->OutputArea.get(),  window->InputField.get(),
+      window->PushButton1.get(), window->pbPreCompileProject.get(),
+      window->cmbPlatform.get(), window->pmBuildRelease.get(),
+      window->pbRunApp.get(),    window->pbBuildApp.get()};
+  const struct {
+    const char *sdk, *cordova;
+    bool shown, coversElectron;
+    const char *names;
+  } cases[] = {
+      {"", "", true, true, "Cordova and the Android SDK were not found."},
+      {"/opt/sdk", "", true, true, "Cordova was not found."},
+      {"/opt/sdk", "bash: cordova: command not found", true, true, "Cordova was not found."},
+      {"", "12.0.0", true, false, "The Android SDK was not found."},
+      {"/opt/sdk", "12.0.0", false, false, ""}};
+  auto &placard = *window->plaFrameworksRequired;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.sdk) + " / " + c.cordova);
+    page->thVersions_UserInterfaceUpdate(c.sdk, c.cordova);
+    ::testing::RunLoopFor(100);
+    ASSERT_EQ(placard.Visible(), c.shown);
+    if (!c.shown)
+      continue;
+    const std::string text = window->lblRequiredDependencies->Text();
+    EXPECT_EQ(text.find(c.names), 0u) << text;
+    EXPECT_NE(text.find("restart the IDE."), std::string::npos);
+    for (auto *control : electronControls)
+      EXPECT_EQ(overlaps(placard, *control), c.coversElectron) << control->Name();
+    // Its notice and button stay inside it, on screen, and never reach the config editor.
+    for (platform::DesktopUIControl *child :
+         {static_cast<platform::DesktopUIControl *>(window->lblRequiredDependencies.get()),
+          static_cast<platform::DesktopUIControl *>(window->cmdInstallBaseNecessities.get())}) {
+      EXPECT_GE(child->Left(), placard.Left()) << child->Name();
+      EXPECT_LE(child->Left() + child->Width(), placard.Left() + placard.Width()) << child->Name();
+      EXPECT_GE(child->Top(), placard.Top()) << child->Name();
+      EXPECT_LE(child->Top() + child->Height(), placard.Top() + placard.Height()) << child->Name();
+      EXPECT_TRUE(platform::testing::IsOnScreen(*child))
+          << child->Name() << " " << child->Left() << "," << child->Top() << " " << child->Width()
+          << "x" << child->Height() << " in " << placard.Left() << "," << placard.Top() << " "
+          << placard.Width() << "x" << placard.Height();
+    }
+    EXPECT_LE(placard.Left() + placard.Width(), window->codeConfigEditor->Left());
+    if (const char *dir = std::getenv("ZS_TEST_SHOTS")) {
+      ChoosePlatform("Electron");
+      ::testing::RunLoopFor(300);
+      platform::testing::WindowShot(*window)->Save(FolderItem(dir).Child(
+          std::string("native-placard-") + (c.coversElectron ? "cordova" : "sdk") + ".png"));
+    }
+  }
 }
 
 TEST_F(NativeBuildPageTest, ReaderFillsThePageOnceAndLeavesTheProjectClean) {
@@ -490,6 +629,53 @@ TEST_F(NativeBuildPageTest, OutputKeepsItsEndWithinTheLimit) {
   ASSERT_TRUE(WaitForOutput("line500\n"));
   EXPECT_LE(window->OutputArea->CharacterCount(), 1000);
   EXPECT_EQ(Output().find("line1\n"), std::string::npos);
+}
+
+// On screen, long output keeps its last line in view as lines come; the wheel and the keys
+// scroll it, and once the user scrolled away to read, new lines leave the view where it is until
+// it is brought back to the end.
+TEST_F(NativeBuildPageTest, OutputFollowsItsEndUntilScrolledAwayAndScrollsByWheelAndKeys) {
+  window->SetBounds(20, 20, 1518, 910);
+  window->Show();
+  window->TabPanel2->SetSelectedPanelIndex(2);
+  window->plaFrameworksRequired->SetVisible(false); // as once the probe found the tools
+  ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1518, 910));
+  auto &area = *window->OutputArea;
+  auto showsEnd = [&](const std::string &last) {
+    return ::testing::RunLoopUntil(
+        [&] {
+          return page->OutputWaiting() == 0 && area.ScrolledToEnd() &&
+                 area.VisibleText().find(last + "\n") != std::string::npos;
+        },
+        20000);
+  };
+  page->IssueCommand("for i in $(seq 1 3000); do echo line$i; done", "");
+  ASSERT_TRUE(showsEnd("line3000")) << area.VisibleText();
+  // A wheel turn the toolkit takes while it still lays the flood out can be lost (as under a
+  // real pointer); the user turns again.
+  bool away = false;
+  for (int turn = 0; turn < 40 && !away; ++turn) {
+    platform::testing::MouseWheel(area, 100, 100, 0, -1);
+    away = ::testing::RunLoopUntil([&] { return !area.ScrolledToEnd(); }, 100);
+  }
+  ASSERT_TRUE(away);
+  ::testing::RunLoopFor(200);
+  const std::string read = area.VisibleText();
+  page->IssueCommand("echo more-output", "");
+  ASSERT_TRUE(WaitForOutput("more-output\n"));
+  ::testing::RunLoopFor(300);
+  EXPECT_EQ(area.VisibleText(), read);
+  EXPECT_FALSE(area.ScrolledToEnd());
+  // Back to the end by the keys, and it follows again.
+  area.SetFocus();
+  platform::testing::PressKey(area, "End", "ctrl");
+  ASSERT_TRUE(showsEnd("more-output"));
+  page->IssueCommand("for i in $(seq 1 300); do echo again$i; done", "");
+  ASSERT_TRUE(showsEnd("again300")) << area.VisibleText();
+  platform::testing::PressKey(area, "Page_Up");
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return !area.ScrolledToEnd(); }, 5000));
+  if (const char *dir = std::getenv("ZS_TEST_SHOTS"))
+    platform::testing::WindowShot(*window)->Save(FolderItem(dir).Child("native-output.png"));
 }
 
 TEST_F(NativeBuildPageTest, AFloodIsShownInPiecesAndEndsWithTheLastOfIt) {
@@ -650,7 +836,7 @@ TEST_F(NativeBuildPageTest, PluginListsPaintGreyRowsAndABlueSelectedRow) {
 
 TEST_F(NativeBuildPageTest, AddPlgsWritesOneFilePerSucceedingPackageAndSkipsPaths) {
   ::testing::ScopedEnv fail{"STANDIN_NPM_FAIL", std::string("b")};
-  for (const char *row : {"a* --variable X=1", "../x", "b"})
+  for (const char *row : {"a* --variable X=1", "../x", "b", "-d"})
     window->lstPluginsInUse->AddRow(row);
   const FolderItem framework = home.Item().Child("framework");
   page->pbAdmin_AddPlugins_Pressed(framework);
@@ -661,6 +847,12 @@ TEST_F(NativeBuildPageTest, AddPlgsWritesOneFilePerSucceedingPackageAndSkipsPath
   EXPECT_FALSE(plugins.Child("b.json").Exists());
   EXPECT_FALSE(framework.Child("platforms").Child("cordova").Child("x.json").Exists());
   EXPECT_NE(Output().find("Skipped (not a package name): ../x"), std::string::npos);
+  EXPECT_NE(Output().find("Skipped (not a package name): -d"), std::string::npos);
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  for (const auto &call : calls) // the name after "--": never one of npm's options
+    EXPECT_EQ(std::vector<std::string>(call.Args.begin(), call.Args.end() - 1),
+              (std::vector<std::string>{"view", "--json", "--"}));
   EXPECT_NE(Output().find("a 0\n"), std::string::npos);
 }
 

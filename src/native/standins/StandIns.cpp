@@ -20,8 +20,20 @@ if [ "$name" = cordova ]; then
   if [ "$1" = create ] && [ "${STANDIN_EXIT:-0}" = 0 ]; then
     mkdir -p "$2/www" && printf '<?xml version="1.0"?>\n<widget id="%s" version="1.0.0">\n    <name>%s</name>\n</widget>\n' "$3" "$4" > "$2/config.xml"
   fi
+  # As the real tool fails: the add says why, exits 1 and leaves no folder of what it failed.
+  if [ "$1 $2" = "platform add" ]; then
+    case " $STANDIN_PLATFORM_FAIL " in *" $3 "*) echo "Failed to fetch platform cordova-$3" >&2; exit 1;; esac
+    mkdir -p "platforms/$3"
+  fi
+  if [ "$1 $2" = "plugin add" ]; then
+    case " $STANDIN_PLUGIN_FAIL " in *" $3 "*) echo "Failed to fetch plugin $3" >&2; exit 1;; esac
+    mkdir -p "plugins/${3%%@*}"
+  fi
+  if [ "$1" = build ]; then
+    case " $STANDIN_BUILD_FAIL " in *" ${@: -1} "*) echo "build failed" >&2; exit 1;; esac
+  fi
 fi
-if [ "$name" = npm ]; then [ "$2" = "$STANDIN_NPM_FAIL" ] && exit 1; echo "{\"name\": \"$2\"}"; fi
+if [ "$name" = npm ]; then [ "${@: -1}" = "$STANDIN_NPM_FAIL" ] && exit 1; echo "{\"name\": \"${@: -1}\"}"; fi
 if [ "$name" = gradle ] && [ -n "$STANDIN_GRADLE_HANG" ]; then sleep 30; fi
 exit "${STANDIN_EXIT:-0}"
 )";

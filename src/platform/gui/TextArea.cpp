@@ -41,6 +41,14 @@ void OnMap(GtkWidget *, gpointer self) {
   Runtime::CallGuarded([&] { static_cast<TextArea *>(self)->CameOnScreen(); });
 }
 
+void OnRangeChanged(GtkAdjustment *, gpointer self) {
+  Runtime::CallGuarded([&] { static_cast<TextArea *>(self)->VerticalRangeChanged(); });
+}
+
+void OnValueChanged(GtkAdjustment *, gpointer self) {
+  Runtime::CallGuarded([&] { static_cast<TextArea *>(self)->VerticalValueChanged(); });
+}
+
 gboolean OnFocus(GtkWidget *, GdkEventFocus *ev, gpointer self) {
   Runtime::CallGuarded([&] { static_cast<TextArea *>(self)->FocusChanged(ev->in != 0); });
   return FALSE;
@@ -73,6 +81,10 @@ TextArea::TextArea()
 
 TextArea::~TextArea() {
   g_signal_handlers_disconnect_by_data(Buffer(view_), this);
+  if (adjustment_) {
+    g_signal_handlers_disconnect_by_data(adjustment_, this);
+    g_object_unref(adjustment_);
+  }
   if (mapHandler_)
     g_signal_handler_disconnect(view_, mapHandler_);
 }
@@ -250,11 +262,68 @@ void TextArea::UpdateFont() {
 }
 
 void TextArea::ScrollToEnd() {
+  if (followsEnd_) {
+    // The end stays in view from here on, also while the toolkit lays out the lines it has not
+    // measured yet (each measure grows the range, and the view moves along).
+    following_ = true;
+    VerticalRangeChanged();
+    return;
+  }
   GtkTextIter end;
   gtk_text_buffer_get_end_iter(Buffer(view_), &end);
   GtkTextMark *m = gtk_text_buffer_create_mark(Buffer(view_), nullptr, &end, FALSE);
   gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(view_), m);
   gtk_text_buffer_delete_mark(Buffer(view_), m);
+}
+
+void TextArea::SetFollowsEnd(bool v) {
+  followsEnd_ = v;
+  following_ = v;
+  if (v && !adjustmentHandlers_) {
+    GtkAdjustment *adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view_));
+    g_signal_connect(adj, "changed", G_CALLBACK(OnRangeChanged), this);
+    g_signal_connect(adj, "value-changed", G_CALLBACK(OnValueChanged), this);
+    adjustment_ = g_object_ref(adj);
+    adjustmentHandlers_ = true;
+  }
+}
+
+bool TextArea::ScrolledToEnd() const {
+  GtkAdjustment *adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view_));
+  return gtk_adjustment_get_value(adj) + gtk_adjustment_get_page_size(adj) >=
+         gtk_adjustment_get_upper(adj) - 2;
+}
+
+void TextArea::VerticalRangeChanged() {
+  if (!followsEnd_ || !following_ || settingValue_)
+    return;
+  GtkAdjustment *adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view_));
+  const double end = gtk_adjustment_get_upper(adj) - gtk_adjustment_get_page_size(adj);
+  if (gtk_adjustment_get_value(adj) >= end)
+    return;
+  settingValue_ = true;
+  gtk_adjustment_set_value(adj, end);
+  settingValue_ = false;
+}
+
+void TextArea::VerticalValueChanged() {
+  // Whoever moved the view (wheel, bar, keys, a drag of the selection) decides: away from the
+  // end the area stays where it was put; back at the end it follows again.
+  if (followsEnd_ && !settingValue_)
+    following_ = ScrolledToEnd();
+}
+
+std::string TextArea::VisibleText() const {
+  GdkRectangle r;
+  gtk_text_view_get_visible_rect(GTK_TEXT_VIEW(view_), &r);
+  GtkTextIter s, e;
+  gtk_text_view_get_line_at_y(GTK_TEXT_VIEW(view_), &s, r.y, nullptr);
+  gtk_text_view_get_line_at_y(GTK_TEXT_VIEW(view_), &e, r.y + r.height - 1, nullptr);
+  gtk_text_iter_forward_to_line_end(&e);
+  char *t = gtk_text_buffer_get_text(Buffer(view_), &s, &e, TRUE);
+  std::string out(t);
+  g_free(t);
+  return out;
 }
 
 int TextArea::CharacterCount() const {

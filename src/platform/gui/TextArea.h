@@ -63,6 +63,18 @@ public:
   bool AllowSpellChecking() const { return allowSpellChecking_; }
   void SetAllowSpellChecking(bool v) { allowSpellChecking_ = v; }
 
+  // Keeps the end of the text in view as text comes, until the view is scrolled away from the
+  // end (wheel, bar, keys); scrolled back to the end, it follows again. ScrollToEnd follows too.
+  bool FollowsEnd() const { return followsEnd_; }
+  void SetFollowsEnd(bool v);
+  // Whether the view shows the end of its text now.
+  bool ScrolledToEnd() const;
+  // The text of the lines in view now.
+  std::string VisibleText() const;
+  // Internal: the view's vertical range or place changed.
+  void VerticalRangeChanged();
+  void VerticalValueChanged();
+
   // Internal: the focus came or went.
   void FocusChanged(bool in);
   // Scrolls so the end of the text shows.
@@ -101,6 +113,9 @@ public:
 private:
   bool scrollWhenShown_ = false;
   unsigned long mapHandler_ = 0;
+  bool followsEnd_ = false, following_ = false, settingValue_ = false;
+  bool adjustmentHandlers_ = false;
+  void *adjustment_ = nullptr; // the view's GtkAdjustment, held while connected
 };
 
 } // namespace platform
