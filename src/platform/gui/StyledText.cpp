@@ -434,8 +434,13 @@ private:
           int hi = HexDigitValue(s_[i_]), lo = HexDigitValue(s_[i_ + 1]);
           if (hi >= 0 && lo >= 0) {
             i_ += 2;
+            const char32_t latin1 = static_cast<char32_t>(hi * 16 + lo);
+            if (latin1 == '\n' || latin1 == '\r') {
+              Par(); // as the writer writes a line ending
+              break;
+            }
             std::string u;
-            AppendUtf8(u, static_cast<char32_t>(hi * 16 + lo)); // Latin-1
+            AppendUtf8(u, latin1);
             Chars(u);
           }
         }
