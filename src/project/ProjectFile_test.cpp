@@ -438,3 +438,32 @@ TEST_F(ProjectFile, AssetsWithEmptyAndRepeatedNamesComeBackInOrder) {
   EXPECT_EQ(model.tvAssets[2].Name, "same.txt");
   EXPECT_EQ(model.tvAssets[2].Bytes, "");
 }
+
+// Inside a batch (a project being read) names are found through an index: it answers as the
+// plain scan does, case and all, and follows a list emptied meanwhile.
+TEST(ProjectViewsBatch, NamesAreFoundAsOutsideABatch) {
+  ProjectViews views;
+  std::vector<std::string> messages;
+  views.ShowLocalizedMessage = [&](const std::string &key, const std::string &) {
+    messages.push_back(key);
+  };
+  {
+    ProjectViews::Batch batch(views);
+    for (const char *name : {"Home", "about", "HOME", "Grüße", "about"})
+      views.AddNewView(name, "None", "", "", "", false);
+    EXPECT_EQ(views.lstViews.size(), 3u);
+    EXPECT_EQ(messages, (std::vector<std::string>{"ViewNameExists", "ViewNameExists"}));
+    EXPECT_EQ(views.RowOf("home"), 0);
+    EXPECT_EQ(views.RowOf("ABOUT"), 1);
+    EXPECT_EQ(views.RowOf("Grüße"), 2);
+    EXPECT_EQ(views.RowOf("missing"), -1);
+    views.lstViews.push_back({"pushed", nullptr, ""}); // rows added past the index
+    EXPECT_EQ(views.RowOf("Pushed"), 3);
+    views.Clear();
+    EXPECT_EQ(views.RowOf("home"), -1);
+    views.AddNewView("second", "None", "", "", "", false);
+    EXPECT_EQ(views.RowOf("second"), 0);
+  }
+  EXPECT_EQ(views.RowOf("SECOND"), 0);
+  EXPECT_EQ(views.RowOf("home"), -1);
+}
