@@ -214,6 +214,10 @@ void QRVAdvancedCanvas::PropogateLinkChains(const std::string &text) {
     std::vector<std::string> f = platform::Split(records[r], "|");
     f.resize(std::max<size_t>(f.size(), 8));
     auto object = [&](const std::string &name) -> ObjectPtr {
+      // An end needs a name: one without would be written as an empty field, which the record
+      // separator "||" swallows.
+      if (name.empty())
+        return nullptr;
       int64_t index = IndexByName(name);
       if (index < 0 || index >= ObjectCount())
         return nullptr; // a name the canvas does not hold ends the restoration
