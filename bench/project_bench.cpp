@@ -48,6 +48,26 @@ void BM_OpenProject(benchmark::State &state) {
   }
 }
 
+// Opening a project of many small views (5,000 to 40,000): the time per view stays the same.
+void BM_OpenManyViews(benchmark::State &state) {
+  ::testing::TempFolder tmp;
+  platform::FolderItem file = tmp.Child("p.app_project");
+  {
+    ProjectModel m;
+    for (int i = 0; i < state.range(0); ++i)
+      m.Views.AddNewView("view_" + std::to_string(i), "Page", "<p>" + std::to_string(i) + "</p>",
+                         "", "", false);
+    m.SaveProject(file);
+  }
+  ProjectModel m;
+  for (auto _ : state) {
+    m.ClearProject();
+    if (!m.LoadProjectFile(file))
+      state.SkipWithError("open failed");
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_SaveAfterOneViewChanged(benchmark::State &state) {
   ::testing::TempFolder tmp;
   ProjectModel m;
@@ -64,6 +84,7 @@ void BM_SaveAfterOneViewChanged(benchmark::State &state) {
 
 BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenManyViews)->Arg(5000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAfterOneViewChanged)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

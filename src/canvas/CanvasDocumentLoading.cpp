@@ -1,5 +1,6 @@
 // Reading a canvas document back: settings, objects (each announced as it joins), designer
 // properties, then the link chains, which find their objects by name.
+#include <algorithm>
 #include <cmath>
 #include <pugixml.hpp>
 
@@ -27,11 +28,27 @@ int64_t Whole(const std::string &text) {
   return static_cast<int64_t>(std::trunc(v));
 }
 
+// What the control can paint and place: a document from outside may hold any number, and one
+// past these overflows the arithmetic of painting.
+constexpr int64_t kLargestCoordinate = 1000000;
+constexpr int64_t kLargestTextSize = 1000;
+constexpr double kLargestRatio = 1e6;
+
 class Attributes {
 public:
   explicit Attributes(pugi::xml_node node) : node_(node) {}
   std::string Text(const char *name) const { return node_.attribute(name).value(); }
-  int64_t Whole(const char *name) const { return ::Whole(Text(name)); }
+  int64_t Whole(const char *name) const {
+    return std::clamp(::Whole(Text(name)), -kLargestCoordinate, kLargestCoordinate);
+  }
+  int64_t Whole(const char *name, int64_t low, int64_t high) const {
+    return std::clamp(::Whole(Text(name)), low, high);
+  }
+  // A width-to-height ratio: 0 (none) for what is no ratio.
+  double Ratio(const char *name) const {
+    const double v = platform::Val(Text(name));
+    return std::isfinite(v) && v > 0 ? std::min(v, kLargestRatio) : 0;
+  }
   bool Flag(const char *name) const { return QRVAdvancedCanvas::strBoolean(Text(name)); }
   platform::Color Colour(const char *name) const {
     return QRVAdvancedCanvas::StringToColor(Text(name));
@@ -58,7 +75,7 @@ std::shared_ptr<CanvasObject> ReadObject(const Attributes &a) {
   std::string drawing = a.Text("DrawingDisabled");
   o->DrawingDisabled = drawing.empty() || QRVAdvancedCanvas::strBoolean(drawing);
   o->MaintainAspectRatio = a.Flag("maintainaspectratio");
-  o->OriginalRatio = platform::Val(a.Text("originalratio"));
+  o->OriginalRatio = a.Ratio("originalratio");
   o->IsShape = a.Flag("isshape");
   o->Shape = a.Whole("shape");
   std::string rtf = a.Text("styledtext");
@@ -73,7 +90,7 @@ std::shared_ptr<CanvasObject> ReadObject(const Attributes &a) {
   o->SetLeft(a.Whole("left"));
   o->ObjectSuper = a.Text("objectsuper");
   o->TextColor = a.Colour("textcolor");
-  o->TextSize = a.Whole("textsize");
+  o->TextSize = a.Whole("textsize", 0, kLargestTextSize);
   o->SetTop(a.Whole("top"));
   o->SetWidth(a.Whole("width"));
   // Each lock records its edge; the document's coordinate then replaces it.
@@ -129,7 +146,7 @@ void QRVAdvancedCanvas::ReadDocument(const pugi::xml_document &document) {
     throw platform::NilObjectException("the canvas document has no settings");
   Attributes s(settings);
   // Checked before anything changes: the document holds the objects it announces.
-  int64_t count = s.Whole("objectcount");
+  int64_t count = ::Whole(s.Text("objectcount"));
   int64_t present = 0;
   for (pugi::xml_node n = settings.next_sibling(); n && present < count; n = n.next_sibling())
     ++present;
@@ -197,6 +214,10 @@ void QRVAdvancedCanvas::PropogateLinkChains(const std::string &text) {
     std::vector<std::string> f = platform::Split(records[r], "|");
     f.resize(std::max<size_t>(f.size(), 8));
     auto object = [&](const std::string &name) -> ObjectPtr {
+      // An end needs a name: one without would be written as an empty field, which the record
+      // separator "||" swallows.
+      if (name.empty())
+        return nullptr;
       int64_t index = IndexByName(name);
       if (index < 0 || index >= ObjectCount())
         return nullptr; // a name the canvas does not hold ends the restoration
@@ -212,9 +233,9 @@ void QRVAdvancedCanvas::PropogateLinkChains(const std::string &text) {
     if (!c.co2)
       return;
     c.LineColor = StringToColor(f[4]);
-    c.LineThickness = Whole(f[5]);
-    c.LinkPoint1 = Whole(f[6]);
-    c.LinkPoint2 = Whole(f[7]);
+    c.LineThickness = std::clamp(Whole(f[5]), -kLargestCoordinate, kLargestCoordinate);
+    c.LinkPoint1 = std::clamp(Whole(f[6]), -kLargestCoordinate, kLargestCoordinate);
+    c.LinkPoint2 = std::clamp(Whole(f[7]), -kLargestCoordinate, kLargestCoordinate);
     LinkChains.push_back(c);
   }
 }

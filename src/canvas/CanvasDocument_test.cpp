@@ -304,6 +304,54 @@ TEST_F(CanvasDocumentTest, AttributeValuesAsTheReaderTakesThem) {
   EXPECT_EQ(o[3]->Caption, "Grüße");
 }
 
+// Numbers past what the control can paint are brought into its ranges, and come back as read.
+TEST_F(CanvasDocumentTest, NumbersAreClampedToWhatTheControlCanUse) {
+  canvas->LoadDesignerXMLFromString(
+      Document("objectcount='2' gridsize='1e300'",
+               {"name='huge' DrawingDisabled='true' textsize='100000000000' originalratio='1e400' "
+                "left='-1e300' top='99999999999999999999' width='1e18' height='5' penwidth='1e40' "
+                "caption='" +
+                    platform::EncodeBase64("x") + "'",
+                "name='odd' textsize='-7' originalratio='-2' maintainaspectratio='true'"}));
+  auto &o = canvas->CanvasObjects;
+  ASSERT_EQ(o.size(), 2u);
+  EXPECT_EQ(canvas->GridSize(), 1000000);
+  EXPECT_EQ(o[0]->TextSize, 1000);
+  EXPECT_EQ(o[0]->OriginalRatio, 0);
+  EXPECT_EQ(o[0]->Left(), -1000000);
+  EXPECT_EQ(o[0]->Top(), 1000000);
+  EXPECT_EQ(o[0]->Width(), 1000000);
+  EXPECT_EQ(o[0]->PenWidth, 1000000);
+  EXPECT_EQ(o[1]->TextSize, 0);
+  EXPECT_EQ(o[1]->OriginalRatio, 0);
+  // Painted (the sanitizers' build sees any overflow) and written back as read.
+  EXPECT_TRUE(Paint());
+  const std::string saved = canvas->GetDesignerXML();
+  EXPECT_EQ(saved.find("inf"), std::string::npos);
+  RecordingCanvas again;
+  again.LoadDesignerXMLFromString(saved);
+  EXPECT_EQ(again.GetDesignerXML(), saved);
+}
+
+TEST_F(CanvasDocumentTest, StyledTextKeepsItsAlignmentAndFontAcrossSaveAndReopen) {
+  canvas->LoadDesignerXMLFromString(Document("objectcount='1'", {"name='t'"}));
+  auto st = std::make_shared<platform::StyledText>();
+  platform::StyleRun run("first\ncentred");
+  run.Font = "M\u00e9di\u00e9val";
+  run.Size = 14;
+  st->AppendStyleRun(run);
+  st->SetParagraphAlignment(1, platform::Paragraph::Center);
+  canvas->CanvasObjects[0]->SetStyledText(st);
+  RecordingCanvas again;
+  again.LoadDesignerXMLFromString(canvas->GetDesignerXML());
+  auto back = again.CanvasObjects.at(0)->StyledText();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Text(), "first\ncentred");
+  ASSERT_EQ(back->ParagraphCount(), 2u);
+  EXPECT_EQ(back->Paragraph(1)->Alignment, platform::Paragraph::Center);
+  EXPECT_EQ(back->StyleRun(0)->Font, "M\u00e9di\u00e9val");
+}
+
 TEST_F(CanvasDocumentTest, ReloadingKeepsOneSetOfChainsAndNoSelection) {
   Furnish(*canvas);
   std::string xml = canvas->GetDesignerXML();

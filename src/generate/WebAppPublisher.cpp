@@ -1,7 +1,9 @@
 #include "generate/WebAppPublisher.h"
 
 #include "app/GlobalFunctions.h"
+#include "generate/AppTemplates.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/HTMLEscape.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/core/Text.h"
 #include "platform/sys/Launch.h"
@@ -12,6 +14,40 @@
 
 using namespace platform;
 
+std::string FillViewName(const std::string &viewTemplate, const std::string &name) {
+  // A name may hold quotes and tags (from the new-view window or from any project file): each
+  // "$name" gets the escaping of the place it lands, a script string inside script elements and
+  // HTML text (attribute or content) everywhere else.
+  const std::string asHTML = EscapeHTMLText(name),
+                    asScript = AppTemplates::EscapeScriptString(name);
+  std::string lower = viewTemplate; // ASCII only, so that offsets stay those of the template
+  for (char &c : lower)
+    if (c >= 'A' && c <= 'Z')
+      c = char(c - 'A' + 'a');
+  std::string out;
+  bool inScript = false;
+  size_t i = 0;
+  while (i < viewTemplate.size()) {
+    const size_t marker = viewTemplate.find("$name", i);
+    const size_t tag = lower.find(inScript ? "</script" : "<script", i);
+    if (tag != std::string::npos && (marker == std::string::npos || tag < marker)) {
+      const size_t end = tag + (inScript ? 8 : 7);
+      out.append(viewTemplate, i, end - i);
+      i = end;
+      inScript = !inScript;
+      continue;
+    }
+    if (marker == std::string::npos) {
+      out.append(viewTemplate, i);
+      break;
+    }
+    out.append(viewTemplate, i, marker - i);
+    out += inScript ? asScript : asHTML;
+    i = marker + 5;
+  }
+  return out;
+}
+
 ViewCollection CollectViews(const ProjectViews &views) {
   std::vector<std::string> markup, scripts, styles;
   for (size_t row = 0; row < views.lstViews.size(); ++row) {
@@ -19,7 +55,7 @@ ViewCollection CollectViews(const ProjectViews &views) {
     auto code = views.UserViews.find(name + "_Code");
     if (code == views.UserViews.end())
       throw KeyNotFoundException("The view " + name + " has no markup");
-    std::string filled = ReplaceAll(views.lstViews[row].Tag, "$name", name);
+    std::string filled = FillViewName(views.lstViews[row].Tag, name);
     const size_t content = filled.find("{{content}}");
     if (content != std::string::npos)
       filled.replace(content, std::string_view("{{content}}").size(), code->second);

@@ -18,6 +18,9 @@ struct ViewCollection {
   std::string Markup, Scripts, Styles;
 };
 ViewCollection CollectViews(const ProjectViews &views);
+// A view type's template with every "$name" replaced by the view's name, escaped for the place
+// it lands: a string inside a script element, HTML text elsewhere.
+std::string FillViewName(const std::string &viewTemplate, const std::string &name);
 
 class WebAppPublisher {
 public:

@@ -29,6 +29,29 @@ TEST(WebAppPublisher, CollectsEveryViewInListOrder) {
   EXPECT_THROW(CollectViews(project.Views), platform::KeyNotFoundException);
 }
 
+TEST(WebAppPublisher, AViewNameIsEscapedForThePlaceItLands) {
+  const std::string hostile =
+      "x\");document.documentElement.setAttribute(\"data-pwned\",\"view\");(\"";
+  struct Case {
+    std::string tpl, name, filled;
+  } cases[] = {
+      {"<template id=\"$name\">", "My \"Home\" page", "<template id=\"My &quot;Home&quot; page\">"},
+      {"<p class='$name'>$name</p>", "a'<b>&",
+       "<p class='a&#39;&lt;b&gt;&amp;'>a&#39;&lt;b&gt;&amp;</p>"},
+      {"<SCRIPT>go(\"$name\");</Script>$name", hostile,
+       "<SCRIPT>go(\"x\\\");document.documentElement.setAttribute(\\\"data-pwned\\\",\\\"view\\\");"
+       "(\\\"\");</Script>x&quot;);document.documentElement.setAttribute(&quot;data-pwned&quot;,"
+       "&quot;view&quot;);(&quot;"},
+      {"<script>var n='$name';</script>", "</script><script>alert(1)//",
+       "<script>var n='\\u003c/script\\u003e\\u003cscript\\u003ealert(1)//';</script>"},
+      {"$nam $name", "plain", "$nam plain"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tpl + " / " + c.name);
+    EXPECT_EQ(FillViewName(c.tpl, c.name), c.filled);
+  }
+}
+
 struct Published {
   testing::TempFolder dir;
   gentest::FixtureProject project;

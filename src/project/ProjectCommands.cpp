@@ -168,7 +168,8 @@ void ProjectCommands::OpenFile(const FolderItem &file) {
   ProjectFileContents contents;
   try {
     contents = ProjectModel::ReadProjectFile(file);
-  } catch (const DatabaseException &) {
+  } catch (const std::exception &) {
+    // Whatever the file holds, a failure to read it is reported, never the end of the studio.
     Message(file.Name() + L("FileFailedToOpen", " failed to open."));
     return;
   }
@@ -179,7 +180,15 @@ void ProjectCommands::OpenFile(const FolderItem &file) {
     // read (and each again in turn afterwards) repainted the editor and lists a thousand times
     // for a project of a thousand views.
     ProjectViews::Batch batch(model_.Views);
-    if (!model_.ApplyProjectFile(contents, file)) {
+    bool applied = false;
+    try {
+      applied = model_.ApplyProjectFile(contents, file);
+    } catch (const std::exception &) {
+    }
+    if (!applied) {
+      // Everything was read and checked above; should putting it in place still fail, what
+      // remains is a new project, never half of this one.
+      ClearIDE(true);
       Message(file.Name() + L("FileFailedToOpen", " failed to open."));
       SetIsDirty(false);
       return;

@@ -270,6 +270,40 @@ TEST_F(ProjectFile, KillingTheSaveAtAnyPointLeavesTheLastGoodProject) {
   EXPECT_EQ(generationOf(), "// 1");
   ASSERT_EQ(run("40 3"), 0);
   EXPECT_EQ(generationOf(), "// 3");
+
+  // Cut off once the file itself is being written (a save too large for the cache), a save
+  // leaves a journal to roll back. Read-only, the file cannot be: it is a project with an
+  // unfinished save, not a file of another kind.
+  const FolderItem hot = File("hot.app_project");
+  ASSERT_EQ(std::system((probe + " '" + hot.NativePath() + "' 2000 1").c_str()), 0);
+  std::system((probe + " '" + hot.NativePath() + "' 2000 2 settings").c_str());
+  ASSERT_TRUE(FolderItem(hot.NativePath() + "-journal").Exists());
+  chmod(hot.NativePath().c_str(), 0444);
+  {
+    ProjectModel m;
+    EXPECT_FALSE(m.LoadProjectFile(hot));
+    EXPECT_EQ(m.LastError(), "The project file is read-only and holds an unfinished save: make "
+                             "it writable so that the save can be rolled back, then open it "
+                             "again.");
+  }
+  chmod(hot.NativePath().c_str(), 0644);
+  {
+    ProjectModel m;
+    ASSERT_TRUE(m.LoadProjectFile(hot)) << m.LastError();
+    EXPECT_EQ(m.Views.UserViews["view_1999_Scripts"], "// 1");
+  }
+
+  // A first save cut off anywhere leaves no file, and no save that follows is hindered by it.
+  for (const std::string killAt : {"1", "7", "239", "240", "settings"}) {
+    SCOPED_TRACE(killAt);
+    File().Remove();
+    int status = run("40 4 " + killAt);
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+    EXPECT_FALSE(File().Exists());
+    ASSERT_EQ(run("40 5"), 0);
+    EXPECT_EQ(generationOf(), "// 5");
+    EXPECT_EQ(Sqlite(File(), "PRAGMA integrity_check;"), "ok\n");
+  }
 }
 
 TEST_F(ProjectFile, ReadingFilesOfOtherMakersAndHandEditedRows) {
@@ -308,21 +342,92 @@ TEST_F(ProjectFile, ReadingFilesOfOtherMakersAndHandEditedRows) {
   EXPECT_EQ(model.tvAssets[1].Name, "..");
   EXPECT_EQ(model.tvAssets[2].Name, "img/ok.css");
   EXPECT_EQ(model.tvAssets[2].Bytes, "b");
-  // The binder added the columns the old table lacked.
-  EXPECT_NE(Sqlite(File(), "PRAGMA table_info(ProjectSettings);").find("chkPlatforms1"),
+  // Opening wrote nothing: the columns the old table lacks come with the next save.
+  const std::string before = ReadBytes(File());
+  model.ClearProject();
+  ASSERT_TRUE(model.LoadProjectFile(File()));
+  EXPECT_EQ(ReadBytes(File()), before);
+  EXPECT_EQ(Sqlite(File(), "PRAGMA table_info(ProjectSettings);").find("chkPlatforms1"),
             std::string::npos);
+}
+
+// A file whose assets or settings cannot be read whole is refused: opening it as half a project
+// (no assets, the default settings) would lose the rest at the next save.
+TEST_F(ProjectFile, DamagedAssetsOrSettingsRefuseTheWholeFile) {
+  FillProject();
+  ASSERT_TRUE(model.SaveProject(File()));
+  const std::string good = ReadBytes(File());
+  const int pageSize = std::stoi(Sqlite(File(), "PRAGMA page_size;"));
+  auto damagePage = [&](const char *name, const char *table) {
+    const int root = std::stoi(Sqlite(
+        File(), std::string("SELECT rootpage FROM sqlite_master WHERE name='") + table + "';"));
+    std::string bytes = good;
+    for (int i = 0; i < pageSize; ++i)
+      bytes[size_t(root - 1) * pageSize + i] = static_cast<char>(0xA5 ^ i);
+    WriteBytes(File(name), bytes);
+  };
+  damagePage("assets.app_project", "Assets");
+  damagePage("settings.app_project", "ProjectSettings");
+  WriteBytes(File("nosettings.app_project"), good);
+  Sqlite(File("nosettings.app_project"), "DROP TABLE ProjectSettings;");
+  WriteBytes(File("emptysettings.app_project"), good);
+  Sqlite(File("emptysettings.app_project"), "DELETE FROM ProjectSettings;");
+  WriteBytes(File("notbase64.app_project"), good);
+  Sqlite(File("notbase64.app_project"), "INSERT INTO Assets (name, data) VALUES ('b', '***');");
+  WriteBytes(File("nodata.app_project"), good);
+  Sqlite(File("nodata.app_project"), "ALTER TABLE Assets DROP COLUMN data;");
+
+  model.ClearProject();
+  model.Views.AddNewView("open", "Page", "<p/>", "", "", false);
+  ApplicationName->SetText("Open App");
+  const struct {
+    const char *file, *says;
+  } cases[] = {{"assets.app_project", "The file's assets cannot be read"},
+               {"notbase64.app_project", "The file's assets cannot be read"},
+               {"nodata.app_project", "The file's assets cannot be read"},
+               {"settings.app_project", "The file's settings cannot be read"},
+               {"nosettings.app_project", "The file's settings cannot be read"},
+               {"emptysettings.app_project", "The file's settings cannot be read"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string bytes = ReadBytes(File(c.file));
+    EXPECT_FALSE(model.LoadProjectFile(File(c.file)));
+    EXPECT_EQ(model.LastError().rfind(c.says, 0), 0u) << model.LastError();
+    ASSERT_EQ(model.Views.lstViews.size(), 1u);
+    EXPECT_TRUE(model.tvAssets.empty());
+    EXPECT_EQ(ApplicationName->Text(), "Open App");
+    EXPECT_EQ(ReadBytes(File(c.file)), bytes);
+  }
+}
+
+// A settings table keyed otherwise (no idx column) still gives its settings, and the file is
+// left as it was.
+TEST_F(ProjectFile, SettingsWithoutAKeyColumnLoadAndTheFileStaysUnchanged) {
+  Sqlite(File(), "CREATE TABLE forms (name TEXT, path TEXT, content TEXT); INSERT INTO forms "
+                 "VALUES ('a_Name', '/', 'a'); CREATE TABLE libraries (name TEXT); "
+                 "CREATE TABLE ProjectSettings (ApplicationName TEXT, chkPlatforms1 TEXT); "
+                 "INSERT INTO ProjectSettings VALUES ('Keyless', 'True');");
+  const std::string before = ReadBytes(File());
+  ASSERT_TRUE(model.LoadProjectFile(File())) << model.LastError();
+  EXPECT_EQ(ApplicationName->Text(), "Keyless");
+  EXPECT_TRUE(chkPlatforms1->Value());
+  EXPECT_EQ(ReadBytes(File()), before);
+  // The next save writes the whole settings row.
+  ApplicationName->SetText("Saved");
+  ASSERT_TRUE(model.SaveProject(File())) << model.LastError();
+  EXPECT_EQ(Sqlite(File(), "SELECT ApplicationName, ServiceWorkerType IS NOT NULL FROM "
+                           "ProjectSettings;"),
+            "Saved|1\n");
 }
 
 } // namespace
 
-// Assets come back as they were listed: empty and repeated names, any bytes, in order; a row
-// whose data is no Base64 gives no asset instead of an empty one.
+// Assets come back as they were listed: empty and repeated names, any bytes, in order.
 TEST_F(ProjectFile, AssetsWithEmptyAndRepeatedNamesComeBackInOrder) {
   const std::string binary("\0\xFF\r\n\x80", 5);
   model.Views.AddNewView("index", "Page", "<p/>", "", "", false);
   model.tvAssets = {{"same.txt", "one", nullptr}, {"", binary, nullptr}, {"same.txt", "", nullptr}};
   ASSERT_TRUE(model.SaveProject(File())) << model.LastError();
-  Sqlite(File(), "INSERT INTO Assets (name, data) VALUES ('bad.bin', '***');");
   model.ClearProject();
   ASSERT_TRUE(model.LoadProjectFile(File())) << model.LastError();
   ASSERT_EQ(model.tvAssets.size(), 3u);
@@ -332,4 +437,33 @@ TEST_F(ProjectFile, AssetsWithEmptyAndRepeatedNamesComeBackInOrder) {
   EXPECT_EQ(model.tvAssets[1].Bytes, binary);
   EXPECT_EQ(model.tvAssets[2].Name, "same.txt");
   EXPECT_EQ(model.tvAssets[2].Bytes, "");
+}
+
+// Inside a batch (a project being read) names are found through an index: it answers as the
+// plain scan does, case and all, and follows a list emptied meanwhile.
+TEST(ProjectViewsBatch, NamesAreFoundAsOutsideABatch) {
+  ProjectViews views;
+  std::vector<std::string> messages;
+  views.ShowLocalizedMessage = [&](const std::string &key, const std::string &) {
+    messages.push_back(key);
+  };
+  {
+    ProjectViews::Batch batch(views);
+    for (const char *name : {"Home", "about", "HOME", "Grüße", "about"})
+      views.AddNewView(name, "None", "", "", "", false);
+    EXPECT_EQ(views.lstViews.size(), 3u);
+    EXPECT_EQ(messages, (std::vector<std::string>{"ViewNameExists", "ViewNameExists"}));
+    EXPECT_EQ(views.RowOf("home"), 0);
+    EXPECT_EQ(views.RowOf("ABOUT"), 1);
+    EXPECT_EQ(views.RowOf("Grüße"), 2);
+    EXPECT_EQ(views.RowOf("missing"), -1);
+    views.lstViews.push_back({"pushed", nullptr, ""}); // rows added past the index
+    EXPECT_EQ(views.RowOf("Pushed"), 3);
+    views.Clear();
+    EXPECT_EQ(views.RowOf("home"), -1);
+    views.AddNewView("second", "None", "", "", "", false);
+    EXPECT_EQ(views.RowOf("second"), 0);
+  }
+  EXPECT_EQ(views.RowOf("SECOND"), 0);
+  EXPECT_EQ(views.RowOf("home"), -1);
 }

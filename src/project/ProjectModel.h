@@ -33,6 +33,7 @@ struct ProjectFileContents {
   std::vector<std::pair<std::string, std::string>> Forms; // row name, content, in file order
   std::string Libraries;
   std::vector<std::pair<std::string, std::string>> Assets; // name, bytes
+  platform::RowSet Settings;                               // the settings row, one row
 };
 
 class ProjectModel {

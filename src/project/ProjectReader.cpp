@@ -13,9 +13,16 @@ ProjectFileContents ProjectModel::ReadProjectFile(const FolderItem &file) {
   if (file.IsEmpty() || !file.Exists() || file.IsFolder())
     throw DatabaseException("The project file does not exist.");
   SQLiteDatabase db(file);
-  if (!db.Connect())
+  if (!db.Connect()) {
+    // A save that was cut off leaves its journal; a read-only file cannot be rolled back.
+    if (db.ErrorIsReadOnly() && FolderItem(file.NativePath() + "-journal").Exists())
+      throw DatabaseException("The project file is read-only and holds an unfinished save: "
+                              "make it writable so that the save can be rolled back, then open "
+                              "it again.",
+                              db.ErrorCode());
     throw DatabaseException("The file is not a project file (" + db.ErrorMessage() + ").",
                             db.ErrorCode());
+  }
   ProjectFileContents out;
   RowSet forms;
   try {
@@ -39,16 +46,35 @@ ProjectFileContents ProjectModel::ReadProjectFile(const FolderItem &file) {
     throw DatabaseException("The file's libraries cannot be read (" + e.Message() + ").",
                             e.ErrorNumber());
   }
+  // A project may have no assets table; one that is there is read whole, or the file is refused
+  // (opening half of its assets would lose the rest at the next save).
   try {
-    RowSet assets = db.SelectSQL("Select * FROM Assets");
-    for (size_t r = 0; r < assets.RowCount(); ++r) {
-      // Data that is no Base64 would come back as an empty asset: it gives no row instead.
-      auto bytes = DecodeBase64(assets.Field(r, "data"));
-      if (bytes)
+    if (db.TableExists("Assets")) {
+      RowSet assets = db.SelectSQL("Select * FROM Assets");
+      if (assets.RowCount() > 0 &&
+          (assets.ColumnIndex("name") < 0 || assets.ColumnIndex("data") < 0))
+        throw DatabaseException("no name or data column");
+      for (size_t r = 0; r < assets.RowCount(); ++r) {
+        auto bytes = DecodeBase64(assets.Field(r, "data"));
+        if (!bytes)
+          throw DatabaseException("the data of " + assets.Field(r, "name") + " is damaged");
         out.Assets.emplace_back(assets.Field(r, "name"), std::move(*bytes));
+      }
     }
-  } catch (const DatabaseException &) {
-    // A project without assets.
+  } catch (const DatabaseException &e) {
+    throw DatabaseException("The file's assets cannot be read (" + e.Message() + ").",
+                            e.ErrorNumber());
+  }
+  // Every save writes the settings row: a file without it is damaged, not a default project.
+  try {
+    if (!db.TableExists("ProjectSettings"))
+      throw DatabaseException("no settings table");
+    out.Settings = db.SelectSQL("SELECT * FROM ProjectSettings;");
+    if (out.Settings.RowCount() == 0)
+      throw DatabaseException("no settings row");
+  } catch (const DatabaseException &e) {
+    throw DatabaseException("The file's settings cannot be read (" + e.Message() + ").",
+                            e.ErrorNumber());
   }
   return out;
 }
@@ -84,7 +110,8 @@ bool ProjectModel::ApplyProjectFile(const ProjectFileContents &contents, const F
     lastError_ = "The project's settings cannot be read.";
     return false;
   }
-  modQRVAutoDB::LoadFirstRecord(*QRVSettingsDB, "ProjectSettings");
+  // The row read with the rest, whatever its key column holds.
+  QRVSettingsDB->LoadValues(contents.Settings);
 
   // Names come back as they were shown, paths and all: the generator writes only plain file
   // names into the app's "assets" folder, so a name here never reaches the disk as a path.

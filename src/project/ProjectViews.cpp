@@ -92,6 +92,22 @@ bool ProjectViews::PageExists(const std::string &name) const {
 }
 
 int ProjectViews::RowOf(const std::string &name) const {
+  if (batches_ > 0) {
+    // Rows are only added while a batch lasts; fewer rows than indexed means the list was
+    // emptied, and the index starts again.
+    if (!batchIndex_ || indexedRows_ > lstViews.size()) {
+      batchIndex_.emplace();
+      indexedRows_ = 0;
+    }
+    for (; indexedRows_ < lstViews.size(); ++indexedRows_)
+      batchIndex_->try_emplace(lstViews[indexedRows_].Name, static_cast<int>(indexedRows_));
+    auto it = batchIndex_->find(name);
+    if (it == batchIndex_->end())
+      return -1;
+    if (EqualsCI(lstViews[static_cast<size_t>(it->second)].Name, name))
+      return it->second;
+    batchIndex_.reset(); // a row was renamed meanwhile: the scan below answers
+  }
   for (size_t i = 0; i < lstViews.size(); ++i)
     if (EqualsCI(lstViews[i].Name, name))
       return static_cast<int>(i);
@@ -145,6 +161,7 @@ ProjectViews::Batch::~Batch() {
 void ProjectViews::EndBatch() {
   if (--batches_ > 0)
     return;
+  batchIndex_.reset();
   const bool changed = changedInBatch_, selection = selectionInBatch_;
   changedInBatch_ = selectionInBatch_ = false;
   if (changed && Changed)

@@ -5,6 +5,7 @@
 // binds the events below; the model runs without a window.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ private:
   void RaiseSelectionChanged();
   int batches_ = 0;
   bool changedInBatch_ = false, selectionInBatch_ = false;
+  // While a batch lasts, names are found through an index of the rows seen so far: a project
+  // is read in one batch, and a scan of the rows for each view read made that quadratic.
+  mutable std::optional<platform::CIMap<int>> batchIndex_;
+  mutable size_t indexedRows_ = 0;
   void StoreView(const std::string &name, const std::string &type, const std::string &markup,
                  const std::string &script, const std::string &css);
   int selected_ = -1;

@@ -1,5 +1,8 @@
 // Saving the open project into its ".app_project" file.
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
@@ -52,8 +55,23 @@ bool ProjectModel::SaveProject(const FolderItem &file) {
     return false;
   };
 
+  // A first save builds the file beside its place and renames it there once it is complete:
+  // cut off midway, it leaves no file rather than an empty database.
+  const bool fresh = !file.Exists();
+  const FolderItem target =
+      fresh ? file.Parent().Child("." + file.Name() + ".saving-" + std::to_string(getpid())) : file;
+  struct DropUnfinished {
+    const FolderItem &item;
+    bool keep = false;
+    ~DropUnfinished() {
+      if (!keep)
+        std::remove(item.NativePath().c_str());
+    }
+  } unfinished{target, !fresh};
+  if (fresh)
+    std::remove(target.NativePath().c_str()); // a leftover of a save that was cut off
   try {
-    if (!QRVSettingsDB->Initialize(SettingsContainers, file, "ProjectSettings", nullptr))
+    if (!QRVSettingsDB->Initialize(SettingsContainers, target, "ProjectSettings", nullptr))
       return fail(QRVSettingsDB->DB ? QRVSettingsDB->DB->ErrorMessage() : "no database");
   } catch (const RuntimeException &e) {
     return fail(e.Message()); // a settings file field that cannot be read, for one
@@ -118,6 +136,17 @@ bool ProjectModel::SaveProject(const FolderItem &file) {
   } catch (const RuntimeException &e) {
     db.RollbackTransaction();
     return fail(e.Message());
+  }
+  if (fresh) {
+    try {
+      QRVSettingsDB->DB.reset();
+      target.MoveTo(file);
+      unfinished.keep = true;
+      // The binder works on the file in its place from now on.
+      QRVSettingsDB->Initialize(SettingsContainers, file, "ProjectSettings", nullptr);
+    } catch (const RuntimeException &e) {
+      return fail(e.Message());
+    }
   }
   if (SaveVersion)
     SaveVersion();

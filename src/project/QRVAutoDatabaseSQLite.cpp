@@ -145,10 +145,8 @@ bool QRVAutoDatabaseSQLite::OpenDatabase(const FolderItem &file, const std::stri
   TableName = tableName;
   relatedTo_ = std::move(related);
   bool opened = file.Exists() ? DB->Connect() : DB->CreateDatabase();
-  if (opened) {
-    UpdateMissingColumns();
-    return true;
-  }
+  if (opened)
+    return true; // opening never writes: missing columns are added by the next save
   if (DB->Error())
     RaiseDBError();
   return false;
@@ -287,6 +285,7 @@ bool QRVAutoDatabaseSQLite::SaveForm(bool update) {
   if (!DB)
     throw NilObjectException("The binder has no database; call Initialize first.");
   if (DoesTableExist(*DB, TableName)) {
+    UpdateMissingColumns();
     if (!CurrRecordIDX.empty() && update)
       return UpdateForm();
     return InsertRecord();
@@ -398,7 +397,8 @@ void QRVAutoDatabaseSQLite::SetObject(const ControlPtr &control, const std::stri
     auto heads = Split(header, "\t");
     lb->SetHasHeader(true);
     lb->SetColumnCount(std::max<int>(1, static_cast<int>(heads.size())));
-    for (size_t i = 0; i < heads.size(); ++i)
+    // A list holds at most so many columns: headers past them (a damaged file) are dropped.
+    for (size_t i = 0; i < heads.size() && static_cast<int>(i) < lb->ColumnCount(); ++i)
       lb->SetHeaderAt(static_cast<int>(i), heads[i]);
     std::string rest = eol == std::string::npos ? std::string() : text.substr(eol + 1);
     if (!rest.empty()) {
@@ -407,7 +407,8 @@ void QRVAutoDatabaseSQLite::SetObject(const ControlPtr &control, const std::stri
         lb->AddRow(Split(line, "\t"));
     }
   } else if (auto ta = std::dynamic_pointer_cast<TextArea>(control)) {
-    if (StartsWithCI(value, "{\\rtf1\\ansi"))
+    // Only a styled area is saved as RTF; a plain one gets its text back as it was.
+    if (StartsWithCI(FieldName(*control), "QRVRTF_") && StartsWithCI(value, "{\\rtf1\\ansi"))
       ta->SetText(RTFToPlainText(value));
     else
       ta->SetText(value);
@@ -441,6 +442,16 @@ void QRVAutoDatabaseSQLite::LoadRecord(const std::string &idx) {
       RecordLoaded();
     return;
   }
+  ShowRecord();
+}
+
+void QRVAutoDatabaseSQLite::LoadValues(const RowSet &record) {
+  Record = record;
+  CurrRecordIDX = record.RowCount() > 0 ? record.Field(0, "idx") : std::string();
+  ShowRecord();
+}
+
+void QRVAutoDatabaseSQLite::ShowRecord() {
   if (Record->RowCount() > 0) {
     // The bound controls, walked once; each column goes to every control that matches it.
     std::vector<ControlPtr> bound;

@@ -39,6 +39,8 @@ public:
   virtual bool SaveForm(bool update);
   virtual void ClearForm();
   virtual void LoadRecord(const std::string &idx);
+  // Puts the first row of a select into the bound controls and keeps it as the loaded record.
+  void LoadValues(const platform::RowSet &record);
   virtual void DeleteRecord();
   virtual void NewRecord();
   // columns and condition are SQL text written by the calling code, never user input.
@@ -100,6 +102,7 @@ private:
   // The direct children of a container, in the window's order (empty when it lies on no window).
   static std::vector<ControlPtr> ChildrenOf(const ControlPtr &container);
   void RaiseDBError();
+  void ShowRecord();
 
   std::vector<FormObject> recs_;
   ControlPtr parent_;

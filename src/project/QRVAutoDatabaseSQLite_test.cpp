@@ -78,18 +78,23 @@ TEST_F(Binder, FirstSaveCreatesTheTableThenEachSaveInsertsAndMissingColumnsAreAd
       Sqlite(File(), ".schema")
           .find("idx INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE, \"chkPlatforms0\" TEXT"),
       std::string::npos);
-  // A newly bound control gets its column; earlier rows hold NULL there.
+  // A newly bound control gets its column at the next save, not when the file is opened;
+  // earlier rows hold NULL there.
   auto extra = Put<TextField>("txtNew", grpDevices, 500);
   extra->SetText("n");
   ASSERT_TRUE(binder.Initialize(grpDevices, File(), "Settings \"x\"", nullptr));
-  EXPECT_EQ(Sqlite(File(), "SELECT name, type FROM pragma_table_info('Settings \"x\"') WHERE "
-                           "name='txtNew';"),
-            "txtNew|TEXT\n");
+  const std::string columnQuery =
+      "SELECT name, type FROM pragma_table_info('Settings \"x\"') WHERE name='txtNew';";
+  EXPECT_EQ(Sqlite(File(), columnQuery), "");
   ASSERT_TRUE(binder.SaveForm(false));
+  EXPECT_EQ(Sqlite(File(), columnQuery), "txtNew|TEXT\n");
   EXPECT_EQ(Sqlite(File(), "SELECT quote(txtNew) FROM 'Settings \"x\"';"), "NULL\nNULL\n'n'\n");
 }
 
 TEST_F(Binder, LoadRecordPutsEveryKindBack) {
+  // Only a styled area reads RTF; a plain one gets its text back as it was, whatever it begins
+  // with.
+  auto styled = Put<TextArea>("QRVRTF_Notes", grpSettings1, 240);
   ASSERT_TRUE(binder.Initialize(model.SettingsContainers, File(), "ProjectSettings", nullptr));
   ASSERT_TRUE(binder.SaveForm(false));
   auto icon = SmallPicture(Color::RGB(1, 2, 250));
@@ -97,7 +102,8 @@ TEST_F(Binder, LoadRecordPutsEveryKindBack) {
                  "applicationname='Über ''App''', Orientation='LANDSCAPE', Language='xx', "
                  "AppIconFullSize='" +
                      QRVAutoDatabaseSQLite::PictureToString(icon) +
-                     "', ApplicationDescription='{\\rtf1\\ansi Hello\\par W\\u246?rld}', "
+                     "', QRVRTF_Notes='{\\rtf1\\ansi Hello\\par W\\u246?rld}', "
+                     "ApplicationDescription='{\\rtf1\\ansi Grüße}' || char(10) || 'second line', "
                      "Service_Worker='self.x = 1; {\\rtf1\\ansi later}';");
   bool loaded = false;
   binder.RecordLoaded = [&] { loaded = true; };
@@ -111,7 +117,8 @@ TEST_F(Binder, LoadRecordPutsEveryKindBack) {
   EXPECT_EQ(Language->Text(), "xx");
   ASSERT_TRUE(AppIconFullSize->Image());
   EXPECT_EQ(AppIconFullSize->Image()->PixelAt(2, 1), Color::RGB(1, 2, 250));
-  EXPECT_EQ(ApplicationDescription->Text(), "Hello\nWörld");
+  EXPECT_EQ(styled->Text(), "Hello\nWörld");
+  EXPECT_EQ(ApplicationDescription->Text(), "{\\rtf1\\ansi Grüße}\nsecond line");
   EXPECT_EQ(Service_Worker->Text(), "self.x = 1; {\\rtf1\\ansi later}");
   // No row of that text: the first row; an empty picture text: no picture.
   Sqlite(File(), "UPDATE ProjectSettings SET Orientation='sideways', AppIconFullSize='';");
@@ -280,6 +287,13 @@ TEST_F(Binder, FileFieldsStoreTheFileAndListBoxesTakeListText) {
   binder.LoadRecord("1");
   EXPECT_EQ(lstPluginsInUse->HeaderAt(0), "Plug-in");
   EXPECT_EQ(lstPluginsInUse->RowCount(), 2);
+  // More headings than a list has columns: the list takes the ones it can hold.
+  Sqlite(File(),
+         "UPDATE T SET lstPluginsInUse = (WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL "
+         "SELECT i + 1 FROM n WHERE i < 64) SELECT group_concat('h' || i, char(9)) FROM n);");
+  binder.LoadRecord("1");
+  ASSERT_EQ(lstPluginsInUse->ColumnCount(), 64);
+  EXPECT_EQ(lstPluginsInUse->HeaderAt(63), "h63");
 }
 
 TEST_F(Binder, ATableThatCannotBeCreatedIsReportedTwice) {

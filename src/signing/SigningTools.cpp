@@ -77,6 +77,11 @@ std::vector<std::string> SigningTools::SignArguments(const std::string &keyStore
   return argv;
 }
 
+bool SigningTools::AliasLooksLikeOption(std::string_view alias) {
+  const std::string trimmed = platform::Trim(alias);
+  return !trimmed.empty() && trimmed.front() == '-';
+}
+
 std::string SigningTools::AbsolutePath(const std::string &text) {
   if (text.empty() || text.front() == '/')
     return text;

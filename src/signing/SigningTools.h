@@ -57,6 +57,11 @@ public:
   // The aliases of a "keytool -v -list" listing, in its order: the lines whose text before the
   // first ":" is "Alias name" give the text up to the next ":", both trimmed.
   static std::vector<std::string> ParseAliases(std::string_view output);
+  // jarsigner takes the alias after the file with no way to end its options: an alias that
+  // begins with "-" would be read as one (and swallow the word after it).
+  static bool AliasLooksLikeOption(std::string_view alias);
+  static constexpr const char *kAliasIsOptionText =
+      "A key alias cannot begin with \"-\": the signing tools would read it as an option.";
 
   // The markers of the tools' answers (English: the tools run in the C.UTF-8 locale).
   static constexpr std::string_view kListingErrorMarker = "keytool error: java.lang.Exception:";

@@ -73,6 +73,10 @@ void winGenerateSigned::Sign(bool apk) {
     platform::MessageBox(Localized("AliasNotFound", "An Alias was not selected."));
     return;
   }
+  if (SigningTools::AliasLooksLikeOption(pmAlias_->SelectedRowValue())) {
+    platform::MessageBox(Localized("AliasIsOption", SigningTools::kAliasIsOptionText));
+    return;
+  }
   const ProjectPaths paths = PathsFor(CurrentNativeBuild());
   auto notFoundApk = [this] {
     return Localized("UnsignedAPKNotFound", "An unsigned APK for this release was not found.");
@@ -159,6 +163,10 @@ void winGenerateSigned::SigningEnded(bool apk, const platform::FolderItem &input
 }
 
 void winGenerateSigned::btnViewOutputs_Pressed() {
+  if (SigningTools::AliasLooksLikeOption(pmAlias_->SelectedRowValue())) {
+    platform::MessageBox(Localized("AliasIsOption", SigningTools::kAliasIsOptionText));
+    return;
+  }
   const ProjectPaths paths = PathsFor(CurrentNativeBuild());
   if (paths.Outputs.IsEmpty())
     return;

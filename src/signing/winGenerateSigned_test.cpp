@@ -512,6 +512,27 @@ TEST_F(SignedWindow, ASignedInputThatCannotBeRenamedIsKeptAndTheFailureShown) {
   EXPECT_NE(Verify(Input()).find("jar verified."), std::string::npos) << "signed in place";
 }
 
+// jarsigner has no end of options and takes the alias last: one that begins with "-" would be an
+// option (swallowing the password variable's name, or asking for an alias), so it is refused.
+TEST_F(SignedWindow, AnAliasThatLooksLikeAnOptionNeverReachesJarsigner) {
+  Stub("keytool", "printf 'Alias name: -sigfile\\nAlias name: -verbose\\nAlias name: ok\\n'");
+  Recording("jarsigner", "echo 'jar signed.'");
+  MakeBundle();
+  Unlock("/s", "pw");
+  ASSERT_EQ(w->pmAlias()->RowCount(), 4);
+  for (int row : {1, 2}) {
+    ForgetMessages();
+    w->pmAlias()->SetSelectedRowIndex(row);
+    Sign();
+    EXPECT_EQ(Messages(), std::vector<std::string>{SigningTools::kAliasIsOptionText}) << row;
+  }
+  EXPECT_FALSE(home.Item().Child("jarsigner.argv").Exists()) << "jarsigner never ran";
+  ForgetMessages();
+  w->pmAlias()->SetSelectedRowIndex(3);
+  Sign();
+  EXPECT_EQ(Messages(), std::vector<std::string>{kSigned});
+}
+
 TEST_F(SignedWindow, HostileValuesReachJarsignerWholeDirectlyAndThroughTheScript) {
   Recording("keytool", "echo \"Alias name:  al'i\\\"as \\$(touch x) ;b \"");
   Recording("jarsigner", "echo 'jar signed.'");

@@ -200,6 +200,11 @@ void winNewKeyStore::cmdGenerateKeyStore_Pressed() {
         Localized("PassSixChars", "Passwords must be at least 6 characters in length."));
     return;
   }
+  // Such a key could be made but never used for signing.
+  if (SigningTools::AliasLooksLikeOption(txtAlias_->Text())) {
+    platform::MessageBox(Localized("AliasIsOption", SigningTools::kAliasIsOptionText));
+    return;
+  }
   // keytool needs a real folder and a name; without them there is nothing sensible to run.
   const platform::FolderItem folder(txtKeyStorePath_->Text());
   const std::string fileName = txtKeyStoreFile_->Text();

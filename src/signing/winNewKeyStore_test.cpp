@@ -254,6 +254,26 @@ TEST_F(KeyStoreWindow, AnUnusableLocationIsRefusedBeforeKeytool) {
   EXPECT_FALSE(Recorded().Exists());
 }
 
+// An alias that begins with "-" would be an option of jarsigner when the key signs: refused
+// before keytool makes a key that could never be used.
+TEST_F(KeyStoreWindow, AnAliasThatLooksLikeAnOptionIsRefusedBeforeKeytool) {
+  RecordingKeytool();
+  FillPasswords("secret", "secret");
+  folder.CreateFolderRecursive();
+  w->txtKeyStorePath()->SetText(folder.NativePath());
+  w->txtKeyStoreFile()->SetText("app.keystore");
+  for (const char *alias : {"-sigfile", " -verbose", "--"}) {
+    ForgetMessages();
+    w->txtAlias()->SetText(alias);
+    Generate();
+    EXPECT_EQ(LastMessage(), SigningTools::kAliasIsOptionText) << alias;
+  }
+  EXPECT_FALSE(Recorded().Exists());
+  w->txtAlias()->SetText("up-load");
+  Generate();
+  EXPECT_TRUE(Recorded().Exists()) << "a dash inside an alias is fine";
+}
+
 TEST_F(KeyStoreWindow, BlanksLeaveAliasAndFileNameAtOnce) {
   w->txtAlias()->SetFocus();
   platform::testing::TypeText(*w->txtAlias(), "my key");

@@ -1,5 +1,6 @@
 #include "versions/VersionDocument.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -21,13 +22,41 @@ bool IsEmptyContainer(const VersionJson &v) {
   return (v.is_object() || v.is_array()) && v.empty();
 }
 
+// The deepest nesting of arrays and objects in a JSON text, brackets inside strings left out.
+int NestingDepth(const std::string &text) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 } // namespace
 
 Parsed Read(const std::string &text) {
   Parsed out;
+  // Reading, writing and freeing a document all recurse once per level: a file nested without
+  // bound would end the studio.
+  if (NestingDepth(text) > MaxDepth)
+    throw VersionDocumentError("It is nested more than " + std::to_string(MaxDepth) +
+                               " levels deep.");
   try {
     out.Version = VersionJson::parse(text);
-  } catch (const nlohmann::json::parse_error &e) {
+  } catch (const nlohmann::json::exception &e) {
+    // Not JSON, or a number past the range of a double.
     throw VersionDocumentError(text.empty()
                                    ? std::string("The file is empty.")
                                    : std::string("It is no JSON text (") + e.what() + ").");

@@ -46,6 +46,8 @@ struct Parsed {
 // no object or has no "sVersion". Nothing is half-read: a failure gives no document. The
 // versions move into the rows' records; the document's "Versions" is left empty until the next
 // Gather.
+// (Also when it is nested more than MaxDepth levels deep.)
+constexpr int MaxDepth = 512;
 Parsed Read(const std::string &text);
 
 // Brings version up to date from the rows (a row's text becomes its "sVersion"; a record without

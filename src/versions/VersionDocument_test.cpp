@@ -53,8 +53,17 @@ TEST(VersionDocumentRead, RowsFollowTheArrayOrder) {
 TEST(VersionDocumentRead, RefusesWhatIsNoDocument) {
   for (const char *text :
        {"", "not json", "3", "[]", R"({"FileVersion":1})", R"({"Versions":"x"})",
-        R"({"Versions":{"a":1}})", R"({"Versions":[3]})", R"({"Versions":[{"sVersion":"1"},{}]})"})
+        R"({"Versions":{"a":1}})", R"({"Versions":[3]})", R"({"Versions":[{"sVersion":"1"},{}]})",
+        R"({"SortDirection":1e400,"Versions":[]})", R"({"Versions":[{"sVersion":-1e999}]})"})
     EXPECT_THROW(VD::Read(text), VersionDocumentError) << text;
+  // Nesting is bounded (the parser and the writer recurse), brackets inside texts do not count.
+  auto nested = [](int depth) {
+    return R"({"Versions":[],"x":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+  };
+  EXPECT_THROW(VD::Read(nested(60000)), VersionDocumentError);
+  EXPECT_THROW(VD::Read(nested(VD::MaxDepth)), VersionDocumentError);
+  EXPECT_NO_THROW(VD::Read(nested(VD::MaxDepth - 2)));
+  EXPECT_NO_THROW(VD::Read(R"({"Versions":[],"x":")" + std::string(60000, '[') + "\\\"\"}"));
 }
 
 // A record without "sVersion" (a row without a proper record) is left out of the document.

@@ -77,6 +77,8 @@ TEST_F(VersionFiles, AFileThatIsNoDocumentChangesNothing) {
   Write(good, R"({"Versions":[{"sVersion":"1.0.0"},{"sVersion":"1.1.0"}]})");
   ASSERT_TRUE(OpenFile(*w, good));
   dir.Child("a folder.vt").CreateFolder();
+  const std::string deep =
+      R"({"Versions":[],"x":)" + std::string(60000, '[') + std::string(60000, ']') + "}";
   struct Case {
     const char *name, *text;
   } cases[] = {{"notjson.vt", "not json"},
@@ -86,7 +88,9 @@ TEST_F(VersionFiles, AFileThatIsNoDocumentChangesNothing) {
                {"string.vt", R"({"Versions":"x"})"},
                {"three.vt", R"({"Versions":[{"sVersion":"9"},3]})"},
                {"nosversion.vt", R"({"Versions":[{"sVersion":"9"},{"sNote":"x"}]})"},
-               {"missing.vt", nullptr}};
+               {"missing.vt", nullptr},
+               {"overflow.vt", R"({"SortDirection":1e400,"Versions":[]})"},
+               {"deep.vt", deep.c_str()}};
   for (const Case &c : cases) {
     FolderItem file = dir.Child(c.name);
     if (c.text)

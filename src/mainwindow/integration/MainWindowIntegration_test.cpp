@@ -1,5 +1,6 @@
 #include "mainwindow/integration/MainWindowIntegration.h"
 
+#include <fstream>
 #include <set>
 
 // Before the shell's header, which hides the class name winMain behind its accessor.
@@ -12,6 +13,7 @@
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/preview/PreviewWiring.h"
 #include "mainwindow/shell/ShellTestSupport.h"
+#include "platform/data/SQLiteDatabase.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/DesktopMenuItem.h"
@@ -21,6 +23,7 @@
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/SyntheticInput.h"
+#include "platform/gui/TextArea.h"
 #include "platform/gui/TextField.h"
 #include "platform/gui/WindowShot.h"
 #include "platform/io/TextStream.h"
@@ -325,6 +328,79 @@ TEST_F(Integration, ViewsPaneFollowsAProjectOpenedFromAFile) {
       ClosedWhenShown("Welcome to Zentavo Studio", [&] { w->FileNewProject_Action(); }).first);
   EXPECT_TRUE(ListedViews().empty());
   EXPECT_EQ(w->txtViewName->Text(), "");
+}
+
+// Opening a file goes through the studio's own open path: a file that cannot be read whole is
+// refused with a message and the open project stays as it was; settings that only look odd (more
+// plug-in columns than a list holds, a plain text that starts like RTF) open as they are.
+TEST_F(Integration, OpeningRefusesDamagedFilesAndKeepsOddSettingsAsTheyAre) {
+  platform::FolderItem good = dir.Item().Child("good.zsproj");
+  AddView("start", "<p id=\"s\"></p>", "");
+  w->Project->tvAssets.push_back({"a.bin", std::string(3000, 'a'), nullptr});
+  ASSERT_TRUE(w->Project->SaveProject(good)) << w->Project->LastError();
+  AddView("old", "<p id=\"o\"></p>", "");
+  w->SetIsDirty(false);
+  auto bytesOf = [](const platform::FolderItem &f) {
+    std::ifstream in(f.NativePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto variant = [&](const char *name, const std::string &sql) {
+    platform::FolderItem f = dir.Item().Child(name);
+    std::ofstream(f.NativePath(), std::ios::binary) << bytesOf(good);
+    platform::SQLiteDatabase db(f);
+    EXPECT_TRUE(db.Connect());
+    db.ExecuteSQL(sql);
+    return f;
+  };
+  // The assets table's first page overwritten.
+  platform::FolderItem damaged = dir.Item().Child("damaged.zsproj");
+  {
+    platform::SQLiteDatabase db(good);
+    ASSERT_TRUE(db.Connect());
+    const int pageSize = std::stoi(db.SelectSQL("PRAGMA page_size;").Rows[0][0].value_or("0"));
+    const int root =
+        std::stoi(db.SelectSQL("SELECT rootpage FROM sqlite_master WHERE name = 'Assets';")
+                      .Rows[0][0]
+                      .value_or("0"));
+    std::string bytes = bytesOf(good);
+    for (int i = 0; i < pageSize; ++i)
+      bytes[size_t(root - 1) * pageSize + i] = static_cast<char>(0x5A ^ i);
+    std::ofstream(damaged.NativePath(), std::ios::binary) << bytes;
+  }
+  platform::FolderItem noSettings = variant("nosettings.zsproj", "DROP TABLE ProjectSettings;");
+
+  for (const platform::FolderItem &refused : {damaged, noSettings}) {
+    SCOPED_TRACE(refused.Name());
+    const std::string before = bytesOf(refused);
+    const size_t asked = ScriptedAnswers::Asked().size();
+    ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+    w->Commands->mnuOpenProjectByName(refused.NativePath());
+    ASSERT_EQ(ScriptedAnswers::Asked().size(), asked + 1);
+    EXPECT_EQ(ScriptedAnswers::Asked().back().Message, refused.Name() + " failed to open.");
+    EXPECT_EQ(ListedViews(), (std::vector<std::string>{"start", "old"}));
+    EXPECT_EQ(w->txtCode->Text(), "<p id=\"o\"></p>");
+    EXPECT_EQ(w->Project->tvAssets.size(), 1u);
+    EXPECT_EQ(bytesOf(refused), before);
+  }
+
+  // 65 plug-in columns, and a description that begins as RTF does.
+  platform::FolderItem odd = variant(
+      "odd.zsproj",
+      // (Columns of their own: the window's settings controls are not bound yet, so only the
+      // open itself is seen here; the binder's tests check the values.)
+      "ALTER TABLE ProjectSettings ADD COLUMN lstPluginsInUse TEXT; "
+      "ALTER TABLE ProjectSettings ADD COLUMN ApplicationDescription TEXT; "
+      "INSERT OR IGNORE INTO ProjectSettings (idx) VALUES (1); "
+      "UPDATE ProjectSettings SET lstPluginsInUse = (WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL "
+      "SELECT i + 1 FROM n WHERE i < 64) SELECT group_concat('p' || i, char(9)) FROM n) || "
+      "char(10) || 'cordova-plugin-x' || char(9) || '1.0', ApplicationDescription = "
+      "'{\\rtf1\\ansi Grüße}' || char(10) || 'second line';");
+  const std::string before = bytesOf(odd);
+  const size_t asked = ScriptedAnswers::Asked().size();
+  w->Commands->mnuOpenProjectByName(odd.NativePath());
+  EXPECT_EQ(ScriptedAnswers::Asked().size(), asked);
+  EXPECT_EQ(ListedViews(), (std::vector<std::string>{"start"}));
+  EXPECT_EQ(bytesOf(odd), before) << "opening never writes to the file";
 }
 
 // Opening from the recent list shows the project once, on its first view: no view on the way is

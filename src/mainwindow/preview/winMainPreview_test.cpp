@@ -11,7 +11,6 @@
 #include "generate/WebAppSettings.h"
 #include "mainwindow/preview/PreviewWiring.h"
 #include "mainwindow/shell/winMain.h"
-#include "project/ProjectCommands.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CheckBox.h"
@@ -37,6 +36,7 @@
 #include "preview/PreviewTestSupport.h"
 #include "preview/QRVAdvancedHTMLViewer.h"
 #include "preview/winDeviceSimulator.h"
+#include "project/ProjectCommands.h"
 #include "project/ProjectModel.h"
 #include "project/QRVAutoDatabaseSQLite.h"
 #include "testing/TestSupport.h"
@@ -320,6 +320,47 @@ TEST_F(WinMainPreview, TheFireButtonBuildsTheServedFolderAndThePreviewShowsItWit
   auto device = winDeviceSimulatorInstance();
   ASSERT_TRUE(testing::RunLoopUntil(
       [&] { return device->AppViewer->URL() == window->PreviewViewer->URL(); }, 30000));
+}
+
+TEST_F(WinMainPreview, ViewNamesWithQuotesStayNamesInThePreviewedApp) {
+  Show(0);
+  const std::string hostile =
+      "x\");document.documentElement.setAttribute(\"data-pwned\",\"view\");(\"";
+  const std::string quoted = "My \"Home\" page";
+  // The shipped Page type's template puts the name in an id and in a script string.
+  window->WebAppProject->Views.ViewTypes =
+      FolderItem(ZS_SOURCE_DIR).Child("resources").Child("zentavo-framework").Child("viewtypes");
+  window->WebAppProject->Views.AddNewView(quoted, "Page", "<ons-page>home</ons-page>", "", "",
+                                          false);
+  window->WebAppProject->Views.AddNewView(hostile, "Page", "<ons-page>other</ons-page>", "", "",
+                                          false);
+  ASSERT_NE(window->WebAppProject->Views.lstViews[0].Tag.find("$name"), std::string::npos);
+  gui::Click(*window->bFire, 5, 5);
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] { return window->PreviewViewer->URL() == htdocs.Child("studio-preview.html").URLPath(); },
+      30000));
+  std::string state;
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] {
+        bool done = false;
+        window->PreviewViewer->EvaluateJavaScript(
+            "document.readyState === 'complete' && /studio-preview/.test(location.href) ? "
+            "[String(document.documentElement.getAttribute("
+            "'data-pwned')), document.querySelectorAll('template').length,"
+            " document.querySelectorAll('template')[0].id,"
+            " document.querySelectorAll('template')[1].id,"
+            " document.getElementById('appNavigator').getAttribute('page')].join('|') : ''",
+            [&](const platform::JavaScriptResult &r) {
+              state = r.Succeeded ? r.Text : "failed: " + r.Error;
+              done = true;
+            });
+        testing::RunLoopUntil([&] { return done; }, 30000);
+        return !state.empty();
+      },
+      30000));
+  EXPECT_EQ(state, "null|2|" + quoted + "|" + hostile + "|" + quoted);
+  EXPECT_EQ(window->txtDebug->Text().find("SyntaxError"), std::string::npos)
+      << window->txtDebug->Text();
 }
 
 TEST_F(WinMainPreview, TheServerPopoverStartsTheServerAndItsButtonsPublishBeforeOpening) {

@@ -143,6 +143,10 @@ bool SQLiteDatabase::Open(int flags) {
   return true;
 }
 
+bool SQLiteDatabase::ErrorIsReadOnly() const {
+  return (errorCode_ & 0xFF) == SQLITE_READONLY;
+}
+
 bool SQLiteDatabase::CreateDatabase() {
   return Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
 }

@@ -94,6 +94,8 @@ public:
   bool Error() const { return errorCode_ != 0; }
   int ErrorCode() const { return errorCode_; }
   const std::string &ErrorMessage() const { return errorMessage_; }
+  // The last step needed to write a file that may only be read (a journal to roll back, say).
+  bool ErrorIsReadOnly() const;
 
   // One or more statements without parameters (schema changes, transactions).
   void ExecuteSQL(const std::string &sql);

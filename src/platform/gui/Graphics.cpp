@@ -180,7 +180,14 @@ void *Graphics::Layout(const std::string &text, double wrapWidth) {
     pango_layout_set_width(layout, static_cast<int>(wrapWidth * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   }
-  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  if (g_utf8_validate(text.c_str(), static_cast<gssize>(text.size()), nullptr)) {
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  } else {
+    // Text from a file may be any bytes; the layout takes only UTF-8 (and shows nothing else).
+    char *valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+    pango_layout_set_text(layout, valid, -1);
+    g_free(valid);
+  }
   return layout;
 }
 

@@ -185,8 +185,10 @@ void AppendEscaped(std::string &out, const std::string &text) {
       out += static_cast<char>(c);
     } else if (c == '\t') {
       out += "\\tab ";
-    } else if (c < 0x20) {
+    } else if (c == '\n' || c == '\r') {
       continue; // line endings are written as paragraph marks by the caller
+    } else if (c < 0x20) {
+      out += "\\u" + std::to_string(static_cast<unsigned>(c)) + "?";
     } else if (c < 0x80) {
       out += static_cast<char>(c);
     } else {
@@ -362,19 +364,27 @@ public:
         ++i_;
         continue;
       }
-      size_t len = 1;
-      DecodeUtf8At(s_, i_, &len);
-      if (len == 0)
-        len = 1;
-      Chars(s_.substr(i_, len));
-      i_ += len;
+      Chars(NextCharacter());
     }
     FlushRun();
-    out.SetParagraphAlignment(paragraph_, states_.back().alignment);
+    // The document's group has closed by now: the last paragraph keeps the alignment it had.
+    out.SetParagraphAlignment(paragraph_, alignment_);
   }
 
 private:
   ReaderState &St() { return states_.back(); }
+
+  // The character at the reading place, read past; a byte that starts no UTF-8 character reads
+  // as U+FFFD, so that the text read is valid UTF-8 whatever the document holds.
+  std::string NextCharacter() {
+    size_t len = 1;
+    DecodeUtf8At(s_, i_, &len);
+    if (len == 0)
+      len = 1;
+    std::string c = s_.substr(i_, len);
+    i_ += len;
+    return IsValidUtf8(c) ? c : std::string("\xEF\xBF\xBD");
+  }
 
   // Reads an optional signed number after a control word; clamped, at most 10 digits read.
   bool Number(int64_t &value) {
@@ -404,6 +414,10 @@ private:
     if (i_ >= s_.size())
       return;
     char c = s_[i_];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      Chars(NextCharacter()); // no control symbol: the character stands for itself
+      return;
+    }
     if (!IsLetter(c)) {
       ++i_;
       switch (c) {
@@ -420,8 +434,13 @@ private:
           int hi = HexDigitValue(s_[i_]), lo = HexDigitValue(s_[i_ + 1]);
           if (hi >= 0 && lo >= 0) {
             i_ += 2;
+            const char32_t latin1 = static_cast<char32_t>(hi * 16 + lo);
+            if (latin1 == '\n' || latin1 == '\r') {
+              Par(); // as the writer writes a line ending
+              break;
+            }
             std::string u;
-            AppendUtf8(u, static_cast<char32_t>(hi * 16 + lo)); // Latin-1
+            AppendUtf8(u, latin1);
             Chars(u);
           }
         }
@@ -499,6 +518,10 @@ private:
       if (w == "f" && hasNumber) {
         st.fontNumber = static_cast<int>(n);
         fontName_.clear();
+      } else if (w == "uc" && hasNumber) {
+        st.ucSkip = static_cast<int>(std::clamp<int64_t>(n, 0, 10));
+      } else if (w == "u" && hasNumber) {
+        Unicode(n); // "Médiéval"
       }
       return;
     }
@@ -520,13 +543,13 @@ private:
     } else if (w == "tab") {
       Chars("\t");
     } else if (w == "pard") {
-      st.alignment = Paragraph::Default;
+      st.alignment = alignment_ = Paragraph::Default;
     } else if (w == "ql") {
-      st.alignment = Paragraph::Left;
+      st.alignment = alignment_ = Paragraph::Left;
     } else if (w == "qc") {
-      st.alignment = Paragraph::Center;
+      st.alignment = alignment_ = Paragraph::Center;
     } else if (w == "qr") {
-      st.alignment = Paragraph::Right;
+      st.alignment = alignment_ = Paragraph::Right;
     } else if (w == "plain") {
       std::string font = st.style.Font;
       st.style = platform::StyleRun();
@@ -559,14 +582,14 @@ private:
 
   void Unicode(int64_t n) {
     unsigned u = static_cast<unsigned>(n < 0 ? n + 65536 : n) & 0xFFFF;
-    // Skip the fallback characters that follow.
+    // Skip the fallback characters that follow, whole characters, not bytes.
     for (int k = 0; k < St().ucSkip && i_ < s_.size(); ++k) {
       if (s_[i_] == '\\' && i_ + 1 < s_.size() && s_[i_ + 1] == '\'')
         i_ += 4;
       else if (s_[i_] == '{' || s_[i_] == '}' || s_[i_] == '\\')
         break;
       else
-        ++i_;
+        NextCharacter();
     }
     i_ = std::min(i_, s_.size());
     if (u >= 0xD800 && u < 0xDC00) {
@@ -580,6 +603,10 @@ private:
       cp = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (u - 0xDC00);
     }
     highSurrogate_ = 0;
+    if (cp == '\n' || cp == '\r') {
+      Par(); // a line ending in the text is a paragraph mark, as the writer writes it
+      return;
+    }
     std::string s;
     AppendUtf8(s, cp);
     Chars(s);
@@ -595,8 +622,8 @@ private:
         if (fonts_.size() < MaxTableEntries)
           fonts_[st.fontNumber] = fontName_;
         fontName_.clear();
-      } else if (fontName_.size() < 256) {
-        fontName_ += text;
+      } else if (fontName_.size() < 256 && static_cast<unsigned char>(text[0]) >= 0x20) {
+        fontName_ += text; // a name holds no control characters
       }
       return;
     case Destination::ColorTable:
@@ -625,6 +652,7 @@ private:
     Chars("\n");
     out_->SetParagraphAlignment(paragraph_, St().alignment);
     ++paragraph_;
+    alignment_ = St().alignment;
   }
 
   void FlushRun() {
@@ -644,6 +672,7 @@ private:
   bool pendingHasComponent_ = false;
   platform::StyleRun run_;
   size_t paragraph_ = 0;
+  int alignment_ = Paragraph::Default; // of the paragraph being read
   unsigned highSurrogate_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Text.h"
+
 using namespace platform;
 
 namespace {
@@ -81,6 +83,62 @@ TEST(StyledTextTest, RTFRoundTripKeepsStylesParagraphsAndAlignment) {
   auto back = StyledText::FromRTF(rtf);
   ExpectSameRuns(st, *back);
   EXPECT_EQ(back->RTFData(), rtf) << "a second round gives the same document";
+}
+
+TEST(StyledTextTest, RTFRoundTripIsExactForLastAlignmentFontNamesAndControlCharacters) {
+  struct Case {
+    const char *what;
+    std::vector<StyleRun> runs;
+    std::vector<int> alignments;
+  } cases[] = {
+      {"a centred last paragraph",
+       {MakeRun("one\ncentred", "Sans", 12, Color(0, 0, 0))},
+       {Paragraph::Left, Paragraph::Center}},
+      {"a single right-aligned line",
+       {MakeRun("right", "Sans", 12, Color(0, 0, 0))},
+       {Paragraph::Right}},
+      {"non-ASCII font names",
+       {MakeRun("a", "M\u00e9di\u00e9val", 12, Color(0, 0, 0)),
+        MakeRun("b", "\u660e\u671d \U0001F600", 14, Color(0, 0, 0), true)},
+       {Paragraph::Center}},
+      {"control characters in the text",
+       {MakeRun("a\x01b\x1F\tc", "Sans", 12, Color(0, 0, 0))},
+       {Paragraph::Default}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    StyledText st;
+    for (const StyleRun &r : c.runs)
+      st.AppendStyleRun(r);
+    for (size_t p = 0; p < c.alignments.size(); ++p)
+      st.SetParagraphAlignment(p, c.alignments[p]);
+    auto back = StyledText::FromRTF(st.RTFData());
+    ExpectSameRuns(st, *back);
+  }
+}
+
+TEST(StyledTextTest, EveryTextReadIsValidUTF8) {
+  const struct {
+    std::string rtf, text;
+  } cases[] = {
+      // The fallback after \u is one character, however many bytes it takes.
+      {"{\\rtf1 caf\\u233\xC3\xA9!}", "caf\xC3\xA9!"},
+      {"{\\rtf1\\uc2 \\u8364\xE2\x82\xAC\xC3\xA9x}", "\xE2\x82\xAC"
+                                                     "x"},
+      // A backslash before a non-ASCII character is no control symbol.
+      {"{\\rtf1 caf\\\xC3\xA9}", "caf\xC3\xA9"},
+      {"{\\rtf1 a\xFF\xC3(b\xE2\x82}", "a\xEF\xBF\xBD\xEF\xBF\xBD(b\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"{\\rtf1{\\fonttbl{\\f0 M\\u233?di\\'e9val;}}\\f0 x}", "x"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.rtf);
+    auto st = StyledText::FromRTF(c.rtf);
+    EXPECT_EQ(st->Text(), c.text);
+    EXPECT_TRUE(IsValidUtf8(st->Text()));
+  }
+  EXPECT_EQ(StyledText::FromRTF(cases[4].rtf)->StyleRun(0)->Font, "M\xC3\xA9"
+                                                                  "di\xC3\xA9"
+                                                                  "val");
 }
 
 TEST(StyledTextTest, ReadsForeignRTF) {

@@ -56,6 +56,53 @@ gboolean OnFocus(GtkWidget *, GdkEventFocus *ev, gpointer self) {
 
 constexpr const char *kHiddenSelection = "zs-selection-hidden";
 
+// The toolkit lays a paragraph out whole, and wrapping one of megabytes takes minutes: a line
+// longer than this is shown as paragraphs of about kShownChunk bytes, parted by U+2029, which
+// the area's text never holds (Text() and the offsets leave them out).
+constexpr size_t kLongestShownLine = 4096;
+constexpr size_t kShownChunk = 1024;
+constexpr std::string_view kShownBreak = "\xE2\x80\xA9";
+
+// The text with every over-long line parted; empty when no line needs it.
+std::string PartedLongLines(const std::string &text) {
+  if (text.size() <= kLongestShownLine || text.find(kShownBreak) != std::string::npos)
+    return {};
+  std::string out;
+  bool parted = false;
+  size_t lineStart = 0;
+  while (lineStart <= text.size()) {
+    size_t lineEnd = text.find_first_of("\r\n", lineStart);
+    if (lineEnd == std::string::npos)
+      lineEnd = text.size();
+    if (lineEnd - lineStart <= kLongestShownLine) {
+      out.append(text, lineStart, lineEnd - lineStart);
+    } else {
+      parted = true;
+      for (size_t at = lineStart; at < lineEnd;) {
+        size_t next = std::min(lineEnd, at + kShownChunk);
+        while (next < lineEnd && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+          ++next; // whole characters only
+        out.append(text, at, next - at);
+        if (next < lineEnd)
+          out += kShownBreak;
+        at = next;
+      }
+    }
+    if (lineEnd == text.size())
+      break;
+    out += text[lineEnd];
+    lineStart = lineEnd + 1;
+  }
+  return parted ? out : std::string();
+}
+
+std::string WithoutShownBreaks(std::string text) {
+  size_t at = 0;
+  while ((at = text.find(kShownBreak, at)) != std::string::npos)
+    text.erase(at, kShownBreak.size());
+  return text;
+}
+
 GtkTextBuffer *Buffer(GtkWidget *view) {
   return gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
 }
@@ -95,7 +142,33 @@ std::string TextArea::Text() const {
   char *t = gtk_text_buffer_get_text(Buffer(view_), &s, &e, TRUE);
   std::string out(t);
   g_free(t);
-  return out;
+  return parted_ ? WithoutShownBreaks(std::move(out)) : out;
+}
+
+int TextArea::ShownOffset(int offset) const {
+  if (!parted_ || offset <= 0)
+    return offset;
+  GtkTextIter it;
+  gtk_text_buffer_get_start_iter(Buffer(view_), &it);
+  int shown = 0;
+  for (int left = offset; left > 0 && !gtk_text_iter_is_end(&it); gtk_text_iter_forward_char(&it)) {
+    if (gtk_text_iter_get_char(&it) != 0x2029)
+      --left;
+    ++shown;
+  }
+  return shown;
+}
+
+int TextArea::TextOffset(int shown) const {
+  if (!parted_ || shown <= 0)
+    return shown;
+  GtkTextIter it;
+  gtk_text_buffer_get_start_iter(Buffer(view_), &it);
+  int offset = 0;
+  for (int i = 0; i < shown && !gtk_text_iter_is_end(&it); ++i, gtk_text_iter_forward_char(&it))
+    if (gtk_text_iter_get_char(&it) != 0x2029)
+      ++offset;
+  return offset;
 }
 
 void TextArea::SetText(const std::string &text) {
@@ -104,10 +177,17 @@ void TextArea::SetText(const std::string &text) {
     bool &flag;
     ~Reset() { flag = false; }
   } reset{fromCode_};
-  gtk_text_buffer_set_text(Buffer(view_), text.c_str(), static_cast<int>(text.size()));
+  const std::string parted = multiline_ ? PartedLongLines(text) : std::string();
+  parted_ = !parted.empty();
+  const std::string &shown = parted_ ? parted : text;
+  gtk_text_buffer_set_text(Buffer(view_), shown.c_str(), static_cast<int>(shown.size()));
 }
 
 void TextArea::AddText(const std::string &text) {
+  if (parted_ || text.size() > kLongestShownLine) {
+    SetText(Text() + text); // parted again as a whole
+    return;
+  }
   fromCode_ = true;
   struct Reset {
     bool &flag;
@@ -132,26 +212,26 @@ void TextArea::SetMultiline(bool v) {
 int TextArea::SelStart() const {
   GtkTextIter s, e;
   gtk_text_buffer_get_selection_bounds(Buffer(view_), &s, &e);
-  return gtk_text_iter_get_offset(&s);
+  return TextOffset(gtk_text_iter_get_offset(&s));
 }
 
 int TextArea::SelLength() const {
   GtkTextIter s, e;
   gtk_text_buffer_get_selection_bounds(Buffer(view_), &s, &e);
-  return gtk_text_iter_get_offset(&e) - gtk_text_iter_get_offset(&s);
+  return TextOffset(gtk_text_iter_get_offset(&e)) - TextOffset(gtk_text_iter_get_offset(&s));
 }
 
 void TextArea::SetSelStart(int start) {
   GtkTextIter it;
-  gtk_text_buffer_get_iter_at_offset(Buffer(view_), &it, start);
+  gtk_text_buffer_get_iter_at_offset(Buffer(view_), &it, ShownOffset(start));
   gtk_text_buffer_select_range(Buffer(view_), &it, &it);
 }
 
 void TextArea::SetSelLength(int length) {
   GtkTextIter s, e;
   int start = SelStart();
-  gtk_text_buffer_get_iter_at_offset(Buffer(view_), &s, start);
-  gtk_text_buffer_get_iter_at_offset(Buffer(view_), &e, start + std::max(0, length));
+  gtk_text_buffer_get_iter_at_offset(Buffer(view_), &s, ShownOffset(start));
+  gtk_text_buffer_get_iter_at_offset(Buffer(view_), &e, ShownOffset(start + std::max(0, length)));
   gtk_text_buffer_select_range(Buffer(view_), &e, &s);
 }
 
@@ -161,7 +241,7 @@ std::string TextArea::SelectedText() const {
   char *t = gtk_text_buffer_get_text(Buffer(view_), &s, &e, TRUE);
   std::string out(t);
   g_free(t);
-  return out;
+  return parted_ ? WithoutShownBreaks(std::move(out)) : out;
 }
 
 void TextArea::SelectAll() {
@@ -327,7 +407,8 @@ std::string TextArea::VisibleText() const {
 }
 
 int TextArea::CharacterCount() const {
-  return gtk_text_buffer_get_char_count(Buffer(view_));
+  const int shown = gtk_text_buffer_get_char_count(Buffer(view_));
+  return parted_ ? TextOffset(shown) : shown;
 }
 
 void TextArea::RemoveLeadingCharacters(int count) {
@@ -340,7 +421,7 @@ void TextArea::RemoveLeadingCharacters(int count) {
   } reset{fromCode_};
   GtkTextIter s, e;
   gtk_text_buffer_get_start_iter(Buffer(view_), &s);
-  gtk_text_buffer_get_iter_at_offset(Buffer(view_), &e, count);
+  gtk_text_buffer_get_iter_at_offset(Buffer(view_), &e, ShownOffset(count));
   gtk_text_buffer_delete(Buffer(view_), &s, &e);
 }
 

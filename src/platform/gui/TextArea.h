@@ -90,6 +90,10 @@ public:
 private:
   void UpdateFont();
   void UpdateScrollbars();
+  // Between the text's character offsets and the shown ones, which count the breaks shown in
+  // over-long lines.
+  int ShownOffset(int offset) const;
+  int TextOffset(int shown) const;
   GtkWidget *view_;
   bool readOnly_ = false, multiline_ = true;
   bool allowTabs_ = true, hideSelection_ = false, hasBorder_ = true;
@@ -98,6 +102,7 @@ private:
   bool allowStyledText_ = false, allowSpellChecking_ = false;
   int maxChars_ = 0;
   bool fromCode_ = false;
+  bool parted_ = false; // over-long lines are shown parted
   Color textColor_{0, 0, 0}, backgroundColor_{255, 255, 255};
   std::string fontName_ = "System";
   double fontSize_ = 0;

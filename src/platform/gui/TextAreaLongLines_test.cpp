@@ -1,0 +1,74 @@
+// An area given a text with a line of hundreds of kilobytes: the toolkit would lay that line
+// out whole (minutes for megabytes), so the area shows it in parts. What the area gives back,
+// and every offset it takes or reports, are those of the text as it was set.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/TextArea.h"
+#include "testing/TestSupport.h"
+
+namespace platform {
+namespace {
+
+class TextAreaLongLines : public testing::WindowFixture<300, 200> {
+protected:
+  static int ShownLines(TextArea &area) {
+    return gtk_text_buffer_get_line_count(
+        gtk_text_view_get_buffer(GTK_TEXT_VIEW(area.NativeWidget())));
+  }
+};
+
+TEST_F(TextAreaLongLines, ALongLineIsShownInPartsAndGivenBackWhole) {
+  auto area = Add<TextArea>(0, 0, 300, 100);
+  ShowWindow();
+  // Characters of one, two and three bytes, so that no part ends inside one.
+  std::string line;
+  while (line.size() < 300000)
+    line += "ab\xC3\xA9\xE2\x82\xAC ";
+  const std::string text = "first\n" + line + "\r\nlast";
+  area->SetText(text);
+  testing::ProcessEvents();
+  EXPECT_GT(ShownLines(*area), 100) << "the long line is shown parted";
+  EXPECT_TRUE(area->Text() == text);
+  const int characters = static_cast<int>(g_utf8_strlen(text.c_str(), -1));
+  EXPECT_EQ(area->CharacterCount(), characters);
+
+  // Offsets are those of the text: a selection deep in the line and past the parts.
+  const int at = 6 + 5 * 20000 + 2; // the "é" of the 20,001st group
+  area->SetSelStart(at);
+  area->SetSelLength(3);
+  EXPECT_EQ(area->SelStart(), at);
+  EXPECT_EQ(area->SelLength(), 3);
+  EXPECT_EQ(area->SelectedText(), "\xC3\xA9\xE2\x82\xAC ");
+  area->SelectAll();
+  EXPECT_EQ(area->SelLength(), characters);
+  EXPECT_TRUE(area->SelectedText() == text);
+
+  // Appending and trimming from the front keep it whole.
+  area->AddText("\nmore");
+  EXPECT_TRUE(area->Text() == text + "\nmore");
+  area->RemoveLeadingCharacters(6 + 5 * 1000); // a group is 5 characters of 8 bytes
+  EXPECT_TRUE(area->Text() == text.substr(6 + 8 * 1000) + "\nmore");
+
+  // Short lines, and a text that holds the parting character itself, are shown as they are.
+  area->SetText("short\nlines");
+  EXPECT_EQ(ShownLines(*area), 2);
+  const std::string own = std::string(9000, 'x') + "\xE2\x80\xA9" + std::string(9000, 'y');
+  area->SetText(own);
+  EXPECT_TRUE(area->Text() == own);
+  EXPECT_EQ(ShownLines(*area), 2);
+}
+
+TEST_F(TextAreaLongLines, AOneLineAreaIsNeverParted) {
+  auto area = Add<TextArea>(0, 0, 300, 30);
+  area->SetMultiline(false);
+  ShowWindow();
+  const std::string text(20000, 'z');
+  area->SetText(text);
+  EXPECT_EQ(ShownLines(*area), 1);
+  EXPECT_TRUE(area->Text() == text);
+}
+
+} // namespace
+} // namespace platform
