@@ -9,6 +9,7 @@
 #include "app/Pictures.h"
 #include "dialogs/winHelper.h"
 #include "editor/control/CodeEditField.h"
+#include "generate/AppPageBuilder.h"
 #include "generate/AppSettingsPage.h"
 #include "generate/WebAppGenerator.h"
 #include "generate/WebAppPublisher.h"
@@ -421,7 +422,17 @@ void winMain::LiveLoad() {
 }
 
 void winMain::RebuildPreviewPage() {
-  LiveLoad();
+  const int cast = pmCastLocation->SelectedRowIndex();
+  if (cast != LivePreview::IDEEmulator && cast != LivePreview::MultiDeviceEmulator)
+    return;
+  auto page = [this] {
+    return BuildAppPage(*AppSettings, CurrentWebAppSources(), WebAppProject->Views, true);
+  };
+  if (PreviewViewer)
+    PreviewViewer->LoadPage(page(), FolderItem());
+  if (cast == LivePreview::MultiDeviceEmulator)
+    if (auto device = winDeviceSimulatorInstance(); device && device->AppViewer)
+      device->AppViewer->LoadPage(page(), FolderItem());
 }
 
 void winMain::MakePreviewViewer() {
@@ -480,7 +491,11 @@ void winMain::MakePreviewViewer() {
   ch.TabPanel2 = TabPanel2;
   ch.lblAppTitle = lblAppTitle;
   ch.ShowCommander = [] { ShowCommands(); };
+  ch.CodeTypeFlag = [this] { return CodeTypeFlag; };
   Console = std::make_shared<ConsolePane>(c, ch);
+  Console->Console().Localize = [this](const std::string &key, const std::string &text) {
+    return LocalizeString(key, text);
+  };
   Console->Console().Attach(PreviewViewer);
 
   PreviewViewer->SetHostBridgeFolder(Generator->HTDocs());
@@ -530,6 +545,8 @@ void winMain::WirePreviewPanes() {
       Publisher->PackagePressed(*AppSettings, CurrentWebAppSources(), WebAppProject->Views);
   });
   pmCastLocation->Opening = [this] { OpenTaller(*pmCastLocation); };
+  if (pmFilters)
+    pmFilters->Opening = [this] { OpenTaller(*pmFilters); };
   pmCastLocation->SelectionChanged = [this] {
     LivePreview::CastLocationChanged(pmCastLocation->SelectedRowIndex(), *cPhoneViewer);
   };
