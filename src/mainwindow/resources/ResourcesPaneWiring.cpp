@@ -6,6 +6,7 @@
 #include "dialogs/winAddControl.h"
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/resources/ResourcesPane.h"
+#include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/core/Text.h"
 #include "platform/gui/BevelButton.h"
@@ -94,6 +95,7 @@ void winMain::WireResourcesPane() {
 
 void ResourcesPane::Wire() {
   ShowAddElement = [] { ShowAddControl(); };
+  OpenAddress = [](const std::string &address) { ShellSettings::Current().ShowURL(address); };
   AskToRemoveAsset = [this](const std::string &name) {
     platform::MessageDialog dialog;
     dialog.SetMessage(L("AskToDeleteItem", "Remove this item?"));

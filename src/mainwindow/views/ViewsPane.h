@@ -149,6 +149,7 @@ private:
     };
   }
   bool PaintListRow(const platform::ListBox &list, platform::Graphics &g, int row);
+  void MarkSelectedTab(const std::shared_ptr<CanvasObject> &tab);
   // In the script part: the caret to the start of the line of the function list's selected row.
   void GoToSelectedFunction(const platform::ListBox &list);
   void SyncRows();

@@ -3,8 +3,8 @@
 #include "platform/gui/ListBoxCellText.h"
 
 #include <algorithm>
-#include <string>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace platform::gui_internal {
