@@ -105,7 +105,7 @@ void Canvas::DragText(const std::string &text, int x, int y) {
 }
 
 gboolean gui_internal::RequestDroppedData(GtkWidget *w, GdkDragContext *ctx, gint, gint, guint time,
-                                          gpointer) {
+                                         gpointer) {
   GdkAtom target = gtk_drag_dest_find_target(w, ctx, nullptr);
   if (target == GDK_NONE)
     return FALSE;

@@ -3,8 +3,8 @@
 #include "platform/gui/ListBoxCellText.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
+#include <map>
 #include <utility>
 
 namespace platform::gui_internal {
