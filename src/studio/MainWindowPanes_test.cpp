@@ -3,6 +3,7 @@
 // their controls' events as a user drives them. Nothing of the wiring is replaced.
 #include <gtest/gtest.h>
 
+#include "app/FileTypes.h"
 #include "canvas/QRVAdvancedCanvas.h"
 #include "chrome/ChromeTestSupport.h"
 #include "chrome/SplashLoader.h"
@@ -18,10 +19,13 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/ImageViewer.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ListBoxInput.h"
 #include "platform/gui/PagePanel.h"
+#include "platform/gui/Picture.h"
 #include "platform/gui/PixelChecks.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/PushButton.h"
@@ -54,7 +58,9 @@ protected:
       GTEST_SKIP() << "needs a display";
     pt::PrepareToolkitForTests();
     savedSettings = ShellSettings::Current();
-    // The start's wiring (NewAppInstance), then the loader's steps that make and fill the window.
+    // The start's file types and wiring (EarlyStartup), then the loader's steps that make and
+    // fill the window.
+    InitFileTypes();
     Startup::WireApplication(*studio.app);
     MainWindowIntegration::Install();
     InstallResourcesIntegration();
@@ -356,6 +362,37 @@ TEST_F(WiredWindow, TheConsoleCloseButtonLeavesTheCSSPadInView) {
   pt::ProcessEvents();
   EXPECT_FALSE(w->txtDebug->Visible());
   EXPECT_EQ(w->cEditorHolder->Top() + w->cEditorHolder->Height(), w->cssHelperPad->Top());
+}
+
+// The application icon well takes a picture dragged from another program as its data, and its
+// chooser offers the two picture types.
+TEST_F(WiredWindow, TheIconWellTakesDroppedPictureDataAndChoosesPNGOrJPEG) {
+  pt::Click(*w->FindControl("cSaveAppAsSingleInterface1"), 5, 5); // the settings page
+  ASSERT_TRUE(pt::WaitUntil([&] { return pt::IsOnScreen(*w->iIcon); }));
+  auto dropped = platform::Picture::Create(37, 23, 32);
+  dropped->Graphics().SetDrawingColor(Color(10, 200, 30));
+  dropped->Graphics().FillRectangle(0, 0, 37, 23);
+  w->SetIsDirty(false);
+  // The drop arrives as the well's event (a drag through the display reaches the well only once
+  // the main window's nested pages let the pointer through; the canvas's own drop is tested in
+  // the platform's tests).
+  ASSERT_TRUE(w->iIcon->RawDataDropped);
+  w->iIcon->RawDataDropped("image/png", dropped->ToData());
+  auto icon = w->AppIconFullSize->Image();
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->Width(), 37);
+  EXPECT_EQ(icon->Height(), 23);
+  EXPECT_TRUE(w->IsDirty());
+  // Data that makes no picture leaves the icon as it was.
+  w->iIcon->RawDataDropped("image/png", "not a picture");
+  EXPECT_EQ(w->AppIconFullSize->Image(), icon);
+
+  ScriptedAnswers::QueueCancel();
+  pt::DoubleClick(*w->iIcon, 10, 10);
+  pt::ProcessEvents();
+  ASSERT_TRUE(ScriptedAnswers::LastAsked());
+  EXPECT_EQ(ScriptedAnswers::LastAsked()->Kind, platform::AskedQuestion::Kinds::OpenFile);
+  EXPECT_EQ(ScriptedAnswers::LastAsked()->Filter, "image/png;image/jpeg");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/App.h"
+#include "app/FileTypes.h"
 #include "app/Pictures.h"
 #include "dialogs/winHelper.h"
 #include "editor/control/CodeEditField.h"
@@ -16,6 +17,7 @@
 #include "generate/WebAppSettings.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CheckBox.h"
@@ -114,6 +116,7 @@ void winMain::WirePreviewAndSettings() {
   ChooseIconFileForSettings = [this] {
     OpenFileDialog dialog;
     dialog.SetTitle("Choose an App Icon");
+    dialog.SetFilter(fPictures::All());
     return dialog.ShowModal(*this);
   };
   WireSettingsFields();
@@ -346,15 +349,29 @@ void winMain::WireAppIcon() {
     AppIconFullSize->SetImage(icon);
     iIcon->SetBackdrop(well);
   };
-  // A file dragged from the file manager arrives as its address.
-  iIcon->AcceptTextDrops({"text/uri-list"});
-  iIcon->DropObject = [this](const std::string &text, bool hasText) {
-    if (!hasText)
+  // A file dragged from the file manager arrives as its address (a list of them, or a text); a
+  // picture dragged from another program as its data.
+  iIcon->AcceptTextDrops({"text/uri-list", "image/png", "image/jpeg"});
+  auto dropFile = [this](const std::string &text) {
+    std::string first = platform::Trim(text.substr(0, text.find_first_of("\r\n")));
+    if (first.empty())
       return;
-    std::string first = text.substr(0, text.find_first_of("\r\n"));
     FolderItem file =
         first.rfind("file://", 0) == 0 ? FolderItem::FromURLPath(first) : FolderItem(first);
     SettingsPage->IconFileDropped(file);
+  };
+  iIcon->RawDataDropped = [this, dropFile](const std::string &type, const std::string &bytes) {
+    if (type == "text/uri-list") {
+      dropFile(bytes);
+      return;
+    }
+    // Data that makes no picture is not an icon: the well keeps the one it has.
+    if (auto picture = bytes.empty() ? nullptr : Picture::FromData(bytes))
+      SettingsPage->IconPictureDropped(picture);
+  };
+  iIcon->DropObject = [dropFile](const std::string &text, bool hasText) {
+    if (hasText)
+      dropFile(text);
   };
   iIcon->DoublePressed = [this](int, int) { SettingsPage->ChooseIconPressed(); };
   pbBuildDirectory1->Pressed = [this] { SettingsPage->ChooseIconPressed(); };
