@@ -311,6 +311,39 @@ TEST_F(WiredWindow, ACodeTabSwitchMarksTheTabAndShowsTheViewsOwnPage) {
   EXPECT_TRUE(platform::testing::Near(Color(150, 150, 150), 12)(top(1)));
 }
 
+// A Page view's plain markup shows in the live load and in the published page (what the device
+// window and the browser show); markup with an onsen page still gets the navigator there.
+TEST_F(WiredWindow, APageViewsPlainMarkupShowsInTheLiveAndThePublishedPage) {
+  const char *plain = "<p id=\"plain\">Plain markup</p>";
+  const std::string shown = "var p = document.getElementById('plain');"
+                            "p && p.offsetHeight > 0 ? 'shown' : 'hidden'";
+  AddView("home", "");
+  ASSERT_EQ(w->CodeTypeFlag, "_Code");
+  w->txtCode->SetText(plain); // as typed: the view's markup follows the editor
+  ASSERT_EQ(w->Project->Views.UserViews["home_Code"], plain);
+  pt::Click(*w->bFire, 5, 5);
+  ASSERT_TRUE(w->PreviewViewer);
+  EXPECT_TRUE(previewtest::PageGives(*w->PreviewViewer, shown, "shown"));
+
+  struct Case {
+    const char *markup, *script, *expected;
+  } const cases[] = {
+      {plain, shown.c_str(), "shown"},
+      {"<ons-page id=\"pg\"><p>On a page</p></ons-page>",
+       "document.getElementById('appNavigator') ? 'navigator' : 'none'", "navigator"},
+  };
+  const platform::FolderItem index = w->Generator->HTDocs().Child("index.html");
+  for (const Case &c : cases) {
+    w->txtCode->SetText(c.markup);
+    if (index.Exists())
+      index.Remove();
+    pt::Click(*w->cReloadApplicationSource, 5, 5); // publishes into the served folder
+    ASSERT_TRUE(testing::RunLoopUntil([&] { return index.Exists(); })) << c.markup;
+    w->PreviewViewer->LoadPage(index);
+    EXPECT_TRUE(previewtest::PageGives(*w->PreviewViewer, c.script, c.expected)) << c.markup;
+  }
+}
+
 TEST_F(WiredWindow, TheToolbarStripAndTheInspectorsHeadingsArePainted) {
   // The strip: the light gradient with a grey line along its top.
   auto bar = pt::RenderControl(*w->mnuBar);
