@@ -22,6 +22,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/ImageViewer.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ListBoxInput.h"
 #include "platform/gui/PagePanel.h"
@@ -372,6 +373,28 @@ TEST_F(WiredWindow, TheToolbarStripAndTheInspectorsHeadingsArePainted) {
     EXPECT_TRUE(platform::testing::Near(Color(200, 200, 200), 14)(shot->PixelAt(x, header - 2)))
         << list->Name();
   }
+}
+
+// The address in the server's pop-over is black, bold and underlined, and a press on it
+// publishes the app and opens the address in the browser.
+TEST_F(WiredWindow, TheServerAddressIsBlackAndAPressOpensItInTheBrowser) {
+  pt::Click(*w->cServerState, 10, 10);
+  ASSERT_TRUE(pt::WaitUntil([&] { return pt::IsOnScreen(*w->ServerURL); }));
+  auto shot = pt::ControlOnScreen(*w->ServerURL);
+  ASSERT_TRUE(shot);
+  int black = 0;
+  for (int x = 0; x < shot->Width(); ++x)
+    for (int y = 0; y < shot->Height(); ++y) {
+      const Color c = shot->PixelAt(x, y);
+      black += c.Red < 40 && c.Green < 40 && c.Blue < 40;
+    }
+  EXPECT_GT(black, 40) << "the address's text, in black";
+  previewtest::BrowserStandIn browser;
+  pt::Click(*w->ServerURL, 40, 10);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return !browser.opened.empty(); }));
+  EXPECT_EQ(browser.opened.front().rfind("http://", 0), 0u) << browser.opened.front();
+  EXPECT_NE(browser.opened.front().find(":8090/"), std::string::npos) << browser.opened.front();
+  EXPECT_TRUE(w->Generator->HTDocs().Child("index.html").Exists());
 }
 
 TEST_F(WiredWindow, TheHiddenPageButtonsSwitchThePagesAndTheEditorBar) {
