@@ -397,6 +397,26 @@ TEST_F(WiredWindow, TheServerAddressIsBlackAndAPressOpensItInTheBrowser) {
   EXPECT_TRUE(w->Generator->HTDocs().Child("index.html").Exists());
 }
 
+// The service-worker page starts with the "SW Template" scripts; the template button puts them
+// back with their own line ends and without the starting texts' extra lines.
+TEST_F(WiredWindow, TheServiceWorkerPageStartsWithTheTemplatesLines) {
+  const std::string worker = w->Service_Worker->Text();
+  const std::string client = w->Service_Worker_External->Text();
+  pt::Click(*w->FindControl("cSaveAppAsSingleInterface1"), 5, 5); // the settings page
+  ASSERT_TRUE(pt::WaitUntil([&] { return pt::IsOnScreen(*w->chkServiceWorker); }));
+  pt::Click(*w->chkServiceWorker, 5, 5);
+  ASSERT_TRUE(w->btnSW1->Enabled());
+  pt::Click(*w->btnSW1, 5, 5);
+  pt::ProcessEvents();
+  EXPECT_EQ(w->ServiceWorkerType->Text(), "SW Template");
+  const std::string pressedWorker = w->Service_Worker->Text();
+  EXPECT_EQ(pressedWorker.find('\n'), std::string::npos);
+  EXPECT_EQ(platform::ReplaceAll(pressedWorker, "\r", "\n") + "\n",
+            platform::ReplaceAll(worker, "events. */\n\nself.", "events. */\nself."));
+  EXPECT_EQ(platform::ReplaceAll(w->Service_Worker_External->Text(), "\r", "\n") + "\n\n\n\n\n",
+            client);
+}
+
 TEST_F(WiredWindow, TheHiddenPageButtonsSwitchThePagesAndTheEditorBar) {
   ASSERT_TRUE(w->cmdServiceworker->Pressed && w->cmdApplicationView->Pressed);
   w->cmdServiceworker->Pressed();

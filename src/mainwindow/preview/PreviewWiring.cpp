@@ -267,9 +267,14 @@ void winMain::WireServiceWorkerAndColours() {
   };
   btnSW1->Pressed = [this] {
     SettingsPage->ServiceWorkerTemplatePressed();
-    Service_Worker->SetText(AppSettings->Service_Worker);
-    Service_Worker_External->SetText(AppSettings->Service_Worker_External);
-    ServiceWorkerType->SetText(AppSettings->ServiceWorkerType);
+    // Copies: each area's change handler writes its text back into the settings while the area
+    // is being set (empty for a moment), which would empty a text passed by reference.
+    const std::string worker = AppSettings->Service_Worker;
+    const std::string client = AppSettings->Service_Worker_External;
+    const std::string type = AppSettings->ServiceWorkerType;
+    Service_Worker->SetText(worker);
+    Service_Worker_External->SetText(client);
+    ServiceWorkerType->SetText(type);
   };
   Service_Worker->TextChanged = [this] {
     SettingsPage->ServiceWorkerTextChanged(Service_Worker->Text());

@@ -127,9 +127,6 @@ public:
   std::shared_ptr<platform::Label> lblServiceWorker;
   std::shared_ptr<platform::TextField> ServiceWorkerType;
   std::shared_ptr<platform::SegmentedButton> btabServiceWorker;
-  // The scripts a new project starts with (placeholders "<!--AppVersion-->", "<!--AppName-->").
-  static const char *const kServiceWorkerScript;
-  static const char *const kServiceWorkerClientScript;
 
   // The application settings page, the native build page and the maintenance page.
   std::shared_ptr<platform::Canvas> cAppSettings1, cBackgroundColor, cMicrosoftTileColor,
