@@ -417,6 +417,27 @@ TEST_F(WiredWindow, TheServiceWorkerPageStartsWithTheTemplatesLines) {
             client);
 }
 
+// The description of the app underlines words the dictionary does not know.
+TEST_F(WiredWindow, TheDescriptionIsSpellChecked) {
+  auto reddish = [](platform::TextArea &area) {
+    auto shot = pt::ControlOnScreen(area);
+    int red = 0;
+    for (int x = 0; shot && x < shot->Width(); ++x)
+      for (int y = 0; y < shot->Height(); ++y) {
+        const Color c = shot->PixelAt(x, y);
+        red += c.Red > c.Green + 60 && c.Red > c.Blue + 60;
+      }
+    return red;
+  };
+  pt::Click(*w->FindControl("cSaveAppAsSingleInterface1"), 5, 5); // the settings page
+  auto &area = *w->ApplicationDescription;
+  ASSERT_TRUE(pt::WaitUntil([&] { return pt::IsOnScreen(area); }));
+  area.SetText("An app that works well.");
+  EXPECT_EQ(reddish(area), 0);
+  area.SetText("An ap thatt wurks wel.");
+  EXPECT_TRUE(testing::RunLoopUntil([&] { return reddish(area) > 20; }));
+}
+
 TEST_F(WiredWindow, TheHiddenPageButtonsSwitchThePagesAndTheEditorBar) {
   ASSERT_TRUE(w->cmdServiceworker->Pressed && w->cmdApplicationView->Pressed);
   w->cmdServiceworker->Pressed();
