@@ -333,6 +333,14 @@ TEST_F(WiredWindow, APageViewsPlainMarkupShowsInTheLiveAndThePublishedPage) {
       {"<ons-page id=\"pg\"><p>On a page</p></ons-page>",
        "document.getElementById('appNavigator') ? 'navigator' : 'none'", "navigator"},
   };
+  // The published page in a viewer of its own, as a browser shows it (the emulator keeps
+  // following the editor meanwhile).
+  auto browserWindow = std::make_shared<platform::DesktopWindow>();
+  browserWindow->SetBounds(40, 40, 400, 500);
+  auto browser = std::make_shared<platform::HTMLViewer>();
+  browser->SetBounds(0, 0, 400, 500);
+  browserWindow->AddControl(browser);
+  browserWindow->Show();
   const platform::FolderItem index = w->Generator->HTDocs().Child("index.html");
   for (const Case &c : cases) {
     w->txtCode->SetText(c.markup);
@@ -340,9 +348,10 @@ TEST_F(WiredWindow, APageViewsPlainMarkupShowsInTheLiveAndThePublishedPage) {
       index.Remove();
     pt::Click(*w->cReloadApplicationSource, 5, 5); // publishes into the served folder
     ASSERT_TRUE(testing::RunLoopUntil([&] { return index.Exists(); })) << c.markup;
-    w->PreviewViewer->LoadPage(index);
-    EXPECT_TRUE(previewtest::PageGives(*w->PreviewViewer, c.script, c.expected)) << c.markup;
+    browser->LoadPage(index);
+    EXPECT_TRUE(previewtest::PageGives(*browser, c.script, c.expected)) << c.markup;
   }
+  browserWindow->Close();
 }
 
 TEST_F(WiredWindow, TheToolbarStripAndTheInspectorsHeadingsArePainted) {
