@@ -8,6 +8,7 @@ PACKAGES=(
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libpcre2-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgif-dev  # GIF pictures
+  libgspell-1-dev hunspell-en-us  # spell checking of text areas, and its English dictionary
   pngcheck libjpeg-turbo-progs libtiff-tools giflib-tools imagemagick  # picture checks in tests
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils

@@ -356,8 +356,19 @@ const std::string &RegistrationTemplate() {
   return text;
 }
 
+// The page's starting worker: the template's lines with line feeds, an empty line between the
+// first comment and the install listener, and a line end after the last line.
 const std::string &ServiceWorkerAtCreation() {
-  static const std::string text = Lines(kServiceWorkerLines, "\n") + "\n";
+  static const std::string text = [] {
+    std::string out;
+    for (std::string_view line : kServiceWorkerLines) {
+      out += line;
+      out += "\n";
+      if (line == "   All ServiceWorker code must be inside events. */")
+        out += "\n";
+    }
+    return out;
+  }();
   return text;
 }
 

@@ -113,9 +113,14 @@ TEST(AppTemplates, ServiceWorkerTextsParseInEveryForm) {
   EXPECT_EQ(RegistrationTemplate().find('\n'), std::string::npos);
   EXPECT_NE(RegistrationTemplate().back(), '\r');
   EXPECT_EQ(ServiceWorkerTemplate().find('\n'), std::string::npos);
-  // The page's own texts at creation: the same lines with LF, and the trailing line ends.
+  // The page's own texts at creation: the same lines with LF, the worker's empty line before its
+  // install listener, and the trailing line ends.
   EXPECT_EQ(ServiceWorkerAtCreation(),
-            platform::ReplaceAll(ServiceWorkerTemplate(), "\r", "\n") + "\n");
+            platform::ReplaceAll(platform::ReplaceAll(ServiceWorkerTemplate(), "\r", "\n"),
+                                 "inside events. */\nself.addEventListener('install'",
+                                 "inside events. */\n\nself.addEventListener('install'") +
+                "\n");
+  EXPECT_EQ(Count(ServiceWorkerAtCreation(), "\n\nself.addEventListener('install'"), 1u);
   EXPECT_EQ(RegistrationAtCreation(),
             platform::ReplaceAll(RegistrationTemplate(), "\r", "\n") + "\n\n\n\n\n");
   for (const std::string *text : {&ServiceWorkerTemplate(), &RegistrationTemplate(),

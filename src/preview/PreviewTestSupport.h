@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/io/TextStream.h"
+#include "platform/web/HTMLViewer.h"
 #include "preview/PreviewLinks.h"
 #include "testing/TestSupport.h"
 
@@ -19,6 +20,30 @@ inline const char *ConsoleHook() {
   return "<script>(function(){var k=['log','error','warn'];k.forEach(function(n){"
          "console[n]=function(m){executeInHost(n=='warn'?'warning':n,m);};});})();</script>"
          "<style>.selected{outline:2px solid lightblue}</style>";
+}
+
+// What script gives in the page viewer shows ("" when it gave nothing in time).
+inline std::string EvaluateIn(platform::HTMLViewer &viewer, const std::string &script) {
+  bool done = false;
+  std::string text;
+  viewer.EvaluateJavaScript(script, [&](const platform::JavaScriptResult &r) {
+    text = r.Succeeded ? r.Text : std::string();
+    done = true;
+  });
+  testing::RunLoopUntil([&] { return done; }, 30000);
+  return text;
+}
+
+// Waits until script gives expected in the viewer's page (a load may still be under way).
+inline bool PageGives(platform::HTMLViewer &viewer, const std::string &script,
+                      const std::string &expected) {
+  return testing::RunLoopUntil(
+      [&] {
+        if (viewer.IsLoading())
+          return false;
+        return EvaluateIn(viewer, script) == expected;
+      },
+      30000);
 }
 
 // index.html in a fresh folder: the hook, then body.

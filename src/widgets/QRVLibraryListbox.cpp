@@ -137,6 +137,7 @@ void QRVLibraryListbox::Event_Opening() {
   // A list of no width has no bar to show.
   if (Width() > 0)
     SelectedBar = QRVGraphicsRoutines::DrawVerticalGradient(BarBottom, BarTop, Width(), 20);
+  SetAllowFocusRing(false);
   SetDefaultRowHeight(20);
   if (Open)
     Open();

@@ -30,6 +30,7 @@
 #include "project/ProjectCommands.h"
 #include "project/ProjectModel.h"
 #include "tools/MainWindowHooks.h"
+#include "tools/winGoogleFonts.h"
 #include "views/ViewOperations.h"
 #include "wizards/ModelWizardHost.h"
 #include "wizards/winNewProject.h"
@@ -158,11 +159,7 @@ public:
   }
   void SetCreateControlName(const std::string &name) override { w_.CreateControlName = name; }
   void SetCreateControlProps(std::vector<std::pair<std::string, std::string>> props) override {
-    auto map = std::make_shared<platform::CIMap<std::string>>();
-    for (const auto &[name, value] : props)
-      map->emplace(name, value);
-    w_.CreateControlProps = map;
-    integration_.CreateControlPropsInOrder = std::move(props);
+    w_.CreateControlProps = std::move(props);
   }
   std::vector<std::string> PluginsInUse() const override {
     std::vector<std::string> rows;
@@ -280,8 +277,9 @@ void MainWindowIntegration::AttachCodePane() {
   // Only where the window's preview is wired (a window made before it was installed has none).
   host.ReloadPreview = [&w](int) {
     if (w.Generator && w.PreviewViewer)
-      w.LiveLoad();
+      w.RebuildPreviewPage();
   };
+  host.ShowFontBrowser = [] { winGoogleFontsInstance(); };
   w.WireCodePane(host);
 }
 

@@ -34,9 +34,6 @@ public:
   // The toolbox's selected control and a control's ".props" text (resources pane; unset: none).
   std::function<std::string()> SelectedControlName;
   std::function<std::string(const std::string &control)> ControlPropertiesText;
-  // What Add Element handed back last, in the dialog's row order (the window's
-  // CreateControlProps holds the same values keyed by name, so without that order).
-  std::vector<std::pair<std::string, std::string>> CreateControlPropsInOrder;
   // A wizard ticked a library or added an asset in the project: the lists show it (resources
   // pane; unset: nothing).
   std::function<void()> ProjectListsChanged;

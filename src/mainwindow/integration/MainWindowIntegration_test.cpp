@@ -121,13 +121,11 @@ TEST_F(Integration, WiresOnceAndRegistersTheWindowAsEveryHost) {
   ASSERT_NE(parts, nullptr);
   EXPECT_EQ(parts->SelectedViewName(), "home");
   EXPECT_EQ(parts->CodeTypeFlag(), "_Code");
-  // Add Element's results reach the window's two members, and the order is kept beside them.
+  // Add Element's results reach the window's two members, in the dialog's order.
   dialogs->SetCreateControlName("Button");
   dialogs->SetCreateControlProps({{"zeta", "1"}, {"Alpha", "2"}});
   EXPECT_EQ(w->CreateControlName, "Button");
-  ASSERT_NE(w->CreateControlProps, nullptr);
-  EXPECT_EQ(w->CreateControlProps->at("alpha"), "2");
-  EXPECT_EQ(integration->CreateControlPropsInOrder,
+  EXPECT_EQ(w->CreateControlProps,
             (std::vector<std::pair<std::string, std::string>>{{"zeta", "1"}, {"Alpha", "2"}}));
   // The code pane works on the pane's selected view: a snippet lands in its markup, changed.
   ASSERT_NE(w->CodePaneHandlers, nullptr);

@@ -110,7 +110,8 @@ void winMain::CreateServerPopover() {
   ServerURL->SetFontSize(14);
   ServerURL->SetBold(true);
   ServerURL->SetUnderline(true);
-  ServerURL->SetEnabled(false);
+  // Enabled, unlike the framework's disabled label, which still took the press that publishes
+  // and opens the browser: the toolkit delivers none to a disabled label. Its text stays black.
   lblDevServerAccessibility =
       PopoverLabel(*this, "lblDevServerAccessibility", ServerPanel, 1, 1116, -184, 318, 23, 5,
                    "The development server is accessible at:");

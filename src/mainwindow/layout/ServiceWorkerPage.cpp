@@ -1,5 +1,6 @@
 // Page 2 of the main page panel, right half: the service-worker option with the worker script
 // and the client script that registers it, on a page panel of their own.
+#include "generate/AppTemplates.h"
 #include "mainwindow/layout/LayoutSupport.h"
 #include "mainwindow/layout/PageControls.h"
 #include "mainwindow/shell/winMain.h"
@@ -16,127 +17,10 @@ using mainwindow_layout::Hex;
 using mainwindow_layout::Make;
 using namespace platform;
 
-// The scripts a new project starts with; the generation fills in the placeholders.
-const char *const winMain::kServiceWorkerScript =
-    R"JS(// Changing the cacheName below makes all clients update on their next load or reload.
-var cacheName = '<!--AppVersion-->';
-
-/* 1. Save the files to the user's device
-   The "install" event is called when the service worker starts up.
-   All service worker code must be inside events. */
-
-self.addEventListener('install', function(e) {
-  console.log('install');
-
-  // waitUntil tells the browser that the install event is not finished until we have
-   // cached all of our files
-  e.waitUntil(
-    // Here we open the cache named by cacheName
-    caches.open(cacheName).then(cache => {
-      // If one of these requests fails, the whole addAll fails and
-      // none of the files are added to the cache.
-      return cache.addAll([
-        'index.html',
-        'https://unpkg.com/onsenui/css/onsenui.min.css',
-        'https://unpkg.com/onsenui/css/onsen-css-components.min.css',
-        'https://unpkg.com/onsenui/js/onsenui.min.js',
-        'https://unpkg.com/jquery/dist/jquery.min.js'
-      ]);
-    })
-  );
-});
-
-/* 2. Intercept requests and return the cached version instead */
-self.addEventListener('fetch', function(e) {
-  e.respondWith(
-    // Look the request up in the cache
-    caches.match(e.request)
-      // Answer with the cached file, or else fetch it from the network
-      .then(response => response || fetch(e.request))
-  );
-});
-)JS";
-
-const char *const winMain::kServiceWorkerClientScript = R"JS(let deferredPrompt = null;
-var cacheName = '<!--AppVersion-->';
-var appName = "<!--AppName-->";
-
-window.addEventListener('beforeinstallprompt', (e) => {
-	// Keep the browser from showing its own prompt; the app offers installing itself
-	e.preventDefault();
-	deferredPrompt = e;
-});
-
-async function install() {
-	if (deferredPrompt) {
-		deferredPrompt.prompt();
-		console.log(deferredPrompt);
-		deferredPrompt.userChoice.then(function(choiceResult) {
-			if (choiceResult.outcome === 'accepted') {
-				console.log('Your PWA has been installed');
-			} else {
-				console.log('User chose to not install your PWA');
-			}
-			deferredPrompt = null;
-		});
-	}
-}
-
-var application = document;
-
-if ('serviceWorker' in navigator) {
-	navigator.serviceWorker.register('./service-worker.js')
-		.then(function(registration) {
-			console.log('Service Worker Registered');
-
-			// An active worker means this is not the first load: watch for updates
-			if (registration.active) {
-				registration.addEventListener('updatefound', function() {
-					console.log('Update found. Waiting for install to complete.');
-					const installingWorker = registration.installing;
-
-					installingWorker.addEventListener('statechange', function() {
-						if (installingWorker.state === 'installed') {
-							console.log('Install complete. Triggering update prompt.');
-							onUpdateFound();
-						}
-					});
-				});
-			}
-		})
-		.catch(function(error) {
-			console.log('Service Worker registration failed: ', error);
-		});
-}
-
-var UpdateTriggered = false;
-
-function onUpdateFound() {
-	if (UpdateTriggered) {
-		return;
-	}
-	UpdateTriggered = true;
-
-	ons.notification.confirm({
-		message: 'An application update is available. Do you want to update now?',
-		buttonLabels: ['Later', 'Update'],
-		title: appName,
-		callback: function(index) {
-			if (index === 1) {
-				window.location.reload();
-			}
-		}
-	});
-}
-
-
-
-
-)JS";
-
 namespace {
 
-std::shared_ptr<TextArea> ScriptArea(winMain &w, const char *name, int page, const char *text) {
+std::shared_ptr<TextArea> ScriptArea(winMain &w, const char *name, int page,
+                                     const std::string &text) {
   auto a = Make<TextArea>(w, name, w.tabServiceWorker, page, 476, 178, 762, 684, "LTRB", 0);
   a->SetBackgroundColor(Hex(0xFFFFFF));
   a->SetTextColor(Hex(0x000000));
@@ -154,9 +38,10 @@ void winMain::CreateServiceWorkerPage() {
       Make<PagePanel>(*this, "tabServiceWorker", cAppSettings2, 0, 456, 164, 802, 718, "LTRB", 0);
   tabServiceWorker->SetPanelCount(2);
   tabServiceWorker->SetEnabled(false);
-  Service_Worker = ScriptArea(*this, "Service_Worker", 1, kServiceWorkerScript);
+  // The starting scripts are the "SW Template" scripts in the page's own line ends.
+  Service_Worker = ScriptArea(*this, "Service_Worker", 1, AppTemplates::ServiceWorkerAtCreation());
   Service_Worker_External =
-      ScriptArea(*this, "Service_Worker_External", 2, kServiceWorkerClientScript);
+      ScriptArea(*this, "Service_Worker_External", 2, AppTemplates::RegistrationAtCreation());
   chkServiceWorker =
       Make<CheckBox>(*this, "chkServiceWorker", cAppSettings2, 0, 477, 101, 275, 20, "LT", 17);
   chkServiceWorker->SetCaption("Include Service Worker \u2753");

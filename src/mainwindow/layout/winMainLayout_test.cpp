@@ -3,6 +3,8 @@
 // size and at a larger one; and pictures of the window in the bright and the dark appearance.
 #include <gtest/gtest.h>
 
+#include "generate/AppTemplates.h"
+
 #include "mainwindow/layout/LayoutTestSupport.h"
 
 #include <algorithm>
@@ -351,15 +353,18 @@ std::string Line(const std::string &text, int index) {
 TEST_F(WinMainLayout, ServiceWorkerScriptsStartWithTheirPlaceholdersAndPages) {
   std::string worker = window->Service_Worker->Text();
   std::string client = window->Service_Worker_External->Text();
-  EXPECT_EQ(std::count(worker.begin(), worker.end(), '\n'), 37);
+  // The "SW Template" worker in the page's line ends: both fail alike when a CDN is unreachable.
+  EXPECT_EQ(worker, AppTemplates::ServiceWorkerAtCreation());
   EXPECT_EQ(worker.back(), '\n');
   EXPECT_EQ(Line(worker, 1), "var cacheName = '<!--AppVersion-->';");
   EXPECT_EQ(std::count(client.begin(), client.end(), '\n'), 75);
   EXPECT_EQ(client.substr(client.size() - 6), "}\n\n\n\n\n");
   EXPECT_EQ(Line(client, 0), "let deferredPrompt = null;");
   EXPECT_NE(client.find("\"<!--AppName-->\""), std::string::npos);
-  // The cache list: the page, then the UI kit's two style sheets and script, then jQuery.
-  size_t at = worker.find("'index.html'");
+  // The outside files, each cached on its own: the UI kit's two style sheets and script, then
+  // jQuery.
+  EXPECT_NE(worker.find("extraFiles.map(url => cache.add(url)"), std::string::npos);
+  size_t at = worker.find("var extraFiles");
   for (const char *path :
        {"/onsenui/css/onsenui.min.css", "/onsenui/css/onsen-css-components.min.css",
         "/onsenui/js/onsenui.min.js", "/jquery/dist/jquery.min.js"}) {

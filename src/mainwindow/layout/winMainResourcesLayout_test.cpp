@@ -193,7 +193,7 @@ const Expected kControls[] = {
     {"lblStatus", "Label", "SimActBar8", 0, 1185, -224, 176, 20, "LT", true, true,
      "Server Stopped.", ""},
     {"ServerPanel", "PagePanel", "ppServer", 0, 1116, -188, 318, 44, "LTRB", true, true, "", ""},
-    {"ServerURL", "Label", "ServerPanel", 1, 1137, -168, 286, 25, "LT", true, false,
+    {"ServerURL", "Label", "ServerPanel", 1, 1137, -168, 286, 25, "LT", true, true,
      "http://localhost:8090/", ""},
     {"lblDevServerAccessibility", "Label", "ServerPanel", 1, 1116, -184, 318, 23, "LT", true, true,
      "The development server is accessible at:", ""},

@@ -6,15 +6,18 @@
 #include <cmath>
 
 #include "app/App.h"
+#include "app/FileTypes.h"
 #include "app/Pictures.h"
 #include "dialogs/winHelper.h"
 #include "editor/control/CodeEditField.h"
+#include "generate/AppPageBuilder.h"
 #include "generate/AppSettingsPage.h"
 #include "generate/WebAppGenerator.h"
 #include "generate/WebAppPublisher.h"
 #include "generate/WebAppSettings.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CheckBox.h"
@@ -113,6 +116,7 @@ void winMain::WirePreviewAndSettings() {
   ChooseIconFileForSettings = [this] {
     OpenFileDialog dialog;
     dialog.SetTitle("Choose an App Icon");
+    dialog.SetFilter(fPictures::All());
     return dialog.ShowModal(*this);
   };
   WireSettingsFields();
@@ -263,9 +267,14 @@ void winMain::WireServiceWorkerAndColours() {
   };
   btnSW1->Pressed = [this] {
     SettingsPage->ServiceWorkerTemplatePressed();
-    Service_Worker->SetText(AppSettings->Service_Worker);
-    Service_Worker_External->SetText(AppSettings->Service_Worker_External);
-    ServiceWorkerType->SetText(AppSettings->ServiceWorkerType);
+    // Copies: each area's change handler writes its text back into the settings while the area
+    // is being set (empty for a moment), which would empty a text passed by reference.
+    const std::string worker = AppSettings->Service_Worker;
+    const std::string client = AppSettings->Service_Worker_External;
+    const std::string type = AppSettings->ServiceWorkerType;
+    Service_Worker->SetText(worker);
+    Service_Worker_External->SetText(client);
+    ServiceWorkerType->SetText(type);
   };
   Service_Worker->TextChanged = [this] {
     SettingsPage->ServiceWorkerTextChanged(Service_Worker->Text());
@@ -345,15 +354,29 @@ void winMain::WireAppIcon() {
     AppIconFullSize->SetImage(icon);
     iIcon->SetBackdrop(well);
   };
-  // A file dragged from the file manager arrives as its address.
-  iIcon->AcceptTextDrops({"text/uri-list"});
-  iIcon->DropObject = [this](const std::string &text, bool hasText) {
-    if (!hasText)
+  // A file dragged from the file manager arrives as its address (a list of them, or a text); a
+  // picture dragged from another program as its data.
+  iIcon->AcceptTextDrops({"text/uri-list", "image/png", "image/jpeg"});
+  auto dropFile = [this](const std::string &text) {
+    std::string first = platform::Trim(text.substr(0, text.find_first_of("\r\n")));
+    if (first.empty())
       return;
-    std::string first = text.substr(0, text.find_first_of("\r\n"));
     FolderItem file =
         first.rfind("file://", 0) == 0 ? FolderItem::FromURLPath(first) : FolderItem(first);
     SettingsPage->IconFileDropped(file);
+  };
+  iIcon->RawDataDropped = [this, dropFile](const std::string &type, const std::string &bytes) {
+    if (type == "text/uri-list") {
+      dropFile(bytes);
+      return;
+    }
+    // Data that makes no picture is not an icon: the well keeps the one it has.
+    if (auto picture = bytes.empty() ? nullptr : Picture::FromData(bytes))
+      SettingsPage->IconPictureDropped(picture);
+  };
+  iIcon->DropObject = [dropFile](const std::string &text, bool hasText) {
+    if (hasText)
+      dropFile(text);
   };
   iIcon->DoublePressed = [this](int, int) { SettingsPage->ChooseIconPressed(); };
   pbBuildDirectory1->Pressed = [this] { SettingsPage->ChooseIconPressed(); };
@@ -421,7 +444,17 @@ void winMain::LiveLoad() {
 }
 
 void winMain::RebuildPreviewPage() {
-  LiveLoad();
+  const int cast = pmCastLocation->SelectedRowIndex();
+  if (cast != LivePreview::IDEEmulator && cast != LivePreview::MultiDeviceEmulator)
+    return;
+  auto page = [this] {
+    return BuildAppPage(*AppSettings, CurrentWebAppSources(), WebAppProject->Views, true);
+  };
+  if (PreviewViewer)
+    PreviewViewer->LoadPage(page(), FolderItem());
+  if (cast == LivePreview::MultiDeviceEmulator)
+    if (auto device = winDeviceSimulatorInstance(); device && device->AppViewer)
+      device->AppViewer->LoadPage(page(), FolderItem());
 }
 
 void winMain::MakePreviewViewer() {
@@ -480,7 +513,11 @@ void winMain::MakePreviewViewer() {
   ch.TabPanel2 = TabPanel2;
   ch.lblAppTitle = lblAppTitle;
   ch.ShowCommander = [] { ShowCommands(); };
+  ch.CodeTypeFlag = [this] { return CodeTypeFlag; };
   Console = std::make_shared<ConsolePane>(c, ch);
+  Console->Console().Localize = [this](const std::string &key, const std::string &text) {
+    return LocalizeString(key, text);
+  };
   Console->Console().Attach(PreviewViewer);
 
   PreviewViewer->SetHostBridgeFolder(Generator->HTDocs());
@@ -530,6 +567,8 @@ void winMain::WirePreviewPanes() {
       Publisher->PackagePressed(*AppSettings, CurrentWebAppSources(), WebAppProject->Views);
   });
   pmCastLocation->Opening = [this] { OpenTaller(*pmCastLocation); };
+  if (pmFilters)
+    pmFilters->Opening = [this] { OpenTaller(*pmFilters); };
   pmCastLocation->SelectionChanged = [this] {
     LivePreview::CastLocationChanged(pmCastLocation->SelectedRowIndex(), *cPhoneViewer);
   };

@@ -12,6 +12,8 @@
 #include "platform/gui/Picture.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/io/TextStream.h"
+#include "preview/PreviewTestSupport.h"
+#include "preview/QRVAdvancedHTMLViewer.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectModel.h"
 #include "resources/ResourcesFixture.h"
@@ -88,9 +90,12 @@ TEST_F(ResourcesInWindow, ATickReachesTheProjectAndRebuildsThePreview) {
 
   w->lstLibraries->SetCellCheckBoxValueAt(row, 0, true); // as a click on the box does
   EXPECT_TRUE(ProjectLibrary("chartjs")->Ticked);
-  ASSERT_TRUE(page.Exists());
-  EXPECT_NE(platform::ReadTextFile(page).find("library: chartjs"), std::string::npos);
   EXPECT_TRUE(w->IsDirty());
+  // The emulator shows the view's one-page document with the library; nothing is written.
+  ASSERT_TRUE(w->PreviewViewer);
+  EXPECT_TRUE(previewtest::PageGives(*w->PreviewViewer, "typeof Chart", "function"));
+  EXPECT_EQ(w->PreviewViewer->URL(), "about:blank");
+  EXPECT_FALSE(page.Exists());
 }
 
 TEST_F(ResourcesInWindow, SavedAndOpenedProjectsCarryTheListsAndAClearCancelsADrop) {

@@ -102,9 +102,12 @@ ResourcesPane::ToolboxPicture(const resources::ToolboxControl &control) {
   return cached.Thumbnail;
 }
 
+// Every insertion from the pane is an edit of the project.
 void ResourcesPane::InsertIntoEditor(const std::string &text) {
-  if (w_.txtCode)
-    w_.txtCode->SetSelText(text);
+  if (!w_.txtCode)
+    return;
+  w_.txtCode->SetSelText(text);
+  Dirty();
 }
 
 void ResourcesPane::LoadAll() {
@@ -247,12 +250,6 @@ bool ResourcesPane::WriteLibraries(const FolderItem &file) {
 
 // ---- Toolbox
 
-void ResourcesPane::SetCreateControl(const std::string &name,
-                                     std::vector<std::pair<std::string, std::string>> properties) {
-  CreateControlName = name;
-  CreateControlProps = std::move(properties);
-}
-
 void ResourcesPane::InsertSelectedControl(bool withAssets) {
   auto &list = *w_.LbControls;
   const int row = list.SelectedRowIndex();
@@ -264,16 +261,17 @@ void ResourcesPane::InsertSelectedControl(bool withAssets) {
       tag.type() == typeid(std::string) ? std::any_cast<std::string>(tag) : std::string();
   if (!DefinitionNeedsName(definition)) {
     InsertIntoEditor(definition);
-    Dirty();
     return;
   }
+  // The dialog hands its results back into the window, as every opening of it does.
+  w_.CreateControlName.clear();
   if (ShowAddElement)
     ShowAddElement();
-  if (CreateControlName.empty())
+  if (w_.CreateControlName.empty())
     return;
-  const std::string name = CreateControlName;
+  const std::string name = w_.CreateControlName;
   ControlFolderFiles files = ReadControlFolder(Folders.Controls, control);
-  InsertedControl code = InsertControl(definition, files, name, CreateControlProps);
+  InsertedControl code = InsertControl(definition, files, name, w_.CreateControlProps);
   InsertIntoEditor(code.Definition);
 
   auto views = ToolHooks::Current().Views.lock();
@@ -304,8 +302,7 @@ void ResourcesPane::InsertSelectedControl(bool withAssets) {
     }
   if (withAssets && !files.Assets.empty())
     AssetsToProject();
-  CreateControlName.clear();
-  Dirty();
+  w_.CreateControlName.clear();
   if (!missing.empty())
     Message(L("RequiredLibrariesMissing",
               "Install the following libraries; They could not be found, and are required:") +

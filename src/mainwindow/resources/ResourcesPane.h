@@ -58,7 +58,8 @@ public:
   std::function<bool()> IsWindowActive;
   // IsDirty = true.
   std::function<void()> SetDirty;
-  // The Add Element dialog: shown modally; it hands back through SetCreateControl.
+  // The Add Element dialog: shown modally; it hands back in the window's CreateControlName and
+  // CreateControlProps.
   std::function<void()> ShowAddElement;
   // A ticked or unticked library: the preview is rebuilt by whoever owns it.
   std::function<void()> LibrariesChanged;
@@ -83,9 +84,6 @@ public:
 
   // The toolbox insertion on the selected row (with the control's assets or without).
   void InsertSelectedControl(bool withAssets);
-  // The Add Element dialog's results.
-  void SetCreateControl(const std::string &name,
-                        std::vector<std::pair<std::string, std::string>> properties);
   // The library menu's two default items: add or remove the selected library.
   std::string DefaultItemText(const std::string &library) const;
   void ChooseLibraryMenuItem(const std::string &text, const std::string &tag);
@@ -133,8 +131,6 @@ public:
   std::vector<std::string> defaultlibraries;
   // The toolbox controls' ".props" texts and the clips' texts, by name.
   std::map<std::string, std::string> ControlProperties, scripts;
-  std::string CreateControlName;
-  std::vector<std::pair<std::string, std::string>> CreateControlProps;
 
   // Start-up: while set, Wire leaves the lists empty, because the splash's loader fills them in
   // its own steps right after (reading every catalogue twice cost the launch a noticeable part).
@@ -150,6 +146,7 @@ private:
   void WireColorTool();
   void WireAssets();
   void WireLists();
+  void WireCSSRules();
   winMain &w_;
   bool ticking_ = false; // the program ticks a library: no CellAction handling
   std::unique_ptr<resources::AssetDownloads> downloads_;

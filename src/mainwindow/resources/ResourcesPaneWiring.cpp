@@ -6,6 +6,7 @@
 #include "dialogs/winAddControl.h"
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/resources/ResourcesPane.h"
+#include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/core/Text.h"
 #include "platform/gui/BevelButton.h"
@@ -94,6 +95,7 @@ void winMain::WireResourcesPane() {
 
 void ResourcesPane::Wire() {
   ShowAddElement = [] { ShowAddControl(); };
+  OpenAddress = [](const std::string &address) { ShellSettings::Current().ShowURL(address); };
   AskToRemoveAsset = [this](const std::string &name) {
     platform::MessageDialog dialog;
     dialog.SetMessage(L("AskToDeleteItem", "Remove this item?"));
@@ -145,7 +147,7 @@ void ResourcesPane::WireLists() {
                                   w_.lstCSSRules.get(), w_.lstUserColors.get()})
     list->SetFixedRowHeights(true);
 
-  // The toolbox: a double click inserts with the control's assets, Return without them.
+  // The toolbox: a double click and Return insert the control with its assets.
   w_.LbControls->DoublePressed = [this](int, int) { InsertSelectedControl(true); };
   w_.LbControls->KeyDown = [this](const std::string &key) {
     auto &list = *w_.LbControls;
@@ -159,11 +161,11 @@ void ResourcesPane::WireLists() {
         }
       }
     }
-    // Return is taken here: the list would otherwise activate the row as a double click does,
-    // and insert the control a second time with its assets.
+    // Return is taken here: the list would otherwise activate the row as well, and insert the
+    // control a second time.
     if (key != "\r")
       return false;
-    InsertSelectedControl(false);
+    InsertSelectedControl(true);
     return true;
   };
   w_.pmFilters->SelectionChanged = [this] {
@@ -180,6 +182,8 @@ void ResourcesPane::WireLists() {
     w_.pmFilters->SetSelectedRowIndex(0);
     LoadUserControls();
   };
+
+  WireCSSRules();
 
   // Clips.
   w_.cmdLoadControls->Pressed = [this] { LoadControls(); };
@@ -212,6 +216,44 @@ void ResourcesPane::WireLists() {
       LibrariesChanged();
     Dirty();
   };
+}
+
+void ResourcesPane::WireCSSRules() {
+  w_.cssHelperPad->Paint = [this](platform::Graphics &g, const std::vector<platform::Rect> &) {
+    const int width = w_.cssHelperPad->Width(), height = w_.cssHelperPad->Height();
+    g.SetDrawingColor(platform::Color(0xAF, 0xAF, 0xAF));
+    g.FillRectangle(0, 0, width, height);
+    g.SetDrawingColor(platform::Color(0x64, 0x64, 0x64));
+    g.DrawRectangle(0, 0, width, height);
+  };
+  auto &rules = *w_.lstCSSRules;
+  rules.SelectionChanged = [this] {
+    const int row = w_.lstCSSRules->SelectedRowIndex();
+    if (row >= 0)
+      w_.lstCSSRules->SetTooltip(w_.lstCSSRules->CellTextAt(row, 1));
+  };
+  rules.DoublePressed = [this](int, int) {
+    const int row = w_.lstCSSRules->SelectedRowIndex();
+    if (row >= 0)
+      InsertIntoEditor(w_.lstCSSRules->CellTextAt(row, 0) + ": ");
+  };
+  rules.ConstructContextualMenu = [](const std::shared_ptr<platform::DesktopMenuItem> &base, int,
+                                     int) {
+    base->AddMenu(std::make_shared<platform::DesktopMenuItem>("CSS Reference Guide"));
+    return false;
+  };
+  rules.ContextualMenuItemSelected =
+      [this](const std::shared_ptr<platform::DesktopMenuItem> &item) {
+        const int row = w_.lstCSSRules->SelectedRowIndex();
+        if (!item || item->Text() != "CSS Reference Guide" || row < 0)
+          return false;
+        const std::any &tag = w_.lstCSSRules->RowTagAt(row);
+        const std::string address =
+            tag.type() == typeid(std::string) ? std::any_cast<std::string>(tag) : std::string();
+        if (IsWebAddress(address) && OpenAddress)
+          OpenAddress(platform::Trim(address));
+        return false;
+      };
 }
 
 void ResourcesPane::WireAssets() {
@@ -273,9 +315,11 @@ void ResourcesPane::WireAssets() {
     AssetsToProject();
     Dirty();
   };
-  // The well opens empty: its web view is made blank when first needed (a load here would start
-  // the web engine while the studio starts, for a well that stays hidden until a picture shows).
-  // Closing the window drops a drop still waiting for its downloads.
+  // The well opens with an empty page. Closing the window drops a drop still waiting for its
+  // downloads.
+  w_.hImageWell->Opening = [this] {
+    w_.hImageWell->LoadPage("<html></html>", platform::FolderItem());
+  };
   w_.Closed = [this, previous = std::move(w_.Closed)] {
     CancelDrop();
     if (previous)

@@ -77,8 +77,10 @@ protected:
     pane->OpenAddress = [this](const std::string &a) { opened.push_back(a); };
     pane->ShowAddElement = [this] {
       ++dialogs;
-      if (!nextName.empty())
-        pane->SetCreateControl(nextName, {{"text", "Hi"}, {"textcolor", "red"}});
+      if (!nextName.empty()) {
+        w->CreateControlName = nextName;
+        w->CreateControlProps = {{"text", "Hi"}, {"textcolor", "red"}};
+      }
     };
     pane->LoadAll();
   }
@@ -207,12 +209,13 @@ TEST_F(ResourcesPaneTest, ToolboxInsertsPlainAndNamedControlsThroughItsEvents) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "Install the following libraries; They could not be found, and are "
                          "required:\nmissing1\nmissing2");
-  // The assets come with the double click only.
-  ASSERT_EQ(w->tvAssets->RowCount(), 2);
+  // The assets come with the double click and with Return alike.
+  ASSERT_EQ(w->tvAssets->RowCount(), 4);
   EXPECT_EQ(w->tvAssets->CellTextAt(0, 0), "a.txt");
   EXPECT_EQ(Tag(*w->tvAssets, 1), "B");
+  EXPECT_EQ(Tag(*w->tvAssets, 3), "B");
   EXPECT_EQ(views->dirty, 3);
-  EXPECT_TRUE(pane->CreateControlName.empty());
+  EXPECT_TRUE(w->CreateControlName.empty());
 
   // With no row selected nothing happens.
   toolbox.SetSelectedRowIndex(-1);
@@ -303,7 +306,7 @@ TEST_F(ResourcesPaneTest, ClipsAndPageSwitch) {
   clips.SetSelectedRowIndex(1); // base/same.txt: the table holds the later one
   clips.DoublePressed(1, 0);
   EXPECT_EQ(w->txtCode->Text(), "web version");
-  EXPECT_EQ(views->dirty, 0);
+  EXPECT_EQ(views->dirty, 1) << "an inserted clip is an edit of the project";
 }
 
 TEST_F(ResourcesPaneTest, AssetsSelectRenameRemoveAndReference) {
@@ -332,6 +335,7 @@ TEST_F(ResourcesPaneTest, AssetsSelectRenameRemoveAndReference) {
   w->txtCode->SetText("");
   T::ClickCell(assets, 2, 0, 2);
   EXPECT_EQ(w->txtCode->Text(), "assets/b.css");
+  EXPECT_EQ(views->dirty, 3) << "an inserted reference is an edit of the project";
 
   std::vector<std::string> asked;
   pane->AskToRemoveAsset = [&](const std::string &name) {
@@ -347,7 +351,7 @@ TEST_F(ResourcesPaneTest, AssetsSelectRenameRemoveAndReference) {
   EXPECT_FALSE(w->txtAssetName->Enabled());
   w->cmdRemoveAsset->Pressed();
   EXPECT_EQ(asked.size(), 2u); // nothing selected: no question
-  EXPECT_EQ(views->dirty, 3);
+  EXPECT_EQ(views->dirty, 4);
 }
 
 TEST_F(ResourcesPaneTest, DropAddsRowsInOrderAndDownloadsWithoutBlocking) {

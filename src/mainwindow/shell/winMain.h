@@ -127,9 +127,6 @@ public:
   std::shared_ptr<platform::Label> lblServiceWorker;
   std::shared_ptr<platform::TextField> ServiceWorkerType;
   std::shared_ptr<platform::SegmentedButton> btabServiceWorker;
-  // The scripts a new project starts with (placeholders "<!--AppVersion-->", "<!--AppName-->").
-  static const char *const kServiceWorkerScript;
-  static const char *const kServiceWorkerClientScript;
 
   // The application settings page, the native build page and the maintenance page.
   std::shared_ptr<platform::Canvas> cAppSettings1, cBackgroundColor, cMicrosoftTileColor,
@@ -150,9 +147,9 @@ public:
       lblPlatformNotAvailable1, lblRequiredDependencies, lAdmin;
   std::shared_ptr<platform::PopupMenu> Orientation, Display, Language, pmBuildRelease;
   std::shared_ptr<platform::PushButton> pbBuildDirectory, pbBuildDirectory1, pbAdmin_AddPlugins,
-      PushButton1, pbPreCompileProject, pbAdd, pbRemove, PushButton2, pbAddCustomPlugin,
-      pbRunApp, pbBuildApp, pbSimulator, btnSignAPKAAB, pbBundleApp, btnSaveConfig,
-      cmdInstallBaseNecessities, btnLocalizer, btnWinHelper;
+      PushButton1, pbPreCompileProject, pbAdd, pbRemove, PushButton2, pbAddCustomPlugin, pbRunApp,
+      pbBuildApp, pbSimulator, btnSignAPKAAB, pbBundleApp, btnSaveConfig, cmdInstallBaseNecessities,
+      btnLocalizer, btnWinHelper;
   std::shared_ptr<platform::CheckBox> chkMobileViewport, chkAppManifest, chkPlatforms0,
       chkPlatforms1, chkPlatforms2;
   std::shared_ptr<platform::ImageViewer> AppIconFullSize;
@@ -234,8 +231,10 @@ public:
   std::string OldControl, NewControl;
   // The part of the selected view the editor shows: "_Code", "_Scripts", "_CSS" ("": none).
   std::string CodeTypeFlag = "_Code";
+  // What the Add Element dialog handed back last: the name ("": none) and the properties in the
+  // dialog's row order (names unique without regard to case).
   std::string CreateControlName;
-  std::shared_ptr<platform::CIMap<std::string>> CreateControlProps;
+  std::vector<std::pair<std::string, std::string>> CreateControlProps;
   std::shared_ptr<PrefixTrie> MyAutoComplete;
   std::vector<std::string> defaultlibraries;
   bool captureJavaScriptErrors = true, PhoneEmulatorOpen = false, TabletEmulatorOpen = false;
@@ -334,6 +333,11 @@ public:
   void SideSplitter_Paint(platform::Graphics &g);
   void cSidebarLeft_Paint(platform::Graphics &g);
   void ciHolder_Paint(platform::Graphics &g);
+  void mnuBack_Paint(platform::Graphics &g);
+  void mnuBar_Paint(platform::Graphics &g);
+  void PaintToolStrip(platform::Graphics &g);
+  void cmdApplicationView_Pressed();
+  void cmdServiceworker_Pressed();
   bool cSaveAppAsSingleInterface1_MouseDown(int x, int y);
   bool cSaveAppAsSingleInterface2_MouseDown(int x, int y);
   bool cSaveAppAsSingleInterface3_MouseDown(int x, int y);
@@ -371,9 +375,10 @@ public:
   // The fire button: generate, write the preview page and load it by the cast location.
   void LiveLoad();
   // Publishing into the served folder (the reload button, the server's browser buttons).
-  bool LoadfromServer(bool openBrowser, const platform::FolderItem &exportFolder,
-                      bool revealFolder, const std::string &platform);
-  // The resources pane's library ticks rebuild the preview page through this.
+  bool LoadfromServer(bool openBrowser, const platform::FolderItem &exportFolder, bool revealFolder,
+                      const std::string &platform);
+  // A library tick and a code tab switch (with its refresh ticked): the one-page document of the
+  // selected view (BuildAppPage) into the emulator by the cast location; nothing is written.
   void RebuildPreviewPage();
   // Dialogs, replaceable in tests: a folder choice and an icon file choice (empty: cancelled),
   // and a message box.

@@ -250,24 +250,12 @@ TEST_F(Commands, ToolsAndHelpItemsOpenTheirWindowsModalOrNot) {
   ToolSettings::Current() = saved;
 }
 
-TEST_F(Commands, PaneButtonsOpenTheCommanderAndTheFontBrowserForASelectedView) {
-  ToolSettings saved = ToolSettings::Current();
-  ToolSettings::Current().FontServiceBase = "http://127.0.0.1:" + std::to_string(RefusingPort());
+// The font browser's button belongs to the code pane (tested with the wired window).
+TEST_F(Commands, TheConsoleBarOpensTheCommander) {
   auto w = ShownWindow();
   ASSERT_TRUE(w->cCommander->MouseDown);
   EXPECT_FALSE(w->cCommander->MouseDown(3, 3));
   EXPECT_TRUE(::testing::RunLoopUntil([&] { return IsOpen("JavaScript Commander"); }));
-
-  ASSERT_TRUE(w->bNBSP1->Pressed);
-  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
-  w->bNBSP1->Pressed();
-  EXPECT_EQ(LastMessage(), "Select a view, and try again.");
-  EXPECT_FALSE(IsOpen("Google Fonts Viewer"));
-  w->Project->Views.AddNewView("Home", "None", "", "", "", false);
-  w->Project->Views.SetSelectedIndex(0);
-  w->bNBSP1->Pressed();
-  EXPECT_TRUE(::testing::RunLoopUntil([&] { return IsOpen("Google Fonts Viewer"); }));
-  ToolSettings::Current() = saved;
 }
 
 class UpdateCheckFromTheMenu : public Commands {

@@ -1,6 +1,7 @@
 // The painted bars and the page switches in the top toolbar.
 #include "mainwindow/shell/MainWindow.h"
 #include "platform/core/Text.h"
+#include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/MessageDialog.h"
@@ -49,6 +50,34 @@ void winMain::cSidebarLeft_Paint(platform::Graphics &g) {
 }
 
 void winMain::ciHolder_Paint(platform::Graphics &g) {
+  PaintToolStrip(g);
+}
+
+// The editor toolbar's backdrop and bar paint the same strip, so that the backdrop shows it
+// alone on the pages that hide the bar.
+void winMain::mnuBack_Paint(platform::Graphics &g) {
+  PaintToolStrip(g);
+}
+
+void winMain::mnuBar_Paint(platform::Graphics &g) {
+  PaintToolStrip(g);
+}
+
+void winMain::cmdApplicationView_Pressed() {
+  if (TabPanel2)
+    TabPanel2->SetSelectedPanelIndex(0);
+  if (mnuBar)
+    mnuBar->SetVisible(true);
+}
+
+void winMain::cmdServiceworker_Pressed() {
+  if (TabPanel2)
+    TabPanel2->SetSelectedPanelIndex(1);
+  if (mnuBar)
+    mnuBar->SetVisible(false);
+}
+
+void winMain::PaintToolStrip(platform::Graphics &g) {
   const int w = g.Width(), h = g.Height();
   if (w < 1 || h < 1)
     return;
@@ -117,6 +146,18 @@ void winMain::BindShellHandlers() {
   paint("SideSplitter", &winMain::SideSplitter_Paint);
   paint("cSidebarLeft", &winMain::cSidebarLeft_Paint);
   paint("ciHolder", &winMain::ciHolder_Paint);
+  paint("mnuBack", &winMain::mnuBack_Paint);
+  paint("mnuBar", &winMain::mnuBar_Paint);
+  if (cmdApplicationView)
+    cmdApplicationView->Pressed = [weak] {
+      if (auto self = weak.lock())
+        self->cmdApplicationView_Pressed();
+    };
+  if (cmdServiceworker)
+    cmdServiceworker->Pressed = [weak] {
+      if (auto self = weak.lock())
+        self->cmdServiceworker_Pressed();
+    };
 
   struct Switch {
     const char *name;

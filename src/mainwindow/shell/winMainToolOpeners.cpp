@@ -39,18 +39,6 @@ void winMain::BindToolOpeners() {
       ShowColorGrabber();
       return false;
     };
-  if (auto b = Find<platform::BevelButton>("bNBSP1"))
-    b->Pressed = [weak] {
-      auto self = weak.lock();
-      if (!self)
-        return;
-      // The fonts go into the selected view.
-      if (self->Project->Views.SelectedIndex() < 0)
-        platform::MessageBox(
-            self->LocalizeString("SelectViewTryAgain", "Select a view, and try again."));
-      else
-        winGoogleFontsInstance();
-    };
   if (auto b = Find<platform::PushButton>("btnSignAPKAAB"))
     b->Pressed = [] { winGenerateSigned::ShowFromBuildPage(); };
   winGenerateSigned::SetNativeBuildSource([weak] {

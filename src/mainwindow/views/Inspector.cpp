@@ -91,16 +91,28 @@ void ViewsPane::BindInspector() {
   properties.PaintCellBackground = with([](ViewsPane &p, Graphics &g, int row, int column) {
     return p.lstProperties_PaintCellBackground(g, row, column);
   });
+  properties.PaintHeaderBackground = with([](ViewsPane &p, Graphics &g, int column) {
+    return p.lstProperties_PaintHeaderBackground(g, column);
+  });
   properties.CellPressed = with([](ViewsPane &p, int row, int column, int x, int y) {
     return p.lstProperties_CellPressed(row, column, x, y);
   });
   Chain(properties.CellAction,
         [](ViewsPane &p, int row, int column) { p.lstProperties_CellAction(row, column); });
 
+  // The hidden list of the element's functions keeps the handlers of the list it lies in.
+  Chain(w_.lstMethods->SelectionChanged, [](ViewsPane &p) { p.lstMethods_SelectionChanged(); });
+  w_.lstMethods->PaintCellBackground = with([](ViewsPane &p, Graphics &g, int row, int column) {
+    return p.lstMethods_PaintCellBackground(g, row, column);
+  });
+
   auto &methods = *w_.lstMethodsAll;
   Chain(methods.SelectionChanged, [](ViewsPane &p) { p.lstMethodsAll_SelectionChanged(); });
   methods.PaintCellBackground = with([](ViewsPane &p, Graphics &g, int row, int column) {
     return p.lstMethodsAll_PaintCellBackground(g, row, column);
+  });
+  methods.PaintHeaderBackground = with([](ViewsPane &p, Graphics &g, int column) {
+    return p.lstMethodsAll_PaintHeaderBackground(g, column);
   });
   methods.PaintCellText = with([](ViewsPane &p, Graphics &g, int row, int, int x, int y) {
     if (row < 0 || row >= p.w_.lstMethodsAll->RowCount())
@@ -437,16 +449,38 @@ void ViewsPane::ReloadAttachedScripts() {
     LoadAllFunctions();
 }
 
-void ViewsPane::lstMethodsAll_SelectionChanged() {
-  int row = w_.lstMethodsAll->SelectedRowIndex();
+void ViewsPane::GoToSelectedFunction(const ListBox &list) {
+  int row = list.SelectedRowIndex();
   if (row < 0 || !EqualsCI(CodeTypeFlag, "_Scripts"))
     return;
   CodeEditField &editor = *w_.txtCode;
-  int64_t line = CodeModel::FunctionLine(editor.Text(), w_.lstMethodsAll->CellTextAt(row, 0));
+  int64_t line = CodeModel::FunctionLine(editor.Text(), list.CellTextAt(row, 0));
   if (line >= 0)
     editor.SetSelStart(editor.LineOffset(line));
 }
 
+void ViewsPane::lstMethodsAll_SelectionChanged() {
+  GoToSelectedFunction(*w_.lstMethodsAll);
+}
+
 bool ViewsPane::lstMethodsAll_PaintCellBackground(Graphics &g, int row, int) {
   return PaintListRow(*w_.lstMethodsAll, g, row);
+}
+
+// The inspector's headings: the bars' gradient under the heading's text.
+bool ViewsPane::lstMethodsAll_PaintHeaderBackground(Graphics &g, int) {
+  SimActBar_Paint(g);
+  return false;
+}
+
+bool ViewsPane::lstProperties_PaintHeaderBackground(Graphics &g, int column) {
+  return lstMethodsAll_PaintHeaderBackground(g, column);
+}
+
+void ViewsPane::lstMethods_SelectionChanged() {
+  GoToSelectedFunction(*w_.lstMethods);
+}
+
+bool ViewsPane::lstMethods_PaintCellBackground(Graphics &g, int row, int) {
+  return PaintListRow(*w_.lstMethods, g, row);
 }

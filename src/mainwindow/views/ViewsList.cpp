@@ -484,6 +484,28 @@ void ViewsPane::BuildTabs(const std::array<std::string, 3> &captions) {
   }
 }
 
+// The chosen tab shows the darker picture, the tabs before it the lighter one; without a
+// selected view the tabs after it keep theirs.
+void ViewsPane::MarkSelectedTab(const std::shared_ptr<CanvasObject> &tab) {
+  QRVAdvancedCanvas &strip = *w_.CodeView;
+  if (!tab)
+    return;
+  const int width = std::max(1, strip.Width() / 3), height = std::max(1, strip.Height());
+  auto plain = QRVGraphicsRoutines::DrawVerticalGradient(Color(220, 220, 220), Color(150, 150, 150),
+                                                         width, height);
+  auto chosen = QRVGraphicsRoutines::DrawVerticalGradient(Color(200, 200, 200), Color(75, 75, 75),
+                                                          width, height);
+  for (const auto &object : strip.CanvasObjects) {
+    if (object != tab) {
+      object->SetPic(plain);
+      continue;
+    }
+    object->SetPic(chosen);
+    if (views_.SelectedIndex() < 0)
+      break;
+  }
+}
+
 void ViewsPane::ReDrawCodeView() {
   w_.CodeView->SetBackdrop(nullptr);
   BuildTabs({L("ViewCode", "View Code"), L("ViewJavaScript", "View JavaScript"),
@@ -512,6 +534,7 @@ void ViewsPane::SelectTab(int index, bool load) {
 }
 
 void ViewsPane::CodeView_ObjectSelected(const std::shared_ptr<CanvasObject> &tab) {
+  MarkSelectedTab(tab);
   w_.CodeView->Invalidate();
   if (buildingTabs_ || !tab || views_.SelectedIndex() < 0)
     return;

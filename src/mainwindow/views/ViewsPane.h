@@ -108,6 +108,10 @@ public:
   void ReloadAttachedScripts();
   void lstMethodsAll_SelectionChanged();
   bool lstMethodsAll_PaintCellBackground(platform::Graphics &g, int row, int column);
+  bool lstMethodsAll_PaintHeaderBackground(platform::Graphics &g, int column);
+  bool lstProperties_PaintHeaderBackground(platform::Graphics &g, int column);
+  void lstMethods_SelectionChanged();
+  bool lstMethods_PaintCellBackground(platform::Graphics &g, int row, int column);
 
   // The selected view and its parts for the tool windows (ToolHooks::Views).
   std::shared_ptr<MainViewParts> ViewParts();
@@ -145,6 +149,9 @@ private:
     };
   }
   bool PaintListRow(const platform::ListBox &list, platform::Graphics &g, int row);
+  void MarkSelectedTab(const std::shared_ptr<CanvasObject> &tab);
+  // In the script part: the caret to the start of the line of the function list's selected row.
+  void GoToSelectedFunction(const platform::ListBox &list);
   void SyncRows();
   // The element list; loadEditor also puts the stored part back into the editor.
   void RefillElements(bool loadEditor);

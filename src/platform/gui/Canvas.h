@@ -49,6 +49,8 @@ public:
   std::function<void(int x, int y)> DragOver;
   // hasText false: a drop of raw data only.
   std::function<void(const std::string &text, bool hasText)> DropObject;
+  // A drop of raw data of one of the accepted types: the type and the bytes (before DropObject).
+  std::function<void(const std::string &type, const std::string &bytes)> RawDataDropped;
   std::function<void()> DragEnded;
 
   // Internal: one paint pass into a cairo context.

@@ -42,6 +42,15 @@ void OnDataReceived(GtkWidget *, GdkDragContext *ctx, gint, gint, GtkSelectionDa
         g_free(t);
         hasText = true;
       }
+    } else if (info == kRawInfo && c->RawDataDropped) {
+      const guchar *raw = gtk_selection_data_get_data(data);
+      const gint length = gtk_selection_data_get_length(data);
+      gchar *type = gdk_atom_name(gtk_selection_data_get_target(data));
+      const std::string name = type ? type : "";
+      g_free(type);
+      c->RawDataDropped(name, raw && length > 0
+                                  ? std::string(reinterpret_cast<const char *>(raw), length)
+                                  : std::string());
     }
     if (c->DropObject)
       c->DropObject(text, hasText);
@@ -105,7 +114,7 @@ void Canvas::DragText(const std::string &text, int x, int y) {
 }
 
 gboolean gui_internal::RequestDroppedData(GtkWidget *w, GdkDragContext *ctx, gint, gint, guint time,
-                                         gpointer) {
+                                          gpointer) {
   GdkAtom target = gtk_drag_dest_find_target(w, ctx, nullptr);
   if (target == GDK_NONE)
     return FALSE;

@@ -48,4 +48,13 @@ template <class F> void RunNestedUntil(F done) {
 gboolean RequestDroppedData(GtkWidget *w, GdkDragContext *ctx, gint x, gint y, guint time,
                             gpointer self);
 
+// Puts the drawing state back however the program's painter ends.
+struct CairoSaved {
+  explicit CairoSaved(cairo_t *c) : cr(c) { cairo_save(cr); }
+  ~CairoSaved() { cairo_restore(cr); }
+  CairoSaved(const CairoSaved &) = delete;
+  CairoSaved &operator=(const CairoSaved &) = delete;
+  cairo_t *cr;
+};
+
 } // namespace platform::gui_internal

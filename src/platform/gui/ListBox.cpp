@@ -110,7 +110,8 @@ static void zs_cell_text_init(ZsCellText *) {}
 
 namespace {
 
-// Rows painted by the program show no selection of the toolkit's own.
+// Rows painted by the program show no selection of the toolkit's own, and a list without a
+// focus ring draws no outline around its cursor row.
 void EnsureOwnerDrawnStyle() {
   static bool done = false;
   GdkScreen *screen = gdk_screen_get_default();
@@ -121,7 +122,9 @@ void EnsureOwnerDrawnStyle() {
   gtk_css_provider_load_from_data(
       css,
       "treeview.zs-owner-drawn:selected, treeview.zs-owner-drawn:selected:focus "
-      "{ background-color: transparent; background-image: none; }",
+      "{ background-color: transparent; background-image: none; } "
+      "treeview.zs-no-focus-ring, treeview.zs-no-focus-ring:focus { outline-style: none; "
+      "outline-width: 0; }",
       -1, nullptr);
   gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(css),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
@@ -164,6 +167,17 @@ gboolean OnTreeMotion(GtkWidget *, GdkEventMotion *ev, gpointer self) {
 }
 
 } // namespace
+
+void ListBox::SetAllowFocusRing(bool v) {
+  allowFocusRing_ = v;
+  EnsureOwnerDrawnStyle();
+  GtkStyleContext *style = gtk_widget_get_style_context(tree_);
+  if (v)
+    gtk_style_context_remove_class(style, "zs-no-focus-ring");
+  else
+    gtk_style_context_add_class(style, "zs-no-focus-ring");
+  gtk_widget_queue_draw(tree_);
+}
 
 class ListBoxAccess {
 public:
@@ -301,6 +315,7 @@ ListBox::~ListBox() {
   g_signal_handlers_disconnect_by_data(sel, this);
   g_signal_handlers_disconnect_by_data(tree_, this);
   g_signal_handlers_disconnect_by_data(OuterWidget(), this);
+  DisconnectHeaderPainting();
   // The tree may outlive this object for a moment (the base releases it): no callbacks into it.
   GList *cols = gtk_tree_view_get_columns(GTK_TREE_VIEW(tree_));
   for (GList *c = cols; c; c = c->next) {
@@ -371,6 +386,7 @@ void ListBox::RebuildColumns() {
     g_signal_connect(text, "editing-canceled", G_CALLBACK(OnEditingCanceled), this);
     g_object_set_data(G_OBJECT(col), "zs-text", text);
     gtk_tree_view_append_column(tv, col);
+    ConnectHeaderPainting(col);
   }
   for (int r = 0; r < RowCount(); ++r) {
     GtkTreeIter it;
@@ -950,14 +966,7 @@ void ListBox::SetScrollPosition(int row) {
 
 // Program-drawn cells, pointer, drag and look -------------------------------------------------
 
-namespace {
-// Puts the drawing state back however the program's painter ends.
-struct CairoSaved {
-  explicit CairoSaved(cairo_t *c) : cr(c) { cairo_save(cr); }
-  ~CairoSaved() { cairo_restore(cr); }
-  cairo_t *cr;
-};
-} // namespace
+using gui_internal::CairoSaved;
 
 bool ListBox::HandleCellPaint(cairo_t *cr, const Rect &background, const Rect &cell, int row,
                               int column) {

@@ -117,6 +117,9 @@ public:
   // rows are refilled (long lists of one-line texts). Off by default.
   bool FixedRowHeights() const { return fixedRowHeights_; }
   void SetFixedRowHeights(bool v);
+  // Whether the focused list outlines its cursor row (the toolkit's focus ring). On by default.
+  bool AllowFocusRing() const { return allowFocusRing_; }
+  void SetAllowFocusRing(bool v);
   const std::string &FontName() const { return fontName_; } // "System": the default face
   void SetFontName(std::string name);
   double FontSize() const { return fontSize_; } // points; 0: the default size
@@ -203,6 +206,7 @@ private:
   bool allowReorder_ = false, resizableColumns_ = true;
   int rowHeight_ = 0;
   bool fixedRowHeights_ = false;
+  bool allowFocusRing_ = true;
   std::string fontName_ = "System";
   double fontSize_ = 0;
   int pressRow_ = -1;
@@ -240,7 +244,18 @@ public:
   int RowPictureIndent(int row, int column) const;
   void PaintRowPicture(cairo_t *cr, const Rect &cell, int row) const;
 
+  // Headings painted by the program (ListBoxHeaders.cpp): g covers the whole heading of the
+  // column, its origin the heading's top left; the list then draws the heading's text over what
+  // the handler drew. True: the handler drew the text as well. Unset: the toolkit's headings.
+  std::function<bool(Graphics &g, int column)> PaintHeaderBackground;
+  // Internal: draws the heading of column (width x height) when the program paints it; false:
+  // the toolkit draws it.
+  bool HandleHeaderDraw(cairo_t *cr, int column, int width, int height);
+
 private:
+  void ConnectHeaderPainting(void *column); // a GtkTreeViewColumn in the tree
+  void DisconnectHeaderPainting();
+
   // Up, Down, Home, End, Page Up and Page Down that KeyDown left move the selection on from the
   // selected row, wherever the program or the user put it (ListBoxKeys.cpp).
   void ConnectRowKeys();

@@ -88,6 +88,48 @@ TEST_F(CellsWindow, PaintersDrawEveryCellAndTheEmptyRowsBelow) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::pair<int, int>{3, 1}), texts.end());
 }
 
+// The program paints each heading whole; the list writes the heading's text over it unless the
+// program says it drew that too.
+TEST_F(CellsWindow, HeadingsArePaintedByTheProgramUnderTheirText) {
+  std::vector<int> asked;
+  bool drewText = false;
+  list->SetHeaderAt(0, "WWWW");
+  list->PaintHeaderBackground = [&](Graphics &g, int column) {
+    asked.push_back(column);
+    g.SetDrawingColor(column == 0 ? Color(255, 0, 0) : Color(0, 0, 255));
+    g.FillRectangle(0, 0, g.Width(), g.Height());
+    return drewText;
+  };
+  ShowWindow();
+  const int header = list->HeaderHeight();
+  ASSERT_GT(header, 8);
+  // The heading's text: the pixels of the first heading that are not the program's red.
+  auto countDark = [&](const Picture &pic) {
+    int dark = 0;
+    for (int x = 4; x < 90; ++x)
+      for (int y = 2; y < header - 2; ++y)
+        dark += !Near(Color(255, 0, 0), 30)(pic.PixelAt(x, y));
+    return dark;
+  };
+  auto pic = ControlOnScreen(*list);
+  ASSERT_TRUE(pic);
+  EXPECT_TRUE(Near(Color(255, 0, 0), 10)(pic->PixelAt(95, header / 2)));
+  EXPECT_TRUE(Near(Color(0, 0, 255), 10)(pic->PixelAt(250, header / 2)));
+  EXPECT_NE(std::find(asked.begin(), asked.end(), 1), asked.end());
+  EXPECT_GT(countDark(*pic), 10) << "the heading's text";
+
+  drewText = true;
+  list->Invalidate();
+  pic = ControlOnScreen(*list);
+  EXPECT_EQ(countDark(*pic), 0);
+
+  // Unset: the toolkit's own heading again.
+  list->PaintHeaderBackground = nullptr;
+  list->Invalidate();
+  pic = ControlOnScreen(*list);
+  EXPECT_FALSE(Near(Color(255, 0, 0), 10)(pic->PixelAt(95, header / 2)));
+}
+
 TEST_F(CellsWindow, ACellPressCanKeepTheListFromSelecting) {
   std::vector<int> pressed;
   bool handle = true;

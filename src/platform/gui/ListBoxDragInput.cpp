@@ -38,6 +38,11 @@ bool RunUntil(const std::function<bool()> &done, int timeoutMs) {
 
 bool DropOnList(ListBox &list, const std::string &type, const std::string &data, int x, int y,
                 int timeoutMs) {
+  return DropOnControl(list, type, data, x, y, timeoutMs);
+}
+
+bool DropOnControl(DesktopUIControl &list, const std::string &type, const std::string &data, int x,
+                   int y, int timeoutMs) {
   GtkWidget *tree = list.NativeWidget();
   GtkWidget *top = gtk_widget_get_toplevel(tree);
   if (!gtk_widget_get_realized(tree) || !GTK_IS_WINDOW(top))

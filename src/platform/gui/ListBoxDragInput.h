@@ -12,5 +12,8 @@ namespace platform::testing {
 // (the list's coordinates) and drops it. True once the list has answered that the drop ended.
 bool DropOnList(ListBox &list, const std::string &type, const std::string &data, int x = 20,
                 int y = 20, int timeoutMs = 10000);
+// The same onto any control that takes drops.
+bool DropOnControl(DesktopUIControl &control, const std::string &type, const std::string &data,
+                   int x = 20, int y = 20, int timeoutMs = 10000);
 
 } // namespace platform::testing

@@ -23,6 +23,9 @@ void PrepareToolkitForTests();
 void PreferDarkTheme(bool dark);
 // Renders a control as shown now.
 std::shared_ptr<Picture> RenderControl(DesktopUIControl &control);
+// The control as the display shows it, read back from the test's own display once a frame has
+// been drawn (what RenderControl leaves out, such as a list's headings, is in it).
+std::shared_ptr<Picture> ControlOnScreen(DesktopUIControl &control);
 // Waits until the window is on screen and its content area is width x height.
 bool WaitForLayout(DesktopWindow &window, int width, int height, int timeoutMs = 10000);
 // Handles main-loop events until pred() holds or timeoutMs passes.

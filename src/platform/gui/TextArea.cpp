@@ -1,5 +1,7 @@
 #include "platform/gui/TextArea.h"
 
+#include <gspell/gspell.h>
+
 #include "platform/gui/GtkInternal.h"
 
 namespace platform {
@@ -441,6 +443,23 @@ void TextArea::CameOnScreen() {
     return;
   scrollWhenShown_ = false;
   ScrollToEnd();
+}
+
+void TextArea::SetAllowSpellChecking(bool v) {
+  allowSpellChecking_ = v;
+  GtkTextView *view = GTK_TEXT_VIEW(view_);
+  if (v) {
+    GspellTextBuffer *buffer = gspell_text_buffer_get_from_gtk_text_buffer(Buffer(view_));
+    // The desktop's language, or the first one with a dictionary.
+    if (!gspell_text_buffer_get_spell_checker(buffer)) {
+      GspellChecker *checker = gspell_checker_new(nullptr);
+      gspell_text_buffer_set_spell_checker(buffer, checker);
+      g_object_unref(checker);
+    }
+  }
+  GspellTextView *spell = gspell_text_view_get_from_gtk_text_view(view);
+  gspell_text_view_set_inline_spell_checking(spell, v);
+  gspell_text_view_set_enable_language_menu(spell, v);
 }
 
 } // namespace platform

@@ -57,11 +57,14 @@ public:
   const Color &BackgroundColor() const { return backgroundColor_; }
   void SetBackgroundColor(const Color &c);
   // Kept for the window's definition only: the area holds plain text (no styled runs are shown
-  // or kept), and there is no spelling checker on this platform, so nothing is underlined.
+  // or kept).
   bool AllowStyledText() const { return allowStyledText_; }
   void SetAllowStyledText(bool v) { allowStyledText_ = v; }
+  // Words the dictionary of the desktop's language does not know are underlined as the user
+  // types, and the area's contextual menu offers corrections and the languages (gspell, which
+  // checks editable areas only).
   bool AllowSpellChecking() const { return allowSpellChecking_; }
-  void SetAllowSpellChecking(bool v) { allowSpellChecking_ = v; }
+  void SetAllowSpellChecking(bool v);
 
   // Keeps the end of the text in view as text comes, until the view is scrolled away from the
   // end (wheel, bar, keys); scrolled back to the end, it follows again. ScrollToEnd follows too.
