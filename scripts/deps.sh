@@ -11,6 +11,7 @@ PACKAGES=(
   pngcheck libjpeg-turbo-progs libtiff-tools giflib-tools imagemagick  # picture checks in tests
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
+  libxtst-dev  # tests drag with the X server's own pointer
   python3 python3-aiosmtpd libxml2-utils
   python3-gi gir1.2-webkit2-4.1  # pages laid out by WebKit in tests
   openjdk-17-jre-headless  # runs the page checker of the tests
@@ -25,6 +26,7 @@ PACKAGES=(
   chromium  # the generated web app is installed and reloaded offline in headless Chromium
   fonts-liberation2  # the interface font: the layouts were drawn for Arial's widths
   fonts-symbola  # symbols the interface shows ("❓") that the other fonts lack
+  fonts-firacode  # the code editor's font
 )
 
 # The page checker of the tests (a Java program shipped as an npm package), in the user's cache;
