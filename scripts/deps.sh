@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
+  lld  # the linker: several times faster on the large test programs
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libpcre2-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgif-dev  # GIF pictures

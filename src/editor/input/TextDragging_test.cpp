@@ -98,32 +98,32 @@ TEST_F(Drops, APointerDragMovesTextWithinAnEditorAndCopiesItIntoAnother) {
     x = int(fx) + 1;
     y = int(fy) - 4;
   };
-  auto drag = [&](CodeEditField &to, int64_t drop) {
+  struct Case {
+    CodeEditField *to;
+    int64_t drop;
+    const char *toText, *sourceText;
+  } cases[] = {{source.get(), 5, "adebcf", "adebcf"}, {field.get(), 1, "xbcyz", "abcdef"}};
+  for (const auto &c : cases) {
+    field->SetText("xyz");
+    source->SetText("abcdef");
+    source->changeSelection(1, 2, false);
+    const std::string before = c.to->Text();
     int fx, fy, tx, ty;
     pointAt(*source, 2, fx, fy); // inside the selected "bc"
-    pointAt(to, drop, tx, ty);
-    ASSERT_TRUE(platform::testing::ServerPointerDrag(*source, fx, fy, to, tx, ty));
-  };
-
-  source->SetText("abcdef");
-  source->changeSelection(1, 2, false);
-  drag(*source, 5);
-  ASSERT_TRUE(platform::testing::WaitUntil([&] { return source->Text() != "abcdef"; }));
-  EXPECT_EQ(source->Text(), "adebcf");
-  EXPECT_EQ(source->SelText(), "bc") << "the moved text is selected";
-  ASSERT_TRUE(platform::testing::WaitUntil([] { return !CodeEditField::DragSource; }))
-      << "the drag ends with the drop";
-  source->Undo();
-  EXPECT_EQ(source->Text(), "abcdef") << "one step";
-
-  field->SetText("xyz");
-  source->changeSelection(1, 2, false);
-  drag(*field, 1);
-  ASSERT_TRUE(platform::testing::WaitUntil([&] { return field->Text() != "xyz"; }));
-  EXPECT_EQ(field->Text(), "xbcyz");
-  EXPECT_EQ(source->Text(), "abcdef") << "another editor gets a copy";
-  ASSERT_TRUE(platform::testing::WaitUntil([] { return !CodeEditField::DragSource; }));
-  EXPECT_FALSE(source->Dragging());
+    pointAt(*c.to, c.drop, tx, ty);
+    ASSERT_TRUE(platform::testing::ServerPointerDrag(*source, fx, fy, *c.to, tx, ty));
+    ASSERT_TRUE(platform::testing::WaitUntil([&] { return c.to->Text() != before; })) << c.toText;
+    EXPECT_EQ(c.to->Text(), c.toText);
+    EXPECT_EQ(source->Text(), c.sourceText) << "moved within one editor, copied into another";
+    EXPECT_EQ(c.to->SelText(), "bc") << "the dropped text is selected";
+    ASSERT_TRUE(platform::testing::WaitUntil([] { return !CodeEditField::DragSource; }))
+        << "the drag ends with the drop";
+    EXPECT_FALSE(source->Dragging());
+    if (c.to == source.get()) {
+      source->Undo();
+      EXPECT_EQ(source->Text(), "abcdef") << "the move was one step";
+    }
+  }
 }
 
 } // namespace
