@@ -62,6 +62,9 @@ function(zs_test_binary NAME)
   add_executable(${NAME} ${ZT_SOURCES})
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${NAME} PRIVATE ${ZT_DEPS} GTest::gmock GTest::gtest_main)
+  # The tests' own code is compiled without optimisation: it is over a third faster to build, the
+  # code it tests keeps the build's optimisation, and nothing the tests time is their own code.
+  target_compile_options(${NAME} PRIVATE -O0)
   if(ZENTAVO_SANITIZE)
     # The sanitizers' settings travel in the binary, so that a test run any way has them.
     target_sources(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src/testing/SanitizerDefaults.cpp)

@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
+  lld  # the linker: several times faster on the large test programs
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libpcre2-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgif-dev  # GIF pictures
@@ -12,6 +13,7 @@ PACKAGES=(
   pngcheck libjpeg-turbo-progs libtiff-tools giflib-tools imagemagick  # picture checks in tests
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
+  libxtst-dev  # tests drag with the X server's own pointer
   python3 python3-aiosmtpd libxml2-utils
   python3-gi gir1.2-webkit2-4.1  # pages laid out by WebKit in tests
   openjdk-17-jre-headless  # runs the page checker of the tests
@@ -26,6 +28,7 @@ PACKAGES=(
   chromium  # the generated web app is installed and reloaded offline in headless Chromium
   fonts-liberation2  # the interface font: the layouts were drawn for Arial's widths
   fonts-symbola  # symbols the interface shows ("❓") that the other fonts lack
+  fonts-firacode  # the code editor's font
 )
 
 # The page checker of the tests (a Java program shipped as an npm package), in the user's cache;

@@ -256,6 +256,10 @@ TEST(SeedCheck, EachPlantedFaultIsCaughtByItsOwnRule) {
     SourceSeed().CopyTo(bad);
     c.plant(bad);
     SeedCheck check = Checker(bad, FolderItem());
+    // No planted fault is in a built app: building every template again for each case only made
+    // the test many times longer.
+    if (std::string(c.rule) != "X1")
+      check.BuildTemplate = nullptr;
     // Only the parse case needs node; the others are found without it, and quicker.
     if (std::string(c.rule) != "C8" || std::string(c.file).find(".script") == std::string::npos ||
         std::string(c.fault).find("parse") == std::string::npos)

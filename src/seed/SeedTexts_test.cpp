@@ -123,7 +123,11 @@ TEST_F(SeedTexts, TheGatheredEnglishTextsAreWhatTheWindowsWrite) {
     windows.push_back(window);
   };
   open(std::make_shared<class winAbout>());
-  open(std::make_shared<class winClosing>());
+  auto closing = std::make_shared<class winClosing>();
+  open(closing);
+  // Its opening starts the four seconds after which it ends the run (a loaded machine takes
+  // longer than that over the windows below); only its texts are wanted here.
+  closing->tmrClose.SetRunMode(platform::Timer::RunModes::Off);
   open(std::make_shared<class winSplash>());
   open(std::make_shared<class winUpdater>());
   open(std::make_shared<winNewProject>());

@@ -286,6 +286,17 @@ TEST_F(SignedWindow, EscapeClosesReturnDoesNothingAndReopeningStartsAfresh) {
   EXPECT_FALSE(w->txtKeyPassword()->Enabled());
 }
 
+TEST_F(SignedWindow, TabPassesOverDisabledAndHiddenControls) {
+  w->btnUnlockKeyStore()->SetFocus();
+  std::vector<std::string> visited;
+  for (int i = 0; i < 3; ++i) {
+    platform::testing::PressKeyInWindow(*w, "Tab");
+    platform::testing::ProcessEvents();
+    visited.push_back(w->Focus() ? w->Focus()->Name() : "none");
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"btnSignAAB", "btnClose", "btnViewOutputs"}));
+}
+
 TEST_F(SignedWindow, NamingAStoreResetsItAndAPasswordChangeLocksIt) {
   Stub("keytool", "echo 'Alias name: upload'; echo 'Alias name: other'");
   Unlock("/any/store", "secret");

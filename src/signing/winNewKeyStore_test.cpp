@@ -208,6 +208,22 @@ TEST_F(KeyStoreWindow, ReturnGeneratesEscapeClosesAndReopeningStartsAfresh) {
   w = again;
 }
 
+TEST_F(KeyStoreWindow, TabFollowsTheFormIntoBothGroups) {
+  w->txtKeyStorePath()->SetFocus();
+  std::vector<std::string> visited{w->Focus()->Name()};
+  for (int i = 0; i < 16; ++i) {
+    platform::testing::PressKeyInWindow(*w, "Tab");
+    platform::testing::ProcessEvents();
+    visited.push_back(w->Focus() ? w->Focus()->Name() : "none");
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"txtKeyStorePath", "btnBrowse", "txtKeyStoreFile",
+                                               "txtKeyStorePassword", "txtKeyStoreConfirm",
+                                               "txtAlias", "txtKeyPassword", "txtKeyConfirm",
+                                               "txtValidity", "txtFullName", "txtDepartment",
+                                               "txtOrganization", "txtLocality", "txtState",
+                                               "txtCountry", "cmdGenerateKeyStore", "cmdClose"}));
+}
+
 TEST_F(KeyStoreWindow, PasswordChecksComeInOrderAndCountCharacters) {
   RecordingKeytool();
   struct Case {

@@ -97,7 +97,8 @@ std::string CodeEditField::EditorFontFace(const std::string &name) {
   for (const char *m : kMonospaced)
     if (platform::EqualsCI(name, m))
       return "Monospace";
-  return name;
+  // A face this machine lacks would otherwise fall back to the proportional interface font.
+  return name + ",Monospace";
 }
 
 // ---- Lifecycle

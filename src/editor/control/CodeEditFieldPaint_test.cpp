@@ -107,11 +107,15 @@ TEST_F(Paint, DarkAppearanceRepaintsWithTheDerivedColours) {
 TEST_F(Paint, OnlyMarkedLinesAndBothSelectionsArePaintedAgain) {
   Show();
   std::string text;
-  for (int i = 0; i < 12; ++i)
+  for (int i = 0; i < 40; ++i)
     text += "line " + std::to_string(i) + "\r";
   field->SetText(text);
+  // The rows the font leaves room for; the second selection goes on the last of them, so that
+  // selecting it scrolls nothing.
+  const int64_t last = field->MaxVisibleLines() - 1;
+  ASSERT_GE(last, 7);
   field->PaintToPicture();
-  EXPECT_TRUE(field->LinePaintedLastTime(0) && field->LinePaintedLastTime(8));
+  EXPECT_TRUE(field->LinePaintedLastTime(0) && field->LinePaintedLastTime(last));
 
   field->PaintToPicture();
   EXPECT_FALSE(field->LinePaintedLastTime(0)) << "nothing marked, nothing painted";
@@ -122,12 +126,14 @@ TEST_F(Paint, OnlyMarkedLinesAndBothSelectionsArePaintedAgain) {
   field->PaintToPicture();
   for (int64_t i : {3, 4, 5})
     EXPECT_TRUE(field->LinePaintedLastTime(i)) << i;
-  field->SetSelStart(table->LineOffset(9));
+  field->SetSelStart(table->LineOffset(last));
   field->SetSelLength(2);
   field->PaintToPicture();
-  for (int64_t i : {3, 4, 5, 9})
+  ASSERT_EQ(field->ScrollPosition(), 0);
+  for (int64_t i : {int64_t(3), int64_t(4), int64_t(5), last})
     EXPECT_TRUE(field->LinePaintedLastTime(i)) << "line " << i << " of the old or new selection";
-  EXPECT_FALSE(field->LinePaintedLastTime(7));
+  EXPECT_FALSE(field->LinePaintedLastTime(6));
+  EXPECT_FALSE(field->LinePaintedLastTime(last - 1));
 
   // An owner's row colour counts only when its handler says so.
   field->UseBackgroundColorForLine = [](int64_t line, Color &c) {

@@ -113,3 +113,21 @@ TEST_F(Geometry, PositionsBelowAFoldCountOnlyTheShownRows) {
   // A point on the row that now shows line 4 gives an offset in line 4.
   EXPECT_EQ(field->CharPosAtXY(int(x) + 1, int(after) - 2), last);
 }
+
+// Code stays in columns whatever the font name says: a face the machine lacks falls back to the
+// monospace font, not to the proportional interface font ("i" as wide as "W").
+TEST_F(Geometry, AMissingFontFallsBackToMonospaceMetrics) {
+  Show();
+  field->SetText("iiii\rWWWW");
+  for (const char *font : {"No Such Family Anywhere", "Fira Code", "System"}) {
+    field->SetTextFont(font);
+    auto narrow = field->lines()->getLine(0), wide = field->lines()->getLine(1);
+    double i4 = field->XposForOffset(*narrow, 4), w4 = field->XposForOffset(*wide, 4);
+    ASSERT_GT(i4, 8) << font;
+    EXPECT_NEAR(i4, w4, 0.5) << font;
+  }
+  // A proportional face that is installed is used as asked.
+  field->SetTextFont("Liberation Sans");
+  auto narrow = field->lines()->getLine(0), wide = field->lines()->getLine(1);
+  EXPECT_LT(field->XposForOffset(*narrow, 4) * 2, field->XposForOffset(*wide, 4));
+}

@@ -110,6 +110,33 @@ TEST_F(Mouse, DragsSelectFromThePressPoint) {
   EXPECT_EQ(field->CaretPos(), 6);
 }
 
+// The caret is the fixed end: a Shift-press selects from it to the pointer, on either side and
+// over lines, and a later Shift-press moves the other end.
+TEST_F(Mouse, AShiftPressExtendsTheSelectionFromTheCaret) {
+  field->SetText("0123456789\rabcdefghij\rlast");
+  const int64_t line1 = field->lines()->LineOffset(1);
+  struct Case {
+    int64_t pointer, selStart, selLength;
+  } cases[] = {{8, 4, 4}, {1, 1, 3}, {line1 + 3, 4, line1 + 3 - 4}, {4, 4, 0}};
+  Later();
+  Click(4);
+  ASSERT_EQ(field->CaretPos(), 4);
+  for (const auto &c : cases) {
+    Later();
+    int x, y;
+    PointAt(c.pointer, x, y);
+    platform::testing::MouseDown(*field, x, y, 1, 1, "shift");
+    platform::testing::MouseUp(*field, x, y);
+    EXPECT_EQ(field->SelStart(), c.selStart) << "to " << c.pointer;
+    EXPECT_EQ(field->SelLength(), c.selLength) << "to " << c.pointer;
+    EXPECT_EQ(field->CaretPos(), 4) << "to " << c.pointer;
+  }
+  Later();
+  Click(8);
+  EXPECT_EQ(field->SelLength(), 0) << "a press without Shift drops the selection";
+  EXPECT_EQ(field->CaretPos(), 8);
+}
+
 TEST_F(Mouse, TheGutterSelectsLinesAndTellsTheOwner) {
   field->SetDisplayLineNumbers(true);
   field->SetText("zero\rone\rtwo\rthree\rfour\rfive");

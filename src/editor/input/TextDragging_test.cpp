@@ -1,10 +1,12 @@
 // Dropping text into editors through their drop handlers: a move within one editor as one undo
-// step, a copy into another, text from elsewhere, and drag state that ends with the drag.
+// step, a copy into another, text from elsewhere, and drag state that ends with the drag; and the
+// same moves made by the X server's pointer through the toolkit's drag and drop.
 #include <gtest/gtest.h>
 
 #include "editor/control/EditorTestSupport.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Picture.h"
+#include "platform/gui/SyntheticInput.h"
 
 namespace {
 
@@ -19,10 +21,12 @@ public:
   bool Dragging() const { return DragTextSelection != nullptr; }
 };
 
-class Drops : public editor_testing::EditorFixture<400, 100> {
+// Two editors one above the other, both on screen.
+class Drops : public editor_testing::EditorFixture<400, 210> {
 protected:
   void SetUp() override {
     EditorFixture::SetUp();
+    field->SetBounds(0, 0, 400, 100);
     source = this->template Add<DraggedFrom>(0, 110, 400, 100);
     source->SetIgnoreRepaint(false);
     Show();
@@ -84,6 +88,42 @@ TEST_F(Drops, IntoAnotherEditorACopyAndTheDragStateEndsWithTheDrag) {
   EXPECT_EQ(source->Text(), "abcd!ef");
   source->Event_DropObject("", false);
   EXPECT_EQ(source->Text(), "abcd!ef") << "raw data without text is ignored";
+}
+
+// A person's drag: press on the selection, move, release over the drop place.
+TEST_F(Drops, APointerDragMovesTextWithinAnEditorAndCopiesItIntoAnother) {
+  auto pointAt = [](CodeEditField &e, int64_t offset, int &x, int &y) {
+    double fx = 0, fy = 0;
+    e.XYAtCharPos(offset, fx, fy);
+    x = int(fx) + 1;
+    y = int(fy) - 4;
+  };
+  struct Case {
+    CodeEditField *to;
+    int64_t drop;
+    const char *toText, *sourceText;
+  } cases[] = {{source.get(), 5, "adebcf", "adebcf"}, {field.get(), 1, "xbcyz", "abcdef"}};
+  for (const auto &c : cases) {
+    field->SetText("xyz");
+    source->SetText("abcdef");
+    source->changeSelection(1, 2, false);
+    const std::string before = c.to->Text();
+    int fx, fy, tx, ty;
+    pointAt(*source, 2, fx, fy); // inside the selected "bc"
+    pointAt(*c.to, c.drop, tx, ty);
+    ASSERT_TRUE(platform::testing::ServerPointerDrag(*source, fx, fy, *c.to, tx, ty));
+    ASSERT_TRUE(platform::testing::WaitUntil([&] { return c.to->Text() != before; })) << c.toText;
+    EXPECT_EQ(c.to->Text(), c.toText);
+    EXPECT_EQ(source->Text(), c.sourceText) << "moved within one editor, copied into another";
+    EXPECT_EQ(c.to->SelText(), "bc") << "the dropped text is selected";
+    ASSERT_TRUE(platform::testing::WaitUntil([] { return !CodeEditField::DragSource; }))
+        << "the drag ends with the drop";
+    EXPECT_FALSE(source->Dragging());
+    if (c.to == source.get()) {
+      source->Undo();
+      EXPECT_EQ(source->Text(), "abcdef") << "the move was one step";
+    }
+  }
 }
 
 } // namespace

@@ -105,6 +105,26 @@ TEST(PictureTest, TextMetricsAndDrawing) {
   EXPECT_EQ(inkBelowDescent, 0);
 }
 
+// The interface's own face is Liberation Sans (the layouts were drawn for its widths) whatever the
+// desktop's sans font is, but a face asked for by name is that face: here the code font, which
+// is monospaced ("iiii" as wide as "WWWW"), where the interface face is not.
+TEST(PictureTest, TheInterfaceFaceIsLiberationSansAndANamedFaceIsItself) {
+  ::testing::InitRuntimeOnce();
+  Picture p(10, 10);
+  Graphics &g = p.Graphics();
+  g.SetFontSize(14);
+  auto widths = [&](const std::string &face) {
+    g.SetFontName(face);
+    return std::pair(g.TextWidth("iiii"), g.TextWidth("WWWW"));
+  };
+  auto system = widths("System"), liberation = widths("Liberation Sans");
+  EXPECT_EQ(system, liberation);
+  EXPECT_LT(system.first * 2, system.second);
+  auto code = widths("Fira Code");
+  EXPECT_GT(code.first, 10);
+  EXPECT_NEAR(code.first, code.second, 0.5) << "Fira Code, not the interface face";
+}
+
 TEST(PictureTest, DrawPictureScalesAndCuts) {
   auto src = std::make_shared<Picture>(4, 4);
   src->Graphics().SetDrawingColor(Color(255, 0, 0));

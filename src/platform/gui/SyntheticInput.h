@@ -1,6 +1,7 @@
 #pragma once
-// Input made up for tests and delivered straight to a widget as toolkit events, never through
-// the X server's focus or pointer (many test processes share one X server).
+// Input made up for tests and delivered straight to a widget as toolkit events, not through the
+// X server's focus or pointer; ServerPointerDrag alone moves the server's pointer (each test
+// process has an X server of its own).
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,7 +42,9 @@ void ProcessEvents();
 // A press and release of the left button at x, y of the control's outer widget.
 void Click(DesktopUIControl &control, int x = 2, int y = 2);
 void ClickButton(PushButton &button);
-void MouseDown(DesktopUIControl &control, int x, int y, int button = 1, int clicks = 1);
+// modifiers: as for key events ("shift", "ctrl", "alt" joined by "+"), held during the press.
+void MouseDown(DesktopUIControl &control, int x, int y, int button = 1, int clicks = 1,
+               const std::string &modifiers = {});
 void MouseUp(DesktopUIControl &control, int x, int y, int button = 1);
 void MouseMove(DesktopUIControl &control, int x, int y, bool buttonHeld = false);
 // The pointer entering (true) or leaving the control.
@@ -50,6 +53,12 @@ void MouseCrossing(DesktopUIControl &control, bool enter);
 void MouseDrag(DesktopUIControl &control, int fromX, int fromY, int toX, int toY, int steps = 4);
 void MouseWheel(DesktopUIControl &control, int x, int y, int deltaX, int deltaY);
 void DoubleClick(DesktopUIControl &control, int x, int y);
+// A press of the left button at from's fromX, fromY, a move in steps to to's toX, toY and a
+// release there, made by the X server's own pointer (its test extension): the toolkit sees them
+// as a person's, its drag and drop included. Each step waits until the server and the toolkit
+// have handled what the step set off. False without an X server that has the extension.
+bool ServerPointerDrag(DesktopUIControl &from, int fromX, int fromY, DesktopUIControl &to, int toX,
+                       int toY, int steps = 8);
 // Key events. key: one character as UTF-8, or a toolkit key name ("Return", "Escape", "Tab",
 // "Left", "F5", "BackSpace"...). modifiers: any of "shift", "ctrl", "alt" joined by "+".
 void PressKey(GtkWidget *widget, const std::string &key, const std::string &modifiers = {});

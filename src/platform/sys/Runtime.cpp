@@ -76,20 +76,30 @@ gboolean WakeUp(gpointer) {
 namespace {
 // The layouts were drawn for a system font of Arial's widths; DejaVu Sans, the usual default
 // here, is a tenth wider and cuts their captions. Where Liberation Sans (Arial's metrics) is
-// installed it comes first for the generic family; every other font stays as the system has it.
+// installed it comes first for a request of the generic family; every other font stays as the
+// system has it. The rule is read before the system's own: those put their preferred faces
+// ahead of the generic name, and add it behind every named face ("Fira Code"), so that after
+// them a request for the generic family no longer starts with it, and a named face looks like one.
 void PreferInterfaceFont() {
   static const char *const kAlias = R"xml(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
-  <match target="pattern"><test qual="any" name="family"><string>sans-serif</string></test>
+  <match target="pattern"><test qual="first" name="family"><string>sans-serif</string></test>
     <edit name="family" mode="prepend_first" binding="strong"><string>Liberation Sans</string></edit></match>
-  <match target="pattern"><test qual="any" name="family"><string>Sans</string></test>
+  <match target="pattern"><test qual="first" name="family"><string>Sans</string></test>
     <edit name="family" mode="prepend_first" binding="strong"><string>Liberation Sans</string></edit></match>
 </fontconfig>)xml";
-  if (!FcInit())
+  FcConfig *config = FcConfigCreate();
+  if (!config)
     return;
-  FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(kAlias),
-                                 FcFalse);
+  // The system's configuration after the rule: its file, or the one FONTCONFIG_FILE names.
+  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(kAlias), FcFalse) ||
+      !FcConfigParseAndLoad(config, nullptr, FcTrue) || !FcConfigBuildFonts(config) ||
+      !FcConfigSetCurrent(config)) {
+    FcConfigDestroy(config);
+    return;
+  }
+  FcConfigDestroy(config); // the current configuration keeps its own reference
 }
 } // namespace
 
