@@ -1269,7 +1269,7 @@ const std::set<std::string> &SeedCheck::DataTexts() {
 const std::map<std::string, std::set<std::string>> &SeedCheck::SameWords() {
   // Words a language writes as English does.
   static const std::map<std::string, std::set<std::string>> same = {
-      {"de-de", {"Version ", "Name:", "Alias:", "Service Worker:", "Simulator", "Format:"}},
+      {"de-de", {"Version ", "Name:", "Alias:", "Simulator", "Format:"}},
       {"fr-fr", {"Version ", "Description", "code", "Type", "Application", "Note", "Versions"}},
       {"es-es", {"Alias:"}}};
   return same;
