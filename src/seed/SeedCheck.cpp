@@ -1235,15 +1235,17 @@ bool HasWords(const std::string &text) {
       "Stellar",    "Horizon", "Ethereum", "Chrome",      "PayPal",    "Mozilla",  "Pi",
       "Network",    "Xcode",   "XCode",    "DokuWiki",    "MacUpdate", "MarkDown", "ZOVeruvus",
       "Microsoft",  "Apple",   "npm",      "keytool",     "jarsigner", "Node",     "Fonts",
-      "WinHelper",  "http",    "https",    "localhost"};
+      "WinHelper",  "http",    "https",    "localhost",   "Service",   "Worker"};
   static const std::regex word("[A-Za-z][A-Za-z0-9._-]*");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator();
        ++it) {
     std::string w = it->str();
     while (!w.empty() && (w.back() == '.' || w.back() == '-'))
       w.pop_back();
+    // An abbreviation stays one in the plural ("APIs").
+    std::string stem = w.size() > 2 && w.back() == 's' ? w.substr(0, w.size() - 1) : w;
     bool technical = w.find_first_of("0123456789._") != std::string::npos ||
-                     std::all_of(w.begin(), w.end(), [](char c) { return !std::islower(c); });
+                     std::all_of(stem.begin(), stem.end(), [](char c) { return !std::islower(c); });
     if (w.size() > 1 && !technical && !names.count(w))
       return true;
   }
