@@ -25,6 +25,7 @@ PACKAGES=(
   chromium  # the generated web app is installed and reloaded offline in headless Chromium
   fonts-liberation2  # the interface font: the layouts were drawn for Arial's widths
   fonts-symbola  # symbols the interface shows ("❓") that the other fonts lack
+  fonts-droid-fallback  # Japanese and Chinese glyphs for the interface in those languages
 )
 
 # The page checker of the tests (a Java program shipped as an npm package), in the user's cache;
