@@ -1273,7 +1273,8 @@ const std::map<std::string, std::set<std::string>> &SeedCheck::SameWords() {
   static const std::map<std::string, std::set<std::string>> same = {
       {"de-de", {"Version ", "Name:", "Alias:", "Simulator", "Format:"}},
       {"fr-fr", {"Version ", "Description", "code", "Type", "Application", "Note", "Versions"}},
-      {"es-es", {"Alias:"}}};
+      {"es-es", {"Alias:"}},
+      {"it-it", {"&File", "Password:", "Alias:"}}};
   return same;
 }
 

@@ -238,9 +238,9 @@ TEST_P(WindowsInEachLanguage, NoCaptionIsCutInAnyWindow) {
                                            ".png"));
     }
   }
-  // The texts are the language's: the main window's first menu is not the English one.
-  ASSERT_TRUE(main->MenuBar() && main->MenuBar()->Child("FileMenu"));
-  EXPECT_NE(main->MenuBar()->Child("FileMenu")->Text(), "&File");
+  // The texts are the language's: the main window's Edit menu is not the English one.
+  ASSERT_TRUE(main->MenuBar() && main->MenuBar()->Child("EditMenu"));
+  EXPECT_NE(main->MenuBar()->Child("EditMenu")->Text(), "&Edit");
   windows.clear();
   if (auto debug = winDebug::Existing())
     debug->Close();
