@@ -1274,7 +1274,8 @@ const std::map<std::string, std::set<std::string>> &SeedCheck::SameWords() {
       {"de-de", {"Version ", "Name:", "Alias:", "Simulator", "Format:"}},
       {"fr-fr", {"Version ", "Description", "code", "Type", "Application", "Note", "Versions"}},
       {"es-es", {"Alias:"}},
-      {"it-it", {"&File", "Password:", "Alias:"}}};
+      {"it-it", {"&File", "Password:", "Alias:"}},
+      {"pt-br", {"Alias:"}}};
   return same;
 }
 
