@@ -1275,7 +1275,8 @@ const std::map<std::string, std::set<std::string>> &SeedCheck::SameWords() {
       {"fr-fr", {"Version ", "Description", "code", "Type", "Application", "Note", "Versions"}},
       {"es-es", {"Alias:"}},
       {"it-it", {"&File", "Password:", "Alias:"}},
-      {"pt-br", {"Alias:"}}};
+      {"pt-br", {"Alias:"}},
+      {"nl-nl", {"Alias:", "Type", "Type:", "Simulator", "Label 1"}}};
   return same;
 }
 
