@@ -1276,7 +1276,8 @@ const std::map<std::string, std::set<std::string>> &SeedCheck::SameWords() {
       {"es-es", {"Alias:"}},
       {"it-it", {"&File", "Password:", "Alias:"}},
       {"pt-br", {"Alias:"}},
-      {"nl-nl", {"Alias:", "Type", "Type:", "Simulator", "Label 1"}}};
+      {"nl-nl", {"Alias:", "Type", "Type:", "Simulator", "Label 1"}},
+      {"pl-pl", {"Alias:", "Format:"}}};
   return same;
 }
 
