@@ -226,7 +226,8 @@ TEST_P(WindowsInEachLanguage, NoCaptionIsCutInAnyWindow) {
   main->Show();
   windows.insert(windows.begin(), main);
   for (const auto &window : windows) {
-    ASSERT_TRUE(platform::testing::WaitUntil([&] { return window->Visible(); }));
+    ASSERT_TRUE(platform::testing::WaitForLayout(*window, window->Width(), window->Height()))
+        << window->Title();
     std::set<std::string> cut = CutOnEveryPage(*window);
     std::string listed;
     for (const std::string &c : cut)
