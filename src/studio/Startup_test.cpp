@@ -25,7 +25,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/DesktopWindow.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/PushButton.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/gui/SyntheticInput.h"
 #include "platform/io/SpecialFolder.h"
@@ -34,9 +36,14 @@
 #include "platform/sys/Runtime.h"
 #include "platform/sys/Shell.h"
 #include "platform/sys/Thread.h"
+#include "platform/sys/Timer.h"
 #include "testing/TestSupport.h"
 
+#include "wizards/winNewProject.h"
+
 #include "mainwindow/shell/winMain.h"
+// Last: it declares the accessor winMain(), which hides the class name from headers after it.
+#include "mainwindow/shell/MainWindow.h"
 
 extern char **environ;
 
@@ -144,6 +151,94 @@ TEST_F(StartupSequence, RunsItsStepsInOrderFromEntryToExitCode) {
   app.SetMenuBar(nullptr);
   EXPECT_FALSE(EditSelectAll());
   app.SetMenuBar(bar);
+  platform::ScriptedAnswers::Reset();
+}
+
+// A first start with a fresh home: the user picks Deutsch in the chooser, and the real loader
+// brings up the main window and the welcome window in German; Help > Language > English then
+// turns the main window back to English.
+TEST_F(StartupSequence, AFirstStartInGermanShowsGermanWindowsAndTheLanguageMenuSwitches) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  testing::IsolatedHome home;
+  testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home.Path() + "/Bugs");
+  platform::NetworkPresence::SetOverride(false);
+  platform::ScriptedAnswers::Reset();
+  // Whatever the start asks (the build tools are missing here) is answered and kept.
+  platform::ScriptedAnswers::SetResponder([](const platform::AskedQuestion &) {
+    platform::ScriptedAnswers::Answer a;
+    a.Kind = platform::ScriptedAnswers::Answer::Kinds::Cancel;
+    return a;
+  });
+
+  struct Seen {
+    std::string editMenu, views, welcomeList, welcomeButton, editMenuAfter, viewsAfter;
+  } seen;
+  bool picked = false;
+  int polls = 0;
+  platform::Timer poll;
+  poll.SetRunMode(platform::Timer::RunModes::Off);
+  poll.SetPeriod(100);
+  poll.Action = [&] {
+    // A minute without both windows ends the run; the checks below then fail.
+    if (++polls > 600)
+      Runtime::Quit(0);
+    if (!picked) {
+      auto chooser = winDefaultLanguage();
+      if (!chooser->Visible())
+        return;
+      for (int row = 0; row < chooser->lstLanguages->RowCount(); ++row)
+        if (chooser->lstLanguages->CellTextAt(row, 0) == "Deutsch")
+          chooser->lstLanguages->SetSelectedRowIndex(row);
+      picked = true;
+      platform::testing::ClickButton(*chooser->cmdOK);
+      return;
+    }
+    std::shared_ptr<winNewProject> welcome;
+    for (auto &w : platform::DesktopWindow::Windows())
+      if (auto p = std::dynamic_pointer_cast<winNewProject>(w); p && p->Visible())
+        welcome = p;
+    if (!welcome || !winMainExists() || !winMain()->Visible())
+      return;
+    auto main = winMain();
+    seen.editMenu = main->MenuBar()->Child("EditMenu")->Text();
+    seen.views = main->lblViews->Text();
+    seen.welcomeList = welcome->lstRecent->HeaderAt(0);
+    seen.welcomeButton = welcome->pbOpenProject->Caption();
+    // Help > Language > English, as the user picks it.
+    auto languages = main->MenuBar()->FindItem("mnuLanguage");
+    for (size_t i = 0; languages && i < languages->Count(); ++i)
+      if (languages->ItemAt(i)->Text() == "English")
+        languages->ItemAt(i)->Activate();
+    seen.editMenuAfter = main->MenuBar()->Child("EditMenu")->Text();
+    seen.viewsAfter = main->lblViews->Text();
+    Runtime::Quit(0);
+  };
+  Startup::StepReached = [&](std::string_view step) {
+    if (step == "EventLoop")
+      poll.SetRunMode(platform::Timer::RunModes::Multiple);
+  };
+
+  static char name[] = "zentavo-studio";
+  char *argv[] = {name, nullptr};
+  int exitCode = Startup::ProcessEntry(1, argv);
+  Startup::StepReached = nullptr;
+  poll.SetRunMode(platform::Timer::RunModes::Off);
+
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(picked) << "the language chooser never showed";
+  EXPECT_EQ(App().Language(), "en-us") << "the menu's choice is the language now";
+  EXPECT_EQ(seen.editMenu, "&Bearbeiten");
+  EXPECT_EQ(seen.views, "Ansichten");
+  EXPECT_EQ(seen.welcomeList, "Zuletzt verwendete Projekte");
+  EXPECT_EQ(seen.welcomeButton, "Projektdatei suchen...");
+  EXPECT_EQ(seen.editMenuAfter, "&Edit");
+  EXPECT_EQ(seen.viewsAfter, "Views");
+  FolderItem data = platform::SpecialFolder::Documents().Child("zentavo-framework");
+  EXPECT_EQ(platform::ReadTextFile(data.Child("localization").Child("default.txt")), "en-us");
+  // What the start asked, it asked in German.
+  for (const auto &asked : platform::ScriptedAnswers::Asked())
+    EXPECT_EQ(asked.Message.find("not found"), std::string::npos) << asked.Message;
   platform::ScriptedAnswers::Reset();
 }
 
