@@ -21,6 +21,8 @@
 #include "mainwindow/resources/ResourcesPane.h"
 #include "signing/winGenerateSigned.h"
 #include "signing/winNewKeyStore.h"
+#include "tools/MainWindowHooks.h"
+#include "tools/ToolsTestSupport.h"
 #include "tools/winCommands.h"
 #include "tools/winGoogleFonts.h"
 #include "tools/winMinifier.h"
@@ -72,3 +74,18 @@ ForEveryWindow(const std::function<void(const std::shared_ptr<platform::DesktopW
   open(std::make_shared<class winLocalizer>());
   return main;
 }
+
+// The tool windows' fixture for tests that make every window: what the main window and the splash
+// leave behind is put back.
+class EveryWindowTest : public ToolWindowTest {
+protected:
+  void TearDown() override {
+    ResetMainWindowForTesting();
+    ShellHooks::Current() = savedHooks;
+    ToolHooks::Current() = ToolHooks();
+    winSplash::Loader = savedLoader;
+    ToolWindowTest::TearDown();
+  }
+  ShellHooks savedHooks = ShellHooks::Current();
+  std::function<void(class winSplash &)> savedLoader = winSplash::Loader;
+};

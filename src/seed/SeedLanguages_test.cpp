@@ -21,8 +21,6 @@
 #include "platform/script/ScriptEngine.h"
 #include "seed/EveryWindow.h"
 #include "seed/SeedCheck.h"
-#include "tools/MainWindowHooks.h"
-#include "tools/ToolsTestSupport.h"
 
 using platform::FolderItem;
 
@@ -161,11 +159,11 @@ TEST(SeedLanguages, EveryLanguageReadsBackWithTheEnglishKeysAndPlaceholders) {
 namespace {
 
 // The tool windows' fixture over a data folder that holds the shipped language files.
-class WindowsInEachLanguage : public ToolWindowTest,
+class WindowsInEachLanguage : public EveryWindowTest,
                               public ::testing::WithParamInterface<std::string> {
 protected:
   void SetUp() override {
-    ToolWindowTest::SetUp();
+    EveryWindowTest::SetUp();
     if (IsSkipped())
       return;
     FolderItem target = dir.Child("Documents").Child("zentavo-framework").Child("localization");
@@ -173,15 +171,6 @@ protected:
     Localization().CopyTo(target);
     app->SetLanguage(GetParam());
   }
-  void TearDown() override {
-    ResetMainWindowForTesting();
-    ShellHooks::Current() = savedHooks;
-    ToolHooks::Current() = ToolHooks();
-    winSplash::Loader = savedLoader;
-    ToolWindowTest::TearDown();
-  }
-  ShellHooks savedHooks = ShellHooks::Current();
-  std::function<void(class winSplash &)> savedLoader = winSplash::Loader;
 };
 
 // The pages of a page panel, each shown with the pages above it that hold the panel.

@@ -17,8 +17,6 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/BinaryStream.h"
 #include "seed/EveryWindow.h"
-#include "tools/MainWindowHooks.h"
-#include "tools/ToolsTestSupport.h"
 
 using platform::FolderItem;
 
@@ -57,18 +55,7 @@ void OpenHidden(const std::shared_ptr<platform::DesktopWindow> &window) {
 } // namespace
 
 // The tool windows' own fixture: a private application and data folder without language files.
-class SeedTexts : public ToolWindowTest {
-protected:
-  void TearDown() override {
-    ResetMainWindowForTesting();
-    ShellHooks::Current() = savedHooks;
-    ToolHooks::Current() = ToolHooks();
-    winSplash::Loader = savedLoader;
-    ToolWindowTest::TearDown();
-  }
-  ShellHooks savedHooks = ShellHooks::Current();
-  std::function<void(class winSplash &)> savedLoader = winSplash::Loader;
-};
+class SeedTexts : public EveryWindowTest {};
 
 TEST_F(SeedTexts, TheGatheredEnglishTextsAreWhatTheWindowsWrite) {
   FolderItem framework = dir.Child("Documents").Child("zentavo-framework");
