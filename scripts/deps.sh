@@ -29,6 +29,7 @@ PACKAGES=(
   fonts-liberation2  # the interface font: the layouts were drawn for Arial's widths
   fonts-symbola  # symbols the interface shows ("❓") that the other fonts lack
   fonts-firacode  # the code editor's font
+  fonts-droid-fallback  # Japanese and Chinese glyphs for the interface in those languages
 )
 
 # The page checker of the tests (a Java program shipped as an npm package), in the user's cache;

@@ -1186,7 +1186,102 @@ void SeedCheck::CheckColours() {
   }
 }
 
-// Z1, Z3, Z4 (Z2 needs the windows: see the test).
+namespace {
+
+// The texts of one localisation file by a key that names each text once: the call and the control
+// of a controls line (with its count, as a list control's rows share one reference), the key of a
+// strings line, the item of a menu line; and the line each stands on.
+struct LocText {
+  std::string text;
+  int line = 0;
+};
+std::map<std::string, LocText> LocTexts(const std::string &file, const std::string &content) {
+  static const std::regex call("^(Localize|Tooltip)\\(\"([^\"]*)\", \"(.*)\"\\)$");
+  std::map<std::string, LocText> texts;
+  std::vector<std::string> rows = ListLines(content);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string &row = rows[i];
+    int line = static_cast<int>(i + 1);
+    std::smatch m;
+    std::string key, text;
+    if (EndsWith(file, ".controls.loc") && std::regex_match(row, m, call)) {
+      key = m[1].str() + " " + m[2].str();
+      text = m[3].str();
+    } else if (EndsWith(file, ".menu.loc") && row.find("=>") != std::string::npos) {
+      key = row.substr(0, row.find("=>"));
+      text = row.substr(row.find("=>") + 2);
+    } else if (EndsWith(file, ".strings.loc") && row.find("=\"") != std::string::npos) {
+      key = row.substr(0, row.find("=\""));
+      text = row.substr(row.find("=\"") + 2);
+      if (!text.empty() && text.back() == '"')
+        text.pop_back();
+    } else {
+      continue;
+    }
+    std::string unique = key;
+    for (int n = 2; texts.count(unique); ++n)
+      unique = key + " #" + std::to_string(n);
+    texts[unique] = {text, line};
+  }
+  return texts;
+}
+
+// Whether a text holds a word a translator would change: anything left once the names of
+// products and makers, abbreviations, file names, options and numbers are taken out.
+bool HasWords(const std::string &text) {
+  static const std::set<std::string> names = {
+      "Zentavo",    "Studio",  "Cordova",  "Onsen",       "Android",   "iOS",      "Electron",
+      "JavaScript", "jQuery",  "KeyStore", "FontAwesome", "Google",    "Play",     "Stripe",
+      "Stellar",    "Horizon", "Ethereum", "Chrome",      "PayPal",    "Mozilla",  "Pi",
+      "Network",    "Xcode",   "XCode",    "DokuWiki",    "MacUpdate", "MarkDown", "ZOVeruvus",
+      "Microsoft",  "Apple",   "npm",      "keytool",     "jarsigner", "Node",     "Fonts",
+      "WinHelper",  "http",    "https",    "localhost",   "Service",   "Worker"};
+  static const std::regex word("[A-Za-z][A-Za-z0-9._-]*");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator();
+       ++it) {
+    std::string w = it->str();
+    while (!w.empty() && (w.back() == '.' || w.back() == '-'))
+      w.pop_back();
+    // An abbreviation stays one in the plural ("APIs").
+    std::string stem = w.size() > 2 && w.back() == 's' ? w.substr(0, w.size() - 1) : w;
+    bool technical = w.find_first_of("0123456789._") != std::string::npos ||
+                     std::all_of(stem.begin(), stem.end(), [](char c) { return !std::islower(c); });
+    if (w.size() > 1 && !technical && !names.count(w))
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+const std::set<std::string> &SeedCheck::DataTexts() {
+  // Rows the program reads back as values (manifest fields, build options, export formats, note
+  // types, effect and language codes): a translation would change what they do.
+  static const std::set<std::string> texts = {
+      "main.controls.loc Localize Orientation",
+      "main.controls.loc Localize Display",
+      "main.controls.loc Localize pmBuildRelease",
+      "vt-changelog-export.controls.loc Localize pmType",
+      "vt-editnote.controls.loc Localize pType",
+      "fonts.controls.loc Localize chkEffects",
+      "localizer.controls.loc Localize pmTranslationTarget"};
+  return texts;
+}
+
+const std::map<std::string, std::set<std::string>> &SeedCheck::SameWords() {
+  // Words a language writes as English does.
+  static const std::map<std::string, std::set<std::string>> same = {
+      {"de-de", {"Version ", "Name:", "Alias:", "Simulator", "Format:"}},
+      {"fr-fr", {"Version ", "Description", "code", "Type", "Application", "Note", "Versions"}},
+      {"es-es", {"Alias:"}},
+      {"it-it", {"&File", "Password:", "Alias:"}},
+      {"pt-br", {"Alias:"}},
+      {"nl-nl", {"Alias:", "Type", "Type:", "Simulator", "Label 1"}},
+      {"pl-pl", {"Alias:", "Format:"}}};
+  return same;
+}
+
+// Z1, Z3, Z4, Z5 (Z2 needs the windows: see the test).
 void SeedCheck::CheckLocalization() {
   std::vector<std::string> lines = ListLines(Read("localization/languages.txt"));
   if (lines.size() != 12)
@@ -1237,6 +1332,19 @@ void SeedCheck::CheckLocalization() {
           if (row.find("=>") == std::string::npos)
             Fault(rel, line, "Z4", "a menu line holds \"=>\"");
         }
+      }
+      if (code == "en-us" || !Has("localization/en-us/" + f))
+        continue;
+      // A copy of the English text is a text nobody translated.
+      std::map<std::string, LocText> english = LocTexts(f, Read("localization/en-us/" + f));
+      auto same = SameWords().find(code);
+      for (const auto &[key, t] : LocTexts(f, Read(rel))) {
+        auto e = english.find(key);
+        std::string data = f + " " + key.substr(0, key.find(" #"));
+        if (e == english.end() || e->second.text != t.text || !HasWords(t.text) ||
+            DataTexts().count(data) || (same != SameWords().end() && same->second.count(t.text)))
+          continue;
+        Fault(rel, t.line, "Z5", "\"" + t.text + "\" is the English text, not translated");
       }
     }
   }

@@ -52,6 +52,11 @@ public:
   // Runs every rule; the faults in the order found.
   std::vector<SeedFault> Run();
 
+  // "<file> <call> <control>" of the localisation texts that stay English in every language.
+  static const std::set<std::string> &DataTexts();
+  // Per language, the texts it writes as English does, which Z5 lets pass.
+  static const std::map<std::string, std::set<std::string>> &SameWords();
+
   // The sample names a control is inserted with, twice.
   static constexpr const char *kSampleA = "sampleOne";
   static constexpr const char *kSampleB = "sample2";

@@ -238,6 +238,24 @@ TEST(SeedCheck, EachPlantedFaultIsCaughtByItsOwnRule) {
          Write(s, "controls/Card/Card.ctl",
                t.insert(t.find('>') + 1, "<span id=\"$Name\"></span>"));
        }},
+      {"a language file that is a copy of the English one", "Z5",
+       "localization/de-de/main.menu.loc",
+       [](const FolderItem &s) {
+         Write(s, "localization/de-de/main.menu.loc", Read(s, "localization/en-us/main.menu.loc"));
+       }},
+      {"one control text left in English", "Z5", "localization/ru-ru/add-control.controls.loc",
+       [](const FolderItem &s) {
+         Write(s, "localization/ru-ru/add-control.controls.loc",
+               platform::ReplaceAll(Read(s, "localization/ru-ru/add-control.controls.loc"),
+                                    "\"Отмена\"", "\"Cancel\""));
+       }},
+      {"one message left in English", "Z5", "localization/fr-fr/main.strings.loc",
+       [](const FolderItem &s) {
+         Write(s, "localization/fr-fr/main.strings.loc",
+               platform::ReplaceAll(Read(s, "localization/fr-fr/main.strings.loc"),
+                                    "Impossible d'écrire le fichier.",
+                                    "The file could not be written."));
+       }},
       {"recent.log in the seed", "W1", "recent.log",
        [](const FolderItem &s) { Write(s, "recent.log", "x"); }},
       {"a changed file the manifest does not know", "W5", "filters.txt",

@@ -1,7 +1,8 @@
 // The English texts of the seed against what the localisation engine gathers from each window
 // that exists: every window is built hidden over a data folder without language files, so its
 // opening writes the en-us files, and those must be the ones resources/localization-gathered
-// holds (make-seed builds the seed's twelve language folders from them).
+// holds (make-seed builds the seed's en-us folder from them; the other languages are translated
+// from that folder by hand).
 //
 // To refresh them after a window changed, run this test with ZS_GATHER_TEXTS_TO set to
 // resources/localization-gathered/en-us, then scripts/make-seed.
@@ -13,39 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/crash/winDebug.h"
-#include "chrome/winAbout.h"
-#include "chrome/winClosing.h"
-#include "chrome/winSplash.h"
-#include "chrome/winUpdater.h"
-#include "dialogs/winAddCodeClip.h"
-#include "dialogs/winAddControl.h"
-#include "dialogs/winAddPlugin.h"
-#include "dialogs/winEventHandlers.h"
-#include "dialogs/winHelper.h"
-#include "localizer/winLocalizer.h"
-#include "mainwindow/integration/MainWindowIntegration.h"
-#include "mainwindow/native/NativeBuildPage.h"
-#include "mainwindow/preview/PreviewWiring.h"
-#include "mainwindow/resources/ResourcesPane.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/BinaryStream.h"
-#include "signing/winGenerateSigned.h"
-#include "signing/winNewKeyStore.h"
-#include "tools/MainWindowHooks.h"
-#include "tools/ToolsTestSupport.h"
-#include "tools/winCommands.h"
-#include "tools/winGoogleFonts.h"
-#include "tools/winMinifier.h"
-#include "versions/winExport.h"
-#include "versions/winNote.h"
-#include "versions/winText.h"
-#include "versions/winVersionTracking.h"
-#include "wizards/winNewProject.h"
-#include "wizards/winNewView.h"
-
-// Last: it declares the accessor winMain(), which hides the class name from headers after it.
-#include "mainwindow/shell/MainWindow.h"
+#include "seed/EveryWindow.h"
 
 using platform::FolderItem;
 
@@ -84,69 +55,22 @@ void OpenHidden(const std::shared_ptr<platform::DesktopWindow> &window) {
 } // namespace
 
 // The tool windows' own fixture: a private application and data folder without language files.
-class SeedTexts : public ToolWindowTest {
-protected:
-  void TearDown() override {
-    ResetMainWindowForTesting();
-    ShellHooks::Current() = savedHooks;
-    ToolHooks::Current() = ToolHooks();
-    winSplash::Loader = savedLoader;
-    ToolWindowTest::TearDown();
-  }
-  ShellHooks savedHooks = ShellHooks::Current();
-  std::function<void(class winSplash &)> savedLoader = winSplash::Loader;
-};
+class SeedTexts : public EveryWindowTest {};
 
 TEST_F(SeedTexts, TheGatheredEnglishTextsAreWhatTheWindowsWrite) {
   FolderItem framework = dir.Child("Documents").Child("zentavo-framework");
   winDebug::SetDataFolder(framework);
 
-  // The main window as the studio makes it: its parts wired in, built hidden and opened.
-  static const bool wired = [] {
-    // The part wirings stay for the process, as in the studio: once.
-    InstallPreviewWiring();
-    InstallNativeBuildPage();
-    InstallResourcesPane();
-    return true;
-  }();
-  (void)wired;
-  MainWindowIntegration::Install();
-  std::shared_ptr<class winMain> main = winMain();
   // The splash's loader would go on to fill the main window; its texts are all this needs.
   winSplash::Loader = [](class winSplash &) {};
 
-  // Each other window is opened hidden; its opening makes the window's localisation object,
-  // which writes the files it lacks.
+  // Each window is opened hidden; its opening makes the window's localisation object, which
+  // writes the files it lacks.
   std::vector<std::shared_ptr<platform::DesktopWindow>> windows;
-  auto open = [&](std::shared_ptr<platform::DesktopWindow> window) {
+  windows.push_back(ForEveryWindow([&](const std::shared_ptr<platform::DesktopWindow> &window) {
     OpenHidden(window);
     windows.push_back(window);
-  };
-  open(std::make_shared<class winAbout>());
-  auto closing = std::make_shared<class winClosing>();
-  open(closing);
-  // Its opening starts the four seconds after which it ends the run (a loaded machine takes
-  // longer than that over the windows below); only its texts are wanted here.
-  closing->tmrClose.SetRunMode(platform::Timer::RunModes::Off);
-  open(std::make_shared<class winSplash>());
-  open(std::make_shared<class winUpdater>());
-  open(std::make_shared<winNewProject>());
-  open(std::make_shared<winNewView>());
-  open(std::make_shared<winAddCodeClip>());
-  open(std::make_shared<winAddControl>());
-  open(std::make_shared<winAddPlugin>());
-  open(std::make_shared<winEventHandlers>());
-  open(std::make_shared<winHelper>());
-  open(winGenerateSigned::Instance());
-  open(winNewKeyStore::Instance());
-  open(std::make_shared<winCommands>());
-  open(std::make_shared<winMinifier>());
-  open(std::make_shared<winGoogleFonts>());
-  open(std::make_shared<class winVersionTracking>());
-  open(std::make_shared<winNote>());
-  open(std::make_shared<class winExport>());
-  open(winText::Create());
-  open(std::make_shared<class winLocalizer>());
+  }));
   winDebug::Instance();
   platform::testing::ProcessEvents();
 
@@ -187,7 +111,6 @@ TEST_F(SeedTexts, TheGatheredEnglishTextsAreWhatTheWindowsWrite) {
   }
 
   windows.clear();
-  main.reset();
   if (auto debug = winDebug::Existing())
     debug->Close();
   winDebug::SetDataFolder({});

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -23,9 +24,12 @@
 #include "chrome/winDefaultLanguage.h"
 #include "chrome/winSplash.h"
 #include "platform/core/Exceptions.h"
+#include "platform/gui/CutTexts.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/DesktopWindow.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/PushButton.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/gui/SyntheticInput.h"
 #include "platform/io/SpecialFolder.h"
@@ -34,9 +38,14 @@
 #include "platform/sys/Runtime.h"
 #include "platform/sys/Shell.h"
 #include "platform/sys/Thread.h"
+#include "platform/sys/Timer.h"
 #include "testing/TestSupport.h"
 
+#include "wizards/winNewProject.h"
+
 #include "mainwindow/shell/winMain.h"
+// Last: it declares the accessor winMain(), which hides the class name from headers after it.
+#include "mainwindow/shell/MainWindow.h"
 
 extern char **environ;
 
@@ -146,6 +155,181 @@ TEST_F(StartupSequence, RunsItsStepsInOrderFromEntryToExitCode) {
   app.SetMenuBar(bar);
   platform::ScriptedAnswers::Reset();
 }
+
+// What a first start in one language showed: texts of the main and welcome windows, the captions
+// they show cut, and the main window's texts once Help > Language > English was chosen.
+struct FirstStartSeen {
+  bool picked = false;
+  int exitCode = -1;
+  std::string editMenu, views, welcomeList, welcomeButton, editMenuAfter, viewsAfter;
+  std::vector<std::string> cut;
+};
+
+// A first start with a fresh home: the user picks the language by its name in the chooser and
+// the real loader brings up the main window and the welcome window.
+FirstStartSeen FirstStartIn(const std::string &languageName) {
+  FirstStartSeen seen;
+  int polls = 0;
+  platform::Timer poll;
+  poll.SetRunMode(platform::Timer::RunModes::Off);
+  poll.SetPeriod(100);
+  poll.Action = [&] {
+    // A minute without both windows ends the run; the caller's checks then fail.
+    if (++polls > 600)
+      Runtime::Quit(0);
+    if (!seen.picked) {
+      auto chooser = winDefaultLanguage();
+      if (!chooser->Visible())
+        return;
+      for (int row = 0; row < chooser->lstLanguages->RowCount(); ++row)
+        if (chooser->lstLanguages->CellTextAt(row, 0) == languageName)
+          chooser->lstLanguages->SetSelectedRowIndex(row);
+      seen.picked = true;
+      platform::testing::ClickButton(*chooser->cmdOK);
+      return;
+    }
+    std::shared_ptr<winNewProject> welcome;
+    for (auto &w : platform::DesktopWindow::Windows())
+      if (auto p = std::dynamic_pointer_cast<winNewProject>(w); p && p->Visible())
+        welcome = p;
+    if (!welcome || !winMainExists() || !winMain()->Visible())
+      return;
+    auto main = winMain();
+    seen.editMenu = main->MenuBar()->Child("EditMenu")->Text();
+    seen.views = main->lblViews->Text();
+    seen.welcomeList = welcome->lstRecent->HeaderAt(0);
+    seen.welcomeButton = welcome->pbOpenProject->Caption();
+    for (platform::DesktopWindow *w : {static_cast<platform::DesktopWindow *>(main.get()),
+                                       static_cast<platform::DesktopWindow *>(welcome.get())})
+      for (const std::string &c : platform::testing::CutTexts(*w))
+        seen.cut.push_back(w->Title() + ": " + c);
+    // Help > Language > English, as the user picks it.
+    auto languages = main->MenuBar()->FindItem("mnuLanguage");
+    for (size_t i = 0; languages && i < languages->Count(); ++i)
+      if (languages->ItemAt(i)->Text() == "English")
+        languages->ItemAt(i)->Activate();
+    seen.editMenuAfter = main->MenuBar()->Child("EditMenu")->Text();
+    seen.viewsAfter = main->lblViews->Text();
+    Runtime::Quit(0);
+  };
+  Startup::StepReached = [&](std::string_view step) {
+    if (step == "EventLoop")
+      poll.SetRunMode(platform::Timer::RunModes::Multiple);
+  };
+  static char name[] = "zentavo-studio";
+  char *argv[] = {name, nullptr};
+  seen.exitCode = Startup::ProcessEntry(1, argv);
+  Startup::StepReached = nullptr;
+  poll.SetRunMode(platform::Timer::RunModes::Off);
+  return seen;
+}
+
+// The start asks about the missing build tools; every question is answered and kept.
+void AnswerEverything() {
+  platform::ScriptedAnswers::Reset();
+  platform::ScriptedAnswers::SetResponder([](const platform::AskedQuestion &) {
+    platform::ScriptedAnswers::Answer a;
+    a.Kind = platform::ScriptedAnswers::Answer::Kinds::Cancel;
+    return a;
+  });
+}
+
+std::string ListedCuts(const std::vector<std::string> &cut) {
+  std::string listed;
+  for (const std::string &c : cut)
+    listed += "\n  " + c;
+  return listed;
+}
+
+// First start in German: German welcome and main windows, and Help > Language > English turns
+// the main window back to English, for this run and the next start.
+TEST_F(StartupSequence, AFirstStartInGermanShowsGermanWindowsAndTheLanguageMenuSwitches) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  testing::IsolatedHome home;
+  testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home.Path() + "/Bugs");
+  platform::NetworkPresence::SetOverride(false);
+  AnswerEverything();
+
+  FirstStartSeen seen = FirstStartIn("Deutsch");
+
+  EXPECT_EQ(seen.exitCode, 0);
+  EXPECT_TRUE(seen.picked) << "the language chooser never showed";
+  EXPECT_EQ(seen.editMenu, "&Bearbeiten");
+  EXPECT_EQ(seen.views, "Ansichten");
+  EXPECT_EQ(seen.welcomeList, "Zuletzt verwendete Projekte");
+  EXPECT_EQ(seen.welcomeButton, "Projektdatei suchen...");
+  EXPECT_TRUE(seen.cut.empty()) << ListedCuts(seen.cut);
+  EXPECT_EQ(seen.editMenuAfter, "&Edit");
+  EXPECT_EQ(seen.viewsAfter, "Views");
+  EXPECT_EQ(App().Language(), "en-us");
+  FolderItem data = platform::SpecialFolder::Documents().Child("zentavo-framework");
+  EXPECT_EQ(platform::ReadTextFile(data.Child("localization").Child("default.txt")), "en-us");
+  // What the start asked, it asked in German.
+  for (const auto &asked : platform::ScriptedAnswers::Asked())
+    EXPECT_EQ(asked.Message.find("not found"), std::string::npos) << asked.Message;
+  platform::ScriptedAnswers::Reset();
+}
+
+// Every other translation through the same first start: the windows the real loader fills show
+// the language's own texts (as its seed files have them) with no caption cut.
+class FirstStartInEachLanguage : public StartupSequence,
+                                 public ::testing::WithParamInterface<std::string> {};
+
+std::vector<std::string> TranslatedLanguageLines() {
+  FolderItem list = FolderItem(ZS_SOURCE_DIR).Child("resources/zentavo-framework/localization");
+  std::vector<std::string> lines;
+  std::istringstream text(platform::ReadTextFile(list.Child("languages.txt")));
+  for (std::string line; std::getline(text, line);)
+    if (line.find('|') != std::string::npos && line.substr(line.find('|') + 1) != "en-us")
+      lines.push_back(line);
+  return lines;
+}
+
+// The caption of a menu item or the text of a control as a language's seed file has it.
+std::string SeedText(const std::string &code, const std::string &file, const std::string &head) {
+  FolderItem f = FolderItem(ZS_SOURCE_DIR)
+                     .Child("resources/zentavo-framework/localization")
+                     .Child(code)
+                     .Child(file);
+  std::istringstream text(platform::ReadTextFile(f));
+  for (std::string line; std::getline(text, line);)
+    if (line.rfind(head, 0) == 0) {
+      std::string rest = line.substr(head.size());
+      return rest.ends_with("\")") ? rest.substr(0, rest.size() - 2) : rest;
+    }
+  return {};
+}
+
+TEST_P(FirstStartInEachLanguage, ShowsItsTextsWithNoCaptionCut) {
+  if (!Display())
+    GTEST_SKIP() << "needs a display";
+  const std::string name = GetParam().substr(0, GetParam().find('|'));
+  const std::string code = GetParam().substr(GetParam().find('|') + 1);
+  testing::IsolatedHome home;
+  testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home.Path() + "/Bugs");
+  platform::NetworkPresence::SetOverride(false);
+  AnswerEverything();
+
+  FirstStartSeen seen = FirstStartIn(name);
+
+  EXPECT_TRUE(seen.picked);
+  EXPECT_EQ(seen.editMenu, SeedText(code, "main.menu.loc", "EditMenu=>"));
+  EXPECT_NE(seen.editMenu, "&Edit");
+  EXPECT_EQ(seen.welcomeButton,
+            SeedText(code, "newproject.controls.loc", "Localize(\"pbOpenProject\", \""));
+  EXPECT_TRUE(seen.cut.empty()) << ListedCuts(seen.cut);
+  EXPECT_EQ(seen.editMenuAfter, "&Edit");
+  platform::ScriptedAnswers::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seed, FirstStartInEachLanguage,
+                         ::testing::ValuesIn(TranslatedLanguageLines()),
+                         [](const ::testing::TestParamInfo<std::string> &info) {
+                           std::string code = info.param.substr(info.param.find('|') + 1);
+                           code.erase(std::remove(code.begin(), code.end(), '-'), code.end());
+                           return code;
+                         });
 
 // The loader starts the build tools' version thread in its sixth step, but the thread's first
 // step (which starts the probe's programs) waits until the main window is on screen.
