@@ -150,9 +150,9 @@ public:
       lblPlatformNotAvailable1, lblRequiredDependencies, lAdmin;
   std::shared_ptr<platform::PopupMenu> Orientation, Display, Language, pmBuildRelease;
   std::shared_ptr<platform::PushButton> pbBuildDirectory, pbBuildDirectory1, pbAdmin_AddPlugins,
-      PushButton1, pbPreCompileProject, pbAdd, pbRemove, PushButton2, pbAddCustomPlugin,
-      pbRunApp, pbBuildApp, pbSimulator, btnSignAPKAAB, pbBundleApp, btnSaveConfig,
-      cmdInstallBaseNecessities, btnLocalizer, btnWinHelper;
+      PushButton1, pbPreCompileProject, pbAdd, pbRemove, PushButton2, pbAddCustomPlugin, pbRunApp,
+      pbBuildApp, pbSimulator, btnSignAPKAAB, pbBundleApp, btnSaveConfig, cmdInstallBaseNecessities,
+      btnLocalizer, btnWinHelper;
   std::shared_ptr<platform::CheckBox> chkMobileViewport, chkAppManifest, chkPlatforms0,
       chkPlatforms1, chkPlatforms2;
   std::shared_ptr<platform::ImageViewer> AppIconFullSize;
@@ -262,6 +262,14 @@ public:
   std::shared_ptr<ProjectCommands> Commands;
   // Makes the open project and its commands (the window's opening does; so can a test).
   void WireProjectCommands();
+  // The reset to an empty project beyond the model: the filter, the console, the other parts'
+  // resets (ShellHooks::ClearWindow; reload also reloads the catalogues), the service-worker
+  // template, the editor's Cordova and AI buttons.
+  void ClearWindow(bool reload);
+  // The reset's part for the preview and the settings page, once the binder has cleared its
+  // controls (set by the preview's wiring): an empty console and preview page, the new
+  // project's settings and icon.
+  std::function<void()> ResetPreviewAndSettings;
   UserViewsDictionary &UserViews();
   bool IsDirty() const;
   void SetIsDirty(bool dirty);
@@ -337,6 +345,11 @@ public:
   bool cSaveAppAsSingleInterface1_MouseDown(int x, int y);
   bool cSaveAppAsSingleInterface2_MouseDown(int x, int y);
   bool cSaveAppAsSingleInterface3_MouseDown(int x, int y);
+  // The project buttons run their commands (the press is not taken).
+  bool cOpenProject_MouseDown(int x, int y);
+  bool cSaveProject_MouseDown(int x, int y);
+  bool cSaveProjectAs_MouseDown(int x, int y);
+  bool cNewProject_MouseDown(int x, int y);
   // Binds the handlers above to the controls of those names that exist.
   void BindShellHandlers();
   // The wiring of the views pane, the wizards and the code dialogs (src/mainwindow/integration).
@@ -371,8 +384,8 @@ public:
   // The fire button: generate, write the preview page and load it by the cast location.
   void LiveLoad();
   // Publishing into the served folder (the reload button, the server's browser buttons).
-  bool LoadfromServer(bool openBrowser, const platform::FolderItem &exportFolder,
-                      bool revealFolder, const std::string &platform);
+  bool LoadfromServer(bool openBrowser, const platform::FolderItem &exportFolder, bool revealFolder,
+                      const std::string &platform);
   // The resources pane's library ticks rebuild the preview page through this.
   void RebuildPreviewPage();
   // Dialogs, replaceable in tests: a folder choice and an icon file choice (empty: cancelled),

@@ -1,4 +1,4 @@
-// The painted bars and the page switches in the top toolbar.
+// The painted bars, the page switches and the project buttons in the top toolbar.
 #include "mainwindow/shell/MainWindow.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Canvas.h"
@@ -9,6 +9,7 @@
 #include "platform/gui/Picture.h"
 #include "platform/gui/Rectangle.h"
 #include "platform/sys/DesktopAppearance.h"
+#include "project/ProjectCommands.h"
 #include "widgets/QRVGraphicsRoutines.h"
 
 using platform::Color;
@@ -105,6 +106,26 @@ bool winMain::cSaveAppAsSingleInterface2_MouseDown(int, int) {
   return false;
 }
 
+bool winMain::cOpenProject_MouseDown(int, int) {
+  Commands->mnuOpenProject();
+  return false;
+}
+
+bool winMain::cSaveProject_MouseDown(int, int) {
+  Commands->mnuSaveProject();
+  return false;
+}
+
+bool winMain::cSaveProjectAs_MouseDown(int, int) {
+  Commands->mnuSaveProjectAs();
+  return false;
+}
+
+bool winMain::cNewProject_MouseDown(int, int) {
+  Commands->mnuNewProject();
+  return false;
+}
+
 void winMain::BindShellHandlers() {
   std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(shared_from_this());
   auto paint = [&](const char *name, void (winMain::*handler)(platform::Graphics &)) {
@@ -125,7 +146,11 @@ void winMain::BindShellHandlers() {
   for (const Switch &s :
        {Switch{"cSaveAppAsSingleInterface1", &winMain::cSaveAppAsSingleInterface1_MouseDown},
         Switch{"cSaveAppAsSingleInterface2", &winMain::cSaveAppAsSingleInterface2_MouseDown},
-        Switch{"cSaveAppAsSingleInterface3", &winMain::cSaveAppAsSingleInterface3_MouseDown}}) {
+        Switch{"cSaveAppAsSingleInterface3", &winMain::cSaveAppAsSingleInterface3_MouseDown},
+        Switch{"cOpenProject", &winMain::cOpenProject_MouseDown},
+        Switch{"cSaveProject", &winMain::cSaveProject_MouseDown},
+        Switch{"cSaveProjectAs", &winMain::cSaveProjectAs_MouseDown},
+        Switch{"cNewProject", &winMain::cNewProject_MouseDown}}) {
     if (auto c = FindControl(s.name)) {
       auto handler = s.handler;
       c->MouseDown = [weak, handler](int x, int y) {
