@@ -10,6 +10,7 @@ PACKAGES=(
   libgif-dev  # GIF pictures
   pngcheck libjpeg-turbo-progs libtiff-tools giflib-tools imagemagick  # picture checks in tests
   libgtest-dev libgmock-dev libbenchmark-dev
+  libx11-dev libxtst-dev  # the tests of the real executable watch and drive it through the X server
   xvfb xauth x11-utils
   python3 python3-aiosmtpd libxml2-utils
   python3-gi gir1.2-webkit2-4.1  # pages laid out by WebKit in tests

@@ -9,6 +9,7 @@
 #include "platform/gui/Picture.h"
 #include "platform/gui/Rectangle.h"
 #include "platform/sys/DesktopAppearance.h"
+#include "platform/sys/Runtime.h"
 #include "project/ProjectCommands.h"
 #include "widgets/QRVGraphicsRoutines.h"
 
@@ -106,24 +107,33 @@ bool winMain::cSaveAppAsSingleInterface2_MouseDown(int, int) {
   return false;
 }
 
-bool winMain::cOpenProject_MouseDown(int, int) {
-  Commands->mnuOpenProject();
+namespace {
+// The command runs once the press is over: a dialog it opens inside the press took the button's
+// release as a second press, and the command ran twice.
+bool RunAfterPress(class winMain &w, void (ProjectCommands::*command)()) {
+  std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(w.shared_from_this());
+  platform::Runtime::Post([weak, command] {
+    if (auto self = weak.lock(); self && self->Commands)
+      ((*self->Commands).*command)();
+  });
   return false;
+}
+} // namespace
+
+bool winMain::cOpenProject_MouseDown(int, int) {
+  return RunAfterPress(*this, &ProjectCommands::mnuOpenProject);
 }
 
 bool winMain::cSaveProject_MouseDown(int, int) {
-  Commands->mnuSaveProject();
-  return false;
+  return RunAfterPress(*this, &ProjectCommands::mnuSaveProject);
 }
 
 bool winMain::cSaveProjectAs_MouseDown(int, int) {
-  Commands->mnuSaveProjectAs();
-  return false;
+  return RunAfterPress(*this, &ProjectCommands::mnuSaveProjectAs);
 }
 
 bool winMain::cNewProject_MouseDown(int, int) {
-  Commands->mnuNewProject();
-  return false;
+  return RunAfterPress(*this, &ProjectCommands::mnuNewProject);
 }
 
 void winMain::BindShellHandlers() {
