@@ -321,6 +321,58 @@ TEST_F(RealStudio, SaveItemsAndButtonsAskForTheFileOfANewProjectWithAView) {
   });
 }
 
+// The Edit items act on the code editor; what they did is read back through the clipboard (the
+// editor's text selected with its own Ctrl+A, and Edit > Copy).
+TEST_F(RealStudio, EditItemsActOnTheCodeEditor) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  // Into the editor, as a user clicks there first.
+  ClickMain(550, 400);
+  auto copied = [this] {
+    platform::Clipboard::SetText("(nothing copied)");
+    x().Key("ctrl+a");
+    ChooseMenu(1, 2); // Copy
+    std::string text;
+    ::testing::RunLoopUntil(
+        [&] {
+          text = platform::Clipboard::Text();
+          return text != "(nothing copied)";
+        },
+        5000);
+    return text;
+  };
+  const std::string page = "<p>wired</p>";
+  struct Step {
+    const char *action;
+    std::function<void()> act;
+    std::string editorText; // read back with Select All and Copy
+  };
+  const Step steps[] = {
+      {"Edit > Paste",
+       [&] {
+         platform::Clipboard::SetText(page);
+         ChooseMenu(1, 3);
+       },
+       page},
+      {"Edit > Cut", [&] { x().Key("ctrl+a"), ChooseMenu(1, 1); }, "(nothing copied)"},
+      {"Edit > Undo", [&] { ChooseMenu(1, 0); }, page},
+      {"Edit > Delete", [&] { x().Key("ctrl+a"), ChooseMenu(1, 4); }, "(nothing copied)"},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.action);
+    step.act();
+    ::testing::RunLoopUntil([] { return false; }, 300);
+    EXPECT_EQ(copied(), step.editorText);
+  }
+  // What Cut took went to the clipboard.
+  ChooseMenu(1, 0); // Undo
+  platform::Clipboard::SetText("before");
+  x().Key("ctrl+a");
+  ChooseMenu(1, 1);
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return platform::Clipboard::Text() == page; }, 5000));
+  RunRows({Menu("Edit > Find / Replace", 1, 5, {"Find"})});
+}
+
 TEST_F(RealStudio, HelpItemsAndTrayEntriesOpenTheirWindowsAndPages) {
   // The update server answers with a newer version.
   ::testing::TempFolder served;
