@@ -373,6 +373,85 @@ TEST_F(RealStudio, EditItemsActOnTheCodeEditor) {
   RunRows({Menu("Edit > Find / Replace", 1, 5, {"Find"})});
 }
 
+// What a project shows of itself beyond its views, each part as a picture of the screen.
+struct ProjectLook {
+  ScreenPicture filters, icon;
+};
+
+// The project file's whole content, as the command-line tool writes it out.
+std::string Dump(const FolderItem &file) {
+  platform::Shell shell;
+  shell.Execute({"sqlite3", file.NativePath(), ".dump"});
+  return shell.Result();
+}
+
+TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  auto look = [this] {
+    ProjectLook l;
+    // Inside the pop-up's border, where a focus ring may come and go.
+    l.filters = PictureOfMain(4 + 5, 65 + 5, 231 - 10, 22 - 10);
+    ClickMain(756 + 32, 30); // the settings page
+    l.icon = PictureOfMain(128, 639, 192, 192);
+    ClickMain(696 + 24, 30); // back to the designer
+    return l;
+  };
+  auto saveAs = [this](const FolderItem &file) {
+    ChooseMenu(0, 4);
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(file.NativePath()));
+    ASSERT_NO_FATAL_FAILURE(AnswerMessage());
+    ASSERT_TRUE(studio->WaitForWindow(MainTitle(file.Name()))) << studio->WindowList();
+  };
+  const FolderItem fresh = home.Child("fresh.app_project"),
+                   changed = home.Child("changed.app_project"),
+                   renewed = home.Child("renewed.app_project");
+  const ProjectLook atStart = look();
+  ASSERT_NO_FATAL_FAILURE(saveAs(fresh));
+
+  // The project as a user changes it: its page, another filter and an icon of its own.
+  platform::Clipboard::SetText("<p>changed</p>");
+  ClickMain(550, 300);
+  ChooseMenu(1, 3);
+  ClickMain(100, 76);
+  x().Key("Down");
+  x().Key("Down");
+  x().Key("Return");
+  ClickMain(756 + 32, 30);
+  ClickMain(125 + 98, 843 + 12);
+  ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(
+      FolderItem(ZS_SOURCE_DIR).Child("resources/pictures/ASlogo64.png").NativePath()));
+  ClickMain(696 + 24, 30);
+  const ProjectLook whenChanged = look();
+  ASSERT_NO_FATAL_FAILURE(saveAs(changed));
+
+  // Opened again, then File > New Project.
+  ChooseMenu(0, 1);
+  ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(changed.NativePath()));
+  ASSERT_TRUE(studio->WaitForWindow(MainTitle(changed.Name()))) << studio->WindowList();
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  const ProjectLook afterNew = look();
+  ASSERT_NO_FATAL_FAILURE(saveAs(renewed));
+
+  // The changes were real...
+  EXPECT_NE(whenChanged.filters, atStart.filters);
+  EXPECT_NE(whenChanged.icon, atStart.icon);
+  EXPECT_NE(Dump(changed), Dump(fresh));
+  // ...and New Project took every one back.
+  EXPECT_EQ(afterNew.filters, atStart.filters) << "filters";
+  EXPECT_EQ(afterNew.icon, atStart.icon) << "icon";
+  EXPECT_EQ(Dump(renewed), Dump(fresh));
+  if (HasFailure()) {
+    const std::pair<const char *, const ProjectLook *> looks[] = {
+        {"start", &atStart}, {"changed", &whenChanged}, {"renewed", &afterNew}};
+    if (const char *folder = std::getenv("ZS_TEST_PICTURES"))
+      for (auto [name, l] : looks) {
+        testing::WritePicture(l->filters, std::string(folder) + "/filters-" + name + ".ppm");
+        testing::WritePicture(l->icon, std::string(folder) + "/icon-" + name + ".ppm");
+      }
+  }
+}
+
 TEST_F(RealStudio, HelpItemsAndTrayEntriesOpenTheirWindowsAndPages) {
   // The update server answers with a newer version.
   ::testing::TempFolder served;
