@@ -19,8 +19,9 @@ ViewCollection CollectViews(const ProjectViews &views) {
     auto code = views.UserViews.find(name + "_Code");
     if (code == views.UserViews.end())
       throw KeyNotFoundException("The view " + name + " has no markup");
-    std::string filled = ReplaceAll(views.lstViews[row].Tag, "$name", name);
-    const size_t content = filled.find("{{content}}");
+    // Placeholders match in any letter case ("$Name", "{{Content}}").
+    std::string filled = ReplaceAllCI(views.lstViews[row].Tag, "$name", name);
+    const size_t content = FindCI(filled, "{{content}}");
     if (content != std::string::npos)
       filled.replace(content, std::string_view("{{content}}").size(), code->second);
     markup.push_back(Trim(filled).empty() ? code->second : filled);
@@ -110,8 +111,11 @@ bool WebAppPublisher::LoadfromServer(const WebAppSettings &settings, const WebAp
   else
     Runtime::DoEvents();
 
-  if (!complete)
-    return Fail("Some files of the web app could not be written.");
+  // A file that could not be written is told, and the rest goes on: the browser still opens on
+  // what was written.
+  const bool written = complete;
+  if (!written)
+    Fail("Some files of the web app could not be written.");
 
   if (openBrowser) {
     const std::string url = DevServerControls::ServerAddress(platform, true);
@@ -121,6 +125,9 @@ bool WebAppPublisher::LoadfromServer(const WebAppSettings &settings, const WebAp
       ShowURL(url);
   }
 
+  // An export of an incomplete app would pass for the app; the failure stands instead.
+  if (!written && !exportFolder.IsEmpty())
+    return false;
   if (!exportFolder.IsEmpty()) {
     std::string error;
     FolderItem target =
@@ -139,7 +146,7 @@ bool WebAppPublisher::LoadfromServer(const WebAppSettings &settings, const WebAp
         RevealFolderItem(target);
     }
   }
-  return true;
+  return written;
 }
 
 bool WebAppPublisher::PackagePressed(const WebAppSettings &settings, const WebAppSources &sources,

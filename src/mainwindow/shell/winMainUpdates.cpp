@@ -88,9 +88,8 @@ void winMain::WireLanguageEntries() {
   std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(shared_from_this());
   auto &main = LanguageMenuItem::Main;
   main.WriteToFile = [weak](const platform::FolderItem &file, const std::string &text) {
-    // A failed write has been told; the language still changes for this run.
-    if (auto self = weak.lock())
-      (void)self->WriteToFile(file, text);
+    auto self = weak.lock();
+    return self && self->WriteToFile(file, text);
   };
   main.UpdateLocalization = [weak](const std::string &code) {
     if (auto self = weak.lock(); self && self->KQLocalize)
