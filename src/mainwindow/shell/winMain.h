@@ -2,6 +2,7 @@
 // The studio's one document window. One class over several files by concern: the layout folder
 // builds the frame and every control (Layout, CreateControls and one method per construction
 // batch); the shell and the panes add the handlers as they come.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -276,6 +277,13 @@ public:
   platform::FolderItem projectPath() const;
   bool LoadingApp() const;
   bool FirstOpen() const;
+  // The non-visual members by name (ShellTimer, thVersions, MorrinIdler1, Timer1, ColorPicker1,
+  // BuiltInServer and the three settings pickers), registered as the window opens; nullptr for
+  // a name none has, or a member of another class.
+  template <class T> std::shared_ptr<T> Member(const std::string &name) const {
+    auto found = members_.find(name);
+    return found == members_.end() ? nullptr : std::dynamic_pointer_cast<T>(found->second);
+  }
   // The idle detector and the timer that would drive it (created off; nothing switches it on).
   std::shared_ptr<MorrinIdler> MorrinIdler1;
   std::shared_ptr<platform::Timer> Timer1;
@@ -405,6 +413,8 @@ public:
   void WireResourcesPane();
 
 private:
+  std::map<std::string, std::shared_ptr<class WindowMemberBase>> members_;
+  void RegisterMember(const std::string &name, std::shared_ptr<class WindowMemberBase> member);
   void CreateControls0();
   void CreateControls1();
   void CreateControls2();

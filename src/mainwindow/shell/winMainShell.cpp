@@ -225,6 +225,11 @@ void winMain::CreateShellMembers() {
   Timer1->SetRunMode(platform::Timer::RunModes::Off);
   Timer1->SetPeriod(180000);
   std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(shared_from_this());
+  RegisterMember("MorrinIdler1", idler);
+  RegisterMember("Timer1", timer);
+  // Every member knows its window (the layout's were made before the window could be named).
+  for (const auto &[name, member] : members_)
+    member->SetWindow(self);
   MorrinIdler1->SystemIdle = [weak](MorrinIdler &sender, bool idle) {
     if (auto self = weak.lock())
       self->MorrinIdler1_SystemIdle(sender, idle);
