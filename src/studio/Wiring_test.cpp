@@ -140,20 +140,44 @@ public:
     XWindowInfo main = Main();
     x().Focus(main);
     x().Click(main.X + left, main.Y + (main.Height - kMainHeight) + top, button);
+    // What the click starts (a page switch, a pop-up) begins before the next input.
+    ::testing::RunLoopUntil([] { return false; }, 400);
   }
+  // A part of the main window once it has been drawn: the same picture twice in a row.
   ScreenPicture PictureOfMain(int left, int top, int width, int height) {
     XWindowInfo main = Main();
-    // Let the window draw what the last input changed.
-    ::testing::RunLoopUntil([] { return false; }, 300);
-    return x().Picture(main.X + left, main.Y + (main.Height - kMainHeight) + top, width, height);
+    auto take = [&] {
+      return x().Picture(main.X + left, main.Y + (main.Height - kMainHeight) + top, width, height);
+    };
+    ScreenPicture last = take(), now;
+    ::testing::RunLoopUntil(
+        [&] {
+          ::testing::RunLoopUntil([] { return false; }, 250);
+          now = take();
+          const bool settled = now == last;
+          last = now;
+          return settled;
+        },
+        10000);
+    return now;
   }
   // Menu by its place in the menu bar, item by its place in the menu (separators not counted).
   void ChooseMenu(int menu, int item) {
     XWindowInfo main = Main();
     x().Focus(main);
-    // A click on the bar's first title opens it (F10 would go to a focused code editor first).
-    x().Click(main.X + 8, main.Y + (main.Height - kMainHeight) / 2);
-    ::testing::RunLoopUntil([] { return false; }, 200);
+    // A click on the bar's first title opens it (F10 would go to a focused code editor first);
+    // the keys wait for the menu, which takes them from then on.
+    // A press that the toolkit missed (a busy studio) is made again.
+    const int popups = x().PopupCount();
+    bool open = false;
+    for (int tries = 0; tries < 4 && !open; ++tries) {
+      x().Focus(main);
+      x().Click(main.X + 8, main.Y + (main.Height - kMainHeight) / 2);
+      open = ::testing::RunLoopUntil([&] { return x().PopupCount() > popups; }, 8000);
+    }
+    EXPECT_TRUE(open) << "the menu did not open";
+    // The menu takes the keyboard just after it shows.
+    ::testing::RunLoopUntil([] { return false; }, 500);
     for (int i = 0; i < menu; ++i)
       x().Key("Right");
     for (int i = 0; i <= item; ++i)
@@ -201,17 +225,21 @@ public:
     ASSERT_TRUE(studio->WaitForWindow(kFileChooser, &dialog)) << studio->WindowList();
     x().Focus(dialog);
     // The location field takes a whole path in the open and the save dialog alike; pasted, so
-    // that its completion cannot change it while it is typed.
+    // that its completion cannot change it while it is typed. Keys that came before the dialog
+    // took the focus are lost: the whole answer is given again until the dialog goes.
     platform::Clipboard::SetText(path);
-    x().Key("ctrl+l");
-    x().Key("ctrl+a");
-    x().Key("ctrl+v");
-    ::testing::RunLoopUntil([] { return false; }, 300);
-    // The first Return may only take the location field's completion.
-    for (int tries = 0; tries < 3 && studio->HasWindow(kFileChooser); ++tries) {
+    for (int tries = 0; tries < 5 && studio->HasWindow(kFileChooser); ++tries) {
       x().Focus(dialog);
+      ::testing::RunLoopUntil([] { return false; }, 300);
+      x().Key("ctrl+l");
+      x().Key("ctrl+a");
+      x().Key("ctrl+v");
+      ::testing::RunLoopUntil([] { return false; }, 500);
       x().Key("Return");
-      studio->WaitForNoWindow(kFileChooser, 3000);
+      // The first Return may only take the location field's completion.
+      if (!studio->WaitForNoWindow(kFileChooser, 3000))
+        x().Key("Return");
+      studio->WaitForNoWindow(kFileChooser, 5000);
     }
     ASSERT_FALSE(studio->HasWindow(kFileChooser)) << studio->WindowList();
   }
@@ -413,7 +441,10 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   platform::Clipboard::SetText("<p>changed</p>");
   ClickMain(550, 300);
   ChooseMenu(1, 3);
+  const int popups = x().PopupCount();
   ClickMain(100, 76);
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return x().PopupCount() > popups; }, 20000));
+  ::testing::RunLoopUntil([] { return false; }, 500);
   x().Key("Down");
   x().Key("Down");
   x().Key("Return");

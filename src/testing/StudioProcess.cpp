@@ -126,6 +126,24 @@ std::vector<XWindowInfo> XSession::Windows(pid_t pid) const {
   return out;
 }
 
+int XSession::PopupCount() const {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  int popups = 0;
+  if (!display_ ||
+      !XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+    return 0;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable &&
+        a.override_redirect && children[i] != tray_)
+      ++popups;
+  }
+  if (children)
+    XFree(children);
+  return popups;
+}
+
 void XSession::Sync() const {
   if (display_)
     XSync(display_, False);

@@ -46,6 +46,9 @@ public:
 
   // The viewable top-level windows of pid (any pid when 0), in stacking order, bottom first.
   std::vector<XWindowInfo> Windows(pid_t pid = 0) const;
+  // How many pop-ups (menus, pop-up lists: windows the window manager does not manage) are on
+  // the screen.
+  int PopupCount() const;
 
   // Input as a user's: the pointer moved to a point of the screen and pressed there, keys by
   // their X names ("Return", "F10", "ctrl+o", "shift+Tab"), and text typed character by character
