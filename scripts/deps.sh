@@ -12,6 +12,7 @@ PACKAGES=(
   libgspell-1-dev hunspell-en-us  # spell checking of text areas, and its English dictionary
   pngcheck libjpeg-turbo-progs libtiff-tools giflib-tools imagemagick  # picture checks in tests
   libgtest-dev libgmock-dev libbenchmark-dev
+  libx11-dev libxtst-dev  # the tests of the real executable watch and drive it through the X server
   xvfb xauth x11-utils
   libxtst-dev  # tests drag with the X server's own pointer
   python3 python3-aiosmtpd libxml2-utils

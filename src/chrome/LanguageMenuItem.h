@@ -26,8 +26,9 @@ public:
   // What a choice reaches in the main window; its owner sets these. Unset, the file is written
   // here (with the main window's "ErrorWriting" message on failure) and the rest is skipped.
   struct MainWindowAccess {
-    // winMain.WriteToFile: writes text as the file's whole content; tells the user on failure.
-    std::function<void(const platform::FolderItem &file, const std::string &text)> WriteToFile;
+    // winMain.WriteToFile: writes text as the file's whole content; tells the user on failure
+    // and answers false.
+    std::function<bool(const platform::FolderItem &file, const std::string &text)> WriteToFile;
     // winMain.KQLocalize.UpdateLocalization.
     std::function<void(const std::string &code)> UpdateLocalization;
     // winMain.ReDrawCodeView: the tab strip's captions in the new language.

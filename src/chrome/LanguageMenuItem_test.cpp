@@ -116,7 +116,7 @@ TEST_F(LanguageEntries, ATagThatIsNoLanguageFolderDoesNothing) {
   EXPECT_EQ(redraws, 0);
 }
 
-TEST_F(LanguageEntries, AFileThatCannotBeWrittenIsToldAndTheLanguageStillSwitches) {
+TEST_F(LanguageEntries, AFileThatCannotBeWrittenIsToldAndTheLanguageStays) {
   LanguageMenuItem::Main.WriteToFile = nullptr; // the entry's own writing and message
   localization.Child("default.txt").CreateFolder();
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
@@ -124,8 +124,9 @@ TEST_F(LanguageEntries, AFileThatCannotBeWrittenIsToldAndTheLanguageStillSwitche
   ASSERT_EQ(ScriptedAnswers::Asked().size(), 1u);
   EXPECT_NE(ScriptedAnswers::Asked()[0].Message.find("There was an error writing to this path"),
             std::string::npos);
-  EXPECT_EQ(app->Language(), "de-de");
-  EXPECT_EQ(title->Text(), "Willkommen");
+  EXPECT_EQ(app->Language(), "en-us");
+  EXPECT_NE(title->Text(), "Willkommen");
+  EXPECT_EQ(redraws, 0);
 }
 
 } // namespace

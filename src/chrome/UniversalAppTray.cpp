@@ -4,7 +4,6 @@
 #include "chrome/winAbout.h"
 #include "platform/core/Exceptions.h"
 #include "platform/gui/DesktopMenuItem.h"
-#include "platform/sys/Launch.h"
 #include "platform/sys/Runtime.h"
 
 namespace UniversalAppTray {
@@ -12,7 +11,7 @@ std::shared_ptr<AppTrayItem> Tray;
 std::function<void()> ShowMainWindow;
 std::function<void()> ShowAbout;
 std::function<void()> QuitApplication;
-std::string WebsiteURL;
+std::function<void()> ShowWebsite;
 
 void InitAppTray(std::shared_ptr<platform::Picture> icon, const std::string &caption) {
   // An earlier item is only let go, not taken out of the tray.
@@ -69,8 +68,8 @@ void AppTrayItem::HandleAction(int cause) {
       if (ShowMainWindow)
         ShowMainWindow();
     } else if (text == "Zentavo Studio Website") {
-      if (!WebsiteURL.empty())
-        platform::ShowURL(WebsiteURL);
+      if (ShowWebsite)
+        ShowWebsite();
     } else if (text == "About") {
       if (ShowAbout)
         ShowAbout();

@@ -36,7 +36,8 @@ void CloseAppTray();
 extern std::function<void()> ShowMainWindow;
 extern std::function<void()> ShowAbout;
 extern std::function<void()> QuitApplication;
-// The maker's web site (a setting); empty: the entry opens nothing.
-extern std::string WebsiteURL;
+// Opens the maker's web site (the main window reads its address from the settings); unset, the
+// entry opens nothing.
+extern std::function<void()> ShowWebsite;
 
 } // namespace UniversalAppTray

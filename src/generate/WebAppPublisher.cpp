@@ -28,7 +28,7 @@ std::string FillViewName(const std::string &viewTemplate, const std::string &nam
   bool inScript = false;
   size_t i = 0;
   while (i < viewTemplate.size()) {
-    const size_t marker = viewTemplate.find("$name", i);
+    const size_t marker = lower.find("$name", i); // in any letter case ("$Name")
     const size_t tag = lower.find(inScript ? "</script" : "<script", i);
     if (tag != std::string::npos && (marker == std::string::npos || tag < marker)) {
       const size_t end = tag + (inScript ? 8 : 7);
@@ -55,8 +55,9 @@ ViewCollection CollectViews(const ProjectViews &views) {
     auto code = views.UserViews.find(name + "_Code");
     if (code == views.UserViews.end())
       throw KeyNotFoundException("The view " + name + " has no markup");
+    // Placeholders match in any letter case ("$Name", "{{Content}}").
     std::string filled = FillViewName(views.lstViews[row].Tag, name);
-    const size_t content = filled.find("{{content}}");
+    const size_t content = FindCI(filled, "{{content}}");
     if (content != std::string::npos)
       filled.replace(content, std::string_view("{{content}}").size(), code->second);
     markup.push_back(Trim(filled).empty() ? code->second : filled);
@@ -146,8 +147,11 @@ bool WebAppPublisher::LoadfromServer(const WebAppSettings &settings, const WebAp
   else
     Runtime::DoEvents();
 
-  if (!complete)
-    return Fail("Some files of the web app could not be written.");
+  // A file that could not be written is told, and the rest goes on: the browser still opens on
+  // what was written.
+  const bool written = complete;
+  if (!written)
+    Fail("Some files of the web app could not be written.");
 
   if (openBrowser) {
     const std::string url = DevServerControls::ServerAddress(platform, true);
@@ -157,6 +161,9 @@ bool WebAppPublisher::LoadfromServer(const WebAppSettings &settings, const WebAp
       ShowURL(url);
   }
 
+  // An export of an incomplete app would pass for the app; the failure stands instead.
+  if (!written && !exportFolder.IsEmpty())
+    return false;
   if (!exportFolder.IsEmpty()) {
     std::string error;
     FolderItem target =
@@ -175,7 +182,7 @@ bool WebAppPublisher::LoadfromServer(const WebAppSettings &settings, const WebAp
         RevealFolderItem(target);
     }
   }
-  return true;
+  return written;
 }
 
 bool WebAppPublisher::PackagePressed(const WebAppSettings &settings, const WebAppSources &sources,

@@ -13,7 +13,8 @@ namespace {
 
 TEST(WebAppPublisher, CollectsEveryViewInListOrder) {
   gentest::FixtureProject project;
-  project.Views.lstViews.push_back({"Twice", nullptr, "[{{content}}|{{content}}] $name"});
+  // Placeholders in any letter case.
+  project.Views.lstViews.push_back({"Twice", nullptr, "[{{Content}}|{{content}}] $NAME"});
   project.Views.UserViews["Twice_Code"] = "code $name";
   project.Views.UserViews["Twice_Scripts"] = "two();";
   project.Views.lstViews.push_back({"Blank", nullptr, "  \r\n "});
@@ -91,6 +92,13 @@ TEST(WebAppPublisher, OpensTheServerAddressAfterEverythingIsWritten) {
             std::string::npos);
   EXPECT_NE(ReadFile(p.dir.Path() + "/htdocs/assets/app-scripts.js").find("hello"),
             std::string::npos);
+  // A file that cannot be written is reported, and the browser still opens on the rest.
+  p.opened.clear();
+  p.project.Assets.push_back({std::string(300, 'n') + ".png", "too long a name", nullptr});
+  EXPECT_FALSE(p.Publish(true, {}));
+  EXPECT_EQ(p.publisher.LastError(), "Some files of the web app could not be written.");
+  EXPECT_EQ(p.opened, std::vector<std::string>{"http://localhost:8090/"});
+  p.project.Assets.pop_back();
   // A project without views still gets its page.
   p.project.Views.lstViews.clear();
   ASSERT_TRUE(p.Publish(false, {}));

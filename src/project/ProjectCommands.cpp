@@ -130,6 +130,8 @@ void ProjectCommands::ClearIDE(bool reload) {
   if (ClearWindow)
     ClearWindow(reload);
   model_.QRVSettingsDB->ClearForm();
+  if (SettingsCleared)
+    SettingsCleared();
   // The settings that a new project starts with.
   std::shared_ptr<DesktopWindow> window;
   for (const auto &c : model_.SettingsContainers)

@@ -45,6 +45,8 @@ public:
   // Resets what the window shows beyond the model (inspector, console, native texts, plug-in
   // lists, preview, icon, editor buttons); reload also reloads the catalogues.
   std::function<void(bool reload)> ClearWindow;
+  // Once the settings binder has cleared its controls: the new project's icon and settings.
+  std::function<void()> SettingsCleared;
   // Shows a fresh welcome window modally over the main window.
   std::function<void()> ShowNewProjectWindow;
   // After a successful open: select the markup tab, the first view, hide the plug-in header.

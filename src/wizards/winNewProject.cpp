@@ -83,8 +83,7 @@ winNewProject::winNewProject() {
   Canvas1->SetBackdrop(slogo128());
   Label1 = PlaceControl<Label>(*this, "Label1", 474, 66, 281, 44, true, true, false, false);
   Label1->SetText("Zentavo Studio");
-  // Our points are larger than those the layout was drawn with: 26 fits the name beside the logo.
-  Label1->SetFontSize(26);
+  Label1->SetFontSize(30);
   Label1->SetTextAlignment(TextAlignments::Center);
   Label1->SetTextColor(Color(0, 0, 0));
 

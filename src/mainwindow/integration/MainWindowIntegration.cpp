@@ -343,8 +343,9 @@ void MainWindowIntegration::BindOpeners() {
     w.btnLocalizer->Pressed = Chained<>([] { ShowLocalizer(); }, w.btnLocalizer->Pressed);
 }
 
-void MainWindowIntegration::ClearWindow(bool) {
-  pane_->LoadViewTypes(*w_.pmViewType);
+void MainWindowIntegration::ClearWindow(bool reload) {
+  if (reload)
+    pane_->LoadViewTypes(*w_.pmViewType);
   // The model was emptied without a change of selection when none was selected: the list and
   // the panel follow it here.
   pane_->lstViews_SelectionChanged();

@@ -5,6 +5,7 @@
 #include "app/Pictures.h"
 #include "mainwindow/layout/LayoutSupport.h"
 #include "mainwindow/layout/PictureButtons.h"
+#include "mainwindow/shell/WindowMember.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/DesktopColorPicker.h"
@@ -40,8 +41,8 @@ std::shared_ptr<Label> PopoverLabel(winMain &w, const char *name,
   return l;
 }
 
-std::shared_ptr<DesktopColorPicker> Picker(winMain &w) {
-  auto p = std::make_shared<DesktopColorPicker>();
+std::shared_ptr<WindowMember<DesktopColorPicker>> Picker(winMain &w) {
+  auto p = std::make_shared<WindowMember<DesktopColorPicker>>();
   p->SetHasAlpha(true);
   // Its chooser belongs to the main window.
   p->SetOwnerWindow(&w);
@@ -73,7 +74,9 @@ void winMain::CreateLinks() {
   cMozillaAPI = Link(*this, "cMozillaAPI", 335, 9, 9, mozilla20(), "Mozilla APIs");
   cRegEXr = Link(*this, "cRegEXr", 303, 9, 10, regexr20(), "Regex Tool");
   cOnsenAPI = Link(*this, "cOnsenAPI", 271, 9, 11, onsen20(), "Onsen API Reference");
-  ColorPicker1 = Picker(*this);
+  auto picker = Picker(*this);
+  ColorPicker1 = picker;
+  RegisterMember("ColorPicker1", picker);
 
   Rectangle1 = Make<Rectangle>(*this, "Rectangle1", nullptr, 0, 1279, 60, 239, 830, "TRB", 61);
   Rectangle1->SetBorderColor(Hex(0x000000));
@@ -120,11 +123,23 @@ void winMain::CreateServerPopover() {
 
 void winMain::CreateServerAndPickers() {
   // Made with its port and limits; it listens only once the pop-over starts it.
-  BuiltInServer = std::make_shared<HTTPServer>();
+  auto server = std::make_shared<WindowMember<HTTPServer>>();
+  BuiltInServer = server;
+  RegisterMember("BuiltInServer", server);
   BuiltInServer->SetPort(8090);
   BuiltInServer->SetMaximumSocketsConnected(30);
   BuiltInServer->SetMinimumSocketsAvailable(2);
-  ThemeSettingColorPicker = Picker(*this);
-  BackgroundSettingColorPicker = Picker(*this);
-  TitleSettingColorPicker = Picker(*this);
+  const std::pair<const char *, std::shared_ptr<DesktopColorPicker> *> pickers[] = {
+      {"ThemeSettingColorPicker", &ThemeSettingColorPicker},
+      {"BackgroundSettingColorPicker", &BackgroundSettingColorPicker},
+      {"TitleSettingColorPicker", &TitleSettingColorPicker}};
+  for (auto [name, field] : pickers) {
+    auto p = Picker(*this);
+    *field = p;
+    RegisterMember(name, p);
+  }
+}
+
+void winMain::RegisterMember(const std::string &name, std::shared_ptr<WindowMemberBase> member) {
+  members_[name] = std::move(member);
 }

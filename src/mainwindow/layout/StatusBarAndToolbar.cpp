@@ -5,6 +5,7 @@
 #include "app/Pictures.h"
 #include "mainwindow/layout/LayoutSupport.h"
 #include "mainwindow/layout/PictureButtons.h"
+#include "mainwindow/shell/WindowMember.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/DisclosureTriangle.h"
@@ -89,12 +90,16 @@ void winMain::CreateTopToolbar() {
                                devices48disabled(), "Run App in Device Viewer");
 
   // Ticks from now on, also while the window is still hidden.
-  ShellTimer = std::make_shared<Timer>();
+  auto timer = std::make_shared<WindowMember<Timer>>();
+  ShellTimer = timer;
+  RegisterMember("ShellTimer", timer);
   ShellTimer->SetPeriod(250);
   ShellTimer->SetRunMode(Timer::RunModes::Multiple);
   ShellTimer->Action = [this] { ShellTimer_Action(); };
   // Made, not started: the start-up loader starts the probe.
-  thVersions = std::make_shared<Thread>();
+  auto thread = std::make_shared<WindowMember<Thread>>();
+  thVersions = thread;
+  RegisterMember("thVersions", thread);
   thVersions->SetPriority(5);
   thVersions->SetStackSize(0);
 }

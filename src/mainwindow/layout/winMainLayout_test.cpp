@@ -159,7 +159,7 @@ const Expected kControls[] = {
     {"btabServiceWorker", "SegmentedButton", "cAppSettings2", 0, 476, 140, 196, 24, "LT", true,
      false, "", ""},
     {"consoledebugbar", "Canvas", "TabPanel2", 1, 245, 613, 669, 25, "LRB", false, true, "", ""},
-    {"lblJavaScriptConsole", "Label", "consoledebugbar", 0, 496, 613, 166, 23, "LTR", true, true,
+    {"lblJavaScriptConsole", "Label", "consoledebugbar", 0, 496, 613, 166, 23, "LT", true, true,
      "JavaScript Console", ""},
     {"cConsoleCloseButton", "Canvas", "consoledebugbar", 0, 886, 615, 20, 20, "TR", true, true, "",
      "Close JavaScript Console"},
@@ -445,6 +445,10 @@ TEST_F(WinMainLayout, PlacesFollowTheAnchorsAtDesignMinimumAndLargerSizes) {
   EXPECT_EQ(window->TabPanel2->Width(), 1019);
   EXPECT_EQ(window->cEditorHolder->Width(), 421);
   EXPECT_EQ(window->txtCode->Width(), 405);
+  // The console's title keeps its width and stays inside its shrunken bar.
+  EXPECT_EQ(window->lblJavaScriptConsole->Width(), 166);
+  EXPECT_LE(window->lblJavaScriptConsole->Left() + 166,
+            window->consoledebugbar->Left() + window->consoledebugbar->Width());
   ShowAt(1700, 1000);
   CompareAll(1700, 1000);
   EXPECT_EQ(window->lstProperties->Height(), 245);

@@ -124,6 +124,13 @@ void winMain::WirePreviewAndSettings() {
   WireAppIcon();
   WirePreviewPanes();
   UseServedFolder(RunningStudioHTDocs());
+  ResetPreviewAndSettings = [this] {
+    if (Console)
+      Console->cConsoleClearLog_MouseDown();
+    if (PreviewViewer)
+      PreviewViewer->LoadPage("", FolderItem());
+    ResetWebAppSettings();
+  };
 }
 
 void winMain::UseServedFolder(const FolderItem &htdocs) {

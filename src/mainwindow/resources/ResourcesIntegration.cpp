@@ -93,11 +93,14 @@ void InstallResourcesIntegration() {
           w.Resources->ProjectToLists();
       });
   // A cleared studio drops a drop still waiting for its downloads and empties the assets list.
+  // New Project reads the catalogues again, and the libraries start from the defaults alone.
   hooks.ClearWindow =
-      After<class winMain &, bool>(std::move(hooks.ClearWindow), [](class winMain &w, bool) {
+      After<class winMain &, bool>(std::move(hooks.ClearWindow), [](class winMain &w, bool reload) {
         if (!w.Resources)
           return;
         w.Resources->CancelDrop();
+        if (reload)
+          w.Resources->ReloadCatalogues();
         w.Resources->ProjectToLists();
       });
 }

@@ -200,6 +200,21 @@ void ResourcesPane::LoadLibraries() {
   LibrariesToProject();
 }
 
+void ResourcesPane::ReloadCatalogues() {
+  LoadFilters();
+  LoadControls();
+  // LoadLibraries keeps the ticks a refresh finds; a new project keeps none of the old one's.
+  auto &libraries = *w_.lstLibraries;
+  ticking_ = true;
+  for (int r = 0; r < libraries.RowCount(); ++r)
+    if (libraries.CellCheckBoxValueAt(r, 0))
+      libraries.SetCellCheckBoxValueAt(r, 0, false);
+  ticking_ = false;
+  LoadLibraries();
+  LoadUserControls();
+  LoadUserColors();
+}
+
 void ResourcesPane::LoadUserColors() {
   auto &list = *w_.lstUserColors;
   list.RemoveAllRows();

@@ -77,6 +77,9 @@ public:
   void LoadLibraries();
   void LoadUserColors();
   void LoadCSSRules();
+  // A new project's catalogues: filters, clips, libraries (only the default ones ticked), toolbox
+  // and palette, each read again from the data folder.
+  void ReloadCatalogues();
   // Ticks the first library row named name (mark and blanks ignored); no CellAction follows.
   bool SelectLibraryByName(const std::string &name);
   // Writes defaultlibraries into file; false (and the message shown) when it failed.

@@ -23,10 +23,6 @@ void ResetMainWindowForTesting();
 // The shell's ties to windows and steps that other parts of the studio bring. Each has a plain
 // default that says nothing untrue.
 struct ShellHooks {
-  // Help > About (default: a message box with the product and its version).
-  std::function<void(class winMain &)> ShowAbout;
-  // A newer version was offered (default: a message box naming both versions).
-  std::function<void(class winMain &)> ShowUpdater;
   // The exit window, shown modally once the main window has hidden (default: none).
   std::function<void()> ShowClosingWindow;
   // The welcome window, modal over the main window (File > New Project).

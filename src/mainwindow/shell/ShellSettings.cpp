@@ -33,6 +33,10 @@ std::string ShellSettings::FontAwesomePage() const {
   return Address("FontAwesomeGallery", FontAwesomeGallery);
 }
 
+std::string ShellSettings::WebsitePage() const {
+  return Address("Website", WebsiteAddress);
+}
+
 void ShellSettings::ShowURL(const std::string &url) const {
   const std::string lower = platform::Lowercase(url);
   if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0)

@@ -1,5 +1,6 @@
 #pragma once
-// The outside addresses of the main window: the update server, the forum and the icon gallery.
+// The outside addresses of the main window: the update server, the forum, the icon gallery and
+// the maker's web site.
 // Settings, so that tests point them at loopback servers and catch the browser; the window reads
 // them each time it uses them.
 #include <functional>
@@ -13,6 +14,8 @@ struct ShellSettings {
   int UpdateTimeoutSeconds = 15;
   std::string ForumAddress = "https://forum.zentavo.com/";
   std::string FontAwesomeGallery = "https://fontawesome.com/v4/icons/";
+  // The maker's web site, which the tray menu opens.
+  std::string WebsiteAddress = "https://www.zentavo.com/";
   // The address that the studio's settings file ("Studio.ini" in the data folder, section
   // "Addresses") gives for key, or fallback when it gives none.
   static std::string Address(const std::string &key, const std::string &fallback);
@@ -20,6 +23,7 @@ struct ShellSettings {
   std::string UpdateAddress() const;
   std::string ForumPage() const;
   std::string FontAwesomePage() const;
+  std::string WebsitePage() const;
 
   // Opens an address in the desktop's browser; tests record it instead.
   std::function<void(const std::string &url)> OpenInBrowser;

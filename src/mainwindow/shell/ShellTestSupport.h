@@ -48,6 +48,7 @@ protected:
     platform::testing::ProcessEvents();
     UniversalAppTray::ShowMainWindow = nullptr;
     UniversalAppTray::ShowAbout = nullptr;
+    UniversalAppTray::ShowWebsite = nullptr;
     UniversalAppTray::QuitApplication = nullptr;
     ShellSettings::Current() = savedSettings;
     ShellHooks::Current() = savedHooks;

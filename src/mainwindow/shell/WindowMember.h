@@ -8,9 +8,11 @@ namespace platform {
 class DesktopWindow;
 }
 
-template <class Base> class WindowMember : public Base {
+// What every member adds to its class, so that a window can keep its members by name whatever
+// their classes.
+class WindowMemberBase {
 public:
-  using Base::Base;
+  virtual ~WindowMemberBase() = default;
 
   // The member's place in a control array (none of the window's members is in one).
   int64_t Index = 0;
@@ -22,4 +24,9 @@ public:
 
 private:
   std::weak_ptr<platform::DesktopWindow> ownerWindow_;
+};
+
+template <class Base> class WindowMember : public Base, public WindowMemberBase {
+public:
+  using Base::Base;
 };

@@ -2,6 +2,7 @@
 // The studio's one document window. One class over several files by concern: the layout folder
 // builds the frame and every control (Layout, CreateControls and one method per construction
 // batch); the shell and the panes add the handlers as they come.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -261,12 +262,27 @@ public:
   std::shared_ptr<ProjectCommands> Commands;
   // Makes the open project and its commands (the window's opening does; so can a test).
   void WireProjectCommands();
+  // The reset to an empty project beyond the model: the filter, the console, the other parts'
+  // resets (ShellHooks::ClearWindow; reload also reloads the catalogues), the service-worker
+  // template, the editor's Cordova and AI buttons.
+  void ClearWindow(bool reload);
+  // The reset's part for the preview and the settings page, once the binder has cleared its
+  // controls (set by the preview's wiring): an empty console and preview page, the new
+  // project's settings and icon.
+  std::function<void()> ResetPreviewAndSettings;
   UserViewsDictionary &UserViews();
   bool IsDirty() const;
   void SetIsDirty(bool dirty);
   platform::FolderItem projectPath() const;
   bool LoadingApp() const;
   bool FirstOpen() const;
+  // The non-visual members by name (ShellTimer, thVersions, MorrinIdler1, Timer1, ColorPicker1,
+  // BuiltInServer and the three settings pickers), registered as the window opens; nullptr for
+  // a name none has, or a member of another class.
+  template <class T> std::shared_ptr<T> Member(const std::string &name) const {
+    auto found = members_.find(name);
+    return found == members_.end() ? nullptr : std::dynamic_pointer_cast<T>(found->second);
+  }
   // The idle detector and the timer that would drive it (created off; nothing switches it on).
   std::shared_ptr<MorrinIdler> MorrinIdler1;
   std::shared_ptr<platform::Timer> Timer1;
@@ -341,6 +357,11 @@ public:
   bool cSaveAppAsSingleInterface1_MouseDown(int x, int y);
   bool cSaveAppAsSingleInterface2_MouseDown(int x, int y);
   bool cSaveAppAsSingleInterface3_MouseDown(int x, int y);
+  // The project buttons run their commands (the press is not taken).
+  bool cOpenProject_MouseDown(int x, int y);
+  bool cSaveProject_MouseDown(int x, int y);
+  bool cSaveProjectAs_MouseDown(int x, int y);
+  bool cNewProject_MouseDown(int x, int y);
   // Binds the handlers above to the controls of those names that exist.
   void BindShellHandlers();
   // The wiring of the views pane, the wizards and the code dialogs (src/mainwindow/integration).
@@ -397,6 +418,8 @@ public:
   void WireResourcesPane();
 
 private:
+  std::map<std::string, std::shared_ptr<class WindowMemberBase>> members_;
+  void RegisterMember(const std::string &name, std::shared_ptr<class WindowMemberBase> member);
   void CreateControls0();
   void CreateControls1();
   void CreateControls2();

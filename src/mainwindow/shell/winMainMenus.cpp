@@ -3,6 +3,7 @@
 #include "app/GlobalFunctions.h"
 #include "app/crash/winDebug.h"
 #include "chrome/MainMenuBar.h"
+#include "chrome/winAbout.h"
 #include "dependencies/winAppDependencyInstallationTool.h"
 #include "editor/assist/FindWindow.h"
 #include "editor/control/CodeEditField.h"
@@ -253,9 +254,6 @@ bool winMain::HelpAboutFileBugReportFeatureRequest_Action() {
 }
 
 bool winMain::AboutMenu_Action() {
-  if (ShellHooks::Current().ShowAbout)
-    ShellHooks::Current().ShowAbout(*this);
-  else
-    platform::MessageBox("Zentavo Studio " + App().Version());
+  winAbout()->ShowModal();
   return true;
 }

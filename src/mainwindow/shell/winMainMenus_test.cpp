@@ -156,38 +156,32 @@ TEST_F(Commands, FindReplaceOpensTheFindWindowAndBringsItBackToTheCentre) {
   EXPECT_EQ(find->Top(), top);
 }
 
-TEST_F(Commands, ForumAndIconGalleryOpenTheirAddressesInTheBrowser) {
+TEST_F(Commands, ForumIconGalleryAndWebsiteOpenTheirAddressesInTheBrowser) {
   auto w = winMain();
   ShellSettings::Current().ForumAddress = "http://127.0.0.1:1/forum";
   ShellSettings::Current().FontAwesomeGallery = "http://127.0.0.1:1/icons";
+  ShellSettings::Current().WebsiteAddress = "http://127.0.0.1:1/site";
   ASSERT_TRUE(Choose(*w, "HelpZentavoForums"));
   ASSERT_TRUE(Choose(*w, "ToolsFontAwesomeCheatsheet"));
   EXPECT_TRUE(w->ToolsForum_Action());
+  // The tray's web site entry.
+  ASSERT_TRUE(UniversalAppTray::ShowWebsite);
+  UniversalAppTray::ShowWebsite();
   EXPECT_EQ(opened,
             (std::vector<std::string>{"http://127.0.0.1:1/forum", "http://127.0.0.1:1/icons",
-                                      "http://127.0.0.1:1/forum"}));
+                                      "http://127.0.0.1:1/forum", "http://127.0.0.1:1/site"}));
   // The studio's settings file may name other pages; only web pages open.
   platform::WriteTextFile(app->FrameworkPath().Child("Studio.ini"),
                           "[Addresses]\nForum=http://127.0.0.1:2/board\n"
-                          "FontAwesomeGallery=file:///etc/passwd\n");
+                          "FontAwesomeGallery=file:///etc/passwd\nWebsite=https://127.0.0.1:2/\n");
   opened.clear();
   ASSERT_TRUE(Choose(*w, "HelpZentavoForums"));
   ASSERT_TRUE(Choose(*w, "ToolsFontAwesomeCheatsheet"));
-  EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:2/board"});
+  UniversalAppTray::ShowWebsite();
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://127.0.0.1:2/board", "https://127.0.0.1:2/"}));
   // The item that only holds the recent projects does nothing.
   EXPECT_TRUE(Choose(*w, "FileOpenRecent"));
   EXPECT_TRUE(ScriptedAnswers::Asked().empty());
-}
-
-TEST_F(Commands, AboutSaysTheProductAndVersionUntilTheAboutWindowIsThere) {
-  auto w = winMain();
-  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
-  ASSERT_TRUE(Choose(*w, "AboutMenu"));
-  EXPECT_EQ(LastMessage(), "Zentavo Studio 1.4.3");
-  int shown = 0;
-  ShellHooks::Current().ShowAbout = [&](class winMain &) { ++shown; };
-  ASSERT_TRUE(Choose(*w, "AboutMenu"));
-  EXPECT_EQ(shown, 1);
 }
 
 // A loopback port that nothing listens on.
@@ -231,7 +225,8 @@ TEST_F(Commands, ToolsAndHelpItemsOpenTheirWindowsModalOrNot) {
   };
   for (Row r :
        {Row{"ToolsMinifier", "Minifier"}, Row{"ToolsGenerateAndroidKeyStore", "New KeyStore"},
-        Row{"HelpAboutFileBugReportFeatureRequest", "Bug Reporting & Feature Requests"}})
+        Row{"HelpAboutFileBugReportFeatureRequest", "Bug Reporting & Feature Requests"},
+        Row{"AboutMenu", "About Zentavo Studio"}})
     EXPECT_EQ(ModalTitles([&] { EXPECT_TRUE(Choose(*w, r.item)); }),
               std::vector<std::string>{r.title})
         << r.item;
@@ -272,9 +267,19 @@ protected:
     ASSERT_TRUE(server->IsListening());
     ShellSettings::Current().UpdateServer =
         "http://127.0.0.1:" + std::to_string(server->BoundPort());
-    ShellHooks::Current().ShowUpdater = [this](class winMain &) { ++updaterShown; };
+    // The updater window is closed as soon as it shows, and counted.
+    closer.SetPeriod(20);
+    closer.Action = [this] {
+      for (auto &w : platform::DesktopWindow::Windows())
+        if (w->IsModal() && w->Visible() && w->Title() == "Update Available") {
+          ++updaterShown;
+          w->Close();
+        }
+    };
+    closer.SetRunMode(platform::Timer::RunModes::Multiple);
   }
   void TearDown() override {
+    closer.SetRunMode(platform::Timer::RunModes::Off);
     if (server)
       server->StopListening();
     server.reset();
@@ -303,6 +308,7 @@ protected:
   ::testing::TempFolder served;
   platform::FolderItem root = served.Item();
   std::shared_ptr<HTTPServer> server;
+  platform::Timer closer;
   int updaterShown = 0;
 };
 

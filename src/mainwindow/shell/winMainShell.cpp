@@ -11,12 +11,16 @@
 #include "localization/KQLocalization.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "mainwindow/shell/MorrinIdler.h"
+#include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/UpdateCheck.h"
 #include "mainwindow/shell/WindowMember.h"
 #include "platform/core/Exceptions.h"
+#include "platform/gui/BevelButton.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PagePanel.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/gui/TextArea.h"
 #include "platform/sys/DesktopAppearance.h"
 #include "platform/sys/Runtime.h"
 #include "platform/sys/Shell.h"
@@ -159,9 +163,13 @@ void winMain::WireProjectCommands() {
       self->SetTitle(title);
   };
   Commands->ClearWindow = [weak](bool reload) {
+    if (auto self = weak.lock())
+      self->ClearWindow(reload);
+  };
+  Commands->SettingsCleared = [weak] {
     auto self = weak.lock();
-    if (self && ShellHooks::Current().ClearWindow)
-      ShellHooks::Current().ClearWindow(*self, reload);
+    if (self && self->ResetPreviewAndSettings)
+      self->ResetPreviewAndSettings();
   };
   Commands->ShowNewProjectWindow = [weak] {
     auto self = weak.lock();
@@ -186,6 +194,22 @@ void winMain::WireProjectCommands() {
   Recent->Load();
 }
 
+void winMain::ClearWindow(bool reload) {
+  if (pmFilters && pmFilters->RowCount() > 0)
+    pmFilters->SetSelectedRowIndex(0);
+  if (txtDebug)
+    txtDebug->SetText("");
+  if (ShellHooks::Current().ClearWindow)
+    ShellHooks::Current().ClearWindow(*this, reload);
+  if (btnSW1)
+    btnSW1->SetValue(true);
+  platform::Runtime::DoEvents(0);
+  // The editor's Cordova and AI buttons come back only with a project that uses them.
+  for (const auto &button : {bCordova, bAICompletion})
+    if (button)
+      button->SetVisible(false);
+}
+
 void winMain::CreateShellMembers() {
   auto self = shared_from_this();
   auto idler = std::make_shared<WindowMember<MorrinIdler>>();
@@ -201,6 +225,11 @@ void winMain::CreateShellMembers() {
   Timer1->SetRunMode(platform::Timer::RunModes::Off);
   Timer1->SetPeriod(180000);
   std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(shared_from_this());
+  RegisterMember("MorrinIdler1", idler);
+  RegisterMember("Timer1", timer);
+  // Every member knows its window (the layout's were made before the window could be named).
+  for (const auto &[name, member] : members_)
+    member->SetWindow(self);
   MorrinIdler1->SystemIdle = [weak](MorrinIdler &sender, bool idle) {
     if (auto self = weak.lock())
       self->MorrinIdler1_SystemIdle(sender, idle);
@@ -293,6 +322,9 @@ void winMain::WireTrayMenu() {
   UniversalAppTray::ShowAbout = [weak] {
     if (auto self = weak.lock())
       self->AboutMenu_Action();
+  };
+  UniversalAppTray::ShowWebsite = [] {
+    ShellSettings::Current().ShowURL(ShellSettings::Current().WebsitePage());
   };
   // Exit quits as File > Quit does: through the main window's closing check, which may keep it.
   UniversalAppTray::QuitApplication = [weak] {

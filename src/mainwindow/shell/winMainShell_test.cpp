@@ -11,11 +11,14 @@
 #include "mainwindow/shell/WindowMember.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/DesktopColorPicker.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/WindowShot.h"
 #include "platform/io/TextStream.h"
+#include "platform/sys/Thread.h"
 #include "platform/sys/Timer.h"
+#include "preview/HTTPServer.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectModel.h"
 #include "tools/MainWindowHooks.h"
@@ -298,6 +301,28 @@ TEST_F(MainWindow, ItsMembersKnowTheirWindowWithoutKeepingItAlive) {
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(idler->Window(), w);
   EXPECT_EQ(timer->Window(), w);
+  // Each member is found by its name, as the object of its field, and knows the window.
+  std::vector<std::shared_ptr<WindowMemberBase>> all;
+  auto found = [&](const char *name, auto field) {
+    using Class = typename decltype(field)::element_type;
+    EXPECT_EQ(w->Member<Class>(name), field) << name;
+    auto member = w->Member<WindowMemberBase>(name);
+    ASSERT_NE(member, nullptr) << name;
+    EXPECT_EQ(member->Window(), w) << name;
+    all.push_back(member);
+  };
+  found("ShellTimer", w->ShellTimer);
+  found("thVersions", w->thVersions);
+  found("MorrinIdler1", w->MorrinIdler1);
+  found("Timer1", w->Timer1);
+  found("ColorPicker1", w->ColorPicker1);
+  found("BuiltInServer", w->BuiltInServer);
+  found("ThemeSettingColorPicker", w->ThemeSettingColorPicker);
+  found("BackgroundSettingColorPicker", w->BackgroundSettingColorPicker);
+  found("TitleSettingColorPicker", w->TitleSettingColorPicker);
+  // Another class under the name, or no member of that name: none.
+  EXPECT_EQ(w->Member<platform::Thread>("ShellTimer"), nullptr);
+  EXPECT_EQ(w->Member<platform::Timer>("cNewProject"), nullptr);
 
   WindowMember<MorrinIdler> loose;
   EXPECT_EQ(loose.Window(), nullptr);
@@ -311,6 +336,8 @@ TEST_F(MainWindow, ItsMembersKnowTheirWindowWithoutKeepingItAlive) {
   platform::testing::ProcessEvents();
   EXPECT_EQ(idler->Window(), nullptr);
   EXPECT_EQ(timer->Window(), nullptr);
+  for (const auto &member : all)
+    EXPECT_EQ(member->Window(), nullptr);
 }
 
 TEST_F(MainWindow, ShownAtItsDesignSize) {

@@ -1,4 +1,4 @@
-// The painted bars and the page switches in the top toolbar.
+// The painted bars, the page switches and the project buttons in the top toolbar.
 #include "mainwindow/shell/MainWindow.h"
 #include "platform/core/Text.h"
 #include "platform/gui/BevelButton.h"
@@ -10,6 +10,8 @@
 #include "platform/gui/Picture.h"
 #include "platform/gui/Rectangle.h"
 #include "platform/sys/DesktopAppearance.h"
+#include "platform/sys/Runtime.h"
+#include "project/ProjectCommands.h"
 #include "widgets/QRVGraphicsRoutines.h"
 
 using platform::Color;
@@ -134,6 +136,35 @@ bool winMain::cSaveAppAsSingleInterface2_MouseDown(int, int) {
   return false;
 }
 
+namespace {
+// The command runs once the press is over: a dialog it opens inside the press took the button's
+// release as a second press, and the command ran twice.
+bool RunAfterPress(class winMain &w, void (ProjectCommands::*command)()) {
+  std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(w.shared_from_this());
+  platform::Runtime::Post([weak, command] {
+    if (auto self = weak.lock(); self && self->Commands)
+      ((*self->Commands).*command)();
+  });
+  return false;
+}
+} // namespace
+
+bool winMain::cOpenProject_MouseDown(int, int) {
+  return RunAfterPress(*this, &ProjectCommands::mnuOpenProject);
+}
+
+bool winMain::cSaveProject_MouseDown(int, int) {
+  return RunAfterPress(*this, &ProjectCommands::mnuSaveProject);
+}
+
+bool winMain::cSaveProjectAs_MouseDown(int, int) {
+  return RunAfterPress(*this, &ProjectCommands::mnuSaveProjectAs);
+}
+
+bool winMain::cNewProject_MouseDown(int, int) {
+  return RunAfterPress(*this, &ProjectCommands::mnuNewProject);
+}
+
 void winMain::BindShellHandlers() {
   std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(shared_from_this());
   auto paint = [&](const char *name, void (winMain::*handler)(platform::Graphics &)) {
@@ -166,7 +197,11 @@ void winMain::BindShellHandlers() {
   for (const Switch &s :
        {Switch{"cSaveAppAsSingleInterface1", &winMain::cSaveAppAsSingleInterface1_MouseDown},
         Switch{"cSaveAppAsSingleInterface2", &winMain::cSaveAppAsSingleInterface2_MouseDown},
-        Switch{"cSaveAppAsSingleInterface3", &winMain::cSaveAppAsSingleInterface3_MouseDown}}) {
+        Switch{"cSaveAppAsSingleInterface3", &winMain::cSaveAppAsSingleInterface3_MouseDown},
+        Switch{"cOpenProject", &winMain::cOpenProject_MouseDown},
+        Switch{"cSaveProject", &winMain::cSaveProject_MouseDown},
+        Switch{"cSaveProjectAs", &winMain::cSaveProjectAs_MouseDown},
+        Switch{"cNewProject", &winMain::cNewProject_MouseDown}}) {
     if (auto c = FindControl(s.name)) {
       auto handler = s.handler;
       c->MouseDown = [weak, handler](int x, int y) {

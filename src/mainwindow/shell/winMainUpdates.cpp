@@ -4,6 +4,7 @@
 #include "app/Pictures.h"
 #include "app/VersionCompare.h"
 #include "chrome/LanguageMenuItem.h"
+#include "chrome/winUpdater.h"
 #include "localization/KQLocalization.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "mainwindow/shell/ShellSettings.h"
@@ -54,11 +55,7 @@ bool winMain::HelpAboutCheckforUpdates_Action() {
 
 void winMain::ShowUpdateAnswer(const std::string &offered) {
   if (UpdateAvailable(App().Version(), offered)) {
-    if (ShellHooks::Current().ShowUpdater)
-      ShellHooks::Current().ShowUpdater(*this);
-    else
-      platform::MessageBox("Zentavo Studio " + App().UpdateVersion() +
-                           " is available. This is version " + App().Version() + ".");
+    winUpdater()->ShowModal(*this);
   } else {
     platform::MessageBox(LocalizeString("NoNewUpdatesAvailable", "No new updates are available."));
   }
@@ -91,9 +88,8 @@ void winMain::WireLanguageEntries() {
   std::weak_ptr<class winMain> weak = std::static_pointer_cast<class winMain>(shared_from_this());
   auto &main = LanguageMenuItem::Main;
   main.WriteToFile = [weak](const platform::FolderItem &file, const std::string &text) {
-    // A failed write has been told; the language still changes for this run.
-    if (auto self = weak.lock())
-      (void)self->WriteToFile(file, text);
+    auto self = weak.lock();
+    return self && self->WriteToFile(file, text);
   };
   main.UpdateLocalization = [weak](const std::string &code) {
     if (auto self = weak.lock(); self && self->KQLocalize)

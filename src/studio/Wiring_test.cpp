@@ -1,0 +1,511 @@
+// The real zentavo-studio, started with a fresh home and data folder on this test's own display,
+// driven as a user drives it: keys and clicks through the X server, the tray icon docked into a
+// tray of the test's own, the browser a stand-in on the PATH that notes the address. Each row is
+// one action and what it must bring: a window (by title, or the toolkit's role for the file
+// dialogs), an address opened in the browser, or a state that the test can see from outside.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Clipboard.h"
+#include "platform/io/FolderItem.h"
+#include "platform/io/TextStream.h"
+#include "platform/sys/Runtime.h"
+#include "platform/sys/Shell.h"
+#include "preview/HTTPServer.h"
+#include "testing/StudioProcess.h"
+#include "testing/TestSupport.h"
+
+using platform::FolderItem;
+using testing::ScreenPicture;
+using testing::StudioProcess;
+using testing::XWindowInfo;
+
+namespace {
+
+constexpr const char *kFileChooser = "GtkFileChooserDialog";
+// Message boxes have no title.
+constexpr const char *kMessage = "";
+// The main window's design size; what the X window has above it is the menu bar.
+constexpr int kMainWidth = 1518, kMainHeight = 910;
+
+std::string MainTitle(const std::string &project = "Untitled.app_project") {
+  return "Zentavo Studio - [" + project + "]";
+}
+
+class RealStudio : public ::testing::Test {
+public:
+  void SetUp() override {
+    ::testing::InitRuntimeOnce();
+    if (!platform::Runtime::HasDisplay())
+      GTEST_SKIP() << "needs a display";
+    // The desktop's browser, as the studio starts it: it only notes the address.
+    FolderItem bin = home.Child("bin");
+    bin.CreateFolder();
+    platform::WriteTextFile(bin.Child("xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" +
+                                                       Opened().NativePath() + "\"\n");
+    platform::Shell chmod;
+    chmod.Execute({"chmod", "+x", bin.Child("xdg-open").NativePath()});
+  }
+  void TearDown() override { studio.reset(); }
+
+  FolderItem Opened() const { return home.Child("opened.txt"); }
+  FolderItem Data() const { return home.Child("Documents").Child("zentavo-framework"); }
+  std::vector<std::string> OpenedAddresses() const {
+    if (!Opened().Exists())
+      return {};
+    std::vector<std::string> lines;
+    std::string text = platform::ReadTextFile(Opened());
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find('\n', at);
+      lines.push_back(text.substr(at, end - at));
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+  }
+
+  // A first start as a new user makes it: the language is chosen, the welcome window gets an
+  // application name and the new view window makes the main page.
+  void Start() {
+    ASSERT_TRUE(x().IsOpen());
+    ASSERT_TRUE(x().HostSystemTray(1560, 970));
+    StudioProcess::Options options;
+    options.Executable =
+        FolderItem(ZS_BINARY_DIR).Child("bin").Child("zentavo-studio").NativePath();
+    options.Home = home.Path();
+    options.PathFirst = {home.Child("bin").NativePath()};
+    studio = std::make_unique<StudioProcess>(options);
+    ASSERT_TRUE(studio->Started());
+    XWindowInfo language;
+    ASSERT_TRUE(studio->WaitForWindow("Choose a Language", &language)) << studio->Output();
+    x().Focus(language);
+    x().Key("Return");
+    // The welcome window, then the new view window: both closed as they come, which leaves an
+    // empty, unchanged project.
+    ASSERT_NO_FATAL_FAILURE(AnswerWindow("Welcome to Zentavo Studio", "Return"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWindow("New View", "Escape"));
+    ASSERT_TRUE(studio->WaitForWindow(MainTitle())) << studio->WindowList();
+  }
+  void AnswerWindow(const std::string &titleOrRole, const std::string &key) {
+    XWindowInfo shown;
+    ASSERT_TRUE(studio->WaitForWindow(titleOrRole, &shown))
+        << studio->WindowList() << studio->Output();
+    x().Focus(shown);
+    x().Key(key);
+    ASSERT_TRUE(studio->WaitForNoWindow(titleOrRole)) << studio->WindowList();
+  }
+  // The main page made as a new user makes it: File > New Project, an application name in the
+  // welcome window, the new view window's quick "Create MainPage".
+  void AddMainPage() {
+    ChooseMenu(0, 0);
+    ASSERT_NO_FATAL_FAILURE(FirstProjectSteps());
+  }
+  // The welcome window and the new view window of a new project, answered as a user does.
+  void FirstProjectSteps() {
+    XWindowInfo welcome;
+    ASSERT_TRUE(studio->WaitForWindow("Welcome to Zentavo Studio", &welcome))
+        << studio->WindowList() << studio->Output();
+    x().Focus(welcome);
+    x().Type("Wired");
+    x().Key("Return");
+    XWindowInfo newView;
+    ASSERT_TRUE(studio->WaitForWindow("New View", &newView)) << studio->WindowList();
+    // "Create MainPage (index.html)".
+    x().Click(newView.X + 90, newView.Y + 120);
+    ASSERT_TRUE(studio->WaitForWindow(MainTitle("Untitled.app_project *"))) << studio->WindowList();
+    x().Focus(newView);
+    x().Key("Escape");
+    ASSERT_TRUE(studio->WaitForNoWindow("New View")) << studio->WindowList();
+  }
+  testing::XSession &x() { return xsession; }
+
+  XWindowInfo Main() {
+    XWindowInfo main;
+    EXPECT_TRUE(::testing::RunLoopUntil([&] {
+      for (const auto &w : studio->Windows())
+        if (w.Title.rfind("Zentavo Studio - [", 0) == 0) {
+          main = w;
+          return true;
+        }
+      return false;
+    })) << studio->WindowList();
+    return main;
+  }
+  // A point of the main window's content (window coordinates of its layout).
+  void ClickMain(int left, int top, int button = 1) {
+    XWindowInfo main = Main();
+    x().Focus(main);
+    x().Click(main.X + left, main.Y + (main.Height - kMainHeight) + top, button);
+    // What the click starts (a page switch, a pop-up) begins before the next input.
+    ::testing::RunLoopUntil([] { return false; }, 400);
+  }
+  // A part of the main window once it has been drawn: the same picture twice in a row.
+  ScreenPicture PictureOfMain(int left, int top, int width, int height) {
+    XWindowInfo main = Main();
+    auto take = [&] {
+      return x().Picture(main.X + left, main.Y + (main.Height - kMainHeight) + top, width, height);
+    };
+    ScreenPicture last = take(), now;
+    ::testing::RunLoopUntil(
+        [&] {
+          ::testing::RunLoopUntil([] { return false; }, 250);
+          now = take();
+          const bool settled = now == last;
+          last = now;
+          return settled;
+        },
+        10000);
+    return now;
+  }
+  // Menu by its place in the menu bar, item by its place in the menu (separators not counted).
+  void ChooseMenu(int menu, int item) {
+    XWindowInfo main = Main();
+    x().Focus(main);
+    // A click on the bar's first title opens it (F10 would go to a focused code editor first);
+    // the keys wait for the menu, which takes them from then on.
+    // A press that the toolkit missed (a busy studio) is made again.
+    const int popups = x().PopupCount();
+    bool open = false;
+    for (int tries = 0; tries < 4 && !open; ++tries) {
+      x().Focus(main);
+      x().Click(main.X + 8, main.Y + (main.Height - kMainHeight) / 2);
+      open = ::testing::RunLoopUntil([&] { return x().PopupCount() > popups; }, 8000);
+    }
+    EXPECT_TRUE(open) << "the menu did not open";
+    // The menu takes the keyboard just after it shows.
+    ::testing::RunLoopUntil([] { return false; }, 500);
+    for (int i = 0; i < menu; ++i)
+      x().Key("Right");
+    for (int i = 0; i <= item; ++i)
+      x().Key("Down");
+    x().Key("Return");
+  }
+  // Waits for a window and closes it: with Escape for the dialogs, else as a close box does.
+  void ExpectWindowAndClose(const std::string &titleOrRole, const std::string &action) {
+    XWindowInfo shown;
+    if (!studio->WaitForWindow(titleOrRole, &shown, 90000)) {
+      Shot(action);
+      FAIL() << action << ": no window \"" << titleOrRole
+             << "\"; windows: " << studio->WindowList();
+    }
+    if (titleOrRole == kFileChooser || titleOrRole == kMessage) {
+      x().Focus(shown);
+      x().Key(titleOrRole == kMessage ? "Return" : "Escape");
+    } else {
+      x().RequestClose(shown);
+    }
+    ASSERT_TRUE(studio->WaitForNoWindow(titleOrRole))
+        << action << ": \"" << titleOrRole << "\" stayed open";
+  }
+  // With ZS_TEST_PICTURES set, what the screen showed when a row failed goes to a file there.
+  void Shot(const std::string &name) {
+    if (const char *folder = std::getenv("ZS_TEST_PICTURES")) {
+      std::string file = name;
+      for (char &c : file)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+          c = '_';
+      testing::WritePicture(x().WholeScreen(), std::string(folder) + "/" + file + ".ppm");
+    }
+  }
+  // A message box (a window without a title) answered with its default button.
+  void AnswerMessage() {
+    XWindowInfo message;
+    ASSERT_TRUE(studio->WaitForWindow(kMessage, &message)) << studio->WindowList();
+    x().Focus(message);
+    x().Key("Return");
+    ASSERT_TRUE(studio->WaitForNoWindow(kMessage)) << studio->WindowList();
+  }
+  // A file dialog answered with a full path.
+  void AnswerFileDialog(const std::string &path) {
+    XWindowInfo dialog;
+    ASSERT_TRUE(studio->WaitForWindow(kFileChooser, &dialog)) << studio->WindowList();
+    x().Focus(dialog);
+    // The location field takes a whole path in the open and the save dialog alike; pasted, so
+    // that its completion cannot change it while it is typed. Keys that came before the dialog
+    // took the focus are lost: the whole answer is given again until the dialog goes.
+    platform::Clipboard::SetText(path);
+    for (int tries = 0; tries < 5 && studio->HasWindow(kFileChooser); ++tries) {
+      x().Focus(dialog);
+      ::testing::RunLoopUntil([] { return false; }, 300);
+      x().Key("ctrl+l");
+      x().Key("ctrl+a");
+      x().Key("ctrl+v");
+      ::testing::RunLoopUntil([] { return false; }, 500);
+      x().Key("Return");
+      // The first Return may only take the location field's completion.
+      if (!studio->WaitForNoWindow(kFileChooser, 3000))
+        x().Key("Return");
+      studio->WaitForNoWindow(kFileChooser, 5000);
+    }
+    ASSERT_FALSE(studio->HasWindow(kFileChooser)) << studio->WindowList();
+  }
+
+  // One action and what it must bring.
+  struct Row {
+    std::string action;
+    std::function<void(RealStudio &)> act;
+    std::vector<std::string> windows; // the windows that open, in order (each closed again)
+    std::string address;              // an address opened in the browser, or ""
+  };
+  void RunRows(const std::vector<Row> &rows) {
+    for (const Row &row : rows) {
+      SCOPED_TRACE(row.action);
+      ASSERT_TRUE(studio->Running()) << studio->Output();
+      const size_t openedBefore = OpenedAddresses().size();
+      row.act(*this);
+      for (const std::string &window : row.windows)
+        ASSERT_NO_FATAL_FAILURE(ExpectWindowAndClose(window, row.action));
+      if (!row.address.empty()) {
+        EXPECT_TRUE(::testing::RunLoopUntil([&] { return OpenedAddresses().size() > openedBefore; },
+                                            20000));
+        auto opened = OpenedAddresses();
+        EXPECT_EQ(opened.size() > openedBefore ? opened.back() : "", row.address);
+      }
+      // Every row ends with the main window alone on the screen.
+      if (!::testing::RunLoopUntil([&] { return studio->Windows().size() == 1; })) {
+        Shot(row.action + " (after)");
+        ADD_FAILURE() << "windows left: " << studio->WindowList();
+      }
+    }
+  }
+  using Windows = std::vector<std::string>;
+  static Row Menu(const std::string &action, int menu, int item, Windows windows,
+                  const std::string &address = "") {
+    return {action, [menu, item](RealStudio &t) { t.ChooseMenu(menu, item); }, windows, address};
+  }
+  static Row Button(const std::string &action, int left, int top, Windows windows,
+                    const std::string &address = "") {
+    return {action, [left, top](RealStudio &t) { t.ClickMain(left, top); }, windows, address};
+  }
+  // The tray menu's entries: a right click on the icon, then the entry by its place.
+  static Row Tray(const std::string &action, int entry, Windows windows,
+                  const std::string &address = "") {
+    return {action,
+            [entry](RealStudio &t) {
+              std::vector<XWindowInfo> icons;
+              ASSERT_TRUE(::testing::RunLoopUntil([&] {
+                icons = t.x().TrayIcons();
+                return !icons.empty();
+              })) << "the studio's icon never docked";
+              t.x().Click(icons[0].X + icons[0].Width / 2, icons[0].Y + icons[0].Height / 2, 3);
+              ::testing::RunLoopUntil([] { return false; }, 300);
+              for (int i = 0; i <= entry; ++i)
+                t.x().Key("Down");
+              t.x().Key("Return");
+            },
+            windows, address};
+  }
+
+  ::testing::TempFolder home;
+  testing::XSession xsession;
+  std::unique_ptr<StudioProcess> studio;
+};
+
+TEST_F(RealStudio, FileToolsItemsAndTheToolbarsOpenButtonsOnAnEmptyProject) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  RunRows({
+      Menu("File > New Project", 0, 0, {"Welcome to Zentavo Studio"}),
+      Button("toolbar: New Project", 216, 30, {"Welcome to Zentavo Studio"}),
+      Menu("File > Open", 0, 1, {kFileChooser}),
+      Button("toolbar: Open Project", 36, 30, {kFileChooser}),
+      // A submenu of the recent projects (none yet): nothing opens.
+      {"File > Open Recent",
+       [](RealStudio &t) {
+         t.ChooseMenu(0, 2);
+         for (int i = 0; i < 3; ++i)
+           t.x().Key("Escape");
+       },
+       {},
+       ""},
+      Menu("Tools > HTML / JavaScript Minifier", 2, 0, {"Minifier"}),
+      Menu("Tools > CSS Minifier && JavaScript Obfuscator", 2, 1,
+           {"CSS Minifier and JavaScript Obfuscator"}),
+      Menu("Tools > Version Tracking", 2, 2, {"Version Tracking"}),
+      Menu("Tools > FontAwesome Cheatsheet", 2, 3, {}, "https://fontawesome.com/v4/icons/"),
+      // It says that it looks for the tools first.
+      Menu("Tools > Platforms Dependency Tool", 2, 4,
+           {kMessage, "Platforms Dependency Installation Tool"}),
+      Menu("Tools > Generate Android KeyStore", 2, 5, {"New KeyStore"}),
+  });
+  // Quitting ends the run through the exit window.
+  ChooseMenu(0, 5);
+  EXPECT_TRUE(studio->WaitForWindow("Zentavo Studio")) << studio->WindowList();
+  EXPECT_TRUE(studio->WaitForExit(60000));
+  EXPECT_EQ(studio->ExitCode(), 0) << studio->Output();
+}
+
+TEST_F(RealStudio, SaveItemsAndButtonsAskForTheFileOfANewProjectWithAView) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  RunRows({
+      Menu("File > Save", 0, 3, {kFileChooser}),
+      Button("toolbar: Save Project", 96, 30, {kFileChooser}),
+      Menu("File > Save As", 0, 4, {kFileChooser}),
+      Button("toolbar: Save Project As", 156, 30, {kFileChooser}),
+  });
+}
+
+// The Edit items act on the code editor; what they did is read back through the clipboard (the
+// editor's text selected with its own Ctrl+A, and Edit > Copy).
+TEST_F(RealStudio, EditItemsActOnTheCodeEditor) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  // Into the editor, as a user clicks there first.
+  ClickMain(550, 400);
+  auto copied = [this] {
+    platform::Clipboard::SetText("(nothing copied)");
+    x().Key("ctrl+a");
+    ChooseMenu(1, 2); // Copy
+    std::string text;
+    ::testing::RunLoopUntil(
+        [&] {
+          text = platform::Clipboard::Text();
+          return text != "(nothing copied)";
+        },
+        5000);
+    return text;
+  };
+  const std::string page = "<p>wired</p>";
+  struct Step {
+    const char *action;
+    std::function<void()> act;
+    std::string editorText; // read back with Select All and Copy
+  };
+  const Step steps[] = {
+      {"Edit > Paste",
+       [&] {
+         platform::Clipboard::SetText(page);
+         ChooseMenu(1, 3);
+       },
+       page},
+      {"Edit > Cut", [&] { x().Key("ctrl+a"), ChooseMenu(1, 1); }, "(nothing copied)"},
+      {"Edit > Undo", [&] { ChooseMenu(1, 0); }, page},
+      {"Edit > Delete", [&] { x().Key("ctrl+a"), ChooseMenu(1, 4); }, "(nothing copied)"},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.action);
+    step.act();
+    ::testing::RunLoopUntil([] { return false; }, 300);
+    EXPECT_EQ(copied(), step.editorText);
+  }
+  // What Cut took went to the clipboard.
+  ChooseMenu(1, 0); // Undo
+  platform::Clipboard::SetText("before");
+  x().Key("ctrl+a");
+  ChooseMenu(1, 1);
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return platform::Clipboard::Text() == page; }, 5000));
+  RunRows({Menu("Edit > Find / Replace", 1, 5, {"Find"})});
+}
+
+// What a project shows of itself beyond its views, each part as a picture of the screen.
+struct ProjectLook {
+  ScreenPicture filters, icon;
+};
+
+// The project file's whole content, as the command-line tool writes it out.
+std::string Dump(const FolderItem &file) {
+  platform::Shell shell;
+  shell.Execute({"sqlite3", file.NativePath(), ".dump"});
+  return shell.Result();
+}
+
+TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  auto look = [this] {
+    ProjectLook l;
+    // Inside the pop-up's border, where a focus ring may come and go.
+    l.filters = PictureOfMain(4 + 5, 65 + 5, 231 - 10, 22 - 10);
+    ClickMain(756 + 32, 30); // the settings page
+    l.icon = PictureOfMain(128, 639, 192, 192);
+    ClickMain(696 + 24, 30); // back to the designer
+    return l;
+  };
+  auto saveAs = [this](const FolderItem &file) {
+    ChooseMenu(0, 4);
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(file.NativePath()));
+    ASSERT_NO_FATAL_FAILURE(AnswerMessage());
+    ASSERT_TRUE(studio->WaitForWindow(MainTitle(file.Name()))) << studio->WindowList();
+  };
+  const FolderItem fresh = home.Child("fresh.app_project"),
+                   changed = home.Child("changed.app_project"),
+                   renewed = home.Child("renewed.app_project");
+  const ProjectLook atStart = look();
+  ASSERT_NO_FATAL_FAILURE(saveAs(fresh));
+
+  // The project as a user changes it: its page, another filter and an icon of its own.
+  platform::Clipboard::SetText("<p>changed</p>");
+  ClickMain(550, 300);
+  ChooseMenu(1, 3);
+  const int popups = x().PopupCount();
+  ClickMain(100, 76);
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return x().PopupCount() > popups; }, 20000));
+  ::testing::RunLoopUntil([] { return false; }, 500);
+  x().Key("Down");
+  x().Key("Down");
+  x().Key("Return");
+  ClickMain(756 + 32, 30);
+  ClickMain(125 + 98, 843 + 12);
+  ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(
+      FolderItem(ZS_SOURCE_DIR).Child("resources/pictures/ASlogo64.png").NativePath()));
+  ClickMain(696 + 24, 30);
+  const ProjectLook whenChanged = look();
+  ASSERT_NO_FATAL_FAILURE(saveAs(changed));
+
+  // Opened again, then File > New Project.
+  ChooseMenu(0, 1);
+  ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(changed.NativePath()));
+  ASSERT_TRUE(studio->WaitForWindow(MainTitle(changed.Name()))) << studio->WindowList();
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  const ProjectLook afterNew = look();
+  ASSERT_NO_FATAL_FAILURE(saveAs(renewed));
+
+  // The changes were real...
+  EXPECT_NE(whenChanged.filters, atStart.filters);
+  EXPECT_NE(whenChanged.icon, atStart.icon);
+  EXPECT_NE(Dump(changed), Dump(fresh));
+  // ...and New Project took every one back.
+  EXPECT_EQ(afterNew.filters, atStart.filters) << "filters";
+  EXPECT_EQ(afterNew.icon, atStart.icon) << "icon";
+  EXPECT_EQ(Dump(renewed), Dump(fresh));
+  if (HasFailure()) {
+    const std::pair<const char *, const ProjectLook *> looks[] = {
+        {"start", &atStart}, {"changed", &whenChanged}, {"renewed", &afterNew}};
+    if (const char *folder = std::getenv("ZS_TEST_PICTURES"))
+      for (auto [name, l] : looks) {
+        testing::WritePicture(l->filters, std::string(folder) + "/filters-" + name + ".ppm");
+        testing::WritePicture(l->icon, std::string(folder) + "/icon-" + name + ".ppm");
+      }
+  }
+}
+
+TEST_F(RealStudio, HelpItemsAndTrayEntriesOpenTheirWindowsAndPages) {
+  // The update server answers with a newer version.
+  ::testing::TempFolder served;
+  served.Item().Child("update").CreateFolder();
+  platform::WriteTextFile(served.Item().Child("update").Child("update.version"), "version={9.9.9}");
+  HTTPServer server;
+  server.SetPort(0);
+  server.SetrootDir(served.Item());
+  server.Listen();
+  ASSERT_TRUE(server.IsListening());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  platform::WriteTextFile(
+      Data().Child("Studio.ini"),
+      "[Addresses]\nUpdateServer=http://127.0.0.1:" + std::to_string(server.BoundPort()) + "\n");
+  RunRows({
+      Menu("Help > Zentavo Forums", 3, 1, {}, "https://forum.zentavo.com/"),
+      Menu("Help > Check for Updates", 3, 2, {"Update Available"}),
+      Menu("Help > File Bug Report / Feature Request", 3, 3, {"Bug Reporting & Feature Requests"}),
+      Menu("Help > About", 3, 4, {"About Zentavo Studio"}),
+      Tray("tray: Zentavo Studio Website", 1, {}, "https://www.zentavo.com/"),
+      Tray("tray: About", 2, {"About Zentavo Studio"}),
+  });
+  server.StopListening();
+}
+
+} // namespace
