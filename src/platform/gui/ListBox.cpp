@@ -787,7 +787,11 @@ void ListBox::SetSelectedRowIndex(int row) {
   if (row >= 0) {
     GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
     selecting_ = true;
+    // The keyboard's cursor moves with the selection (the next arrow key starts from it), and
+    // the row comes into view.
+    gtk_tree_view_set_cursor(GTK_TREE_VIEW(tree_), path, nullptr, FALSE);
     gtk_tree_selection_select_path(sel, path);
+    gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(tree_), path, nullptr, FALSE, 0, 0);
     selecting_ = false;
     gtk_tree_path_free(path);
   }
@@ -1228,6 +1232,19 @@ void ListBox::SetFontSize(double size) {
 void ListBox::ApplyCellLook() {
   std::string font = gui_internal::FontDescription(fontName_, fontSize_, false, false);
   bool defaultFont = (fontName_.empty() || fontName_ == "System") && fontSize_ <= 0;
+  if (rowHeight_ > 0 && !g_object_get_data(G_OBJECT(tree_), "zs-no-expander-height")) {
+    // The toolkit keeps every row as high as an expander, which a flat list never shows: rows
+    // lower than that would come out taller than the program asked.
+    static GtkCssProvider *css = [] {
+      GtkCssProvider *p = gtk_css_provider_new();
+      gtk_css_provider_load_from_data(p, "treeview { -GtkTreeView-expander-size: 0; }", -1,
+                                      nullptr);
+      return p;
+    }();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(tree_), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_set_data(G_OBJECT(tree_), "zs-no-expander-height", GINT_TO_POINTER(1));
+  }
   int vsep = 0;
   gtk_widget_style_get(tree_, "vertical-separator", &vsep, nullptr);
   int cellHeight = rowHeight_ > 0 ? std::max(1, rowHeight_ - vsep) : -1;

@@ -1,11 +1,13 @@
 #include "platform/gui/SyntheticInput.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
 #include "platform/core/Text.h"
 #include "platform/gui/DesktopUIControl.h"
 #include "platform/gui/DesktopWindow.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/GtkInternal.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/PushButton.h"
@@ -405,6 +407,27 @@ void WhenShown(DesktopWindow &window, std::function<void()> fn, int timeoutMs) {
 
 std::shared_ptr<Picture> RenderControl(DesktopUIControl &control) {
   return control.Render();
+}
+
+std::shared_ptr<Picture> ScreenPixels(DesktopUIControl &control) {
+  GtkWidget *w = control.OuterWidget();
+  GtkWidget *top = gtk_widget_get_toplevel(w);
+  GdkWindow *win = top ? gtk_widget_get_window(top) : nullptr;
+  int x = 0, y = 0;
+  if (!win || !gtk_widget_translate_coordinates(w, top, 0, 0, &x, &y))
+    return nullptr;
+  int width = std::max(1, gtk_widget_get_allocated_width(w));
+  int height = std::max(1, gtk_widget_get_allocated_height(w));
+  gdk_display_sync(gdk_window_get_display(win));
+  GdkPixbuf *pixels = gdk_pixbuf_get_from_window(win, x, y, width, height);
+  if (!pixels)
+    return nullptr;
+  auto pic = std::make_shared<Picture>(width, height);
+  cairo_t *cr = pic->Graphics().Handle();
+  gdk_cairo_set_source_pixbuf(cr, pixels, 0, 0);
+  cairo_paint(cr);
+  g_object_unref(pixels);
+  return pic;
 }
 
 bool WaitUntil(const std::function<bool()> &pred, int timeoutMs) {

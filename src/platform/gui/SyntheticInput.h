@@ -23,6 +23,9 @@ void PrepareToolkitForTests();
 void PreferDarkTheme(bool dark);
 // Renders a control as shown now.
 std::shared_ptr<Picture> RenderControl(DesktopUIControl &control);
+// The control's pixels as the display holds them now, read back from its window (not drawn
+// again): what the last frame left there.
+std::shared_ptr<Picture> ScreenPixels(DesktopUIControl &control);
 // Waits until the window is on screen and its content area is width x height.
 bool WaitForLayout(DesktopWindow &window, int width, int height, int timeoutMs = 10000);
 // Handles main-loop events until pred() holds or timeoutMs passes.
