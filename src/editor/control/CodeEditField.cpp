@@ -280,7 +280,8 @@ std::string CodeEditField::SelText() {
 }
 
 void CodeEditField::SetSelText(const std::string &value) {
-  CurrentEventID = NewEventID();
+  // The tick count itself: replacements made within one tick undo together.
+  CurrentEventID = std::max<int64_t>(1, platform::Ticks());
   private_replace(mSelStart, mSelLength, value, true, -1, false, false);
 }
 
