@@ -429,6 +429,9 @@ public:
 
   // ---- Mouse handling
   bool Event_MouseDown(int x, int y);
+  // What every press does first, a right press too: the undo group ends, the focus comes here,
+  // the owner's MouseDown is raised. True when the owner took the press.
+  bool BeginPress(int x, int y);
   void Event_MouseDrag(int x, int y);
   void Event_MouseUp(int x, int y);
   void Event_MouseMove(int x, int y);

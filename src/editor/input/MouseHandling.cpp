@@ -40,13 +40,17 @@ int64_t FoldColumnWidth() {
 }
 } // namespace
 
-bool CodeEditField::Event_MouseDown(int x, int y) {
+bool CodeEditField::BeginPress(int x, int y) {
   CurrentEventID = 0;
   Dragging = false;
   if (!hasFocus)
     SetFocus();
   DragTextOnDrag = false;
-  if (MouseDown && MouseDown(x, y))
+  return MouseDown && MouseDown(x, y);
+}
+
+bool CodeEditField::Event_MouseDown(int x, int y) {
+  if (BeginPress(x, y))
     return true;
   SetIgnoreRepaint(true);
   int64_t o = CharPosAtXY(x, y);
