@@ -173,3 +173,24 @@ TEST_F(Mouse, ARightPressIsAPressForTheOwnerAndItsMenuOnlyWhenTheOwnerLeftIt) {
     EXPECT_EQ(field->CaretPos(), 2) << "a right press leaves the caret";
   }
 }
+
+TEST_F(Mouse, ADoubleClickAtTheEndOfTheTextClassesTheEmptyCharacter) {
+  // Neither blank nor word character: the run of non-word characters around the caret, which
+  // after a word is only its last character.
+  struct Case {
+    const char *text;
+    int64_t start, length;
+  } cases[] = {{"alpha beta", 9, 1}, {"x = 1 +", 5, 2}};
+  for (const auto &c : cases) {
+    field->SetText(c.text);
+    Later();
+    int x, y;
+    PointAt(field->TextLength() - 1, x, y);
+    x += 40; // right of the text's end
+    ClickAt(x, y);
+    ASSERT_EQ(field->CaretPos(), field->TextLength());
+    ClickAt(x, y);
+    EXPECT_EQ(field->SelStart(), c.start) << c.text;
+    EXPECT_EQ(field->SelLength(), c.length) << c.text;
+  }
+}
