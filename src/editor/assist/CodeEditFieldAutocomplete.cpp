@@ -93,7 +93,8 @@ void CodeEditField::AutocompleteEOL() {
 }
 
 void CodeEditField::AutocompleteSelectionChanged() {
-  if (!EnableAutocomplete)
+  // Only a caret has an inline suggestion; a selection keeps the last one, unpainted.
+  if (!EnableAutocomplete || mSelLength != 0)
     return;
   trailingSuggestion.clear();
   if (auto line = lines()->getLine(mCaretline)) {

@@ -150,6 +150,14 @@ TEST_F(Autocomplete, NoRequestAtAWordsStartOrAfterABlankAndNoSuggestionInsideALi
   EXPECT_TRUE(field->fetchAutocompleteOptions()) << "the word runs on past the caret";
   EXPECT_EQ(lastPrefix, "doc");
   EXPECT_EQ(field->TrailingSuggestion(), "");
+  // A selection from the line's end, the caret staying there, asks for nothing either.
+  field->SetCaretPos(9);
+  field->SetFocus();
+  requests = 0;
+  platform::testing::PressKeyInWindow(*window, "Home", "shift");
+  ASSERT_EQ(field->SelLength(), 9);
+  ASSERT_EQ(field->CaretPos(), 9);
+  EXPECT_EQ(requests, 0);
   field->AutocompleteOptionsForPrefix = [](const std::string &) {
     return std::make_shared<AutocompleteOptions>();
   };
