@@ -66,10 +66,12 @@ public:
   // scroll instead of all at once.
   void KeepNear(int64_t first, int64_t last);
   // Draws a short text (a line number) in one colour on g's font, with its right end at right
-  // and its baseline at y; the laid-out texts are kept. Returns the text's width.
+  // and its baseline at y, character by character from layouts kept per character. Returns the
+  // text's width.
   double DrawLabel(platform::Graphics &g, const std::string &text, double right, double y,
                    platform::Color color, bool bold);
   size_t CachedLines() const { return mLines.size(); }
+  size_t LabelLayouts() const { return mLabels.size(); }
   // Layouts made since the painter was made (a repaint of unchanged lines makes none).
   uint64_t LayoutsMade() const { return mLayoutsMade; }
 
