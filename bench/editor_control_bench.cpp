@@ -1,132 +1,211 @@
-// links: editor_control editor_highlight editor_text platform_gui platform_sys platform_io
-// platform_core Painting of the code editor as a user feels it, on the real control in a window:
-// from the event (a full repaint asked for, a page scrolled, a character typed through
-// private_replace) to the end of the paint that shows it, over 1,000 events each. Reported per
-// event: the mean (the benchmark's time), the median and the 99th percentile. The text is 100,000
-// lines of generated JavaScript coloured with the carried C-family definition; the view shows 60
-// rows. Run under a display: xvfb-run -a -s "-screen 0 1600x1000x24"
-// build/bench/editor_control_bench
+// links: editor_control editor_highlight editor_text gui_test_support platform_gui X11 Xtst
+// The code editor as a user feels it, on the real control in a 1200 x 800 window with line
+// numbers and the carried JavaScript definition, over jQuery's lines cycled to 100,000 and to
+// 1,000 lines:
+// - BM_TypedKeyToFrame/file/position: 1,000 keys (letters, every 20th a Return) sent through the
+//   display server with XTest from a second thread on its own connection, each timed from its
+//   injection to the end of the frame (the frame clock's after-paint, then XSync) whose pixels,
+//   read back from the window, first show it; a 50 ms pause after that frame. file 0: 100,000
+//   lines, 1: 1,000 lines; position 0/1/2: start, middle, end. Reported: median and 99th
+//   percentile of letters and of Returns, and the share of keys shown in the first frame drawn
+//   after the injection.
+// - BM_ScrollOnePage and BM_FullPaint (100,000 lines): from the change to the end of the paint
+//   that shows it: the editor's work (the event plus the paint), median and p99.
+// - BM_WindowMemory: the resident memory of the process with the window holding 100,000 lines.
+// Needs: a display with the XTEST extension (DISPLAY; xvfb-run -a -s "-screen 0 1600x1000x24"
+// has it), ZENTAVO_RESOURCES pointing at the source tree's resources folder (the syntax
+// definitions) and Debian's libjs-jquery (/usr/share/javascript/jquery/jquery.js). Run:
+//   ZENTAVO_RESOURCES=resources xvfb-run -a -s "-screen 0 1600x1000x24"
+//   build/bench/editor_control_bench
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <ctime>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "editor/assist/AutocompleteOptions.h"
 #include "editor/control/CodeEditField.h"
 #include "editor/highlight/BuiltinSyntax.h"
 #include "editor/text/EditFieldGlobals.h"
 #include "editor/text/LineManager.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/Graphics.h"
-#include "platform/gui/GuiTypes.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/SyntheticInput.h"
 #include "platform/sys/Runtime.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
+constexpr const char *kJQuery = "/usr/share/javascript/jquery/jquery.js";
+const platform::Color kCaret(255, 0, 0);
 
-std::string MakeJavaScript(int lines) {
-  static const char *const kLines[] = {
-      "function %(a, b) {",
-      "  var % = \"% \\\"quoted\\\" text\"; // note",
-      "  if (% > 42 && %.length !== 0) {",
-      "    %.%(%, 'x', 12.5);",
-      "    return % ? %[%] : null;",
-      "  }",
-      "  /* % % */ % += 7;",
-      "  for (var i = 0; i < %.length; i++) { %(i); }",
-      "}",
-      "var % = { a: 0x1f, b: [1, 2, 3], c: function () { return this; } };",
-  };
-  uint32_t seed = 12345;
-  auto ident = [&] {
-    static const char *const kWords[] = {"value", "items",  "render", "options", "node",
-                                         "count", "parent", "result", "index",   "handler"};
-    seed = seed * 1103515245u + 12345u;
-    return std::string(kWords[(seed >> 16) % 10]);
-  };
-  std::string out;
-  for (int i = 0; i < lines; ++i) {
-    for (const char *p = kLines[i % 10]; *p; ++p)
-      *p == '%' ? out += ident() : out += *p;
-    out += '\n';
+// jQuery's lines, cycled to the count asked for (CR line ends, as the editor keeps them).
+const std::string &JQueryLines(int count) {
+  static std::string cache[2];
+  std::string &slot = cache[count > 1000 ? 0 : 1];
+  if (slot.empty()) {
+    std::ifstream in(kJQuery, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+      lines.push_back(l);
+    for (int i = 0; !lines.empty() && i < count; ++i)
+      slot += lines[size_t(i) % lines.size()] + "\r";
   }
-  return out;
+  return slot;
 }
+
+long StatusKb(const char *key) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key, 0) == 0)
+      return std::atol(line.c_str() + std::strlen(key));
+  return 0;
+}
+
+// Sends keys through the display from a thread of its own, as a keyboard would.
+class KeySender {
+public:
+  KeySender() : thread_([this] { Run(); }) {
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [&] { return started_; });
+  }
+  ~KeySender() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      quit_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  bool Usable() const { return usable_; }
+  // Asks for one press and release of keysym; the injection's time arrives in Injected().
+  void Send(unsigned long keysym) {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      pending_ = keysym;
+      injected_ = false;
+    }
+    cv_.notify_all();
+  }
+  bool Injected(Clock::time_point &at) {
+    std::lock_guard<std::mutex> lock(m_);
+    at = at_;
+    return injected_;
+  }
+
+private:
+  void Run() {
+    Display *dpy = XOpenDisplay(nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    usable_ = dpy && XTestQueryExtension(dpy, &event, &error, &major, &minor);
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      started_ = true;
+    }
+    cv_.notify_all();
+    for (;;) {
+      unsigned long keysym = 0;
+      {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [&] { return quit_ || pending_ != 0; });
+        if (quit_)
+          break;
+        keysym = pending_;
+        pending_ = 0;
+      }
+      if (!usable_)
+        continue;
+      KeyCode code = XKeysymToKeycode(dpy, keysym);
+      auto at = Clock::now();
+      XTestFakeKeyEvent(dpy, code, True, 0);
+      XTestFakeKeyEvent(dpy, code, False, 0);
+      XFlush(dpy);
+      std::lock_guard<std::mutex> lock(m_);
+      at_ = at;
+      injected_ = true;
+    }
+    if (dpy)
+      XCloseDisplay(dpy);
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool started_ = false, quit_ = false, injected_ = false;
+  std::atomic<bool> usable_{false};
+  unsigned long pending_ = 0;
+  Clock::time_point at_;
+  std::thread thread_;
+};
 
 // One window with the editor, made once per process.
 struct Scene {
   std::shared_ptr<platform::DesktopWindow> window;
   std::shared_ptr<CodeEditField> field;
+  int loaded = -1;
   Clock::time_point paintStarted, painted;
-  // The main thread's processor time in the paint: what the editor costs without the waits of a
-  // loaded machine or of the display server.
-  double paintCpuStarted = 0, paintCpu = 0;
-  static double CpuNow() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-  }
   int64_t paints = 0;
 
   Scene() {
     platform::Runtime::Initialize();
     window = std::make_shared<platform::DesktopWindow>();
-    window->SetBounds(0, 0, 1000, 900);
+    window->SetBounds(0, 0, 1200, 800);
     field = std::make_shared<CodeEditField>();
-    field->SetBounds(0, 0, 980, 880);
+    field->SetBounds(0, 0, 1200, 800);
     window->AddControl(field);
     field->SetIgnoreRepaint(false);
     field->SetBackColor(platform::Color(255, 255, 255));
     field->SetTextColor(platform::Color(0, 0, 0));
+    field->SetCaretColor(kCaret);
     field->SetGutterBackgroundColor(platform::Color(0xEE, 0xEE, 0xEE));
     field->SetLineNumbersColor(platform::Color(0x80, 0x80, 0x80));
     field->SetDisplayLineNumbers(true);
+    field->AutoCloseBrackets = false;
     field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
     window->Show();
-    field->SetText(MakeJavaScript(100000));
-    // 60 rows: the control's height follows the font's line height.
-    field->SetHeight(int(field->TextHeight() * 60));
+    platform::testing::WaitForLayout(*window, 1200, 800);
     field->PaintOver = [this](platform::Graphics &, int) {
       painted = Clock::now();
-      paintCpu = CpuNow() - paintCpuStarted;
       ++paints;
     };
-    // The control's own paint handler, timed from its start.
     auto &paint = static_cast<platform::Canvas &>(*field).Paint;
     paint = [this, inner = paint](platform::Graphics &g, const std::vector<platform::Rect> &a) {
       paintStarted = Clock::now();
-      paintCpuStarted = CpuNow();
       inner(g, a);
     };
-    WaitFor([&] { return field->PaintCount() > 0; });
-    bool done = false;
-    field->HighlightingComplete = [&] { done = true; };
-    WaitFor([&] { return done; });
-    field->HighlightingComplete = nullptr;
   }
-  template <class P> void WaitFor(P pred) {
-    auto deadline = Clock::now() + std::chrono::seconds(120);
-    while (!pred() && Clock::now() < deadline)
-      platform::Runtime::DoEvents(0);
+  template <class P> static bool WaitFor(P pred, int seconds = 120) {
+    auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (!pred()) {
+      if (Clock::now() > deadline)
+        return false;
+      platform::Runtime::DoEvents(1);
+    }
+    return true;
   }
-  // Runs event, then the main loop until a paint has ended. The result is the editor's work:
-  // handling the event plus the paint; frame is the whole time from the event to the paint's end,
-  // which also holds the toolkit's wait for its next frame.
-  template <class E> double Measure(E event, double &frame, double &cpu) {
-    int64_t before = paints;
-    auto start = Clock::now();
-    double cpuStart = CpuNow();
-    event();
-    auto handled = Clock::now();
-    double handledCpu = CpuNow() - cpuStart;
-    WaitFor([&] { return paints > before; });
-    frame = std::chrono::duration<double>(painted - start).count();
-    cpu = handledCpu + paintCpu;
-    return std::chrono::duration<double>((handled - start) + (painted - paintStarted)).count();
+  // The file (0: 100,000 lines, 1: 1,000), coloured to its end.
+  bool Load(int file) {
+    if (loaded != file) {
+      const std::string &text = JQueryLines(file == 0 ? 100000 : 1000);
+      if (text.empty())
+        return false;
+      field->SetText(text);
+      loaded = file;
+    }
+    // The run under way, or the one this starts, to its end (a completion report may be left
+    // from an earlier run, so the task's state is what is waited for).
+    field->Highlight();
+    return WaitFor([&] { return !field->HighLighterTaskBusy(); });
   }
   static Scene &Get() {
     static Scene scene;
@@ -134,111 +213,188 @@ struct Scene {
   }
 };
 
-void Report(benchmark::State &state, std::vector<double> &work, std::vector<double> &frames,
-            std::vector<double> &cpu) {
-  auto put = [&](std::vector<double> &v, const std::string &name) {
-    if (v.empty())
-      return;
-    std::sort(v.begin(), v.end());
-    state.counters[name + "_median_ms"] = v[v.size() / 2] * 1000;
-    state.counters[name + "_p99_ms"] = v[std::min(v.size() - 1, v.size() * 99 / 100)] * 1000;
-  };
-  put(work, "work");
-  put(frames, "frame");
-  put(cpu, "cpu");
+void Percentiles(benchmark::State &state, std::vector<double> v, const std::string &name) {
+  if (v.empty())
+    return;
+  std::sort(v.begin(), v.end());
+  state.counters[name + "_median_ms"] = v[v.size() / 2] * 1000;
+  state.counters[name + "_p99_ms"] = v[std::min(v.size() - 1, v.size() * 99 / 100)] * 1000;
 }
 
-template <class E> void Run(benchmark::State &state, E event) {
+// Whether the area holds drawn text: pixels neither the background nor the caret.
+int Ink(platform::Picture &pic) {
+  int n = 0;
+  for (int y = 0; y < pic.Height(); ++y)
+    for (int x = 0; x < pic.Width(); ++x) {
+      platform::Color c = pic.PixelAt(x, y);
+      // The red caret and its blended edges.
+      bool caret = c.Red > 200 && c.Green < 230 && std::abs(int(c.Green) - int(c.Blue)) < 40;
+      n += !caret && (c.Red < 160 || c.Green < 160 || c.Blue < 160);
+    }
+  return n;
+}
+
+void BM_TypedKeyToFrame(benchmark::State &state) {
   Scene &s = Scene::Get();
-  std::vector<double> work, frames, cpu;
+  const int file = int(state.range(0)), position = int(state.range(1));
+  if (!s.Load(file)) {
+    state.SkipWithError("no jQuery (libjs-jquery) or the colouring never ended");
+    return;
+  }
+  static KeySender sender;
+  if (!sender.Usable()) {
+    state.SkipWithError("the display has no XTEST extension");
+    return;
+  }
+  CodeEditField &f = *s.field;
+  // A line with text below a line with text, so that a Return visibly empties a row.
+  const int64_t count = f.lines()->Count();
+  int64_t line = position == 0 ? 5 : position == 1 ? count / 2 : count - 8;
+  auto hasText = [&](int64_t i) {
+    return f.lines()->getLine(i) && f.lines()->LineLength(i) > 8;
+  };
+  while (line + 1 < count && !(hasText(line) && hasText(line + 1)))
+    ++line;
+  f.SetScrollPosition(std::max<int64_t>(0, line - 10));
+  f.SetFocus();
+  f.changeSelection(f.lines()->LineOffset(line) + f.lines()->LineLength(line) -
+                        f.lines()->getLine(line)->delimiterLength(),
+                    0, false);
+  platform::testing::FocusOnDisplay(*s.window);
+  platform::Runtime::DoEvents(200);
+
+  // Per frame after the injection: whether it shows the key.
+  bool watching = false, shown = false;
+  int framesAfter = 0, shownInFrame = 0;
+  bool isReturn = false;
+  int64_t lengthBefore = 0;
+  Clock::time_point injected, shownAt;
+  platform::testing::FrameWatch watch(*s.window, [&] {
+    if (!watching || shown)
+      return;
+    Clock::time_point at;
+    if (!sender.Injected(at))
+      return;
+    platform::testing::SyncDisplay();
+    auto end = Clock::now();
+    ++framesAfter;
+    if (f.TextLength() == lengthBefore)
+      return; // the key has not arrived yet
+    double x0 = 0, x1 = 0, y = 0;
+    int h = int(f.TextHeight());
+    f.XYAtCharPos(f.CaretPos(), x1, y);
+    bool visible = false;
+    if (isReturn) {
+      int left = int(f.GutterWidth()) + 2;
+      auto pic = platform::testing::ScreenPixels(f, {left, int(y) - h, 400, h});
+      visible = pic && Ink(*pic) == 0;
+    } else {
+      f.XYAtCharPos(f.CaretPos() - 1, x0, y);
+      auto pic = platform::testing::ScreenPixels(
+          f, {int(x0) + 1, int(y) - h, std::max(1, int(x1 - x0) - 2), h});
+      visible = pic && Ink(*pic) > 0;
+    }
+    if (visible) {
+      shown = true;
+      shownAt = end;
+      injected = at;
+      shownInFrame = framesAfter;
+    }
+  });
+
+  std::vector<double> letters, returns;
+  int first = 0, keys = 0, lost = 0;
+  int n = 0;
   for (auto _ : state) {
-    double frame = 0, processor = 0;
-    double t = s.Measure(event, frame, processor);
+    isReturn = ++n % 20 == 0;
+    lengthBefore = f.TextLength();
+    shown = false;
+    framesAfter = 0;
+    watching = true;
+    sender.Send(isReturn ? XK_Return : XK_a + (n % 26));
+    if (!Scene::WaitFor([&] { return shown; }, 5)) {
+      ++lost;
+      watching = false;
+      state.SetIterationTime(0);
+      continue;
+    }
+    watching = false;
+    double t = std::chrono::duration<double>(shownAt - injected).count();
+    state.SetIterationTime(t);
+    (isReturn ? returns : letters).push_back(t);
+    ++keys;
+    first += shownInFrame == 1;
+    platform::Runtime::DoEvents(50);
+  }
+  Percentiles(state, letters, "letter");
+  Percentiles(state, returns, "return");
+  state.counters["first_frame_share"] = keys ? double(first) / keys : 0;
+  state.counters["lost_keys"] = lost;
+  state.SetLabel(std::string(file == 0 ? "100,000 lines " : "1,000 lines ") +
+                 (position == 0 ? "start" : position == 1 ? "middle" : "end"));
+}
+
+// From event to the end of the paint that shows it: the event's handling plus the paint.
+template <class E> void Painted(benchmark::State &state, E event) {
+  Scene &s = Scene::Get();
+  if (!s.Load(0)) {
+    state.SkipWithError("no jQuery (libjs-jquery) or the colouring never ended");
+    return;
+  }
+  s.field->Event_FocusLost(); // no blinking caret between the frames
+  std::vector<double> work;
+  for (auto _ : state) {
+    platform::Runtime::DoEvents(20);
+    int64_t before = s.paints;
+    auto start = Clock::now();
+    event();
+    auto handled = Clock::now();
+    Scene::WaitFor([&] { return s.paints > before; }, 5);
+    double t = std::chrono::duration<double>((handled - start) + (s.painted - s.paintStarted))
+                   .count();
     state.SetIterationTime(t);
     work.push_back(t);
-    frames.push_back(frame);
-    cpu.push_back(processor);
   }
-  Report(state, work, frames, cpu);
-}
-
-void BM_FullPaint(benchmark::State &state) {
-  Scene &s = Scene::Get();
-  Run(state, [&] {
-    s.field->InvalidateAllLines();
-    s.field->Redraw(false);
-  });
+  Percentiles(state, work, "work");
 }
 
 void BM_ScrollOnePage(benchmark::State &state) {
   Scene &s = Scene::Get();
-  Run(state, [&] {
+  Painted(state, [&] {
     int64_t next = s.field->ScrollPosition() + s.field->MaxVisibleLines();
     s.field->SetScrollPosition(next > 99000 ? 0 : next);
   });
 }
 
-void BM_TypedCharacterToPaintedFrame(benchmark::State &state) {
+void BM_FullPaint(benchmark::State &state) {
   Scene &s = Scene::Get();
-  s.field->SetScrollPosition(50000);
-  s.field->changeSelection(s.field->lines()->LineOffset(50010) + 4, 0, false);
-  Run(state, [&] {
-    s.field->private_replace(s.field->CaretPos(), 0, "x", true, -1, false, false);
+  Painted(state, [&] {
+    s.field->InvalidateAllLines();
     s.field->Redraw(false);
   });
 }
 
-// A key through the editor's key handler at the start, middle and end of the text, with a
-// highlighting pass running and autocomplete asking the owner for every key.
-void BM_KeyToPaintedFrame(benchmark::State &state) {
+void BM_WindowMemory(benchmark::State &state) {
   Scene &s = Scene::Get();
-  auto &f = *s.field;
-  std::vector<std::string> words = {"value", "values", "valueOf", "render", "result"};
-  f.EnableAutocomplete = true;
-  f.AutocompleteOptionsForPrefix = [&](const std::string &prefix) {
-    auto options = std::make_shared<AutocompleteOptions>();
-    for (const auto &w : words)
-      if (w.compare(0, prefix.size(), prefix) == 0)
-        options->Options.push_back(w);
-    return options;
-  };
-  f.ShouldTriggerAutocomplete = [](const std::string &, bool) { return false; };
-  int64_t line = state.range(0) == 0 ? 2 : state.range(0) == 1 ? 50000 : 99990;
-  f.SetScrollPosition(std::max<int64_t>(line - 10, 0));
-  f.changeSelection(f.lines()->LineOffset(line) + 4, 0, false);
-  f.ReHighlight(); // a whole pass, running while the keys come
-  int n = 0;
-  Run(state, [&] { f.Event_KeyDown(++n % 8 == 0 ? platform::Keys::Backspace : "v"); });
-  f.EnableAutocomplete = false;
-  f.AutocompleteOptionsForPrefix = nullptr;
-  f.ShouldTriggerAutocomplete = nullptr;
-}
-
-// Pointer motion over the text: the hover word is read around the pointer.
-void BM_PointerMotion(benchmark::State &state) {
-  Scene &s = Scene::Get();
-  auto &f = *s.field;
-  f.SetScrollPosition(50000);
-  int x = 100;
-  for (auto _ : state) {
-    x = x >= 600 ? 100 : x + 7;
-    f.Event_MouseMove(x, 200);
+  if (!s.Load(0)) {
+    state.SkipWithError("no jQuery (libjs-jquery) or the colouring never ended");
+    return;
   }
+  for (auto _ : state)
+    platform::Runtime::DoEvents(100);
+  state.counters["rss_MiB"] = double(StatusKb("VmRSS:")) / 1024;
+  state.counters["peak_rss_MiB"] = double(StatusKb("VmHWM:")) / 1024;
 }
 
-BENCHMARK(BM_KeyToPaintedFrame)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+// Memory first: the window as it stands after loading, before the other runs add their pages.
+BENCHMARK(BM_WindowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedKeyToFrame)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"file", "position"})
     ->UseManualTime()
     ->Iterations(1000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PointerMotion)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullPaint)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollOnePage)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypedCharacterToPaintedFrame)
-    ->UseManualTime()
-    ->Iterations(1000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaint)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
