@@ -250,9 +250,7 @@ void BM_TypedKeyToFrame(benchmark::State &state) {
   // A line with text below a line with text, so that a Return visibly empties a row.
   const int64_t count = f.lines()->Count();
   int64_t line = position == 0 ? 5 : position == 1 ? count / 2 : count - 8;
-  auto hasText = [&](int64_t i) {
-    return f.lines()->getLine(i) && f.lines()->LineLength(i) > 8;
-  };
+  auto hasText = [&](int64_t i) { return f.lines()->getLine(i) && f.lines()->LineLength(i) > 8; };
   while (line + 1 < count && !(hasText(line) && hasText(line + 1)))
     ++line;
   f.SetScrollPosition(std::max<int64_t>(0, line - 10));
@@ -331,7 +329,9 @@ void BM_TypedKeyToFrame(benchmark::State &state) {
   state.counters["first_frame_share"] = keys ? double(first) / keys : 0;
   state.counters["lost_keys"] = lost;
   state.SetLabel(std::string(file == 0 ? "100,000 lines " : "1,000 lines ") +
-                 (position == 0 ? "start" : position == 1 ? "middle" : "end"));
+                 (position == 0   ? "start"
+                  : position == 1 ? "middle"
+                                  : "end"));
 }
 
 // From event to the end of the paint that shows it: the event's handling plus the paint.
@@ -350,8 +350,8 @@ template <class E> void Painted(benchmark::State &state, E event) {
     event();
     auto handled = Clock::now();
     Scene::WaitFor([&] { return s.paints > before; }, 5);
-    double t = std::chrono::duration<double>((handled - start) + (s.painted - s.paintStarted))
-                   .count();
+    double t =
+        std::chrono::duration<double>((handled - start) + (s.painted - s.paintStarted)).count();
     state.SetIterationTime(t);
     work.push_back(t);
   }

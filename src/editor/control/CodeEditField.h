@@ -559,6 +559,8 @@ public:
   int64_t PaintCount() const {
     return mPaintCount;
   }
+  // Line layouts made so far (painting, measuring), for inspection.
+  uint64_t LineLayoutsMade() const;
   // Whether the line's text row was painted by the last paint.
   bool LinePaintedLastTime(int64_t line) const {
     return mPaintedLines.count(line) != 0;

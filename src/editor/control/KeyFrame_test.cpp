@@ -6,6 +6,7 @@
 
 #include "editor/control/EditorTestSupport.h"
 #include "editor/highlight/BuiltinSyntax.h"
+#include "editor/text/LineManager.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/Picture.h"
 
@@ -71,4 +72,41 @@ TEST_F(KeyFrame, ATypedLetterShowsWithItsColoursInTheFirstFrame) {
     EXPECT_GT(RedOnRow(*after, 0), 8) << "\"new\" in its colour in the first frame";
     EXPECT_EQ(RedOnRow(*after, 1), 0);
   }
+}
+
+TEST_F(KeyFrame, ALineEndTypedOrRemovedLaysOutOnlyTheLinesItChanged) {
+  field->SetDisplayLineNumbers(true);
+  Show();
+  std::string text;
+  for (int i = 0; i < 60; ++i)
+    text += "line number " + std::to_string(i) + " of the text\r";
+  field->SetText(text);
+  field->SetFocus();
+  field->SetCaretPos(field->lines()->LineOffset(3) + 4);
+  Settle();
+  for (const char *key : {"Return", "BackSpace"}) {
+    SCOPED_TRACE(key);
+    uint64_t before = field->LineLayoutsMade();
+    auto after = FirstFrameAfter(key);
+    ASSERT_NE(after, nullptr);
+    Settle(); // the rows measured ahead of the view as well
+    EXPECT_LE(field->LineLayoutsMade() - before, 2u)
+        << "the lines below moved to other numbers but kept their text";
+    // The rows below the caret's show what laying everything out again shows.
+    int h = int(field->TextHeight());
+    platform::Rect below{0, 6 * h, 400, 5 * h};
+    auto kept = platform::testing::ScreenPixels(*field, below);
+    int64_t caret = field->CaretPos();
+    field->SetText(field->Text());
+    field->SetCaretPos(caret);
+    Settle();
+    auto made = platform::testing::ScreenPixels(*field, below);
+    ASSERT_TRUE(kept && made);
+    int differ = 0;
+    for (int y = 0; y < kept->Height(); ++y)
+      for (int x = 0; x < kept->Width(); ++x)
+        differ += kept->PixelAt(x, y) != made->PixelAt(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+  EXPECT_EQ(field->Text(), text);
 }

@@ -85,6 +85,7 @@ LinePainter::~LinePainter() = default;
 
 void LinePainter::Clear() {
   mLines.clear();
+  mDisplaced.clear();
   mLabels.clear();
 }
 
@@ -142,14 +143,38 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
   bool dark = EditFieldGlobals::IsDarkMode();
   uint32_t mark =
       EditFieldGlobals::DarkerColor(EditFieldGlobals::SystemHighlightColor(), 50, true).ToInteger();
+  auto current = [&](const Entry &e) {
+    return e.layout && e.cells == cells && SameRuns(e.runs, runs) && e.labels == labels &&
+           e.face == s.face && e.size == s.size && e.displayInvisible == s.displayInvisible &&
+           e.leadingBlanks == s.paintLeadingBlanks && e.highlighted == line.highlighted &&
+           e.dark == dark && e.bold == line.Bold && e.italic == line.Italic &&
+           e.underline == line.Underline && e.defaultColor == s.defaultColor.ToInteger() &&
+           e.markColor == mark && e.tab == line.TABCHAR;
+  };
   Entry &e = mLines[index];
-  if (e.layout && e.cells == cells && SameRuns(e.runs, runs) && e.labels == labels &&
-      e.face == s.face && e.size == s.size && e.displayInvisible == s.displayInvisible &&
-      e.leadingBlanks == s.paintLeadingBlanks && e.highlighted == line.highlighted &&
-      e.dark == dark && e.bold == line.Bold && e.italic == line.Italic &&
-      e.underline == line.Underline && e.defaultColor == s.defaultColor.ToInteger() &&
-      e.markColor == mark && e.tab == line.TABCHAR)
+  if (current(e))
     return e;
+  // A line end typed or removed moves every line below to another number: the layout the line
+  // had under its old number is taken over, not made again. Going down a page, a line finds it
+  // among the layouts just replaced (lines moved down) or under the next number (moved up).
+  Entry found;
+  if (auto k = std::find_if(mDisplaced.begin(), mDisplaced.end(), current); k != mDisplaced.end()) {
+    found = std::move(*k);
+    mDisplaced.erase(k);
+  } else if (auto next = mLines.find(index + 1); next != mLines.end() && current(next->second)) {
+    found = std::move(next->second);
+    next->second = Entry();
+  }
+  if (e.layout) {
+    if (mDisplaced.size() >= 4)
+      mDisplaced.erase(mDisplaced.begin());
+    mDisplaced.push_back(std::move(e));
+    e = Entry();
+  }
+  if (found.layout) {
+    e = std::move(found);
+    return e;
+  }
 
   e.cells = std::move(cells);
   e.runs = runs;

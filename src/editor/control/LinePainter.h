@@ -102,6 +102,8 @@ private:
   double XAt(const Entry &e, int64_t offset) const;
 
   std::unordered_map<int64_t, Entry> mLines;
+  // The last few layouts replaced under their number, for lines that moved to another one.
+  std::vector<Entry> mDisplaced;
   std::unordered_map<std::string, std::unique_ptr<platform::TextLayout>> mLabels;
   uint64_t mLayoutsMade = 0;
 };

@@ -453,12 +453,11 @@ FrameWatch::FrameWatch(DesktopWindow &window, std::function<void()> fn) : fn_(st
   if (!clock)
     return;
   clock_ = g_object_ref(clock);
-  handler_ = g_signal_connect(clock, "after-paint",
-                              G_CALLBACK(+[](GdkFrameClock *, gpointer self) {
-                                Runtime::CallGuarded(
-                                    [&] { static_cast<FrameWatch *>(self)->fn_(); });
-                              }),
-                              this);
+  handler_ =
+      g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock *, gpointer self) {
+                         Runtime::CallGuarded([&] { static_cast<FrameWatch *>(self)->fn_(); });
+                       }),
+                       this);
 }
 
 FrameWatch::~FrameWatch() {
