@@ -50,20 +50,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char *kJQuery = "/usr/share/javascript/jquery/jquery.js";
 const platform::Color kCaret(255, 0, 0);
+constexpr const char *kNoInput =
+    "no JavaScript definition (set ZENTAVO_RESOURCES), no jQuery (libjs-jquery), or the "
+    "colouring never ended";
 
-// jQuery's lines, cycled to the count asked for (CR line ends, as the editor keeps them).
-const std::string &JQueryLines(int count) {
-  static std::string cache[2];
-  std::string &slot = cache[count > 1000 ? 0 : 1];
-  if (slot.empty()) {
-    std::ifstream in(kJQuery, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);)
-      lines.push_back(l);
-    for (int i = 0; !lines.empty() && i < count; ++i)
-      slot += lines[size_t(i) % lines.size()] + "\r";
-  }
-  return slot;
+// jQuery's lines, cycled to the count asked for (CR line ends, as the editor keeps them). Made
+// afresh each time, so that the process holds no copy of the text besides the editor's.
+std::string JQueryLines(int count) {
+  std::ifstream in(kJQuery, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);)
+    lines.push_back(l);
+  std::string text;
+  for (int i = 0; !lines.empty() && i < count; ++i)
+    text += lines[size_t(i) % lines.size()] + "\r";
+  return text;
 }
 
 long StatusKb(const char *key) {
@@ -153,6 +154,7 @@ struct Scene {
   std::shared_ptr<platform::DesktopWindow> window;
   std::shared_ptr<CodeEditField> field;
   int loaded = -1;
+  bool coloured = false; // the JavaScript definition was found (ZENTAVO_RESOURCES)
   Clock::time_point paintStarted, painted;
   int64_t paints = 0;
 
@@ -171,7 +173,9 @@ struct Scene {
     field->SetLineNumbersColor(platform::Color(0x80, 0x80, 0x80));
     field->SetDisplayLineNumbers(true);
     field->AutoCloseBrackets = false;
-    field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
+    auto definition = LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC);
+    coloured = definition != nullptr;
+    field->SetSyntaxDefinition(definition);
     window->Show();
     platform::testing::WaitForLayout(*window, 1200, 800);
     field->PaintOver = [this](platform::Graphics &, int) {
@@ -195,11 +199,14 @@ struct Scene {
   }
   // The file (0: 100,000 lines, 1: 1,000), coloured to its end.
   bool Load(int file) {
+    if (!coloured)
+      return false;
     if (loaded != file) {
-      const std::string &text = JQueryLines(file == 0 ? 100000 : 1000);
+      std::string text = JQueryLines(file == 0 ? 100000 : 1000);
       if (text.empty())
         return false;
       field->SetText(text);
+      text = std::string();
       loaded = file;
     }
     // The run under way, or the one this starts, to its end (a completion report may be left
@@ -238,7 +245,7 @@ void BM_TypedKeyToFrame(benchmark::State &state) {
   Scene &s = Scene::Get();
   const int file = int(state.range(0)), position = int(state.range(1));
   if (!s.Load(file)) {
-    state.SkipWithError("no jQuery (libjs-jquery) or the colouring never ended");
+    state.SkipWithError(kNoInput);
     return;
   }
   static KeySender sender;
@@ -338,7 +345,7 @@ void BM_TypedKeyToFrame(benchmark::State &state) {
 template <class E> void Painted(benchmark::State &state, E event) {
   Scene &s = Scene::Get();
   if (!s.Load(0)) {
-    state.SkipWithError("no jQuery (libjs-jquery) or the colouring never ended");
+    state.SkipWithError(kNoInput);
     return;
   }
   s.field->Event_FocusLost(); // no blinking caret between the frames
@@ -377,7 +384,7 @@ void BM_FullPaint(benchmark::State &state) {
 void BM_WindowMemory(benchmark::State &state) {
   Scene &s = Scene::Get();
   if (!s.Load(0)) {
-    state.SkipWithError("no jQuery (libjs-jquery) or the colouring never ended");
+    state.SkipWithError(kNoInput);
     return;
   }
   for (auto _ : state)

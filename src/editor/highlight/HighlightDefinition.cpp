@@ -411,6 +411,11 @@ void HighlightDefinition::ClassifyBytes() {
   }
 }
 
+void HighlightDefinition::Prepare() {
+  if (!separateChecked_)
+    PrepareSeparateSearches();
+}
+
 void HighlightDefinition::PrepareSeparateSearches() {
   separateChecked_ = true;
   separate_.clear();
