@@ -17,25 +17,16 @@
 // definitions) and Debian's libjs-jquery (/usr/share/javascript/jquery/jquery.js). Run:
 //   ZENTAVO_RESOURCES=resources xvfb-run -a -s "-screen 0 1600x1000x24"
 //   build/bench/editor_control_bench
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <memory>
-#include <mutex>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "TypingThroughTheDisplay.h"
 #include "editor/control/CodeEditField.h"
 #include "editor/highlight/BuiltinSyntax.h"
 #include "editor/text/EditFieldGlobals.h"
@@ -47,107 +38,21 @@
 #include "platform/sys/Runtime.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-constexpr const char *kJQuery = "/usr/share/javascript/jquery/jquery.js";
+using typing::Clock;
+using typing::JQueryLines;
+using typing::Percentiles;
+using typing::StatusKb;
 const platform::Color kCaret(255, 0, 0);
+
+int Ink(platform::Picture &pic) {
+  return typing::Ink(pic.Width(), pic.Height(), [&](int x, int y) {
+    const platform::Color c = pic.PixelAt(x, y);
+    return typing::Rgb{c.Red, c.Green, c.Blue};
+  });
+}
 constexpr const char *kNoInput =
     "no JavaScript definition (set ZENTAVO_RESOURCES), no jQuery (libjs-jquery), or the "
     "colouring never ended";
-
-// jQuery's lines, cycled to the count asked for (CR line ends, as the editor keeps them). Made
-// afresh each time, so that the process holds no copy of the text besides the editor's.
-std::string JQueryLines(int count) {
-  std::ifstream in(kJQuery, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);)
-    lines.push_back(l);
-  std::string text;
-  for (int i = 0; !lines.empty() && i < count; ++i)
-    text += lines[size_t(i) % lines.size()] + "\r";
-  return text;
-}
-
-long StatusKb(const char *key) {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(key, 0) == 0)
-      return std::atol(line.c_str() + std::strlen(key));
-  return 0;
-}
-
-// Sends keys through the display from a thread of its own, as a keyboard would.
-class KeySender {
-public:
-  KeySender() : thread_([this] { Run(); }) {
-    std::unique_lock<std::mutex> lock(m_);
-    cv_.wait(lock, [&] { return started_; });
-  }
-  ~KeySender() {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      quit_ = true;
-    }
-    cv_.notify_all();
-    thread_.join();
-  }
-  bool Usable() const { return usable_; }
-  // Asks for one press and release of keysym; the injection's time arrives in Injected().
-  void Send(unsigned long keysym) {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      pending_ = keysym;
-      injected_ = false;
-    }
-    cv_.notify_all();
-  }
-  bool Injected(Clock::time_point &at) {
-    std::lock_guard<std::mutex> lock(m_);
-    at = at_;
-    return injected_;
-  }
-
-private:
-  void Run() {
-    Display *dpy = XOpenDisplay(nullptr);
-    int event = 0, error = 0, major = 0, minor = 0;
-    usable_ = dpy && XTestQueryExtension(dpy, &event, &error, &major, &minor);
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      started_ = true;
-    }
-    cv_.notify_all();
-    for (;;) {
-      unsigned long keysym = 0;
-      {
-        std::unique_lock<std::mutex> lock(m_);
-        cv_.wait(lock, [&] { return quit_ || pending_ != 0; });
-        if (quit_)
-          break;
-        keysym = pending_;
-        pending_ = 0;
-      }
-      if (!usable_)
-        continue;
-      KeyCode code = XKeysymToKeycode(dpy, keysym);
-      auto at = Clock::now();
-      XTestFakeKeyEvent(dpy, code, True, 0);
-      XTestFakeKeyEvent(dpy, code, False, 0);
-      XFlush(dpy);
-      std::lock_guard<std::mutex> lock(m_);
-      at_ = at;
-      injected_ = true;
-    }
-    if (dpy)
-      XCloseDisplay(dpy);
-  }
-  std::mutex m_;
-  std::condition_variable cv_;
-  bool started_ = false, quit_ = false, injected_ = false;
-  std::atomic<bool> usable_{false};
-  unsigned long pending_ = 0;
-  Clock::time_point at_;
-  std::thread thread_;
-};
 
 // One window with the editor, made once per process.
 struct Scene {
@@ -220,27 +125,6 @@ struct Scene {
   }
 };
 
-void Percentiles(benchmark::State &state, std::vector<double> v, const std::string &name) {
-  if (v.empty())
-    return;
-  std::sort(v.begin(), v.end());
-  state.counters[name + "_median_ms"] = v[v.size() / 2] * 1000;
-  state.counters[name + "_p99_ms"] = v[std::min(v.size() - 1, v.size() * 99 / 100)] * 1000;
-}
-
-// Whether the area holds drawn text: pixels neither the background nor the caret.
-int Ink(platform::Picture &pic) {
-  int n = 0;
-  for (int y = 0; y < pic.Height(); ++y)
-    for (int x = 0; x < pic.Width(); ++x) {
-      platform::Color c = pic.PixelAt(x, y);
-      // The red caret and its blended edges.
-      bool caret = c.Red > 200 && c.Green < 230 && std::abs(int(c.Green) - int(c.Blue)) < 40;
-      n += !caret && (c.Red < 160 || c.Green < 160 || c.Blue < 160);
-    }
-  return n;
-}
-
 void BM_TypedKeyToFrame(benchmark::State &state) {
   Scene &s = Scene::Get();
   const int file = int(state.range(0)), position = int(state.range(1));
@@ -248,7 +132,7 @@ void BM_TypedKeyToFrame(benchmark::State &state) {
     state.SkipWithError(kNoInput);
     return;
   }
-  static KeySender sender;
+  static typing::KeySender sender;
   if (!sender.Usable()) {
     state.SkipWithError("the display has no XTEST extension");
     return;
