@@ -3,6 +3,7 @@
 // XTest from a thread of its own (as a keyboard would send them), and the figures of a run.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -138,6 +139,83 @@ template <class At> int Ink(int width, int height, At at) {
       n += !caret && (c.r < 160 || c.g < 160 || c.b < 160);
     }
   return n;
+}
+
+// The state of a run of keys between the key loop and the frame watch of the editor measured.
+struct KeyWatch {
+  bool watching = false, shown = false, isReturn = false;
+  int framesAfter = 0, shownInFrame = 0;
+  Clock::time_point injected, shownAt;
+
+  // At the end of a frame: sync() waits for the display, arrived() tells whether the editor has
+  // the key yet, visible() whether the frame's pixels show it.
+  template <class Sync, class Arrived, class Visible>
+  void Frame(KeySender &sender, Sync sync, Arrived arrived, Visible visible) {
+    Clock::time_point at;
+    if (!watching || shown || !sender.Injected(at))
+      return;
+    sync();
+    const auto end = Clock::now();
+    ++framesAfter;
+    if (!arrived() || !visible())
+      return;
+    shown = true;
+    shownAt = end;
+    injected = at;
+    shownInFrame = framesAfter;
+  }
+};
+
+// One key an iteration (letters, every 20th a Return): before(isReturn) notes the editor's state,
+// wait(pred) runs the editor's loop until pred holds (false after a time-out), pause() lets it
+// rest 50 ms after the frame that showed the key. Reports the letters' and the Returns' median
+// and 99th percentile and the share shown by the first frame after the injection.
+template <class Before, class Wait, class Pause>
+void TypeKeys(benchmark::State &state, KeySender &sender, KeyWatch &watch, Before before, Wait wait,
+              Pause pause) {
+  std::vector<double> letters, returns;
+  int first = 0, keys = 0, lost = 0, n = 0;
+  for (auto _ : state) {
+    watch.isReturn = ++n % 20 == 0;
+    before(watch.isReturn);
+    watch.shown = false;
+    watch.framesAfter = 0;
+    watch.watching = true;
+    sender.Send(watch.isReturn ? XK_Return : XK_a + (n % 26));
+    const bool ok = wait([&] { return watch.shown; });
+    watch.watching = false;
+    if (!ok) {
+      ++lost;
+      state.SetIterationTime(0);
+      continue;
+    }
+    const double t = std::chrono::duration<double>(watch.shownAt - watch.injected).count();
+    state.SetIterationTime(t);
+    (watch.isReturn ? returns : letters).push_back(t);
+    ++keys;
+    first += watch.shownInFrame == 1;
+    pause();
+  }
+  Percentiles(state, letters, "letter");
+  Percentiles(state, returns, "return");
+  state.counters["first_frame_share"] = keys ? double(first) / keys : 0;
+  state.counters["lost_keys"] = lost;
+}
+
+// The runs of a typing benchmark: file 0 (100,000 lines) and 1 (1,000), at the start, middle
+// and end (position 0, 1, 2).
+inline void TypingRuns(benchmark::internal::Benchmark *b) {
+  b->ArgsProduct({{0, 1}, {0, 1, 2}})
+      ->ArgNames({"file", "position"})
+      ->UseManualTime()
+      ->Iterations(1000)
+      ->Unit(benchmark::kMillisecond);
+}
+
+inline std::string TypingLabel(int file, int position) {
+  return std::string(file == 0 ? "100,000 lines " : "1,000 lines ") + (position == 0   ? "start"
+                                                                       : position == 1 ? "middle"
+                                                                                       : "end");
 }
 
 } // namespace typing

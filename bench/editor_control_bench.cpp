@@ -17,7 +17,6 @@
 // definitions) and Debian's libjs-jquery (/usr/share/javascript/jquery/jquery.js). Run:
 //   ZENTAVO_RESOURCES=resources xvfb-run -a -s "-screen 0 1600x1000x24"
 //   build/bench/editor_control_bench
-#include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -153,76 +152,31 @@ void BM_TypedKeyToFrame(benchmark::State &state) {
   platform::Runtime::DoEvents(200);
 
   // Per frame after the injection: whether it shows the key.
-  bool watching = false, shown = false;
-  int framesAfter = 0, shownInFrame = 0;
-  bool isReturn = false;
+  typing::KeyWatch keys;
   int64_t lengthBefore = 0;
-  Clock::time_point injected, shownAt;
   platform::testing::FrameWatch watch(*s.window, [&] {
-    if (!watching || shown)
-      return;
-    Clock::time_point at;
-    if (!sender.Injected(at))
-      return;
-    platform::testing::SyncDisplay();
-    auto end = Clock::now();
-    ++framesAfter;
-    if (f.TextLength() == lengthBefore)
-      return; // the key has not arrived yet
-    double x0 = 0, x1 = 0, y = 0;
-    int h = int(f.TextHeight());
-    f.XYAtCharPos(f.CaretPos(), x1, y);
-    bool visible = false;
-    if (isReturn) {
-      int left = int(f.GutterWidth()) + 2;
-      auto pic = platform::testing::ScreenPixels(f, {left, int(y) - h, 400, h});
-      visible = pic && Ink(*pic) == 0;
-    } else {
-      f.XYAtCharPos(f.CaretPos() - 1, x0, y);
-      auto pic = platform::testing::ScreenPixels(
-          f, {int(x0) + 1, int(y) - h, std::max(1, int(x1 - x0) - 2), h});
-      visible = pic && Ink(*pic) > 0;
-    }
-    if (visible) {
-      shown = true;
-      shownAt = end;
-      injected = at;
-      shownInFrame = framesAfter;
-    }
+    keys.Frame(
+        sender, [] { platform::testing::SyncDisplay(); },
+        [&] { return f.TextLength() != lengthBefore; },
+        [&] {
+          double x0 = 0, x1 = 0, y = 0;
+          int h = int(f.TextHeight());
+          f.XYAtCharPos(f.CaretPos(), x1, y);
+          if (keys.isReturn) {
+            int left = int(f.GutterWidth()) + 2;
+            auto pic = platform::testing::ScreenPixels(f, {left, int(y) - h, 400, h});
+            return pic && Ink(*pic) == 0;
+          }
+          f.XYAtCharPos(f.CaretPos() - 1, x0, y);
+          auto pic = platform::testing::ScreenPixels(
+              f, {int(x0) + 1, int(y) - h, std::max(1, int(x1 - x0) - 2), h});
+          return pic && Ink(*pic) > 0;
+        });
   });
-
-  std::vector<double> letters, returns;
-  int first = 0, keys = 0, lost = 0;
-  int n = 0;
-  for (auto _ : state) {
-    isReturn = ++n % 20 == 0;
-    lengthBefore = f.TextLength();
-    shown = false;
-    framesAfter = 0;
-    watching = true;
-    sender.Send(isReturn ? XK_Return : XK_a + (n % 26));
-    if (!Scene::WaitFor([&] { return shown; }, 5)) {
-      ++lost;
-      watching = false;
-      state.SetIterationTime(0);
-      continue;
-    }
-    watching = false;
-    double t = std::chrono::duration<double>(shownAt - injected).count();
-    state.SetIterationTime(t);
-    (isReturn ? returns : letters).push_back(t);
-    ++keys;
-    first += shownInFrame == 1;
-    platform::Runtime::DoEvents(50);
-  }
-  Percentiles(state, letters, "letter");
-  Percentiles(state, returns, "return");
-  state.counters["first_frame_share"] = keys ? double(first) / keys : 0;
-  state.counters["lost_keys"] = lost;
-  state.SetLabel(std::string(file == 0 ? "100,000 lines " : "1,000 lines ") +
-                 (position == 0   ? "start"
-                  : position == 1 ? "middle"
-                                  : "end"));
+  typing::TypeKeys(
+      state, sender, keys, [&](bool) { lengthBefore = f.TextLength(); },
+      [](auto pred) { return Scene::WaitFor(pred, 5); }, [] { platform::Runtime::DoEvents(50); });
+  state.SetLabel(typing::TypingLabel(file, position));
 }
 
 // From event to the end of the paint that shows it: the event's handling plus the paint.
@@ -279,12 +233,7 @@ void BM_WindowMemory(benchmark::State &state) {
 
 // Memory first: the window as it stands after loading, before the other runs add their pages.
 BENCHMARK(BM_WindowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypedKeyToFrame)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
-    ->ArgNames({"file", "position"})
-    ->UseManualTime()
-    ->Iterations(1000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedKeyToFrame)->Apply(typing::TypingRuns);
 BENCHMARK(BM_ScrollOnePage)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullPaint)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
 

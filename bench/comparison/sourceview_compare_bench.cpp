@@ -5,7 +5,6 @@
 // its whole highlighting of jQuery; the resident memory with 100,000 lines. Built only where
 // libgtksourceview-4-dev is installed. Needs a display with XTEST and libjs-jquery:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/sourceview_compare_bench
-#include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 #include <gtksourceview/gtksource.h>
@@ -141,77 +140,35 @@ void BM_SourceViewTypedKeyToFrame(benchmark::State &state) {
   gdk_window_focus(gtk_widget_get_window(s.window), GDK_CURRENT_TIME);
   Scene::Run(300);
 
-  bool watching = false, shown = false, isReturn = false;
-  int framesAfter = 0, shownInFrame = 0, charsBefore = 0;
-  Clock::time_point injected, shownAt;
+  typing::KeyWatch keys;
+  int charsBefore = 0;
   GdkFrameClock *clock = gtk_widget_get_frame_clock(s.window);
   struct Hook {
     std::function<void()> fn;
   } hook{[&] {
-    if (!watching || shown)
-      return;
-    Clock::time_point when;
-    if (!sender.Injected(when))
-      return;
-    gdk_display_sync(gdk_display_get_default());
-    auto end = Clock::now();
-    ++framesAfter;
-    if (gtk_text_buffer_get_char_count(b) == charsBefore)
-      return;
-    bool visible;
-    if (isReturn) {
-      GdkRectangle row = CaretCell(s, false);
-      row.width = 400;
-      visible = InkAt(s, row) == 0;
-    } else {
-      GdkRectangle cell = CaretCell(s, true);
-      cell.x += 1;
-      cell.width = std::max(1, cell.width - 2);
-      visible = InkAt(s, cell) > 0;
-    }
-    if (visible) {
-      shown = true;
-      shownAt = end;
-      injected = when;
-      shownInFrame = framesAfter;
-    }
+    keys.Frame(
+        sender, [] { gdk_display_sync(gdk_display_get_default()); },
+        [&] { return gtk_text_buffer_get_char_count(b) != charsBefore; },
+        [&] {
+          if (keys.isReturn) {
+            GdkRectangle row = CaretCell(s, false);
+            row.width = 400;
+            return InkAt(s, row) == 0;
+          }
+          GdkRectangle cell = CaretCell(s, true);
+          cell.x += 1;
+          cell.width = std::max(1, cell.width - 2);
+          return InkAt(s, cell) > 0;
+        });
   }};
   gulong handler = g_signal_connect(
       clock, "after-paint",
       G_CALLBACK(+[](GdkFrameClock *, gpointer h) { static_cast<Hook *>(h)->fn(); }), &hook);
-
-  std::vector<double> letters, returns;
-  int first = 0, keys = 0, lost = 0, n = 0;
-  for (auto _ : state) {
-    isReturn = ++n % 20 == 0;
-    charsBefore = gtk_text_buffer_get_char_count(b);
-    shown = false;
-    framesAfter = 0;
-    watching = true;
-    sender.Send(isReturn ? XK_Return : XK_a + (n % 26));
-    const bool ok = Scene::WaitFor([&] { return shown; }, 5);
-    watching = false;
-    if (!ok) {
-      ++lost;
-      state.SetIterationTime(0);
-      continue;
-    }
-    double t = std::chrono::duration<double>(shownAt - injected).count();
-    state.SetIterationTime(t);
-    (isReturn ? returns : letters).push_back(t);
-    ++keys;
-    first += shownInFrame == 1;
-    Scene::Run(50);
-  }
+  typing::TypeKeys(
+      state, sender, keys, [&](bool) { charsBefore = gtk_text_buffer_get_char_count(b); },
+      [](auto pred) { return Scene::WaitFor(pred, 5); }, [] { Scene::Run(50); });
   g_signal_handler_disconnect(clock, handler);
-  typing::Percentiles(state, letters, "letter");
-  typing::Percentiles(state, returns, "return");
-  state.counters["first_frame_share"] = keys ? double(first) / keys : 0;
-  state.counters["lost_keys"] = lost;
-  state.SetLabel(std::string(file == 0 ? "100,000 lines " : "1,000 lines ") +
-                 (position == 0   ? "start"
-                  : position == 1 ? "middle"
-                                  : "end"));
+  state.SetLabel(typing::TypingLabel(file, position));
 }
 
 // The whole highlighting of jQuery itself (0.29 MB), as the studio's highlighting bench colours it.
@@ -240,12 +197,7 @@ void BM_SourceViewWindowMemory(benchmark::State &state) {
 }
 
 BENCHMARK(BM_SourceViewWindowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SourceViewTypedKeyToFrame)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
-    ->ArgNames({"file", "position"})
-    ->UseManualTime()
-    ->Iterations(1000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SourceViewTypedKeyToFrame)->Apply(typing::TypingRuns);
 BENCHMARK(BM_SourceViewHighlightJQuery)
     ->UseManualTime()
     ->Iterations(3)
