@@ -37,6 +37,13 @@ struct Scene {
     buffer = gtk_source_buffer_new_with_language(js);
     view = GTK_SOURCE_VIEW(gtk_source_view_new_with_buffer(buffer));
     gtk_source_view_set_show_line_numbers(view, TRUE);
+    // A red caret, as in the studio's bench: the pixel check tells it from the text.
+    GtkCssProvider *css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "textview text { caret-color: #ff0000; }", -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(view)),
+                                   GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
     GtkWidget *scroll = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_container_add(GTK_CONTAINER(scroll), GTK_WIDGET(view));
     gtk_container_add(GTK_CONTAINER(window), scroll);
