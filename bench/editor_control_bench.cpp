@@ -1,132 +1,122 @@
-// links: editor_control editor_highlight editor_text platform_gui platform_sys platform_io
-// platform_core Painting of the code editor as a user feels it, on the real control in a window:
-// from the event (a full repaint asked for, a page scrolled, a character typed through
-// private_replace) to the end of the paint that shows it, over 1,000 events each. Reported per
-// event: the mean (the benchmark's time), the median and the 99th percentile. The text is 100,000
-// lines of generated JavaScript coloured with the carried C-family definition; the view shows 60
-// rows. Run under a display: xvfb-run -a -s "-screen 0 1600x1000x24"
-// build/bench/editor_control_bench
+// links: editor_control editor_highlight editor_text gui_test_support platform_gui X11 Xtst
+// The code editor as a user feels it, on the real control in a 1200 x 800 window with line
+// numbers and the carried JavaScript definition, over jQuery's lines cycled to 100,000 and to
+// 1,000 lines:
+// - BM_TypedKeyToFrame/file/position: 1,000 keys (letters, every 20th a Return) sent through the
+//   display server with XTest from a second thread on its own connection, each timed from its
+//   injection to the end of the frame (the frame clock's after-paint, then XSync) whose pixels,
+//   read back from the window, first show it; a 50 ms pause after that frame. file 0: 100,000
+//   lines, 1: 1,000 lines; position 0/1/2: start, middle, end. Reported: median and 99th
+//   percentile of letters and of Returns, and the share of keys shown in the first frame drawn
+//   after the injection.
+// - BM_ScrollOnePage and BM_FullPaint (100,000 lines): from the change to the end of the paint
+//   that shows it: the editor's work (the event plus the paint), median and p99.
+// - BM_WindowMemory: the resident memory of the process with the window holding 100,000 lines.
+// Needs: a display with the XTEST extension (DISPLAY; xvfb-run -a -s "-screen 0 1600x1000x24"
+// has it), ZENTAVO_RESOURCES pointing at the source tree's resources folder (the syntax
+// definitions) and Debian's libjs-jquery (/usr/share/javascript/jquery/jquery.js). Run:
+//   ZENTAVO_RESOURCES=resources xvfb-run -a -s "-screen 0 1600x1000x24"
+//   build/bench/editor_control_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "editor/assist/AutocompleteOptions.h"
+#include "TypingThroughTheDisplay.h"
 #include "editor/control/CodeEditField.h"
 #include "editor/highlight/BuiltinSyntax.h"
 #include "editor/text/EditFieldGlobals.h"
 #include "editor/text/LineManager.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/Graphics.h"
-#include "platform/gui/GuiTypes.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/SyntheticInput.h"
 #include "platform/sys/Runtime.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using typing::Clock;
+using typing::JQueryLines;
+using typing::Percentiles;
+using typing::StatusKb;
+const platform::Color kCaret(255, 0, 0);
 
-std::string MakeJavaScript(int lines) {
-  static const char *const kLines[] = {
-      "function %(a, b) {",
-      "  var % = \"% \\\"quoted\\\" text\"; // note",
-      "  if (% > 42 && %.length !== 0) {",
-      "    %.%(%, 'x', 12.5);",
-      "    return % ? %[%] : null;",
-      "  }",
-      "  /* % % */ % += 7;",
-      "  for (var i = 0; i < %.length; i++) { %(i); }",
-      "}",
-      "var % = { a: 0x1f, b: [1, 2, 3], c: function () { return this; } };",
-  };
-  uint32_t seed = 12345;
-  auto ident = [&] {
-    static const char *const kWords[] = {"value", "items",  "render", "options", "node",
-                                         "count", "parent", "result", "index",   "handler"};
-    seed = seed * 1103515245u + 12345u;
-    return std::string(kWords[(seed >> 16) % 10]);
-  };
-  std::string out;
-  for (int i = 0; i < lines; ++i) {
-    for (const char *p = kLines[i % 10]; *p; ++p)
-      *p == '%' ? out += ident() : out += *p;
-    out += '\n';
-  }
-  return out;
+int Ink(platform::Picture &pic) {
+  return typing::Ink(pic.Width(), pic.Height(), [&](int x, int y) {
+    const platform::Color c = pic.PixelAt(x, y);
+    return typing::Rgb{c.Red, c.Green, c.Blue};
+  });
 }
+constexpr const char *kNoInput =
+    "no JavaScript definition (set ZENTAVO_RESOURCES), no jQuery (libjs-jquery), or the "
+    "colouring never ended";
 
 // One window with the editor, made once per process.
 struct Scene {
   std::shared_ptr<platform::DesktopWindow> window;
   std::shared_ptr<CodeEditField> field;
+  int loaded = -1;
+  bool coloured = false; // the JavaScript definition was found (ZENTAVO_RESOURCES)
   Clock::time_point paintStarted, painted;
-  // The main thread's processor time in the paint: what the editor costs without the waits of a
-  // loaded machine or of the display server.
-  double paintCpuStarted = 0, paintCpu = 0;
-  static double CpuNow() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-  }
   int64_t paints = 0;
 
   Scene() {
     platform::Runtime::Initialize();
     window = std::make_shared<platform::DesktopWindow>();
-    window->SetBounds(0, 0, 1000, 900);
+    window->SetBounds(0, 0, 1200, 800);
     field = std::make_shared<CodeEditField>();
-    field->SetBounds(0, 0, 980, 880);
+    field->SetBounds(0, 0, 1200, 800);
     window->AddControl(field);
     field->SetIgnoreRepaint(false);
     field->SetBackColor(platform::Color(255, 255, 255));
     field->SetTextColor(platform::Color(0, 0, 0));
+    field->SetCaretColor(kCaret);
     field->SetGutterBackgroundColor(platform::Color(0xEE, 0xEE, 0xEE));
     field->SetLineNumbersColor(platform::Color(0x80, 0x80, 0x80));
     field->SetDisplayLineNumbers(true);
-    field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
+    field->AutoCloseBrackets = false;
+    auto definition = LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC);
+    coloured = definition != nullptr;
+    field->SetSyntaxDefinition(definition);
     window->Show();
-    field->SetText(MakeJavaScript(100000));
-    // 60 rows: the control's height follows the font's line height.
-    field->SetHeight(int(field->TextHeight() * 60));
+    platform::testing::WaitForLayout(*window, 1200, 800);
     field->PaintOver = [this](platform::Graphics &, int) {
       painted = Clock::now();
-      paintCpu = CpuNow() - paintCpuStarted;
       ++paints;
     };
-    // The control's own paint handler, timed from its start.
     auto &paint = static_cast<platform::Canvas &>(*field).Paint;
     paint = [this, inner = paint](platform::Graphics &g, const std::vector<platform::Rect> &a) {
       paintStarted = Clock::now();
-      paintCpuStarted = CpuNow();
       inner(g, a);
     };
-    WaitFor([&] { return field->PaintCount() > 0; });
-    bool done = false;
-    field->HighlightingComplete = [&] { done = true; };
-    WaitFor([&] { return done; });
-    field->HighlightingComplete = nullptr;
   }
-  template <class P> void WaitFor(P pred) {
-    auto deadline = Clock::now() + std::chrono::seconds(120);
-    while (!pred() && Clock::now() < deadline)
-      platform::Runtime::DoEvents(0);
+  template <class P> static bool WaitFor(P pred, int seconds = 120) {
+    auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (!pred()) {
+      if (Clock::now() > deadline)
+        return false;
+      platform::Runtime::DoEvents(1);
+    }
+    return true;
   }
-  // Runs event, then the main loop until a paint has ended. The result is the editor's work:
-  // handling the event plus the paint; frame is the whole time from the event to the paint's end,
-  // which also holds the toolkit's wait for its next frame.
-  template <class E> double Measure(E event, double &frame, double &cpu) {
-    int64_t before = paints;
-    auto start = Clock::now();
-    double cpuStart = CpuNow();
-    event();
-    auto handled = Clock::now();
-    double handledCpu = CpuNow() - cpuStart;
-    WaitFor([&] { return paints > before; });
-    frame = std::chrono::duration<double>(painted - start).count();
-    cpu = handledCpu + paintCpu;
-    return std::chrono::duration<double>((handled - start) + (painted - paintStarted)).count();
+  // The file (0: 100,000 lines, 1: 1,000), coloured to its end.
+  bool Load(int file) {
+    if (!coloured)
+      return false;
+    if (loaded != file) {
+      std::string text = JQueryLines(file == 0 ? 100000 : 1000);
+      if (text.empty())
+        return false;
+      field->SetText(text);
+      text = std::string();
+      loaded = file;
+    }
+    // The run under way, or the one this starts, to its end (a completion report may be left
+    // from an earlier run, so the task's state is what is waited for).
+    field->Highlight();
+    return WaitFor([&] { return !field->HighLighterTaskBusy(); });
   }
   static Scene &Get() {
     static Scene scene;
@@ -134,111 +124,117 @@ struct Scene {
   }
 };
 
-void Report(benchmark::State &state, std::vector<double> &work, std::vector<double> &frames,
-            std::vector<double> &cpu) {
-  auto put = [&](std::vector<double> &v, const std::string &name) {
-    if (v.empty())
-      return;
-    std::sort(v.begin(), v.end());
-    state.counters[name + "_median_ms"] = v[v.size() / 2] * 1000;
-    state.counters[name + "_p99_ms"] = v[std::min(v.size() - 1, v.size() * 99 / 100)] * 1000;
-  };
-  put(work, "work");
-  put(frames, "frame");
-  put(cpu, "cpu");
+void BM_TypedKeyToFrame(benchmark::State &state) {
+  Scene &s = Scene::Get();
+  const int file = int(state.range(0)), position = int(state.range(1));
+  if (!s.Load(file)) {
+    state.SkipWithError(kNoInput);
+    return;
+  }
+  static typing::KeySender sender;
+  if (!sender.Usable()) {
+    state.SkipWithError("the display has no XTEST extension");
+    return;
+  }
+  CodeEditField &f = *s.field;
+  // A line with text below a line with text, so that a Return visibly empties a row.
+  const int64_t count = f.lines()->Count();
+  int64_t line = position == 0 ? 5 : position == 1 ? count / 2 : count - 8;
+  auto hasText = [&](int64_t i) { return f.lines()->getLine(i) && f.lines()->LineLength(i) > 8; };
+  while (line + 1 < count && !(hasText(line) && hasText(line + 1)))
+    ++line;
+  f.SetScrollPosition(std::max<int64_t>(0, line - 10));
+  f.SetFocus();
+  f.changeSelection(f.lines()->LineOffset(line) + f.lines()->LineLength(line) -
+                        f.lines()->getLine(line)->delimiterLength(),
+                    0, false);
+  platform::testing::FocusOnDisplay(*s.window);
+  platform::Runtime::DoEvents(200);
+
+  // Per frame after the injection: whether it shows the key.
+  typing::KeyWatch keys;
+  int64_t lengthBefore = 0;
+  platform::testing::FrameWatch watch(*s.window, [&] {
+    keys.Frame(
+        sender, [] { platform::testing::SyncDisplay(); },
+        [&] { return f.TextLength() != lengthBefore; },
+        [&] {
+          double x0 = 0, x1 = 0, y = 0;
+          int h = int(f.TextHeight());
+          f.XYAtCharPos(f.CaretPos(), x1, y);
+          if (keys.isReturn) {
+            int left = int(f.GutterWidth()) + 2;
+            auto pic = platform::testing::ScreenPixels(f, {left, int(y) - h, 400, h});
+            return pic && Ink(*pic) == 0;
+          }
+          f.XYAtCharPos(f.CaretPos() - 1, x0, y);
+          auto pic = platform::testing::ScreenPixels(
+              f, {int(x0) + 1, int(y) - h, std::max(1, int(x1 - x0) - 2), h});
+          return pic && Ink(*pic) > 0;
+        });
+  });
+  typing::TypeKeys(
+      state, sender, keys, [&](bool) { lengthBefore = f.TextLength(); },
+      [](auto pred) { return Scene::WaitFor(pred, 5); }, [] { platform::Runtime::DoEvents(50); });
+  state.SetLabel(typing::TypingLabel(file, position));
 }
 
-template <class E> void Run(benchmark::State &state, E event) {
+// From event to the end of the paint that shows it: the event's handling plus the paint.
+template <class E> void Painted(benchmark::State &state, E event) {
   Scene &s = Scene::Get();
-  std::vector<double> work, frames, cpu;
+  if (!s.Load(0)) {
+    state.SkipWithError(kNoInput);
+    return;
+  }
+  s.field->Event_FocusLost(); // no blinking caret between the frames
+  std::vector<double> work;
   for (auto _ : state) {
-    double frame = 0, processor = 0;
-    double t = s.Measure(event, frame, processor);
+    platform::Runtime::DoEvents(20);
+    int64_t before = s.paints;
+    auto start = Clock::now();
+    event();
+    auto handled = Clock::now();
+    Scene::WaitFor([&] { return s.paints > before; }, 5);
+    double t =
+        std::chrono::duration<double>((handled - start) + (s.painted - s.paintStarted)).count();
     state.SetIterationTime(t);
     work.push_back(t);
-    frames.push_back(frame);
-    cpu.push_back(processor);
   }
-  Report(state, work, frames, cpu);
-}
-
-void BM_FullPaint(benchmark::State &state) {
-  Scene &s = Scene::Get();
-  Run(state, [&] {
-    s.field->InvalidateAllLines();
-    s.field->Redraw(false);
-  });
+  Percentiles(state, work, "work");
 }
 
 void BM_ScrollOnePage(benchmark::State &state) {
   Scene &s = Scene::Get();
-  Run(state, [&] {
+  Painted(state, [&] {
     int64_t next = s.field->ScrollPosition() + s.field->MaxVisibleLines();
     s.field->SetScrollPosition(next > 99000 ? 0 : next);
   });
 }
 
-void BM_TypedCharacterToPaintedFrame(benchmark::State &state) {
+void BM_FullPaint(benchmark::State &state) {
   Scene &s = Scene::Get();
-  s.field->SetScrollPosition(50000);
-  s.field->changeSelection(s.field->lines()->LineOffset(50010) + 4, 0, false);
-  Run(state, [&] {
-    s.field->private_replace(s.field->CaretPos(), 0, "x", true, -1, false, false);
+  Painted(state, [&] {
+    s.field->InvalidateAllLines();
     s.field->Redraw(false);
   });
 }
 
-// A key through the editor's key handler at the start, middle and end of the text, with a
-// highlighting pass running and autocomplete asking the owner for every key.
-void BM_KeyToPaintedFrame(benchmark::State &state) {
+void BM_WindowMemory(benchmark::State &state) {
   Scene &s = Scene::Get();
-  auto &f = *s.field;
-  std::vector<std::string> words = {"value", "values", "valueOf", "render", "result"};
-  f.EnableAutocomplete = true;
-  f.AutocompleteOptionsForPrefix = [&](const std::string &prefix) {
-    auto options = std::make_shared<AutocompleteOptions>();
-    for (const auto &w : words)
-      if (w.compare(0, prefix.size(), prefix) == 0)
-        options->Options.push_back(w);
-    return options;
-  };
-  f.ShouldTriggerAutocomplete = [](const std::string &, bool) { return false; };
-  int64_t line = state.range(0) == 0 ? 2 : state.range(0) == 1 ? 50000 : 99990;
-  f.SetScrollPosition(std::max<int64_t>(line - 10, 0));
-  f.changeSelection(f.lines()->LineOffset(line) + 4, 0, false);
-  f.ReHighlight(); // a whole pass, running while the keys come
-  int n = 0;
-  Run(state, [&] { f.Event_KeyDown(++n % 8 == 0 ? platform::Keys::Backspace : "v"); });
-  f.EnableAutocomplete = false;
-  f.AutocompleteOptionsForPrefix = nullptr;
-  f.ShouldTriggerAutocomplete = nullptr;
-}
-
-// Pointer motion over the text: the hover word is read around the pointer.
-void BM_PointerMotion(benchmark::State &state) {
-  Scene &s = Scene::Get();
-  auto &f = *s.field;
-  f.SetScrollPosition(50000);
-  int x = 100;
-  for (auto _ : state) {
-    x = x >= 600 ? 100 : x + 7;
-    f.Event_MouseMove(x, 200);
+  if (!s.Load(0)) {
+    state.SkipWithError(kNoInput);
+    return;
   }
+  for (auto _ : state)
+    platform::Runtime::DoEvents(100);
+  state.counters["rss_MiB"] = double(StatusKb("VmRSS:")) / 1024;
+  state.counters["peak_rss_MiB"] = double(StatusKb("VmHWM:")) / 1024;
 }
 
-BENCHMARK(BM_KeyToPaintedFrame)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->UseManualTime()
-    ->Iterations(1000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PointerMotion)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullPaint)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
+// Memory first: the window as it stands after loading, before the other runs add their pages.
+BENCHMARK(BM_WindowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedKeyToFrame)->Apply(typing::TypingRuns);
 BENCHMARK(BM_ScrollOnePage)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypedCharacterToPaintedFrame)
-    ->UseManualTime()
-    ->Iterations(1000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPaint)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

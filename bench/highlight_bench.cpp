@@ -392,6 +392,13 @@ void Sizes(benchmark::internal::Benchmark *b) {
     b->Args({kFile, 0});
 }
 
+// The whole task on jQuery as the first work of a process (run it alone:
+// --benchmark_filter=BM_TaskFirstInProcess): what the first file a user opens costs.
+BENCHMARK(BM_Task)
+    ->Name("BM_TaskFirstInProcess")
+    ->Args({kRealJs, 300000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Colour)->Apply(Sizes)->ArgNames({"kind", "bytes"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Task)->Apply(Sizes)->ArgNames({"kind", "bytes"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunAfterEnter)

@@ -20,6 +20,7 @@ PACKAGES=(
   openjdk-17-jre-headless  # runs the page checker of the tests
   poppler-utils  # pdftotext reads the printer tests' pages
   libjs-jquery  # real JavaScript for the highlighting bench
+  libx11-dev libxtst-dev  # the editor bench types through the display (XTest)
   libssl-dev openssl  # SHA-256 of downloads; the tests' own certificate authority
   default-jdk-headless  # keytool, jarsigner and jar for the signing tests
   tzdata        # the time-zone tests read the system's zone data

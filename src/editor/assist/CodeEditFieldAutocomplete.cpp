@@ -11,12 +11,10 @@
 
 namespace {
 
+// A word character ("\w", as the editor's other scans test it) or a dot: a dotted name is one
+// word.
 bool IsWordCell(char32_t c) {
-  if (c < 0x80)
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-           c == '.';
-  // Letters beyond ASCII; the no-break space and the general punctuation block are not.
-  return c != 0xA0 && !(c >= 0x2000 && c <= 0x206F) && c != 0xFEFF;
+  return c == '.' || CodeEditField::IsAlpha(c);
 }
 
 // The text after the last dot.
@@ -95,7 +93,8 @@ void CodeEditField::AutocompleteEOL() {
 }
 
 void CodeEditField::AutocompleteSelectionChanged() {
-  if (!EnableAutocomplete)
+  // Only a caret has an inline suggestion; a selection keeps the last one, unpainted.
+  if (!EnableAutocomplete || mSelLength != 0)
     return;
   trailingSuggestion.clear();
   if (auto line = lines()->getLine(mCaretline)) {

@@ -9,7 +9,9 @@
 #include "editor/highlight/BuiltinSyntax.h"
 #include "editor/input/UndoManager.h"
 #include "editor/text/TextSegment.h"
+#include "platform/gui/GuiTypes.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/ListBoxInput.h"
 
 using editor_testing::Color;
 using platform::testing::CountPixels;
@@ -50,8 +52,9 @@ protected:
       return options;
     };
     // The main window's rule: Control-Space opens the suggestions while there are options.
-    field->ShouldTriggerAutocomplete = [](const std::string &key, bool has) {
-      return key == " " && has;
+    field->ShouldTriggerAutocomplete = [this](const std::string &key, bool has) {
+      triggered = platform::Keyboard::ControlKey() && key == " " && has;
+      return triggered;
     };
     Show();
     field->SetText("");
@@ -72,9 +75,13 @@ protected:
         field->Insert(field->CaretPos(), key);
     }
   }
-  // The trigger key; the pop-up it opened (if any) with a spy on its messages.
+  // The trigger key, Control-Space pressed in the window; the pop-up it opened (if any) with a
+  // spy on its messages.
   bool Trigger() {
-    bool consumed = field->AutocompleteKeyDown(" ");
+    if (!field->HasFocus())
+      field->SetFocus();
+    triggered = false;
+    platform::testing::PressKeyInWindow(*window, "space", "ctrl");
     popup = field->currentSuggestionWindow;
     if (popup) {
       // Other test programs' windows on the shared display take the activation at any time;
@@ -83,7 +90,7 @@ protected:
       spy = std::make_shared<BusSpy>();
       MessageCenter::registerForMessage(spy, popup);
     }
-    return consumed;
+    return triggered;
   }
   bool WaitClosed() {
     return platform::testing::WaitUntil([&] { return !popup->IsOpen(); }, 5000);
@@ -95,6 +102,7 @@ protected:
     return rows;
   }
   PrefixTrie words;
+  bool triggered = false;
   int requests = 0;
   std::string lastPrefix;
   std::shared_ptr<SuggestionWindow> popup;
@@ -142,6 +150,14 @@ TEST_F(Autocomplete, NoRequestAtAWordsStartOrAfterABlankAndNoSuggestionInsideALi
   EXPECT_TRUE(field->fetchAutocompleteOptions()) << "the word runs on past the caret";
   EXPECT_EQ(lastPrefix, "doc");
   EXPECT_EQ(field->TrailingSuggestion(), "");
+  // A selection from the line's end, the caret staying there, asks for nothing either.
+  field->SetCaretPos(9);
+  field->SetFocus();
+  requests = 0;
+  platform::testing::PressKeyInWindow(*window, "Home", "shift");
+  ASSERT_EQ(field->SelLength(), 9);
+  ASSERT_EQ(field->CaretPos(), 9);
+  EXPECT_EQ(requests, 0);
   field->AutocompleteOptionsForPrefix = [](const std::string &) {
     return std::make_shared<AutocompleteOptions>();
   };
@@ -158,6 +174,10 @@ TEST_F(Autocomplete, TheTriggerAcceptsAPendingSuggestionWithoutAPopUp) {
   EXPECT_TRUE(field->AutoCompleteDone);
   // A key the owner does not take is typed as usual.
   EXPECT_FALSE(field->AutocompleteKeyDown("x"));
+  // Control-Space with nothing to complete types nothing.
+  Type(" zq");
+  EXPECT_FALSE(Trigger());
+  EXPECT_EQ(field->Text(), "getElement zq");
 }
 
 TEST_F(Autocomplete, ThePopUpOpensAtTheCaretAndReturnInsertsTheSelectedRowOnce) {
@@ -181,8 +201,7 @@ TEST_F(Autocomplete, ThePopUpOpensAtTheCaretAndReturnInsertsTheSelectedRowOnce) 
 
   platform::testing::PressKey(*popup->optionList(), "Down");
   EXPECT_TRUE(spy->log.empty()) << "arrow keys move the list's selection only";
-  // The list moves its own selection; where its cursor starts is the toolkit's affair.
-  popup->optionList()->SetSelectedRowIndex(1);
+  EXPECT_EQ(popup->optionList()->SelectedRowIndex(), 1);
   platform::testing::PressKey(*popup->optionList(), "Return");
   EXPECT_EQ(field->Text(), "getElementsByTagName");
   EXPECT_EQ(field->CaretPos(), 20);
@@ -335,4 +354,42 @@ TEST_F(Autocomplete, AChosenWordThatClosesABlockTakesTheOpenersIndentation) {
     field->AutocompleteOptionSelected(c.option);
     EXPECT_EQ(field->Text(), c.result) << c.option << " " << c.autoIndent << c.visual;
   }
+}
+
+TEST_F(Autocomplete, APressOnARowChoosesItAndTheRowsAreSixteenPixelsHigh) {
+  Type("doc");
+  ASSERT_TRUE(Trigger());
+  ASSERT_NE(popup, nullptr);
+  auto &list = *popup->optionList();
+  ASSERT_TRUE(platform::testing::WaitForRows(list));
+  EXPECT_EQ(list.CellBoundsAt(0, 0).Height, SuggestionWindow::kRowHeight);
+  EXPECT_EQ(list.CellBoundsAt(2, 0).Top - list.CellBoundsAt(0, 0).Top,
+            2 * SuggestionWindow::kRowHeight);
+  platform::testing::ListClickCell(list, 1, 0);
+  EXPECT_EQ(field->Text(), "document");
+  EXPECT_EQ(spy->log, (std::vector<std::string>{"4 document"}));
+  EXPECT_TRUE(WaitClosed());
+}
+
+TEST_F(Autocomplete, ASelectionSetByCodeComesIntoViewAndTheArrowKeysGoOnFromIt) {
+  for (int i = 10; i < 90; ++i)
+    words.addKey("dock" + std::to_string(i));
+  Type("dock");
+  ASSERT_TRUE(Trigger());
+  ASSERT_NE(popup, nullptr);
+  auto &list = *popup->optionList();
+  ASSERT_TRUE(platform::testing::WaitForRows(list));
+  ASSERT_EQ(list.RowCount(), 80);
+  ASSERT_LT(popup->Height(), 80 * SuggestionWindow::kRowHeight) << "the list must scroll";
+  list.SetSelectedRowIndex(70);
+  platform::testing::ProcessEvents();
+  EXPECT_GT(list.ScrollPosition(), 0);
+  auto row = list.CellBoundsAt(70, 0);
+  EXPECT_GE(row.Top, 0);
+  EXPECT_LE(row.Top + row.Height, list.Height()) << "the row is in view";
+  platform::testing::PressKey(list, "Down");
+  EXPECT_EQ(list.SelectedRowIndex(), 71);
+  platform::testing::PressKey(list, "Return");
+  EXPECT_EQ(field->Text(), "dock81");
+  EXPECT_TRUE(WaitClosed());
 }

@@ -21,15 +21,15 @@ CodeEditFieldPrinter::CodeEditFieldPrinter(platform::Graphics *graphics,
 
 int64_t CodeEditFieldPrinter::PrinterPaint(TextLine &line, const GapBuffer &buffer,
                                            platform::Graphics &g, double x, double y, int width,
-                                           platform::Color defaultColor, bool showInvisible) {
-  return LinePainter::PrinterPaint(g, line, buffer, x, y, width, defaultColor, showInvisible,
-                                   true, false);
+                                           platform::Color defaultColor, bool showInvisible,
+                                           bool indentVisually) {
+  return LinePainter::PrinterPaint(g, line, buffer, x, y, width, defaultColor, showInvisible, true,
+                                   indentVisually);
 }
 
 int64_t CodeEditFieldPrinter::DrawBlock(int left, int top, int width, int height,
                                         const DataRange *range, bool passOn, bool lineNumbers) {
   (void)passOn; // the line painter takes it and reads nothing from it
-  (void)indentVisually;
   if (!g)
     return -1;
   int64_t first = range ? range->Offset() : 0;
@@ -44,7 +44,7 @@ int64_t CodeEditFieldPrinter::DrawBlock(int left, int top, int width, int height
     if (!line)
       continue;
     int64_t rows = PrinterPaint(*line, *TextStorage, *g, textLeft, double(baseline), width - gutter,
-                                defaultColor, displayInvisible);
+                                defaultColor, displayInvisible, indentVisually);
     double textHeight = g->TextHeight();
     if (lineNumbers) {
       std::string number = std::to_string(i + 1);

@@ -30,11 +30,11 @@ public:
   virtual int64_t DrawBlock(int left, int top, int width, int height, const DataRange *range,
                             bool passOn, bool lineNumbers);
 
-  // Prints one line with its first row's baseline at y, starting each row at x, and returns the
-  // rows it used (at least 1).
+  // Prints one line with its first row's baseline at y, starting each row at x (moved by the
+  // line's indent when indenting visually), and returns the rows it used (at least 1).
   static int64_t PrinterPaint(TextLine &line, const GapBuffer &buffer, platform::Graphics &g,
                               double x, double y, int width, platform::Color defaultColor,
-                              bool showInvisible);
+                              bool showInvisible, bool indentVisually = false);
 
 protected:
   platform::Color defaultColor;

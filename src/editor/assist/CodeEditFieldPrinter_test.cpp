@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "editor/control/EditorTestSupport.h"
 #include "editor/text/DataRange.h"
@@ -131,6 +132,35 @@ TEST_F(Printer, NumbersAndSeparatorAreGreyAndSizedForTheWidestNumber) {
             100)
       << "the separator runs down the gutter's edge";
   EXPECT_EQ(page.Graphics().DrawingColor(), Color(0xCC, 0xCC, 0xCC));
+}
+
+TEST_F(Printer, AVisuallyIndentedLinePrintsAtItsIndent) {
+  field->SetText("flush\rindented");
+  auto leftmostInk = [](platform::Picture &page, int top, int height) {
+    for (int x = 0; x < page.Width(); ++x)
+      for (int y = top; y < top + height; ++y)
+        if (page.PixelAt(x, y).Red < 128)
+          return x;
+    return -1;
+  };
+  for (bool visually : {false, true}) {
+    SCOPED_TRACE(visually ? "indenting visually" : "indenting with tabs");
+    field->SetIndentVisually(visually);
+    field->lines()->getLine(1)->Setindent(60);
+    platform::Picture page(300, 100);
+    page.Graphics().SetDrawingColor(Color(255, 255, 255));
+    page.Graphics().FillRectangle(0, 0, 300, 100);
+    auto printer = field->CodeEditFieldPrinter(&page.Graphics());
+    printer->DrawBlock(0, 0, 300, 100, nullptr, false, false);
+    int h = int(page.Graphics().TextHeight());
+    int first = leftmostInk(page, 0, h), second = leftmostInk(page, h, h);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    if (visually)
+      EXPECT_GE(second - first, 55);
+    else
+      EXPECT_LE(std::abs(second - first), 4);
+  }
 }
 
 TEST(PrinterAlone, NothingToPrintOrNowhereToPrintIt) {

@@ -53,16 +53,17 @@ void SuggestionWindow::CreateControls() {
   mOptionList->SetHasVerticalScrollbar(true);
   mOptionList->SetHasHorizontalScrollbar(false);
   mOptionList->SetAllowAutoHideScrollbars(true);
+  // The window's height is counted in these rows.
+  mOptionList->SetDefaultRowHeight(kRowHeight);
+  mOptionList->SetFontSize(11);
   AddControl(mOptionList);
 
   // The window owns the list and the timer, so their handlers may hold it plainly.
   auto *self = this;
-  mOptionList->MouseDown = [self](int x, int y) {
-    int row = self->mOptionList->RowFromXY(x, y);
-    if (row < 0)
-      return false;
-    return self->optionList_CellPressed(row, std::max(0, self->mOptionList->ColumnFromXY(x, y)), x,
-                                        y);
+  // A press on a row reaches the list's cell handler; the control's own press event is the
+  // toolkit's list's to take.
+  mOptionList->CellPressed = [self](int row, int column, int x, int y) {
+    return self->optionList_CellPressed(row, column, x, y);
   };
   mOptionList->KeyDown = [self](const std::string &key) { return self->optionList_KeyDown(key); };
   mOptionList->LostFocus = [self] { self->optionList_FocusLost(); };

@@ -70,6 +70,10 @@ CodeEditField::CodeEditField() {
     return Event_MouseWheel(x, y, dx, dy);
   };
   Canvas::ContextualPress = [this](int x, int y) {
+    // The toolkit hands a right press to this handler alone; it is a press for the owner too,
+    // and the menu is built only when the owner did not take it.
+    if (BeginPress(x, y))
+      return;
     auto base = std::make_shared<platform::DesktopMenuItem>();
     if (Event_ConstructContextualMenu(base, x, y) && base->Count() > 0)
       base->PopUp();
@@ -281,7 +285,8 @@ std::string CodeEditField::SelText() {
 }
 
 void CodeEditField::SetSelText(const std::string &value) {
-  CurrentEventID = NewEventID();
+  // The tick count itself: replacements made within one tick undo together.
+  CurrentEventID = std::max<int64_t>(1, platform::Ticks());
   private_replace(mSelStart, mSelLength, value, true, -1, false, false);
 }
 

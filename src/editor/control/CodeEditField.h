@@ -429,6 +429,9 @@ public:
 
   // ---- Mouse handling
   bool Event_MouseDown(int x, int y);
+  // What every press does first, a right press too: the undo group ends, the focus comes here,
+  // the owner's MouseDown is raised. True when the owner took the press.
+  bool BeginPress(int x, int y);
   void Event_MouseDrag(int x, int y);
   void Event_MouseUp(int x, int y);
   void Event_MouseMove(int x, int y);
@@ -556,6 +559,8 @@ public:
   int64_t PaintCount() const {
     return mPaintCount;
   }
+  // Line layouts made so far (painting, measuring), for inspection.
+  uint64_t LineLayoutsMade() const;
   // Whether the line's text row was painted by the last paint.
   bool LinePaintedLastTime(int64_t line) const {
     return mPaintedLines.count(line) != 0;

@@ -22,10 +22,14 @@ void CodeEditField::receiveMessage(const std::shared_ptr<Message> &message) {
       break;
     case LineManager::LinesChangedMessage: {
       int64_t first = message->Info(2).AsInteger(), count = message->Info(3).AsInteger();
-      // The caret's line shows its colours with the key that changed it; within a run of many
-      // edits the running task colours it once, from the queue, instead.
-      if (first == mCaretline && HighLighterTaskBusy() && mBulkEdits == 0)
-        mHighlighter->HighlightLine(first);
+      // The caret's line shows its colours with the key that changed it, in the frame after the
+      // key, whether or not the task is running: left to the task, it would be repainted only
+      // after that frame. Within a run of many edits the task colours it once, from the queue.
+      if (first == mCaretline && mBulkEdits == 0) {
+        if (mSyntaxDefinition || mHighlighter)
+          highLighterTask(true)->HighlightLine(first);
+        InvalidateLine(first);
+      }
       if (!mSyntaxDefinition && loadingDocument)
         break;
       modifiedLines()->AddRange(first, count);

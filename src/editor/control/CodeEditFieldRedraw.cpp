@@ -322,6 +322,10 @@ int64_t CodeEditField::offsetForXPos(TextLine &line, double x) {
   return line.Offset() + std::min(f, line.Length() - line.delimiterLength());
 }
 
+uint64_t CodeEditField::LineLayoutsMade() const {
+  return mLinePainter->LayoutsMade();
+}
+
 int64_t CodeEditField::LineNumAtCharPos(int64_t offset) {
   return lines()->getLineNumberForOffset(offset, 0);
 }

@@ -85,6 +85,7 @@ LinePainter::~LinePainter() = default;
 
 void LinePainter::Clear() {
   mLines.clear();
+  mDisplaced.clear();
   mLabels.clear();
 }
 
@@ -99,29 +100,36 @@ void LinePainter::KeepNear(int64_t first, int64_t last) {
 
 double LinePainter::DrawLabel(platform::Graphics &g, const std::string &text, double right,
                               double y, platform::Color color, bool bold) {
-  // The key is built on every row of every paint: the numbers go in as their bytes.
+  // One layout per character and look, not per label: the numbers of a long file would need a
+  // layout each, and the rows scrolled in make new ones at every page. The key is built for
+  // every character of every row of every paint, so it goes in as bytes.
   thread_local std::string key;
   double size = g.FontSize();
   uint32_t rgba = color.ToInteger();
-  key.assign(text);
-  key += bold ? '\x01' : '\x02';
-  key.append(reinterpret_cast<const char *>(&size), sizeof size);
-  key.append(reinterpret_cast<const char *>(&rgba), sizeof rgba);
-  key += g.FontName();
-  auto &layout = mLabels[key];
-  if (!layout) {
-    if (mLabels.size() > 4096) {
-      mLabels.clear();
-      return DrawLabel(g, text, right, y, color, bold);
+  double x = right;
+  for (size_t end = text.size(); end > 0;) {
+    size_t start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+      --start;
+    key.assign(text, start, end - start);
+    key += bold ? '\x01' : '\x02';
+    key.append(reinterpret_cast<const char *>(&size), sizeof size);
+    key.append(reinterpret_cast<const char *>(&rgba), sizeof rgba);
+    key += g.FontName();
+    auto &layout = mLabels[key];
+    if (!layout) {
+      platform::TextLayout::Style st;
+      st.End = end - start;
+      st.TextColor = color;
+      st.Bold = bold;
+      layout = std::make_unique<platform::TextLayout>(g, text.substr(start, end - start),
+                                                      std::vector{st});
     }
-    platform::TextLayout::Style st;
-    st.End = text.size();
-    st.TextColor = color;
-    st.Bold = bold;
-    layout = std::make_unique<platform::TextLayout>(g, text, std::vector{st});
+    x -= layout->Width();
+    layout->Draw(g, x, y);
+    end = start;
   }
-  layout->Draw(g, right - layout->Width(), y);
-  return layout->Width();
+  return right - x;
 }
 
 LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, TextLine &line,
@@ -135,14 +143,38 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
   bool dark = EditFieldGlobals::IsDarkMode();
   uint32_t mark =
       EditFieldGlobals::DarkerColor(EditFieldGlobals::SystemHighlightColor(), 50, true).ToInteger();
+  auto current = [&](const Entry &e) {
+    return e.layout && e.cells == cells && SameRuns(e.runs, runs) && e.labels == labels &&
+           e.face == s.face && e.size == s.size && e.displayInvisible == s.displayInvisible &&
+           e.leadingBlanks == s.paintLeadingBlanks && e.highlighted == line.highlighted &&
+           e.dark == dark && e.bold == line.Bold && e.italic == line.Italic &&
+           e.underline == line.Underline && e.defaultColor == s.defaultColor.ToInteger() &&
+           e.markColor == mark && e.tab == line.TABCHAR;
+  };
   Entry &e = mLines[index];
-  if (e.layout && e.cells == cells && SameRuns(e.runs, runs) && e.labels == labels &&
-      e.face == s.face && e.size == s.size && e.displayInvisible == s.displayInvisible &&
-      e.leadingBlanks == s.paintLeadingBlanks && e.highlighted == line.highlighted &&
-      e.dark == dark && e.bold == line.Bold && e.italic == line.Italic &&
-      e.underline == line.Underline && e.defaultColor == s.defaultColor.ToInteger() &&
-      e.markColor == mark && e.tab == line.TABCHAR)
+  if (current(e))
     return e;
+  // A line end typed or removed moves every line below to another number: the layout the line
+  // had under its old number is taken over, not made again. Going down a page, a line finds it
+  // among the layouts just replaced (lines moved down) or under the next number (moved up).
+  Entry found;
+  if (auto k = std::find_if(mDisplaced.begin(), mDisplaced.end(), current); k != mDisplaced.end()) {
+    found = std::move(*k);
+    mDisplaced.erase(k);
+  } else if (auto next = mLines.find(index + 1); next != mLines.end() && current(next->second)) {
+    found = std::move(next->second);
+    next->second = Entry();
+  }
+  if (e.layout) {
+    if (mDisplaced.size() >= 4)
+      mDisplaced.erase(mDisplaced.begin());
+    mDisplaced.push_back(std::move(e));
+    e = Entry();
+  }
+  if (found.layout) {
+    e = std::move(found);
+    return e;
+  }
 
   e.cells = std::move(cells);
   e.runs = runs;

@@ -66,10 +66,12 @@ public:
   // scroll instead of all at once.
   void KeepNear(int64_t first, int64_t last);
   // Draws a short text (a line number) in one colour on g's font, with its right end at right
-  // and its baseline at y; the laid-out texts are kept. Returns the text's width.
+  // and its baseline at y, character by character from layouts kept per character. Returns the
+  // text's width.
   double DrawLabel(platform::Graphics &g, const std::string &text, double right, double y,
                    platform::Color color, bool bold);
   size_t CachedLines() const { return mLines.size(); }
+  size_t LabelLayouts() const { return mLabels.size(); }
   // Layouts made since the painter was made (a repaint of unchanged lines makes none).
   uint64_t LayoutsMade() const { return mLayoutsMade; }
 
@@ -100,6 +102,8 @@ private:
   double XAt(const Entry &e, int64_t offset) const;
 
   std::unordered_map<int64_t, Entry> mLines;
+  // The last few layouts replaced under their number, for lines that moved to another one.
+  std::vector<Entry> mDisplaced;
   std::unordered_map<std::string, std::unique_ptr<platform::TextLayout>> mLabels;
   uint64_t mLayoutsMade = 0;
 };

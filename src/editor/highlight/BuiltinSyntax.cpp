@@ -32,5 +32,10 @@ std::shared_ptr<HighlightDefinition> LoadBuiltinSyntax(BuiltinSyntax which) {
   auto definition = std::make_shared<HighlightDefinition>();
   if (!definition->LoadFromXml(std::string_view(text)))
     return nullptr;
+  try {
+    definition->Prepare();
+  } catch (...) {
+    // A carried pattern the engine refuses shows when colouring, as it would unprepared.
+  }
   return definition;
 }

@@ -12,4 +12,7 @@ public:
   std::string Name;
   int64_t Offset = 0;
   std::string Type;
+  // Where the name stands among the names of its line's table in the order they were first
+  // found: the table is kept sorted by name, but a line's first symbol is the first one found.
+  int64_t FoundOrder = 0;
 };

@@ -411,6 +411,11 @@ void HighlightDefinition::ClassifyBytes() {
   }
 }
 
+void HighlightDefinition::Prepare() {
+  if (!separateChecked_)
+    PrepareSeparateSearches();
+}
+
 void HighlightDefinition::PrepareSeparateSearches() {
   separateChecked_ = true;
   separate_.clear();
@@ -919,7 +924,10 @@ std::shared_ptr<SymbolDictionary> HighlightDefinition::ScanSymbols(std::string_v
         found = std::make_shared<SymbolDictionary>();
       const int64_t offset = state.CharAt(mSymbolRegex.MatchStart());
       auto symbol = std::make_shared<DocumentSymbol>(name, offset, Symbols[k]->Type());
-      (*found)[name] = std::move(symbol);
+      auto &slot = (*found)[name];
+      // A name found again takes the new place but keeps its rank among the names.
+      symbol->FoundOrder = slot ? slot->FoundOrder : int64_t(found->size()) - 1;
+      slot = std::move(symbol);
     }
     matched = mSymbolRegex.SearchNext();
   }

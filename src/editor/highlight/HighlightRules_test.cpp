@@ -145,6 +145,9 @@ TEST(DocumentSymbols, RulesNamesAndOffsets) {
   EXPECT_EQ(symbols->at("k1")->Type, "K");
   EXPECT_EQ(symbols->at("f2")->Offset, 5);
   EXPECT_EQ(symbols->at("f2")->Type, "F");
+  // The table is sorted by name; the order the names were first found is kept with them.
+  EXPECT_EQ(symbols->at("k1")->FoundOrder, 0);
+  EXPECT_EQ(symbols->at("f2")->FoundOrder, 1);
   EXPECT_EQ(def->ScanSymbols("   "), nullptr);
 }
 

@@ -79,13 +79,6 @@ void CodeEditField::private_replace(int64_t offset, int64_t length, const std::s
     }
   }
   Highlight();
-  // A typed bracket shows its partner.
-  if (!noBracketCheck && HighlightMatchingBrackets && !mKeepLineEnds && IsBlockChar(newText)) {
-    if (std::string_view(")]}").find(newText[0]) != std::string_view::npos)
-      HighlightOpeningBlock(newText, offset);
-    else
-      HighlightClosingBlock(newText, offset);
-  }
   if (UndoMgr()->IsUndoing())
     return;
   HandleTextChanged();
@@ -93,6 +86,13 @@ void CodeEditField::private_replace(int64_t offset, int64_t length, const std::s
     TextRemoved(offset, replaced);
   if (TextInserted)
     TextInserted(offset, newText);
+  // A typed bracket shows its partner, once the owner has heard of the edit.
+  if (!noBracketCheck && HighlightMatchingBrackets && !mKeepLineEnds && IsBlockChar(newText)) {
+    if (std::string_view(")]}").find(newText[0]) != std::string_view::npos)
+      HighlightOpeningBlock(newText, offset);
+    else
+      HighlightClosingBlock(newText, offset);
+  }
 }
 
 void CodeEditField::ApplyRecorded(int64_t offset, int64_t length, const std::string &text) {

@@ -11,6 +11,7 @@
 #include "editor/text/TextLine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeGuard.h"
 #include "testing/TestSupport.h"
 
 using Edit = editor_testing::EditorFixture<300, 200>;
@@ -240,4 +241,23 @@ TEST_F(Edit, PastedNulBecomesCharacterOneAndTextRangesAndReverse) {
   field->private_remove(-1, 2, false);
   field->private_remove(99, 2, false);
   EXPECT_EQ(events, 0);
+}
+
+TEST_F(Edit, SelTextAssignmentsWithinOneTickUndoTogether) {
+  Show();
+  field->SetText("abc");
+  platform::FreezeClockForTesting(true);
+  auto thaw = platform::ScopeGuard([] { platform::FreezeClockForTesting(false); });
+  field->SetSelStart(3);
+  field->SetSelText("1");
+  field->SetSelStart(4);
+  field->SetSelText("2");
+  platform::AdvanceClockForTesting(1e6 / 60 + 1);
+  field->SetSelStart(5);
+  field->SetSelText("3");
+  EXPECT_EQ(field->Text(), "abc123");
+  field->Undo();
+  EXPECT_EQ(field->Text(), "abc12") << "a tick later: a group of its own";
+  field->Undo();
+  EXPECT_EQ(field->Text(), "abc") << "the two of one tick together";
 }

@@ -37,10 +37,13 @@ bool CodeEditField::Event_KeyDown(const std::string &key) {
   if (caretBlinker)
     caretBlinker->Reset();
   // Control with a letter: the Edit menu's shortcuts when no menu bar took them, else nothing
-  // (the letter is not typed).
+  // (the letter is not typed). Control+Space is the owner's usual completion trigger, so it is
+  // asked, but not typed either.
   unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
   if (platform::Keyboard::ControlKey() && key.size() == 1 && first >= 32 && first < 127) {
     switch (first) {
+    case ' ':
+      return AutocompleteKeyDown(key);
     case 'a':
       return EditSelectAll_Action();
     case 'c':

@@ -216,6 +216,20 @@ TEST_F(Keys, BracketsCloseAndMatch) {
   Type("(");
   EXPECT_EQ(field->Text(), "ab");
   EXPECT_EQ(field->CaretPos(), 1);
+
+  // A typed closer: the owner hears of the edit first, then of the pair.
+  field->SetReadOnly(false);
+  field->AutoCloseBrackets = false;
+  field->SetText("(ab");
+  Place(3);
+  std::vector<std::string> order;
+  field->TextChanged = [&] { order.push_back("changed"); };
+  field->TextInserted = [&](int64_t, const std::string &t) { order.push_back("inserted " + t); };
+  field->BlockCharsMatched = [&](const std::string &, int64_t, const std::string &, int64_t) {
+    order.push_back("matched");
+  };
+  Type(")");
+  EXPECT_EQ(order, (std::vector<std::string>{"changed", "inserted )", "matched"}));
 }
 
 TEST_F(Keys, CopyCutAndPasteThroughTheClipboard) {
@@ -231,6 +245,7 @@ TEST_F(Keys, CopyCutAndPasteThroughTheClipboard) {
   Key("x", "ctrl");
   EXPECT_EQ(field->Text(), "one\r\n\x01three");
   Place(field->TextLength());
+  platform::AdvanceClockForTesting(1e6); // a user's pause: edits within one tick undo together
   Key("v", "ctrl");
   EXPECT_EQ(field->Text(), "one\r\n\x01threetwo");
   field->Undo();

@@ -40,13 +40,17 @@ int64_t FoldColumnWidth() {
 }
 } // namespace
 
-bool CodeEditField::Event_MouseDown(int x, int y) {
+bool CodeEditField::BeginPress(int x, int y) {
   CurrentEventID = 0;
   Dragging = false;
   if (!hasFocus)
     SetFocus();
   DragTextOnDrag = false;
-  if (MouseDown && MouseDown(x, y))
+  return MouseDown && MouseDown(x, y);
+}
+
+bool CodeEditField::Event_MouseDown(int x, int y) {
+  if (BeginPress(x, y))
     return true;
   SetIgnoreRepaint(true);
   int64_t o = CharPosAtXY(x, y);
@@ -212,15 +216,16 @@ void CodeEditField::handleDoubleClick() {
     return utf8cells::Encode(std::u32string(1, buffer->getCellAt(at)));
   };
   int64_t caret = mCaretPos;
+  // At the end of the text the character is the empty one, which is of no class of its own.
   std::string c = caret < buffer->Length() ? cell(caret) : std::string();
-  if (c.empty() || IsWhitespace(buffer->getCellAt(caret)))
-    c = buffer->Length() > 0 ? cell(std::max<int64_t>(caret - 1, 0)) : std::string();
+  if (!c.empty() && IsWhitespace(buffer->getCellAt(caret)))
+    c = cell(std::max<int64_t>(caret - 1, 0));
   int64_t start = caret, length = 0;
   auto line = lines()->getLine(mCaretline);
   std::string partner;
   if (line && line->PlaceholderForOffset(caret + 1)) {
     start = caret + 1;
-  } else if (c.empty()) {
+  } else if (buffer->Length() == 0) {
     // An empty text: nothing to select.
   } else if (IsBlockChar(c) && std::string_view("([{").find(c[0]) != std::string_view::npos) {
     int64_t close = NextBlockChar(c, caret, partner);
@@ -239,12 +244,12 @@ void CodeEditField::handleDoubleClick() {
       length = 1;
     }
   } else {
-    char32_t ch = utf8cells::Decode(c)[0];
+    char32_t ch = c.empty() ? 0 : utf8cells::Decode(c)[0];
     int64_t end = caret;
-    if (IsWhitespace(ch)) {
+    if (!c.empty() && IsWhitespace(ch)) {
       start = previousNonWhitespace(caret);
       end = nextNonWhitespace(caret, -1);
-    } else if (IsAlpha(ch)) {
+    } else if (!c.empty() && IsAlpha(ch)) {
       start = previousNonAlpha(caret);
       end = nextNonAlpha(caret);
     } else {

@@ -173,3 +173,51 @@ TEST_F(Mouse, TheHoverWordIsTheOneUnderThePointerAndTheWheelScrolls) {
 }
 
 } // namespace
+
+TEST_F(Mouse, ARightPressIsAPressForTheOwnerAndItsMenuOnlyWhenTheOwnerLeftIt) {
+  field->SetText("alpha beta");
+  for (bool ownerTakes : {true, false}) {
+    SCOPED_TRACE(ownerTakes ? "the owner takes it" : "the owner leaves it");
+    field->SetCaretPos(2);
+    field->CurrentEventID = 77;
+    std::vector<std::pair<int, int>> presses;
+    int menus = 0;
+    field->MouseDown = [&](int x, int y) {
+      presses.emplace_back(x, y);
+      return ownerTakes;
+    };
+    field->ConstructContextualMenu = [&](const auto &, int, int) {
+      ++menus;
+      return true; // nothing added: no menu pops up
+    };
+    int x, y;
+    PointAt(8, x, y);
+    platform::testing::MouseDown(*field, x, y, 3);
+    platform::testing::MouseUp(*field, x, y, 3);
+    EXPECT_EQ(presses, (std::vector<std::pair<int, int>>{{x, y}}));
+    EXPECT_EQ(menus, ownerTakes ? 0 : 1);
+    EXPECT_EQ(field->CurrentEventID, 0) << "the next edit starts a new undo group";
+    EXPECT_EQ(field->CaretPos(), 2) << "a right press leaves the caret";
+  }
+}
+
+TEST_F(Mouse, ADoubleClickAtTheEndOfTheTextClassesTheEmptyCharacter) {
+  // Neither blank nor word character: the run of non-word characters around the caret, which
+  // after a word is only its last character.
+  struct Case {
+    const char *text;
+    int64_t start, length;
+  } cases[] = {{"alpha beta", 9, 1}, {"x = 1 +", 5, 2}};
+  for (const auto &c : cases) {
+    field->SetText(c.text);
+    Later();
+    int x, y;
+    PointAt(field->TextLength() - 1, x, y);
+    x += 40; // right of the text's end
+    ClickAt(x, y);
+    ASSERT_EQ(field->CaretPos(), field->TextLength());
+    ClickAt(x, y);
+    EXPECT_EQ(field->SelStart(), c.start) << c.text;
+    EXPECT_EQ(field->SelLength(), c.length) << c.text;
+  }
+}

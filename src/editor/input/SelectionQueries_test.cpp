@@ -4,6 +4,7 @@
 
 #include "editor/control/EditorTestSupport.h"
 #include "editor/highlight/BuiltinSyntax.h"
+#include "editor/text/GapBuffer.h"
 #include "editor/text/LineManager.h"
 #include "editor/text/TextLine.h"
 #include "editor/text/TextSegment.h"
@@ -62,4 +63,27 @@ TEST_F(Selection, TheCaretSkipsLinesAFoldHides) {
   EXPECT_EQ(field->CaretLine(), 4) << "forward onto a hidden line: the next shown one";
   field->changeSelection(field->CharPosAtLineNum(2), 0, false);
   EXPECT_EQ(field->CaretLine(), 1) << "backward: the shown line before it";
+}
+
+TEST_F(Selection, TheCurrentWordIsARunOfWordCharactersAndDots) {
+  Show();
+  struct Case {
+    const char *text;
+    int64_t caret;
+    const char *word;
+  } cases[] = {
+      {"x = document.getElem", 20, "document.getElem"},
+      {"a.b\xE2\x86\x92"
+       "c",
+       3, "a.b"},             // an arrow ends the word
+      {"x\xC3\x97y", 1, "x"}, // and a multiplication sign
+      {"f(get_Elm2)", 5, "get_Elm2"},
+      {"a  b", 2, ""},
+  };
+  for (const auto &c : cases) {
+    field->SetText(c.text);
+    field->SetCaretPos(c.caret);
+    auto word = field->CurrentWord();
+    EXPECT_EQ(field->TextStorage()->getText(word->Offset(), word->Length()), c.word) << c.text;
+  }
 }

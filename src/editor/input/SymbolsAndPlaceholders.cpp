@@ -10,7 +10,10 @@ namespace {
 std::shared_ptr<DocumentSymbol> SymbolOf(const std::shared_ptr<TextLine> &line) {
   if (!line || !line->LineSymbols || line->LineSymbols->empty())
     return nullptr;
-  const auto &first = line->LineSymbols->begin()->second;
+  auto first = line->LineSymbols->begin()->second;
+  for (const auto &[name, symbol] : *line->LineSymbols)
+    if (symbol->FoundOrder < first->FoundOrder)
+      first = symbol;
   return std::make_shared<DocumentSymbol>(first->Name, first->Offset + line->Offset(), first->Type);
 }
 } // namespace
@@ -48,8 +51,9 @@ void CodeEditField::SelectNextPlaceholder() {
       if (!line || !line->visible())
         continue;
       if (auto ph = line->NextPlaceholderFromOffset(start)) {
-        // The whole placeholder, as a caret put inside it selects it.
-        changeSelection(line->Offset() + ph->Offset(), ph->Length(), false);
+        // A caret inside it: the selection setter selects the whole placeholder and tells the
+        // owner (PlaceholderSelected).
+        changeSelection(line->Offset() + ph->Offset() + ph->Length() / 2, 0, false);
         Redraw(false);
         return true;
       }

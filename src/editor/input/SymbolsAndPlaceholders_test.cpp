@@ -37,6 +37,11 @@ TEST_F(Symbols, ALineBelongsToTheSymbolOfItsEnclosingBlocks) {
   EXPECT_EQ(s->Type, "function");
   GiveSymbol(*table->getLine(1), "brace", 0);
   EXPECT_EQ(field->SymbolAtLine(2)->Offset, table->LineOffset(1)) << "counted from the text";
+  // Of two symbols, the one found first, not the first by name.
+  auto later = std::make_shared<DocumentSymbol>("alpha", 3, "function");
+  later->FoundOrder = 1;
+  (*table->getLine(1)->LineSymbols)["alpha"] = later;
+  EXPECT_EQ(field->SymbolAtLine(1)->Name, "brace");
 }
 
 TEST_F(Symbols, NextPlaceholderWrapsAndSkipsFoldedAndTheOneAtTheCaret) {
@@ -52,6 +57,10 @@ TEST_F(Symbols, NextPlaceholderWrapsAndSkipsFoldedAndTheOneAtTheCaret) {
   add(0, 12);
   add(2, 0);
   int64_t z = table->LineOffset(2);
+  std::vector<std::string> told;
+  field->PlaceholderSelected = [&](const std::string &label, int64_t line,
+                                   const std::shared_ptr<TextLine> &, const auto &,
+                                   bool) { told.push_back(label + "@" + std::to_string(line)); };
   field->SetSelStart(3); // exactly at the first placeholder: the next is the second
   std::vector<int64_t> starts;
   for (int i = 0; i < 3; ++i) {
@@ -61,6 +70,10 @@ TEST_F(Symbols, NextPlaceholderWrapsAndSkipsFoldedAndTheOneAtTheCaret) {
     field->SetSelStart(field->SelStart() + field->SelLength());
   }
   EXPECT_EQ(starts, (std::vector<int64_t>{12, z, 3})) << "wrapped to the first of the text";
+  EXPECT_EQ(told.size(), 3u) << "the owner hears of each placeholder selected";
+  if (told.size() == 3u) {
+    EXPECT_EQ(told[1].substr(told[1].find('@')), "@2");
+  }
   field->SetText("nothing here");
   field->SetSelStart(4);
   field->SelectNextPlaceholder();

@@ -12,6 +12,7 @@
 #include "codepane/CodeAITestSupport.h"
 #include "editor/assist/AutocompleteOptions.h"
 #include "editor/assist/PrefixTrie.h"
+#include "editor/assist/SuggestionWindow.h"
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/core/Text.h"
@@ -301,24 +302,23 @@ TEST_F(CodePaneTest, TabReplacesTheSelectionAndTheMenuOffersPlaceholders) {
   ClickTab(1);
   EXPECT_EQ(items().size(), 2u);
 
-  // Only Control+Space opens suggestions, and only for a known word.
+  // Only Control+Space opens suggestions, and only for a known word: pressed in the window.
   EXPECT_FALSE(window->txtCode->ShouldTriggerAutocomplete(" ", true));
-  bool asked = false, answer = false;
-  auto should = window->txtCode->ShouldTriggerAutocomplete;
-  window->txtCode->KeyDown = [&, then = window->txtCode->KeyDown](const std::string &key) {
-    if (key == " ") {
-      asked = true;
-      answer = should(key, true) && !should(key, false);
-    }
-    return then(key);
-  };
-  window->txtCode->SetFocus();
-  platform::testing::PressKey(*window->txtCode, "space", "control");
-  ASSERT_TRUE(platform::testing::WaitUntil([&] { return asked; }));
-  EXPECT_TRUE(answer);
   auto options = window->txtCode->AutocompleteOptionsForPrefix("getUTCMi");
   ASSERT_TRUE(options);
   EXPECT_EQ(options->Options, (std::vector<std::string>{"getUTCMilliseconds(", "getUTCMinutes("}));
+  window->txtCode->SetText("x = getUTCMi");
+  window->txtCode->SetFocus();
+  window->txtCode->SetCaretPos(window->txtCode->TextLength());
+  platform::testing::PressKeyInWindow(*window, "space", "ctrl");
+  auto popup = window->txtCode->currentSuggestionWindow;
+  ASSERT_NE(popup, nullptr) << "Control+Space opens the list";
+  popup->Deactivated = nullptr; // other windows on the display may take the activation
+  EXPECT_EQ(popup->optionList()->RowCount(), 2);
+  EXPECT_EQ(Lf(window->txtCode->Text()), "x = getUTCMi") << "the space is not typed";
+  platform::testing::PressKey(*popup->optionList(), "Return");
+  EXPECT_EQ(Lf(window->txtCode->Text()), "x = getUTCMilliseconds(");
+  EXPECT_TRUE(platform::testing::WaitUntil([&] { return !popup->IsOpen(); }));
 }
 
 TEST_F(CodePaneTest, FormatHTMLReindentsTheMarkupAsOneEdit) {

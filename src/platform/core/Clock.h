@@ -10,5 +10,8 @@ double Microseconds();
 
 // Moves both clocks forward without waiting, for tests of "n ticks later" rules.
 void AdvanceClockForTesting(double microseconds);
+// Stops both clocks where they are (true) or lets them run on from there (false), for tests of
+// what happens "within one tick".
+void FreezeClockForTesting(bool frozen);
 
 } // namespace platform

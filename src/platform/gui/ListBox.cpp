@@ -803,7 +803,14 @@ void ListBox::SetSelectedRowIndex(int row) {
   if (row >= 0) {
     GtkTreePath *path = gtk_tree_path_new_from_indices(row, -1);
     selecting_ = true;
+    // On a list on screen the keyboard's cursor moves with the selection (the next arrow key
+    // starts from it) and the row comes into view; one not laid out yet shows its first rows.
+    const bool shown = gtk_widget_get_mapped(tree_) && gtk_widget_get_allocated_height(tree_) > 1;
+    if (shown)
+      gtk_tree_view_set_cursor(GTK_TREE_VIEW(tree_), path, nullptr, FALSE);
     gtk_tree_selection_select_path(sel, path);
+    if (shown)
+      gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(tree_), path, nullptr, FALSE, 0, 0);
     selecting_ = false;
     gtk_tree_path_free(path);
   }
@@ -1237,8 +1244,50 @@ void ListBox::SetFontSize(double size) {
 void ListBox::ApplyCellLook() {
   std::string font = gui_internal::FontDescription(fontName_, fontSize_, false, false);
   bool defaultFont = (fontName_.empty() || fontName_ == "System") && fontSize_ <= 0;
+  // The text's height in the list's font, to tell whether a row of the height set holds it.
+  int textHeight = 0;
+  if (rowHeight_ > 0 && rowHeight_ < 18) {
+    PangoLayout *probe = gtk_widget_create_pango_layout(tree_, "Ag");
+    if (!defaultFont) {
+      PangoFontDescription *desc = pango_font_description_from_string(font.c_str());
+      pango_layout_set_font_description(probe, desc);
+      pango_font_description_free(desc);
+    }
+    pango_layout_get_pixel_size(probe, nullptr, &textHeight);
+    g_object_unref(probe);
+  }
   int vsep = 0;
   gtk_widget_style_get(tree_, "vertical-separator", &vsep, nullptr);
+  // Rows lower than the toolkit's least (an expander's 18 pixels) give their text the whole
+  // row when it needs it: no separator between the rows, no padding.
+  constexpr int kToolkitLeast = 18;
+  const bool low = rowHeight_ > 0 && rowHeight_ < kToolkitLeast;
+  const bool tight = low && textHeight + 4 > rowHeight_ - vsep;
+  if (low && !g_object_get_data(G_OBJECT(tree_), "zs-low-rows")) {
+    // The toolkit keeps every row as high as an expander, which a flat list never shows: rows
+    // lower than that would come out taller than the program asked.
+    static GtkCssProvider *css = [] {
+      GtkCssProvider *p = gtk_css_provider_new();
+      gtk_css_provider_load_from_data(p, "treeview { -GtkTreeView-expander-size: 0; }", -1,
+                                      nullptr);
+      return p;
+    }();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(tree_), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_set_data(G_OBJECT(tree_), "zs-low-rows", GINT_TO_POINTER(1));
+  }
+  if (tight && vsep > 0) {
+    static GtkCssProvider *noSeparator = [] {
+      GtkCssProvider *p = gtk_css_provider_new();
+      gtk_css_provider_load_from_data(p, "treeview { -GtkTreeView-vertical-separator: 0; }", -1,
+                                      nullptr);
+      return p;
+    }();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(tree_),
+                                   GTK_STYLE_PROVIDER(noSeparator),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    gtk_widget_style_get(tree_, "vertical-separator", &vsep, nullptr);
+  }
   int cellHeight = rowHeight_ > 0 ? std::max(1, rowHeight_ - vsep) : -1;
   for (int i = 0; i < columnCount_; ++i) {
     GtkTreeViewColumn *col = gtk_tree_view_get_column(GTK_TREE_VIEW(tree_), i);
@@ -1252,8 +1301,14 @@ void ListBox::ApplyCellLook() {
       // lays out the text of every row it shows anew after each refill, before drawing it again.
       const bool unmeasured = fixedRowHeights_ && GTK_IS_CELL_RENDERER_TEXT(renderer);
       gtk_cell_renderer_set_fixed_size(renderer, unmeasured ? 1 : -1, cellHeight);
-      if (GTK_IS_CELL_RENDERER_TEXT(renderer))
+      if (GTK_IS_CELL_RENDERER_TEXT(renderer)) {
         g_object_set(renderer, "font", defaultFont ? nullptr : font.c_str(), nullptr);
+        if (tight) {
+          int xpad = 0;
+          gtk_cell_renderer_get_padding(renderer, &xpad, nullptr);
+          gtk_cell_renderer_set_padding(renderer, xpad, 0);
+        }
+      }
     }
     g_list_free(cells);
     gtk_tree_view_column_queue_resize(col);

@@ -1,5 +1,6 @@
 #include "platform/gui/SyntheticInput.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <utility>
@@ -8,9 +9,11 @@
 #include "platform/core/Text.h"
 #include "platform/gui/DesktopUIControl.h"
 #include "platform/gui/DesktopWindow.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/GtkInternal.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/PushButton.h"
+#include "platform/sys/Runtime.h"
 
 // Last: Xlib's macros (None, Status, Bool) must not reach the headers above.
 #include <X11/Xlib.h>
@@ -527,6 +530,61 @@ std::shared_ptr<Picture> ControlOnScreen(DesktopUIControl &control) {
   std::string bytes(buffer, size);
   g_free(buffer);
   return Picture::FromData(bytes);
+std::shared_ptr<Picture> ScreenPixels(DesktopUIControl &control) {
+  GtkWidget *w = control.OuterWidget();
+  return ScreenPixels(control, Rect{0, 0, std::max(1, gtk_widget_get_allocated_width(w)),
+                                    std::max(1, gtk_widget_get_allocated_height(w))});
+}
+
+std::shared_ptr<Picture> ScreenPixels(DesktopUIControl &control, const Rect &area) {
+  GtkWidget *w = control.OuterWidget();
+  GtkWidget *top = gtk_widget_get_toplevel(w);
+  GdkWindow *win = top ? gtk_widget_get_window(top) : nullptr;
+  int x = 0, y = 0;
+  if (!win || !gtk_widget_translate_coordinates(w, top, area.Left, area.Top, &x, &y))
+    return nullptr;
+  int width = std::max(1, area.Width), height = std::max(1, area.Height);
+  gdk_display_sync(gdk_window_get_display(win));
+  GdkPixbuf *pixels = gdk_pixbuf_get_from_window(win, x, y, width, height);
+  if (!pixels)
+    return nullptr;
+  auto pic = std::make_shared<Picture>(width, height);
+  cairo_t *cr = pic->Graphics().Handle();
+  gdk_cairo_set_source_pixbuf(cr, pixels, 0, 0);
+  cairo_paint(cr);
+  g_object_unref(pixels);
+  return pic;
+}
+
+void SyncDisplay() {
+  if (GdkDisplay *d = gdk_display_get_default())
+    gdk_display_sync(d);
+}
+
+void FocusOnDisplay(DesktopWindow &window) {
+  if (GtkWidget *w = window.NativeWindow())
+    if (GdkWindow *win = gtk_widget_get_window(w))
+      gdk_window_focus(win, GDK_CURRENT_TIME);
+}
+
+FrameWatch::FrameWatch(DesktopWindow &window, std::function<void()> fn) : fn_(std::move(fn)) {
+  GtkWidget *w = window.NativeWindow();
+  GdkFrameClock *clock = w ? gtk_widget_get_frame_clock(w) : nullptr;
+  if (!clock)
+    return;
+  clock_ = g_object_ref(clock);
+  handler_ =
+      g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock *, gpointer self) {
+                         Runtime::CallGuarded([&] { static_cast<FrameWatch *>(self)->fn_(); });
+                       }),
+                       this);
+}
+
+FrameWatch::~FrameWatch() {
+  if (!clock_)
+    return;
+  g_signal_handler_disconnect(clock_, handler_);
+  g_object_unref(clock_);
 }
 
 bool WaitUntil(const std::function<bool()> &pred, int timeoutMs) {

@@ -27,6 +27,29 @@ std::shared_ptr<Picture> RenderControl(DesktopUIControl &control);
 // The control as the display shows it, read back from the test's own display once a frame has
 // been drawn (what RenderControl leaves out, such as a list's headings, is in it).
 std::shared_ptr<Picture> ControlOnScreen(DesktopUIControl &control);
+// The control's pixels as the display holds them now, read back from its window (not drawn
+// again): what the last frame left there. With an area: that part of the control only.
+std::shared_ptr<Picture> ScreenPixels(DesktopUIControl &control);
+std::shared_ptr<Picture> ScreenPixels(DesktopUIControl &control, const Rect &area);
+// Waits until the display has done everything asked of it so far.
+void SyncDisplay();
+// Gives the window the display's keyboard focus, so that keys sent through the display (not
+// delivered to a widget) reach it.
+void FocusOnDisplay(DesktopWindow &window);
+// Calls fn at the end of each frame the window draws (after its paint phase), for as long as
+// the watch lives.
+class FrameWatch {
+public:
+  FrameWatch(DesktopWindow &window, std::function<void()> fn);
+  ~FrameWatch();
+  FrameWatch(const FrameWatch &) = delete;
+  FrameWatch &operator=(const FrameWatch &) = delete;
+
+private:
+  void *clock_ = nullptr;
+  unsigned long handler_ = 0;
+  std::function<void()> fn_;
+};
 // Waits until the window is on screen and its content area is width x height.
 bool WaitForLayout(DesktopWindow &window, int width, int height, int timeoutMs = 10000);
 // Handles main-loop events until pred() holds or timeoutMs passes.

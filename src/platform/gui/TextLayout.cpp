@@ -51,9 +51,53 @@ TextLayout::~TextLayout() {
     g_object_unref(static_cast<PangoLayout *>(layout_));
 }
 
+const TextLayout::Clusters *TextLayout::ClusterIndex() const {
+  // Short texts are measured fast enough without one.
+  constexpr size_t kLongText = 2048;
+  if (text_.size() < kLongText || !layout_)
+    return nullptr;
+  if (!clusters_) {
+    clusters_ = std::make_unique<Clusters>();
+    Clusters &c = *clusters_;
+    PangoLayoutIter *it = pango_layout_get_iter(static_cast<PangoLayout *>(layout_));
+    bool ordered = true;
+    int32_t end = 0;
+    do {
+      const int index = pango_layout_iter_get_index(it);
+      PangoRectangle ext;
+      pango_layout_iter_get_cluster_extents(it, nullptr, &ext);
+      const int32_t x = ext.x;
+      // Left to right only, one character a cluster: otherwise the toolkit's own rules apply.
+      if (ext.width < 0 || (!c.byte.empty() && (uint32_t(index) <= c.byte.back() || x < end)))
+        ordered = false;
+      c.byte.push_back(uint32_t(index));
+      c.x.push_back(x);
+      end = ext.x + ext.width;
+    } while (ordered && pango_layout_iter_next_cluster(it));
+    pango_layout_iter_free(it);
+    c.x.push_back(end);
+    for (size_t k = 0; ordered && k < c.byte.size(); ++k) {
+      const size_t next = k + 1 < c.byte.size() ? c.byte[k + 1] : text_.size();
+      if (g_utf8_next_char(text_.c_str() + c.byte[k]) != text_.c_str() + next)
+        ordered = false;
+    }
+    c.usable = ordered && !c.byte.empty() && c.byte.front() == 0;
+    if (!c.usable) {
+      c.byte = {};
+      c.x = {};
+    }
+  }
+  return clusters_->usable ? clusters_.get() : nullptr;
+}
+
 double TextLayout::XAtByte(size_t byte) const {
   if (byte >= text_.size())
     return width_;
+  if (const Clusters *c = ClusterIndex()) {
+    auto k = std::upper_bound(c->byte.begin(), c->byte.end(), uint32_t(byte)) - c->byte.begin();
+    if (k > 0 && c->byte[size_t(k - 1)] == byte)
+      return c->x[size_t(k - 1)] / double(PANGO_SCALE);
+  }
   int x = 0;
   pango_layout_index_to_line_x(static_cast<PangoLayout *>(layout_), static_cast<int>(byte), FALSE,
                                nullptr, &x);
@@ -65,6 +109,14 @@ size_t TextLayout::ByteAtX(double x) const {
     return 0;
   if (x >= width_)
     return text_.size();
+  if (const Clusters *c = ClusterIndex()) {
+    // The cluster under x; its right half counts as the boundary after it.
+    const auto px = static_cast<int32_t>(x * PANGO_SCALE);
+    auto k = std::upper_bound(c->x.begin(), c->x.end() - 1, px) - c->x.begin();
+    const size_t i = size_t(std::max<std::ptrdiff_t>(k - 1, 0));
+    const size_t next = i + 1 < c->byte.size() ? c->byte[i + 1] : text_.size();
+    return 2 * int64_t(px) >= int64_t(c->x[i]) + c->x[i + 1] ? next : c->byte[i];
+  }
   int index = 0, trailing = 0;
   PangoLayoutLine *line = pango_layout_get_line_readonly(static_cast<PangoLayout *>(layout_), 0);
   pango_layout_line_x_to_index(line, static_cast<int>(x * PANGO_SCALE), &index, &trailing);

@@ -4,6 +4,7 @@
 // the one a Graphics had when the layout was made; styles are byte ranges of the text.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,18 @@ public:
   void DrawPart(Graphics &g, double x, double y, double fromX, double toX, const Color &c) const;
 
 private:
+  // Where each cluster of a long left-to-right text starts (byte and x), made on the first
+  // measure: the toolkit counts from the start of a run at every measure, which on a line of
+  // 100,000 characters takes milliseconds.
+  struct Clusters {
+    std::vector<uint32_t> byte;
+    std::vector<int32_t> x; // in the toolkit's units; one more: the end
+    bool usable = false;
+  };
+  const Clusters *ClusterIndex() const;
+
   void *layout_ = nullptr; // PangoLayout
+  mutable std::unique_ptr<Clusters> clusters_;
   std::string text_;
   double width_ = 0;
   double ascent_ = 0;
