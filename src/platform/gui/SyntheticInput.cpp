@@ -506,30 +506,14 @@ std::shared_ptr<Picture> ControlOnScreen(DesktopUIControl &control) {
   GtkWidget *widget = control.OuterWidget();
   gtk_widget_queue_draw(widget);
   ProcessEvents();
-  GdkWindow *window = gtk_widget_get_window(widget);
-  if (!window || !gtk_widget_get_mapped(widget))
+  if (!gtk_widget_get_window(widget) || !gtk_widget_get_mapped(widget))
     return nullptr;
   // The redraw asked for above is done on the next frame.
   for (int i = 0; i < 5; ++i)
     Runtime::DoEvents(10);
-  gdk_display_sync(gdk_window_get_display(window));
-  GtkAllocation a;
-  gtk_widget_get_allocation(widget, &a);
-  // The allocation counts from the widget's window, unless the widget has a window of its own.
-  const int x = gtk_widget_get_has_window(widget) ? 0 : a.x;
-  const int y = gtk_widget_get_has_window(widget) ? 0 : a.y;
-  GdkPixbuf *pixbuf = gdk_pixbuf_get_from_window(window, x, y, a.width, a.height);
-  if (!pixbuf)
-    return nullptr;
-  gchar *buffer = nullptr;
-  gsize size = 0;
-  const bool saved = gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", nullptr, nullptr);
-  g_object_unref(pixbuf);
-  if (!saved)
-    return nullptr;
-  std::string bytes(buffer, size);
-  g_free(buffer);
-  return Picture::FromData(bytes);
+  return ScreenPixels(control);
+}
+
 std::shared_ptr<Picture> ScreenPixels(DesktopUIControl &control) {
   GtkWidget *w = control.OuterWidget();
   return ScreenPixels(control, Rect{0, 0, std::max(1, gtk_widget_get_allocated_width(w)),
