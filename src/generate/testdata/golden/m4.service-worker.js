@@ -14,6 +14,7 @@ var extraFiles = 'assets/logo.png\nassets/data.bin\nassets/notes.txt\nhttps://cd
 /* 1. Save the files to the user's device
    The "install" event is called when the ServiceWorker starts up.
    All ServiceWorker code must be inside events. */
+
 self.addEventListener('install', function(e) {
   console.log('install');
   e.waitUntil(
