@@ -11,6 +11,7 @@ PACKAGES=(
   pngcheck libjpeg-turbo-progs libtiff-tools giflib-tools imagemagick  # picture checks in tests
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
+  libxtst-dev  # tests move the pointer and press keys through the X server (XTEST)
   python3 python3-aiosmtpd libxml2-utils
   python3-gi gir1.2-webkit2-4.1  # pages laid out by WebKit in tests
   openjdk-17-jre-headless  # runs the page checker of the tests

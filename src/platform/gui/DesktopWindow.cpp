@@ -539,7 +539,7 @@ void DesktopWindow::AddControl(const std::shared_ptr<DesktopUIControl> &control,
                                      " holds no controls at page " + std::to_string(panelIndex));
   }
   auto self = weak_from_this().lock();
-  control->AttachTo(self, parent, panelIndex, container);
+  control->AttachTo(*this, self, parent, panelIndex, container);
   controls_.push_back(control);
   control->AddedToWindow(*this);
   if (openedOnce_)
