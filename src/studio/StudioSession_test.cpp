@@ -2,11 +2,19 @@
 // the X server's pointer and keys, checked through what the windows hold.
 #include "studio/StudioTestSupport.h"
 
+#include <map>
+
 #include "editor/control/CodeEditField.h"
+#include "platform/data/SQLiteDatabase.h"
 #include "platform/gui/BevelButton.h"
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/GroupBox.h"
 #include "platform/gui/PagePanel.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/gui/Rectangle.h"
 #include "platform/gui/SegmentedButton.h"
 #include "platform/gui/TextArea.h"
+#include "platform/io/FolderItem.h"
 #include "widgets/QRVLibraryListbox.h"
 
 namespace {
@@ -107,6 +115,143 @@ TEST(StudioSession, EveryResourcesListTakesThePointerAndTheKeys) {
       {"the colour inserted by a double click",
        [&] { return MainWindow()->txtCode->Text() != editorBefore; },
        {}},
+  };
+  EXPECT_TRUE(RunStudio(steps));
+}
+
+} // namespace
+
+namespace {
+
+// What the settings binder keeps: the value of every field, box and menu that lies directly in
+// one of the settings containers, by name.
+std::map<std::string, std::string> SettingsShown(class winMain &w) {
+  std::map<std::string, std::string> values;
+  for (const char *name : {"cAppSettings1", "cAppSettings2", "grpSettings1", "tabServiceWorker",
+                           "grpDevices", "grpPlugins"}) {
+    auto container = w.FindControl(name);
+    for (const auto &c : w.Controls()) {
+      if (!container || c->Parent() != container)
+        continue;
+      if (auto f = std::dynamic_pointer_cast<platform::TextField>(c))
+        values[c->Name()] = f->Text();
+      else if (auto a = std::dynamic_pointer_cast<platform::TextArea>(c))
+        values[c->Name()] = a->Text();
+      else if (auto b = std::dynamic_pointer_cast<platform::CheckBox>(c))
+        values[c->Name()] = b->Value() ? "True" : "False";
+      else if (auto m = std::dynamic_pointer_cast<platform::PopupMenu>(c))
+        values[c->Name()] = m->SelectedRowValue();
+    }
+  }
+  return values;
+}
+
+Step ShowMainPage(int page) {
+  return {"main page " + std::to_string(page), {}, [page] {
+            auto w = MainWindow();
+            auto &button =
+                page == 1 ? *w->cSaveAppAsSingleInterface1 : *w->cSaveAppAsSingleInterface2;
+            ClickMiddle(button);
+            EXPECT_EQ(w->TabPanel2->SelectedPanelIndex(), page);
+            Drawn(*w);
+          }};
+}
+
+void ClickTakesFocus(platform::DesktopUIControl &c) {
+  ClickMiddle(c);
+  EXPECT_TRUE(c.HasFocus()) << c.Name() << " took no focus from a click";
+}
+
+// Every setting typed on the settings page, the service-worker page and the build page is in the
+// saved file and comes back when the file is opened again over a changed window. The fields are
+// typed into after the window was resized: the resize used to leave them deaf to clicks.
+TEST(StudioSession, SettingsTakeClicksAfterAResizeAndSurviveSaveAndReopen) {
+  testing::TempFolder dir;
+  const std::string file = dir.Path() + "/Demo Shop.app_project";
+  std::map<std::string, std::string> saved;
+  std::string openTexts;
+  std::vector<Step> steps = {
+      ShowMainPage(1),
+      {"the window resized",
+       {},
+       [] {
+         auto w = MainWindow();
+         w->SetWidth(w->Width() - 80);
+         w->SetHeight(w->Height() - 60);
+         Drawn(*w);
+       }},
+      {"the settings typed", [] { return pt::IsOnScreen(*MainWindow()->ApplicationName); },
+       [] {
+         auto w = MainWindow();
+         for (auto &[field, text] : std::vector<std::pair<platform::TextField *, std::string>>{
+                  {w->ApplicationName.get(), "Demo Shop Pro"},
+                  {w->ApplicationTitle.get(), "Shop"},
+                  {w->ThemeColor.get(), "#112233"},
+                  {w->txtAppVersion.get(), "2.1.0"}}) {
+           ClickTakesFocus(*field);
+           pt::ScreenKey("a", "ctrl");
+           pt::ScreenType(text);
+           EXPECT_EQ(field->Text(), text);
+         }
+         ClickTakesFocus(*w->ApplicationDescription);
+         pt::ScreenType("A small shop");
+         EXPECT_EQ(w->ApplicationDescription->Text(), "A small shop");
+       }},
+      ShowMainPage(2),
+      {"the build page's settings",
+       {},
+       [] {
+         auto w = MainWindow();
+         if (!w->plaFrameworksRequired->Visible())
+           ClickTakesFocus(*w->OutputArea);
+         for (auto &c : w->Controls())
+           if (auto box = std::dynamic_pointer_cast<platform::CheckBox>(c);
+               box &&
+               c->Parent().get() ==
+                   static_cast<platform::DesktopUIControl *>(w->grpDevices.get()) &&
+               pt::IsOnScreen(*box)) {
+             const bool before = box->Value();
+             ClickMiddle(*box);
+             EXPECT_NE(box->Value(), before) << box->Name();
+             break;
+           }
+       }},
+      {"the save dialog",
+       {},
+       [&] {
+         pt::AnswerRealDialog("Save", file);
+         pt::ScreenKey("s", "ctrl");
+       }},
+      {"the saved project",
+       [&] { return platform::FolderItem(file).Exists() && !MainWindow()->IsDirty(); },
+       [&] {
+         auto w = MainWindow();
+         saved = SettingsShown(*w);
+         EXPECT_EQ(saved["ApplicationName"], "Demo Shop Pro");
+         EXPECT_EQ(saved["ApplicationDescription"], "A small shop");
+         platform::SQLiteDatabase db{platform::FolderItem(file)};
+         ASSERT_TRUE(db.Connect());
+         auto rows = db.SelectSQL("SELECT * FROM ProjectSettings");
+         ASSERT_EQ(rows.RowCount(), 1u);
+         for (const auto &[name, value] : saved)
+           EXPECT_EQ(rows.Field(0, name), value) << name;
+         // Changed and not saved: opening the file again must put back what it holds.
+         ShowMainPage(1).Act();
+         ClickAndType(*w->ApplicationName, "Changed");
+         ClickAndType(*w->ThemeColor, "#FFFFFF");
+         pt::AnswerRealDialog("Open", file);
+         pt::ScreenKey("o", "ctrl");
+       }},
+      {"the project opened again",
+       [&] {
+         return pt::RealDialogAnswered() && !MainWindow()->LoadingApp() &&
+                MainWindow()->ApplicationName->Text() != "Changed";
+       },
+       [&] {
+         EXPECT_NE(pt::RealDialogTexts().find("File type: AppProject"), std::string::npos)
+             << pt::RealDialogTexts();
+         EXPECT_EQ(SettingsShown(*MainWindow()), saved);
+       }},
   };
   EXPECT_TRUE(RunStudio(steps));
 }

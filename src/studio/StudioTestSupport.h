@@ -140,13 +140,22 @@ inline bool RunStudio(const std::vector<Step> &own) {
   testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home.Path() + "/Bugs");
   platform::NetworkPresence::SetOverride(false);
   platform::ScriptedAnswers::Reset();
-  // Only the closing question is answered here: don't save.
-  platform::ScriptedAnswers::SetResponder([](const platform::AskedQuestion &) {
-    platform::ScriptedAnswers::Answer a;
-    a.Kind = platform::ScriptedAnswers::Answer::Kinds::Button;
-    a.Button = platform::ScriptedAnswers::Buttons::Alternate;
-    return a;
-  });
+  // Message boxes are answered here (their first button; "Don't Save" to a question about
+  // unsaved changes); file dialogs are real, answered by the steps.
+  platform::ScriptedAnswers::SetResponder(
+      [](const platform::AskedQuestion &q) -> std::optional<platform::ScriptedAnswers::Answer> {
+        using K = platform::AskedQuestion::Kinds;
+        if (q.Kind != K::MessageBox && q.Kind != K::MessageDialog)
+          return std::nullopt;
+        platform::ScriptedAnswers::Answer a;
+        a.Kind = platform::ScriptedAnswers::Answer::Kinds::Button;
+        for (const auto &caption : q.Buttons)
+          if (caption == "Don't Save") {
+            a.Kind = platform::ScriptedAnswers::Answer::Kinds::ButtonCaption;
+            a.Text = caption;
+          }
+        return a;
+      });
   std::vector<Step> steps = NewProjectSteps();
   steps.insert(steps.end(), own.begin(), own.end());
   size_t next = 0;

@@ -1,5 +1,7 @@
 #include "platform/gui/FileDialog.h"
 
+#include <algorithm>
+
 #include "platform/core/Exceptions.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/GtkInternal.h"
@@ -50,10 +52,20 @@ void FileDialog::SetFilterMaker(FilterMaker maker) {
 std::vector<FileDialog::FilterEntry> FileDialog::FilterList() const {
   if (filter_.empty())
     return {};
-  if (Maker())
-    return Maker()(FilterText());
   std::vector<FilterEntry> list;
   for (const auto &t : filter_) {
+    // The registry's entry for a registered name; a type given whole (not registered under its
+    // name) offers its own extensions rather than nothing, which listed every file.
+    if (Maker()) {
+      auto made = Maker()(t.Name);
+      if (!made.empty()) {
+        for (auto &entry : made)
+          if (std::none_of(list.begin(), list.end(),
+                           [&](const FilterEntry &e) { return e.Caption == entry.Caption; }))
+            list.push_back(std::move(entry));
+        continue;
+      }
+    }
     FilterEntry entry{t.Name, {}, {}};
     for (const auto &e : t.ExtensionList())
       entry.Patterns.push_back(CaseFreePattern(e));
