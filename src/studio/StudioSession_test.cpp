@@ -116,7 +116,7 @@ TEST(StudioSession, EveryResourcesListTakesThePointerAndTheKeys) {
        [&] { return MainWindow()->txtCode->Text() != editorBefore; },
        {}},
   };
-  EXPECT_TRUE(RunStudio(steps));
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
 }
 
 } // namespace
@@ -253,7 +253,41 @@ TEST(StudioSession, SettingsTakeClicksAfterAResizeAndSurviveSaveAndReopen) {
          EXPECT_EQ(SettingsShown(*MainWindow()), saved);
        }},
   };
-  EXPECT_TRUE(RunStudio(steps));
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+}
+
+} // namespace
+
+namespace {
+
+bool CentredIn(const platform::DesktopWindow &w, const platform::Rect &area) {
+  const int dx = w.Left() - (area.Left + (area.Width - w.Width()) / 2);
+  const int dy = w.Top() - (area.Top + (area.Height - w.Height()) / 2);
+  // The frame's title bar may take a few pixels of the height.
+  return std::abs(dx) <= 2 && std::abs(dy) <= 30;
+}
+
+// The first windows open where they belong, not in the screen's top-left corner: the language
+// chooser on the main screen, the welcome window over the main window.
+TEST(StudioSession, TheFirstWindowsOpenCentred) {
+  std::vector<Step> steps = {
+      {"the language chooser", [] { return ShownWindow("Choose a Language") != nullptr; },
+       [] {
+         auto chooser = ShownWindow("Choose a Language");
+         EXPECT_TRUE(CentredIn(*chooser, platform::DesktopWindow::MainScreenArea()))
+             << chooser->Left() << "," << chooser->Top();
+       }},
+  };
+  auto rest = NewProjectSteps();
+  rest.insert(rest.begin() + 1,
+              {"the welcome window over the main window",
+               [] { return ShownWindow("Welcome to Zentavo Studio") != nullptr; },
+               [] {
+                 auto welcome = ShownWindow("Welcome to Zentavo Studio");
+                 auto w = MainWindow();
+                 EXPECT_TRUE(CentredIn(*welcome, {w->Left(), w->Top(), w->Width(), w->Height()}));
+               }});
+  EXPECT_TRUE(RunStudio(Then(steps, rest)));
 }
 
 } // namespace

@@ -91,6 +91,11 @@ inline void ClickAndType(platform::DesktopUIControl &field, const std::string &t
   pt::ScreenType(text);
 }
 
+inline std::vector<Step> Then(std::vector<Step> first, const std::vector<Step> &more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
 // From the start to a main window with a new project "Demo Shop" (com.example.demoshop) whose
 // view "index.html" is selected, every other window closed.
 inline std::vector<Step> NewProjectSteps() {
@@ -129,9 +134,8 @@ inline int ModalWindowsShown() {
   return n;
 }
 
-// Runs the studio with the new-project steps and then these, and quits it (unsaved changes are
-// dropped). False, with a test failure, when a step's condition never came; the steps after it
-// do not run.
+// Runs the studio through these steps and quits it (unsaved changes are dropped). False, with a
+// test failure, when a step's condition never came; the steps after it do not run.
 inline bool RunStudio(const std::vector<Step> &own) {
   testing::InitRuntimeOnce();
   if (!platform::Runtime::HasDisplay() || !pt::ScreenInputAvailable())
@@ -156,8 +160,7 @@ inline bool RunStudio(const std::vector<Step> &own) {
           }
         return a;
       });
-  std::vector<Step> steps = NewProjectSteps();
-  steps.insert(steps.end(), own.begin(), own.end());
+  std::vector<Step> steps = own;
   size_t next = 0;
   bool failed = false;
   double since = 0;

@@ -177,11 +177,16 @@ void DesktopWindow::SetLeft(int left) {
 void DesktopWindow::SetTop(int top) {
   SetBounds(Left(), top, Width(), Height());
 }
+// A new size alone gives the window no place of its own: its placement still decides.
 void DesktopWindow::SetWidth(int width) {
+  const bool positioned = positioned_;
   SetBounds(Left(), Top(), width, Height());
+  positioned_ = positioned;
 }
 void DesktopWindow::SetHeight(int height) {
+  const bool positioned = positioned_;
   SetBounds(Left(), Top(), Width(), height);
+  positioned_ = positioned;
 }
 
 void DesktopWindow::SetBounds(int left, int top, int width, int height) {
@@ -342,9 +347,8 @@ void DesktopWindow::ApplyWindowFunctions() {
 void DesktopWindow::PlaceForShow() {
   if (gtk_widget_get_realized(window_))
     return; // placed once, when first shown; later the user's position stays
-  if (placement_ == Placements::Default) {
-    if (positioned_)
-      gtk_window_move(GTK_WINDOW(window_), left_, top_);
+  if (placement_ == Placements::Default && positioned_) {
+    gtk_window_move(GTK_WINDOW(window_), left_, top_);
     return;
   }
   GtkWindow *parent = gtk_window_get_transient_for(GTK_WINDOW(window_));
@@ -352,7 +356,12 @@ void DesktopWindow::PlaceForShow() {
   int w = width_, h = height_;
   gtk_window_get_default_size(GTK_WINDOW(window_), &w, &h); // the content plus the menu bar
   GdkRectangle area{};
-  if (placement_ == Placements::ParentWindow && parentGdk) {
+  // A window placed by default that was given no place goes where the framework puts it, over
+  // its parent or on the main screen: left to the window manager it opened in the top-left
+  // corner.
+  const bool overParent =
+      placement_ == Placements::ParentWindow || placement_ == Placements::Default;
+  if (overParent && parentGdk) {
     gtk_window_get_position(parent, &area.x, &area.y);
     gtk_window_get_size(parent, &area.width, &area.height);
   } else {
