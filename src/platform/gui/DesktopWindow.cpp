@@ -81,6 +81,12 @@ void OnActiveChanged(GObject *, GParamSpec *, gpointer self) {
   Runtime::CallGuarded([&] {
     auto *w = Self(self);
     if (gtk_window_is_active(GTK_WINDOW(w->NativeWindow()))) {
+      // The window list is front to back: an activated window comes first, as a shown one does.
+      auto &list = OpenWindows();
+      auto it = std::find_if(list.begin(), list.end(),
+                             [w](const std::shared_ptr<DesktopWindow> &o) { return o.get() == w; });
+      if (it != list.end())
+        std::rotate(list.begin(), it, it + 1);
       if (w->Activated)
         w->Activated();
     } else if (w->Deactivated) {
@@ -430,13 +436,25 @@ void DesktopWindow::Show() {
   }
 }
 
+DesktopWindow *DesktopWindow::Frontmost() {
+  DesktopWindow *first = nullptr;
+  for (auto &w : OpenWindows()) {
+    if (!w->Visible())
+      continue;
+    if (gtk_window_is_active(GTK_WINDOW(w->window_)))
+      return w.get();
+    if (!first)
+      first = w.get();
+  }
+  return first;
+}
+
 void DesktopWindow::ShowModal() {
   DesktopWindow *parent = nullptr;
   for (auto &w : OpenWindows())
-    if (w.get() != this && w->Visible()) {
+    if (w.get() != this && w->Visible() &&
+        (gtk_window_is_active(GTK_WINDOW(w->window_)) || !parent))
       parent = w.get();
-      break;
-    }
   if (parent)
     ShowModal(*parent);
   else {
@@ -451,6 +469,9 @@ void DesktopWindow::ShowModal() {
 }
 
 void DesktopWindow::ShowModal(DesktopWindow &parent) {
+  // The parent comes to the front first, so that the modal window, kept above it, is above every
+  // window it blocks.
+  parent.BringToFront();
   gtk_window_set_transient_for(GTK_WINDOW(window_), GTK_WINDOW(parent.window_));
   gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
   auto keep = weak_from_this().lock();

@@ -28,12 +28,14 @@ std::string CaseFreePattern(const std::string &ext) {
 }
 
 GtkWindow *ParentWindow(DesktopWindow *parent) {
-  if (parent)
-    return GTK_WINDOW(parent->NativeWindow());
-  for (auto &w : DesktopWindow::Windows())
-    if (w->Visible())
-      return GTK_WINDOW(w->NativeWindow());
-  return nullptr;
+  if (!parent)
+    parent = DesktopWindow::Frontmost();
+  if (!parent)
+    return nullptr;
+  // The dialog stays above its parent: the parent comes to the front first, so that a modal
+  // dialog is never left below a window it blocks.
+  parent->BringToFront();
+  return GTK_WINDOW(parent->NativeWindow());
 }
 
 FileDialog::FilterMaker &Maker() {

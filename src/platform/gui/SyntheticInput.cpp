@@ -362,6 +362,9 @@ bool TryAnswer() {
   r.texts.clear();
   if (const char *title = gtk_window_get_title(GTK_WINDOW(dialog)))
     r.texts = std::string(title) + "\n";
+  if (GtkWindow *parent = gtk_window_get_transient_for(GTK_WINDOW(dialog)))
+    if (const char *title = gtk_window_get_title(parent))
+      r.texts += std::string("Parent: ") + title + "\n";
   CollectTexts(dialog, r.texts);
   // The file types a chooser offers, one line each.
   if (GTK_IS_FILE_CHOOSER(dialog)) {
