@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "chrome/winDefaultLanguage.h"
+#include "app/DesktopApplication.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/gui/Canvas.h"
@@ -136,12 +136,16 @@ inline int ModalWindowsShown() {
 
 // Runs the studio through these steps and quits it (unsaved changes are dropped). False, with a
 // test failure, when a step's condition never came; the steps after it do not run.
-inline bool RunStudio(const std::vector<Step> &own) {
+// home: the private home to run in (a run after another one finds what the first left);
+// nullptr: a new one.
+inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home = nullptr) {
   testing::InitRuntimeOnce();
   if (!platform::Runtime::HasDisplay() || !pt::ScreenInputAvailable())
     return false;
-  testing::IsolatedHome home;
-  testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home.Path() + "/Bugs");
+  std::unique_ptr<testing::IsolatedHome> ownHome;
+  if (!home)
+    home = (ownHome = std::make_unique<testing::IsolatedHome>()).get();
+  testing::ScopedEnv bugs("ZENTAVO_BUGS_FOLDER", home->Path() + "/Bugs");
   platform::NetworkPresence::SetOverride(false);
   platform::ScriptedAnswers::Reset();
   // Message boxes are answered here (their first button; "Don't Save" to a question about
@@ -212,6 +216,7 @@ inline bool RunStudio(const std::vector<Step> &own) {
   platform::Runtime::SetExitCode(0);
   platform::ScriptedAnswers::Reset();
   platform::NetworkPresence::SetOverride(std::nullopt);
+  DesktopApplication::Register(nullptr);
   return !failed && next == steps.size();
 }
 
