@@ -207,7 +207,13 @@ inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home 
   };
   static char name[] = "zentavo-studio";
   char *argv[] = {name, nullptr};
-  Startup::ProcessEntry(1, argv);
+  {
+    // Ordinary use asserts nothing inside the toolkit.
+    pt::ToolkitCriticals criticals;
+    Startup::ProcessEntry(1, argv);
+    for (const auto &message : criticals.Messages())
+      ADD_FAILURE() << message;
+  }
   Startup::StepReached = nullptr;
   for (auto &w : platform::DesktopWindow::Windows())
     w->Close();

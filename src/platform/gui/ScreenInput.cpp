@@ -147,4 +147,26 @@ void ScreenType(const std::string &text) {
   }
 }
 
+namespace {
+const char *const kToolkitDomains[] = {"Gtk", "Gdk", "GLib-GObject"};
+
+void Record(const gchar *domain, GLogLevelFlags, const gchar *message, gpointer self) {
+  static_cast<std::vector<std::string> *>(self)->push_back(std::string(domain ? domain : "") +
+                                                           ": " + (message ? message : ""));
+  g_log_default_handler(domain, G_LOG_LEVEL_CRITICAL, message, nullptr);
+}
+} // namespace
+
+ToolkitCriticals::ToolkitCriticals() {
+  for (const char *domain : kToolkitDomains)
+    handlers_.push_back(g_log_set_handler(
+        domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL), Record,
+        &messages_));
+}
+
+ToolkitCriticals::~ToolkitCriticals() {
+  for (size_t i = 0; i < handlers_.size(); ++i)
+    g_log_remove_handler(kToolkitDomains[i], handlers_[i]);
+}
+
 } // namespace platform::testing

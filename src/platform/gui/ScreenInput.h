@@ -5,6 +5,7 @@
 // never reaches (hidden under another window, or missed by it) looks fine to them. Each test
 // process has a display of its own, so moving its pointer disturbs nobody.
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,21 @@ void ScreenWheel(DesktopUIControl &control, int x, int y, int notches);
 void ScreenKey(const std::string &key, const std::string &modifiers = {});
 // Types the text (letters, digits and the punctuation of a US keyboard) key by key.
 void ScreenType(const std::string &text);
+
+// The toolkit's critical messages (a failed assertion inside GTK or GDK) logged while it lives,
+// instead of only printed: ordinary use must log none.
+class ToolkitCriticals {
+public:
+  ToolkitCriticals();
+  ~ToolkitCriticals();
+  ToolkitCriticals(const ToolkitCriticals &) = delete;
+  ToolkitCriticals &operator=(const ToolkitCriticals &) = delete;
+  const std::vector<std::string> &Messages() const { return messages_; }
+
+private:
+  std::vector<std::string> messages_;
+  std::vector<unsigned> handlers_;
+};
 
 } // namespace testing
 } // namespace platform
