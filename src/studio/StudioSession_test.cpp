@@ -22,24 +22,6 @@ namespace {
 using namespace studio_testing;
 namespace pt = platform::testing;
 
-// The segments of the resources switch, 54 wide each: assets, colours, clips, libraries.
-Step ShowResourcesPage(int segment) {
-  return {"resources page " + std::to_string(segment), {}, [segment] {
-            auto w = MainWindow();
-            pt::ScreenClick(*w->segToolsPanel, 54 * segment + 27, 12);
-            EXPECT_EQ(w->tpanResources->SelectedPanelIndex(), segment);
-            Drawn(*w);
-          }};
-}
-
-int RowNamed(platform::ListBox &list, const std::string &start) {
-  for (int row = 0; row < list.RowCount(); ++row)
-    for (int column = 0; column < list.ColumnCount(); ++column)
-      if (list.CellTextAt(row, column).rfind(start, 0) == 0)
-        return row;
-  return -1;
-}
-
 // Every list of the lower-left resources pane takes clicks, double clicks, the wheel and keys.
 // They sit two page panels deep, where the toolkit's search for the window under the pointer
 // went wrong: the presses reached the lists' frames, never their rows.
@@ -122,29 +104,6 @@ TEST(StudioSession, EveryResourcesListTakesThePointerAndTheKeys) {
 } // namespace
 
 namespace {
-
-// What the settings binder keeps: the value of every field, box and menu that lies directly in
-// one of the settings containers, by name.
-std::map<std::string, std::string> SettingsShown(class winMain &w) {
-  std::map<std::string, std::string> values;
-  for (const char *name : {"cAppSettings1", "cAppSettings2", "grpSettings1", "tabServiceWorker",
-                           "grpDevices", "grpPlugins"}) {
-    auto container = w.FindControl(name);
-    for (const auto &c : w.Controls()) {
-      if (!container || c->Parent() != container)
-        continue;
-      if (auto f = std::dynamic_pointer_cast<platform::TextField>(c))
-        values[c->Name()] = f->Text();
-      else if (auto a = std::dynamic_pointer_cast<platform::TextArea>(c))
-        values[c->Name()] = a->Text();
-      else if (auto b = std::dynamic_pointer_cast<platform::CheckBox>(c))
-        values[c->Name()] = b->Value() ? "True" : "False";
-      else if (auto m = std::dynamic_pointer_cast<platform::PopupMenu>(c))
-        values[c->Name()] = m->SelectedRowValue();
-    }
-  }
-  return values;
-}
 
 Step ShowMainPage(int page) {
   return {"main page " + std::to_string(page), {}, [page] {

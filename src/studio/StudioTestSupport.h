@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +19,17 @@
 #include "mainwindow/shell/MainWindow.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/CheckBox.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/PagePanel.h"
+#include "platform/gui/PopupMenu.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/ScreenInput.h"
 #include "platform/gui/ScriptedAnswers.h"
+#include "platform/gui/SegmentedButton.h"
 #include "platform/gui/SyntheticInput.h"
+#include "platform/gui/TextArea.h"
 #include "platform/gui/TextField.h"
 #include "platform/net/NetworkPresence.h"
 #include "platform/sys/Runtime.h"
@@ -89,6 +95,54 @@ inline void ClickAndType(platform::DesktopUIControl &field, const std::string &t
   ClickMiddle(field);
   pt::ScreenKey("a", "ctrl");
   pt::ScreenType(text);
+}
+
+// The first row with a cell that starts with start ("" matches the first row), or -1.
+inline int RowNamed(platform::ListBox &list, const std::string &start) {
+  for (int row = 0; row < list.RowCount(); ++row)
+    for (int column = 0; column < list.ColumnCount(); ++column)
+      if (list.CellTextAt(row, column).rfind(start, 0) == 0)
+        return row;
+  return -1;
+}
+
+inline bool RowInView(platform::ListBox &list, const std::string &start) {
+  int x, y;
+  const int row = RowNamed(list, start);
+  return row >= 0 && RowPoint(list, row, x, y);
+}
+
+// The segments of the resources switch, 54 wide each: assets, colours, clips, libraries.
+inline Step ShowResourcesPage(int segment) {
+  return {"resources page " + std::to_string(segment), {}, [segment] {
+            auto w = MainWindow();
+            pt::ScreenClick(*w->segToolsPanel, 54 * segment + 27, 12);
+            EXPECT_EQ(w->tpanResources->SelectedPanelIndex(), segment);
+            Drawn(*w);
+          }};
+}
+
+// What the settings binder keeps: the value of every field, box and menu that lies directly in
+// one of the settings containers, by name.
+inline std::map<std::string, std::string> SettingsShown(class winMain &w) {
+  std::map<std::string, std::string> values;
+  for (const char *name : {"cAppSettings1", "cAppSettings2", "grpSettings1", "tabServiceWorker",
+                           "grpDevices", "grpPlugins"}) {
+    auto container = w.FindControl(name);
+    for (const auto &c : w.Controls()) {
+      if (!container || c->Parent() != container)
+        continue;
+      if (auto f = std::dynamic_pointer_cast<platform::TextField>(c))
+        values[c->Name()] = f->Text();
+      else if (auto a = std::dynamic_pointer_cast<platform::TextArea>(c))
+        values[c->Name()] = a->Text();
+      else if (auto b = std::dynamic_pointer_cast<platform::CheckBox>(c))
+        values[c->Name()] = b->Value() ? "True" : "False";
+      else if (auto m = std::dynamic_pointer_cast<platform::PopupMenu>(c))
+        values[c->Name()] = m->SelectedRowValue();
+    }
+  }
+  return values;
 }
 
 inline std::vector<Step> Then(std::vector<Step> first, const std::vector<Step> &more) {

@@ -54,20 +54,6 @@ std::future<std::string> Get(int port, const std::string &path) {
   });
 }
 
-int RowNamed(platform::ListBox &list, const std::string &start) {
-  for (int row = 0; row < list.RowCount(); ++row)
-    for (int column = 0; column < list.ColumnCount(); ++column)
-      if (list.CellTextAt(row, column).rfind(start, 0) == 0)
-        return row;
-  return -1;
-}
-
-bool RowInView(platform::ListBox &list, const std::string &start) {
-  int x, y;
-  const int row = RowNamed(list, start);
-  return row >= 0 && RowPoint(list, row, x, y);
-}
-
 // The code part tabs: markup, script, CSS, a third of the strip each.
 Step ShowPart(int part, const std::string &flag) {
   return {"code part " + flag, {}, [part, flag] {
@@ -88,14 +74,6 @@ Step TypeInEditor(const std::string &text) {
           }};
 }
 
-Step ShowResourcesPage(int segment) {
-  return {"resources page " + std::to_string(segment), {}, [segment] {
-            auto w = MainWindow();
-            pt::ScreenClick(*w->segToolsPanel, 54 * segment + 27, 12);
-            Drawn(*w);
-          }};
-}
-
 // Double-clicks the row and waits for the editor to change.
 std::vector<Step> InsertFrom(std::function<platform::ListBox &()> list, std::string row,
                              std::string *before) {
@@ -106,27 +84,6 @@ std::vector<Step> InsertFrom(std::function<platform::ListBox &()> list, std::str
          ClickRow(list(), RowNamed(list(), row), 2);
        }},
       {"inserted from " + row, [before] { return MainWindow()->txtCode->Text() != *before; }, {}}};
-}
-
-std::map<std::string, std::string> SettingsShown(class winMain &w) {
-  std::map<std::string, std::string> values;
-  for (const char *name : {"cAppSettings1", "cAppSettings2", "grpSettings1", "tabServiceWorker",
-                           "grpDevices", "grpPlugins"}) {
-    auto container = w.FindControl(name);
-    for (const auto &c : w.Controls()) {
-      if (!container || c->Parent() != container)
-        continue;
-      if (auto f = std::dynamic_pointer_cast<platform::TextField>(c))
-        values[c->Name()] = f->Text();
-      else if (auto a = std::dynamic_pointer_cast<platform::TextArea>(c))
-        values[c->Name()] = a->Text();
-      else if (auto b = std::dynamic_pointer_cast<platform::CheckBox>(c))
-        values[c->Name()] = b->Value() ? "True" : "False";
-      else if (auto m = std::dynamic_pointer_cast<platform::PopupMenu>(c))
-        values[c->Name()] = m->SelectedRowValue();
-    }
-  }
-  return values;
 }
 
 std::vector<std::string> TickedLibraries(platform::ListBox &list) {
