@@ -60,13 +60,13 @@ std::vector<FileDialog::FilterEntry> FileDialog::FilterList() const {
     // name) offers its own extensions rather than nothing, which listed every file.
     if (Maker()) {
       auto made = Maker()(t.Name);
-      if (!made.empty()) {
-        for (auto &entry : made)
-          if (std::none_of(list.begin(), list.end(),
-                           [&](const FilterEntry &e) { return e.Caption == entry.Caption; }))
-            list.push_back(std::move(entry));
+      for (auto &entry : made)
+        if (std::none_of(list.begin(), list.end(),
+                         [&](const FilterEntry &e) { return e.Caption == entry.Caption; }))
+          list.push_back(std::move(entry));
+      // A type the registry offers nothing for and that has no extensions is left out.
+      if (!made.empty() || t.ExtensionList().empty())
         continue;
-      }
     }
     FilterEntry entry{t.Name, {}, {}};
     for (const auto &e : t.ExtensionList())
