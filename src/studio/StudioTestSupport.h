@@ -177,7 +177,13 @@ inline std::vector<Step> NewProjectSteps() {
                b && b->Caption() == "Close")
              ClickMiddle(*b);
        }},
-      {"the main window alone", [] { return !ShownWindow("New View"); }, {}},
+      // Without a window manager nothing gives the main window the keyboard back when the
+      // dialog closes; a user's desktop does, as this does.
+      {"the main window alone", [] { return !ShownWindow("New View"); },
+       [] {
+         MainWindow()->BringToFront();
+         Drawn(*MainWindow());
+       }},
   };
 }
 

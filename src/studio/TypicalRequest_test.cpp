@@ -65,13 +65,23 @@ Step ShowPart(int part, const std::string &flag) {
           }};
 }
 
-Step TypeInEditor(const std::string &text) {
-  return {"typed: " + text, {}, [text] {
-            auto w = MainWindow();
-            ClickMiddle(*w->txtCode);
-            pt::ScreenKey("End", "ctrl");
-            pt::ScreenType(text);
-          }};
+// Types text at the end of the editor once it is on screen, then waits for marker to show in it.
+std::vector<Step> TypeInEditor(const std::string &text, const std::string &marker) {
+  return {{"the editor for " + marker,
+           [] {
+             auto w = MainWindow();
+             return pt::IsOnScreen(*w->txtCode);
+           },
+           [text] {
+             auto w = MainWindow();
+             Drawn(*w);
+             ClickMiddle(*w->txtCode);
+             pt::ScreenKey("End", "ctrl");
+             pt::ScreenType(text);
+           }},
+          {"typed: " + marker,
+           [marker] { return MainWindow()->txtCode->Text().find(marker) != std::string::npos; },
+           {}}};
 }
 
 // Double-clicks the row and waits for the editor to change.
@@ -108,16 +118,14 @@ TEST(TypicalRequest, MadeTypedServedSavedAndOpenedAgainAfterARestart) {
   auto clips = []() -> platform::ListBox & { return *MainWindow()->QRVLibraryListbox1; };
   auto colours = []() -> platform::ListBox & { return *MainWindow()->lstUserColors; };
 
-  std::vector<Step> first = {
-      TypeInEditor("<h1 id=\"shop\">Zentavo Demo Shop</h1>\n"),
-      ShowPart(1, "_Scripts"),
-      TypeInEditor("function greet() { return 42; }\n"),
-      ShowPart(2, "_CSS"),
-      TypeInEditor("#shop { color: #c0392b; }\n"),
-      ShowPart(0, "_Code"),
-      {"the editor's end", {}, [] { pt::ScreenKey("End", "ctrl"); }},
-  };
+  std::vector<Step> first;
   auto add = [&](std::vector<Step> more) { first.insert(first.end(), more.begin(), more.end()); };
+  add(TypeInEditor("<h1 id=\"shop\">Zentavo Demo Shop</h1>\n", "Zentavo Demo Shop"));
+  add({ShowPart(1, "_Scripts")});
+  add(TypeInEditor("function greet() { return 42; }\n", "greet"));
+  add({ShowPart(2, "_CSS")});
+  add(TypeInEditor("#shop { color: #c0392b; }\n", "#c0392b"));
+  add({ShowPart(0, "_Code"), {"the editor's end", {}, [] { pt::ScreenKey("End", "ctrl"); }}});
   add({ShowResourcesPage(2)});
   add(InsertFrom(clips, "Camera picture", &before));
   add({ShowResourcesPage(1)});
