@@ -74,8 +74,11 @@ std::vector<Step> TypeInEditor(const std::string &text, const std::string &marke
            },
            [text] {
              auto w = MainWindow();
+             w->BringToFront();
              Drawn(*w);
              ClickMiddle(*w->txtCode);
+             pt::WaitUntil([&] { return w->txtCode->HasFocus(); }, 5000);
+             Drawn(*w);
              pt::ScreenKey("End", "ctrl");
              pt::ScreenType(text);
            }},
