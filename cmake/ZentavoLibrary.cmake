@@ -58,7 +58,7 @@ endfunction()
 
 # zs_test_binary(NAME SOURCES file.cpp ... DEPS ...): one gtest binary registered with CTest.
 function(zs_test_binary NAME)
-  cmake_parse_arguments(ZT "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ZT "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   add_executable(${NAME} ${ZT_SOURCES})
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${NAME} PRIVATE ${ZT_DEPS} GTest::gmock GTest::gtest_main)
@@ -75,7 +75,8 @@ function(zs_test_binary NAME)
   # display one program's clipboard, focus and stacking reach the programs beside it.
   set_target_properties(${NAME} PROPERTIES
     CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/own-display)
-  set(properties TIMEOUT 240 ENVIRONMENT "ZENTAVO_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+  set(properties TIMEOUT 240 ENVIRONMENT "ZENTAVO_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
+    ${ZT_PROPERTIES})
   gtest_discover_tests(${NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -14,7 +14,6 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev  # the tests of the real executable watch and drive it through the X server
   xvfb xauth x11-utils
-  libxtst-dev  # tests drag with the X server's own pointer
   python3 python3-aiosmtpd libxml2-utils
   python3-gi gir1.2-webkit2-4.1  # pages laid out by WebKit in tests
   openjdk-17-jre-headless  # runs the page checker of the tests

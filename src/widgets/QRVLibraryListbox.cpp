@@ -47,8 +47,11 @@ void QRVLibraryListbox::AddItem(const PicturePtr &picture, const std::string &te
 void QRVLibraryListbox::AddGroups(const std::vector<Group> &groups) {
   int row = RowCount();
   std::vector<std::vector<std::string>> rows;
-  for (const Group &group : groups)
-    rows.resize(rows.size() + 1 + group.Items.size(), {""});
+  for (const Group &group : groups) {
+    rows.push_back({""});
+    for (size_t i = 0; i < group.Items.size(); ++i)
+      rows.push_back({i < group.Shown.size() ? group.Shown[i] : std::string()});
+  }
   AddRows(rows);
   for (const Group &group : groups) {
     SetRowTagAt(row++, std::string(">") + group.Header);
@@ -56,7 +59,7 @@ void QRVLibraryListbox::AddGroups(const std::vector<Group> &groups) {
       SetRowTagAt(row, text);
       if (!PicDict)
         PicDict.emplace();
-      (*PicDict)[row] = nullptr;
+      (*PicDict)[row] = group.Picture;
       Items.push_back(text);
       ItemsIndex.push_back(row++);
     }
@@ -180,7 +183,8 @@ bool QRVLibraryListbox::Event_PaintCellText(platform::Graphics &g, int row, int 
     return true;
   DrawPictureInto(icon->Graphics(), PicDict->at(row), true, true);
   g.DrawPicture(*icon, 15, 2);
-  g.DrawText(tag, 16 + 22, 14);
+  const std::string shown = CellTextAt(row, 0);
+  g.DrawText(shown.empty() ? tag : shown, 16 + 22, 14);
   return true;
 }
 

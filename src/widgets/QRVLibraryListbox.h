@@ -56,12 +56,15 @@ public:
   static constexpr platform::Color BarBottom{0x57, 0x8F, 0xD3}; // reached just past the bar
   static constexpr platform::Color BarTop{0x27, 0x5A, 0xAF};
 
-  // Groups at once, each a header and its items without pictures: the rows, tags and items of
-  // AddHeader and AddItem called one by one, in a single filling of the list rather than one per
-  // row (the clips loader refills it with dozens of rows).
+  // Groups at once, each a header and its items with one picture for all: the rows, tags and
+  // items of AddHeader and AddItem called one by one, in a single filling of the list rather than
+  // one per row (the clips loader refills it with dozens of rows). An item row shows its entry of
+  // Shown where there is one (its cell text), else its item text.
   struct Group {
     std::string Header;
     std::vector<std::string> Items;
+    std::vector<std::string> Shown;
+    PicturePtr Picture;
   };
   void AddGroups(const std::vector<Group> &groups);
 

@@ -116,7 +116,9 @@ TEST_F(LibraryListTest, EmptyingAndRefillingForgetsTheEarlierFilling) {
 TEST_F(LibraryListTest, GroupsAddedAtOnceAreTheRowsOfSingleCalls) {
   list->AddHeader("First");
   list->AddItem(nullptr, "One");
-  list->AddGroups({{"Forms", {"Login", "Signup"}}, {"Empty", {}}, {"Lists", {"Table"}}});
+  list->AddGroups({{"Forms", {"Login", "Signup"}, {}, nullptr},
+                   {"Empty", {}, {}, nullptr},
+                   {"Lists", {"Table"}, {}, nullptr}});
   ShowWindow();
   const Texts tags{">First", "One", ">Forms", "Login", "Signup", ">Empty", ">Lists", "Table"};
   ASSERT_EQ(list->RowCount(), static_cast<int>(tags.size()));

@@ -34,6 +34,13 @@
 using platform::FolderItem;
 using namespace resources;
 
+namespace {
+// A clip row shows the clip's name: its file's name without the ".txt" that every clip file has.
+std::string ClipName(const std::string &file) {
+  return platform::EndsWithCI(file, ".txt") ? file.substr(0, file.size() - 4) : file;
+}
+} // namespace
+
 ResourcesFolders ResourcesFolders::FromApp() {
   ResourcesFolders f;
   try {
@@ -165,8 +172,10 @@ void ResourcesPane::LoadControls() {
   for (auto &category : LoadClipCategories(Folders.Clips)) {
     QRVLibraryListbox::Group &group = groups.emplace_back();
     group.Header = std::move(category.Name);
+    group.Picture = brick();
     for (auto &[file, text] : category.Clips) {
       group.Items.push_back(file);
+      group.Shown.push_back(ClipName(file));
       scripts[file] = std::move(text);
     }
   }

@@ -129,8 +129,7 @@ GtkWidget *OverlayFor(GtkWidget *area, GtkWidget *layout) {
     return nullptr;
   GtkWidget *overlay = gui_internal::NewControlOverlay();
   gtk_container_add(GTK_CONTAINER(overlay), area);
-  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), layout);
-  gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), layout, TRUE);
+  gui_internal::AddControlLayer(overlay, layout);
   return overlay;
 }
 } // namespace

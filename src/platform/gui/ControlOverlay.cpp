@@ -79,10 +79,36 @@ void SizeAllocate(GtkWidget *w, GtkAllocation *alloc) {
   });
 }
 
+// The layer's window takes input where its children's windows are, after every layout of the
+// layer (showing or hiding a child lays it out again).
+void ShapeLayerInput(GtkWidget *layer, GdkRectangle *, gpointer) {
+  GdkWindow *window = gtk_widget_get_parent_window(layer);
+  if (!window || window == gtk_widget_get_window(gtk_widget_get_toplevel(layer)))
+    return;
+  cairo_region_t *region = cairo_region_create();
+  for (GList *l = gdk_window_peek_children(window); l; l = l->next) {
+    auto *child = static_cast<GdkWindow *>(l->data);
+    if (!gdk_window_is_visible(child))
+      continue;
+    cairo_rectangle_int_t r;
+    gdk_window_get_position(child, &r.x, &r.y);
+    r.width = gdk_window_get_width(child);
+    r.height = gdk_window_get_height(child);
+    cairo_region_union_rectangle(region, &r);
+  }
+  gdk_window_input_shape_combine_region(window, region, 0, 0);
+  cairo_region_destroy(region);
+}
+
 } // namespace
 
 GtkWidget *NewControlOverlay() {
   return GTK_WIDGET(g_object_new(zs_control_overlay_get_type(), nullptr));
+}
+
+void AddControlLayer(GtkWidget *overlay, GtkWidget *layer) {
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), layer);
+  g_signal_connect_after(layer, "size-allocate", G_CALLBACK(ShapeLayerInput), nullptr);
 }
 
 } // namespace platform::gui_internal

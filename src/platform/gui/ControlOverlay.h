@@ -15,4 +15,14 @@ namespace platform::gui_internal {
 // window was drawn again for two small changes.
 GtkWidget *NewControlOverlay();
 
+// Lays layer (a child layout) over the overlay's own widget. A press that hits no control of the
+// layer reaches what lies below it.
+//
+// Why not the toolkit's pass-through: its search for the window under the pointer adds up the
+// offsets of nested pass-through windows wrongly, so a list or text field two layers deep (a page
+// of a page panel on a page) got its presses on its scrolled frame, far from its rows, and never
+// selected anything. The layer's window takes input only where one of its children's windows
+// lies, and the toolkit's search is right through such windows.
+void AddControlLayer(GtkWidget *overlay, GtkWidget *layer);
+
 } // namespace platform::gui_internal

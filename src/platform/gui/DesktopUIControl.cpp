@@ -361,13 +361,20 @@ GtkWidget *DesktopUIControl::ChildContainer(int) {
 
 // Window wiring -------------------------------------------------------------------------------
 
-void DesktopUIControl::AttachTo(const std::shared_ptr<DesktopWindow> &window,
+std::shared_ptr<DesktopWindow> DesktopUIControl::Window() const {
+  if (auto window = window_.lock())
+    return window;
+  return owner_ ? owner_->weak_from_this().lock() : nullptr;
+}
+
+void DesktopUIControl::AttachTo(DesktopWindow &owner, const std::shared_ptr<DesktopWindow> &window,
                                 const std::shared_ptr<DesktopUIControl> &parent, int panelIndex,
                                 GtkWidget *container) {
   if (container_)
     throw InvalidArgumentException("the control " + name_ + " is in a window already");
   Rect windowRect = design_;
   window_ = window;
+  owner_ = &owner;
   parent_ = parent;
   panelIndex_ = panelIndex;
   container_ = container;
@@ -386,6 +393,7 @@ void DesktopUIControl::Detach() {
   container_ = nullptr;
   design_ = windowRect;
   window_.reset();
+  owner_ = nullptr;
   parent_.reset();
   panelIndex_ = -1;
 }

@@ -67,7 +67,7 @@ public:
   void SetTabStop(bool stop);
 
   // The window this control was added to (empty before AddControl or once the window is gone).
-  std::shared_ptr<DesktopWindow> Window() const { return window_.lock(); }
+  std::shared_ptr<DesktopWindow> Window() const;
   // The container control it was added into (empty when directly on the window).
   std::shared_ptr<DesktopUIControl> Parent() const { return parent_.lock(); }
   int PanelIndex() const { return panelIndex_; }
@@ -107,7 +107,7 @@ public:
   std::function<void(const std::string &key)> KeyUp;
 
   // Internal: the layout and window wiring.
-  void AttachTo(const std::shared_ptr<DesktopWindow> &window,
+  void AttachTo(DesktopWindow &owner, const std::shared_ptr<DesktopWindow> &window,
                 const std::shared_ptr<DesktopUIControl> &parent, int panelIndex,
                 GtkWidget *container);
   void Detach();
@@ -177,6 +177,9 @@ private:
   int tabIndex_ = 0;
   std::string tooltip_;
   std::weak_ptr<DesktopWindow> window_;
+  // The window while the control is in it: a window that adds controls while it is being
+  // constructed has no shared owner yet, and Window() finds it through this once it has.
+  DesktopWindow *owner_ = nullptr;
   std::weak_ptr<DesktopUIControl> parent_;
   int panelIndex_ = -1;
   bool opened_ = false;

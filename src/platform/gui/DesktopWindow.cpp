@@ -81,6 +81,12 @@ void OnActiveChanged(GObject *, GParamSpec *, gpointer self) {
   Runtime::CallGuarded([&] {
     auto *w = Self(self);
     if (gtk_window_is_active(GTK_WINDOW(w->NativeWindow()))) {
+      // The window list is front to back: an activated window comes first, as a shown one does.
+      auto &list = OpenWindows();
+      auto it = std::find_if(list.begin(), list.end(),
+                             [w](const std::shared_ptr<DesktopWindow> &o) { return o.get() == w; });
+      if (it != list.end())
+        std::rotate(list.begin(), it, it + 1);
       if (w->Activated)
         w->Activated();
     } else if (w->Deactivated) {
@@ -177,11 +183,16 @@ void DesktopWindow::SetLeft(int left) {
 void DesktopWindow::SetTop(int top) {
   SetBounds(Left(), top, Width(), Height());
 }
+// A new size alone gives the window no place of its own: its placement still decides.
 void DesktopWindow::SetWidth(int width) {
+  const bool positioned = positioned_;
   SetBounds(Left(), Top(), width, Height());
+  positioned_ = positioned;
 }
 void DesktopWindow::SetHeight(int height) {
+  const bool positioned = positioned_;
   SetBounds(Left(), Top(), Width(), height);
+  positioned_ = positioned;
 }
 
 void DesktopWindow::SetBounds(int left, int top, int width, int height) {
@@ -342,9 +353,8 @@ void DesktopWindow::ApplyWindowFunctions() {
 void DesktopWindow::PlaceForShow() {
   if (gtk_widget_get_realized(window_))
     return; // placed once, when first shown; later the user's position stays
-  if (placement_ == Placements::Default) {
-    if (positioned_)
-      gtk_window_move(GTK_WINDOW(window_), left_, top_);
+  if (placement_ == Placements::Default && positioned_) {
+    gtk_window_move(GTK_WINDOW(window_), left_, top_);
     return;
   }
   GtkWindow *parent = gtk_window_get_transient_for(GTK_WINDOW(window_));
@@ -352,7 +362,12 @@ void DesktopWindow::PlaceForShow() {
   int w = width_, h = height_;
   gtk_window_get_default_size(GTK_WINDOW(window_), &w, &h); // the content plus the menu bar
   GdkRectangle area{};
-  if (placement_ == Placements::ParentWindow && parentGdk) {
+  // A window placed by default that was given no place goes where the framework puts it, over
+  // its parent or on the main screen: left to the window manager it opened in the top-left
+  // corner.
+  const bool overParent =
+      placement_ == Placements::ParentWindow || placement_ == Placements::Default;
+  if (overParent && parentGdk) {
     gtk_window_get_position(parent, &area.x, &area.y);
     gtk_window_get_size(parent, &area.width, &area.height);
   } else {
@@ -421,13 +436,25 @@ void DesktopWindow::Show() {
   }
 }
 
+DesktopWindow *DesktopWindow::Frontmost() {
+  DesktopWindow *first = nullptr;
+  for (auto &w : OpenWindows()) {
+    if (!w->Visible())
+      continue;
+    if (gtk_window_is_active(GTK_WINDOW(w->window_)))
+      return w.get();
+    if (!first)
+      first = w.get();
+  }
+  return first;
+}
+
 void DesktopWindow::ShowModal() {
   DesktopWindow *parent = nullptr;
   for (auto &w : OpenWindows())
-    if (w.get() != this && w->Visible()) {
+    if (w.get() != this && w->Visible() &&
+        (gtk_window_is_active(GTK_WINDOW(w->window_)) || !parent))
       parent = w.get();
-      break;
-    }
   if (parent)
     ShowModal(*parent);
   else {
@@ -442,6 +469,9 @@ void DesktopWindow::ShowModal() {
 }
 
 void DesktopWindow::ShowModal(DesktopWindow &parent) {
+  // The parent comes to the front first, so that the modal window, kept above it, is above every
+  // window it blocks.
+  parent.BringToFront();
   gtk_window_set_transient_for(GTK_WINDOW(window_), GTK_WINDOW(parent.window_));
   gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
   auto keep = weak_from_this().lock();
@@ -539,7 +569,7 @@ void DesktopWindow::AddControl(const std::shared_ptr<DesktopUIControl> &control,
                                      " holds no controls at page " + std::to_string(panelIndex));
   }
   auto self = weak_from_this().lock();
-  control->AttachTo(self, parent, panelIndex, container);
+  control->AttachTo(*this, self, parent, panelIndex, container);
   controls_.push_back(control);
   control->AddedToWindow(*this);
   if (openedOnce_)

@@ -155,6 +155,9 @@ public:
 
   // The windows open now, front to back as the framework lists them (most recently shown first).
   static std::vector<std::shared_ptr<DesktopWindow>> Windows();
+  // The window a window or message without a parent of its own opens over: the active visible
+  // window, else the front-most visible one (the list follows activations), else nullptr.
+  static DesktopWindow *Frontmost();
   static size_t WindowCount();
 
   // Internal.

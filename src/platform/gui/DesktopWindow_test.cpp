@@ -258,6 +258,13 @@ TEST_F(WindowTest, PlacementPutsTheWindowWhereItSays) {
     EXPECT_EQ(w->Top(), c.y) << int(c.placement);
     w->Close();
   }
+  // Placed by default without a place of its own: centred on the main screen.
+  auto unplaced = std::make_shared<DesktopWindow>();
+  unplaced->SetWidth(300);
+  unplaced->SetHeight(200);
+  unplaced->Show();
+  EXPECT_TRUE(OriginIs(*unplaced, cx, cy));
+  unplaced->Close();
 }
 
 TEST_F(WindowTest, ParentWindowPlacementCentresOverTheParent) {

@@ -150,6 +150,36 @@ TEST_F(RealDialogTest, MessageDialogIsAnsweredByItsButton) {
   EXPECT_NE(texts.find("Your changes are lost"), std::string::npos) << texts;
 }
 
+// A message with no parent opens over the window the user is in, even when another window was
+// shown later behind it: one opened over a window lying below left the studio looking frozen.
+TEST_F(RealDialogTest, AMessageWithoutAParentOpensOverTheActiveWindow) {
+  window->SetTitle("Main");
+  auto later = std::make_shared<DesktopWindow>();
+  later->SetTitle("Emulator");
+  later->SetBounds(300, 300, 200, 120);
+  later->Show();
+  window->BringToFront();
+  ASSERT_TRUE(platform::testing::WaitUntil(
+      [&] { return gtk_window_is_active(GTK_WINDOW(window->NativeWindow())); }));
+  EXPECT_EQ(DesktopWindow::Frontmost(), window.get());
+  platform::testing::AnswerRealDialog("OK");
+  MessageBox("Saved.");
+  ASSERT_TRUE(platform::testing::RealDialogAnswered());
+  EXPECT_NE(platform::testing::RealDialogTexts().find("Parent: Main\n"), std::string::npos)
+      << platform::testing::RealDialogTexts();
+
+  // Activating the later window puts it in front: a message then opens over it.
+  later->BringToFront();
+  ASSERT_TRUE(platform::testing::WaitUntil(
+      [&] { return gtk_window_is_active(GTK_WINDOW(later->NativeWindow())); }));
+  EXPECT_EQ(DesktopWindow::Windows().front(), later);
+  platform::testing::AnswerRealDialog("OK");
+  MessageBox("Saved again.");
+  EXPECT_NE(platform::testing::RealDialogTexts().find("Parent: Emulator\n"), std::string::npos)
+      << platform::testing::RealDialogTexts();
+  later->Close();
+}
+
 TEST_F(RealDialogTest, SaveDialogReturnsTheChosenFile) {
   ::testing::TempFolder tmp;
   SaveFileDialog save;

@@ -1,5 +1,7 @@
 #include "platform/gui/FileDialog.h"
 
+#include <algorithm>
+
 #include "platform/core/Exceptions.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/GtkInternal.h"
@@ -26,12 +28,14 @@ std::string CaseFreePattern(const std::string &ext) {
 }
 
 GtkWindow *ParentWindow(DesktopWindow *parent) {
-  if (parent)
-    return GTK_WINDOW(parent->NativeWindow());
-  for (auto &w : DesktopWindow::Windows())
-    if (w->Visible())
-      return GTK_WINDOW(w->NativeWindow());
-  return nullptr;
+  if (!parent)
+    parent = DesktopWindow::Frontmost();
+  if (!parent)
+    return nullptr;
+  // The dialog stays above its parent: the parent comes to the front first, so that a modal
+  // dialog is never left below a window it blocks.
+  parent->BringToFront();
+  return GTK_WINDOW(parent->NativeWindow());
 }
 
 FileDialog::FilterMaker &Maker() {
@@ -50,10 +54,20 @@ void FileDialog::SetFilterMaker(FilterMaker maker) {
 std::vector<FileDialog::FilterEntry> FileDialog::FilterList() const {
   if (filter_.empty())
     return {};
-  if (Maker())
-    return Maker()(FilterText());
   std::vector<FilterEntry> list;
   for (const auto &t : filter_) {
+    // The registry's entry for a registered name; a type given whole (not registered under its
+    // name) offers its own extensions rather than nothing, which listed every file.
+    if (Maker()) {
+      auto made = Maker()(t.Name);
+      for (auto &entry : made)
+        if (std::none_of(list.begin(), list.end(),
+                         [&](const FilterEntry &e) { return e.Caption == entry.Caption; }))
+          list.push_back(std::move(entry));
+      // A type the registry offers nothing for and that has no extensions is left out.
+      if (!made.empty() || t.ExtensionList().empty())
+        continue;
+    }
     FilterEntry entry{t.Name, {}, {}};
     for (const auto &e : t.ExtensionList())
       entry.Patterns.push_back(CaseFreePattern(e));

@@ -25,8 +25,7 @@ GroupBox::GroupBox(GtkWidget *frame) : DesktopUIControl(frame, WrapInOverlay(fra
   label_ = gtk_label_new("");
   gtk_frame_set_label_widget(GTK_FRAME(NativeWidget()), label_);
   layout_ = NewAnchorLayout(this);
-  gtk_overlay_add_overlay(GTK_OVERLAY(OuterWidget()), layout_);
-  gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(OuterWidget()), layout_, TRUE);
+  gui_internal::AddControlLayer(OuterWidget(), layout_);
   UpdateCaption();
 }
 

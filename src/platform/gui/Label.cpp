@@ -16,8 +16,7 @@ Label::Label(bool holdsControls) : DesktopUIControl(gtk_label_new(""), gtk_event
     childLayout_ = NewAnchorLayout(this);
     GtkWidget *overlay = gui_internal::NewControlOverlay();
     gtk_container_add(GTK_CONTAINER(overlay), label_);
-    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), childLayout_);
-    gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), childLayout_, TRUE);
+    gui_internal::AddControlLayer(overlay, childLayout_);
     gtk_container_add(GTK_CONTAINER(OuterWidget()), overlay);
   } else {
     gtk_container_add(GTK_CONTAINER(OuterWidget()), label_);

@@ -13,13 +13,14 @@ namespace {
 enum Responses { kAction = 1, kAlternate = 2, kCancel = 3 };
 
 GtkWindow *ParentWindow(DesktopWindow *parent) {
-  if (parent)
-    return GTK_WINDOW(parent->NativeWindow());
-  auto windows = DesktopWindow::Windows();
-  for (auto &w : windows)
-    if (w->Visible())
-      return GTK_WINDOW(w->NativeWindow());
-  return nullptr;
+  if (!parent)
+    parent = DesktopWindow::Frontmost();
+  if (!parent)
+    return nullptr;
+  // The dialog stays above its parent: the parent comes to the front first, so that a modal
+  // dialog is never left below a window it blocks.
+  parent->BringToFront();
+  return GTK_WINDOW(parent->NativeWindow());
 }
 
 std::string Plain(const std::string &caption) {

@@ -67,9 +67,8 @@ void PagePanel::InsertPanelAt(int index) {
   if (index < 0 || index > PanelCount())
     throw OutOfBoundsException("Page index " + std::to_string(index) + " is out of range.");
   GtkWidget *page = NewAnchorLayout(this);
-  gtk_overlay_add_overlay(GTK_OVERLAY(OuterWidget()), page);
   // Clicks that hit no control of the page reach the tabs below.
-  gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(OuterWidget()), page, TRUE);
+  gui_internal::AddControlLayer(OuterWidget(), page);
   pages_.insert(pages_.begin() + index, page);
 
   GtkWidget *standIn = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);

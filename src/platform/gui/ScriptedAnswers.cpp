@@ -10,7 +10,7 @@ namespace {
 struct State {
   std::deque<ScriptedAnswers::Answer> queue;
   std::vector<AskedQuestion> asked;
-  std::function<ScriptedAnswers::Answer(const AskedQuestion &)> responder;
+  std::function<std::optional<ScriptedAnswers::Answer>(const AskedQuestion &)> responder;
   bool strict = false;
 };
 State &S() {
@@ -109,7 +109,8 @@ void ScriptedAnswers::Reset() {
   S().strict = false;
 }
 
-void ScriptedAnswers::SetResponder(std::function<Answer(const AskedQuestion &)> responder) {
+void ScriptedAnswers::SetResponder(
+    std::function<std::optional<Answer>(const AskedQuestion &)> responder) {
   S().responder = std::move(responder);
 }
 
@@ -129,7 +130,8 @@ std::optional<ScriptedAnswers::Answer> ScriptedAnswers::Take(const AskedQuestion
     return a;
   }
   if (s.responder)
-    return s.responder(q);
+    if (auto a = s.responder(q))
+      return a;
   if (s.strict && modal)
     throw UnsupportedOperationException(std::string("no scripted answer for the ") +
                                         KindName(q.Kind) + " \"" +

@@ -69,8 +69,9 @@ public:
   // Drops queued answers, the record and the responder, and leaves strict mode.
   static void Reset();
 
-  // Answers what nothing queued answers (called with each such question).
-  static void SetResponder(std::function<Answer(const AskedQuestion &)> responder);
+  // Answers what nothing queued answers (called with each such question); nullopt leaves the
+  // question to the real dialog (or to strict mode).
+  static void SetResponder(std::function<std::optional<Answer>(const AskedQuestion &)> responder);
   // Strict: a question with no answer throws UnsupportedOperationException instead of showing a
   // real dialog, so a test that forgot an answer fails instead of waiting.
   static void SetStrict(bool strict);

@@ -457,7 +457,18 @@ bool TryAnswer() {
   r.texts.clear();
   if (const char *title = gtk_window_get_title(GTK_WINDOW(dialog)))
     r.texts = std::string(title) + "\n";
+  if (GtkWindow *parent = gtk_window_get_transient_for(GTK_WINDOW(dialog)))
+    if (const char *title = gtk_window_get_title(parent))
+      r.texts += std::string("Parent: ") + title + "\n";
   CollectTexts(dialog, r.texts);
+  // The file types a chooser offers, one line each.
+  if (GTK_IS_FILE_CHOOSER(dialog)) {
+    GSList *filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(dialog));
+    for (GSList *f = filters; f; f = f->next)
+      if (const char *name = gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)))
+        r.texts += std::string("File type: ") + name + "\n";
+    g_slist_free(filters);
+  }
   r.answered = true;
   gtk_button_clicked(GTK_BUTTON(button));
   return false;

@@ -99,7 +99,8 @@ void TypeText(DesktopUIControl &control, const std::string &text);
 void AnswerRealDialog(const std::string &buttonLabel, const std::string &fileName = {},
                       int timeoutMs = 20000);
 bool RealDialogAnswered();
-// The texts (title, labels) of the last real dialog answered.
+// The texts (title, "Parent: TITLE" of the window it is kept above, labels; a file chooser's
+// types as "File type: NAME" lines) of the last real dialog answered.
 std::string RealDialogTexts();
 
 // How many frames the window has drawn since this was first asked for it (0 on the first call).

@@ -124,6 +124,27 @@ TEST_F(HTMLViewerTest, FilesLoadWithTheirFolderAsBaseAndUserAgentIsSent) {
   EXPECT_EQ(viewer->Title(), "plain");
 }
 
+// The same file loaded again after its style sheet and script changed on disk shows the new
+// ones (the studio's preview page is always the same file).
+TEST_F(HTMLViewerTest, AFileLoadedAgainShowsItsStylesAndScriptsAsOnDiskNow) {
+  testing::TempFolder dir;
+  platform::WriteTextFile(dir.Child("page.html"),
+                          "<html><head><link rel='stylesheet' href='page.css'>"
+                          "<script src='page.js'></script></head><body><h1 id='x'>x</h1></body>"
+                          "</html>");
+  auto load = [&](const std::string &colour, const std::string &title) {
+    platform::WriteTextFile(dir.Child("page.css"), "#x { color: " + colour + "; }");
+    platform::WriteTextFile(dir.Child("page.js"), "document.title = '" + title + "';");
+    size_t before = completed.size();
+    viewer->LoadPage(dir.Child("page.html"));
+    ASSERT_TRUE(testing::RunLoopUntil([&] { return completed.size() > before; }, 30000));
+    EXPECT_EQ(viewer->Title(), title);
+    EXPECT_EQ(Evaluate("getComputedStyle(document.getElementById('x')).color").Text, colour);
+  };
+  load("rgb(255, 0, 0)", "first");
+  load("rgb(0, 128, 0)", "second");
+}
+
 TEST_F(HTMLViewerTest, AnAddressThatCannotBeReachedIsAFailureNotACompletion) {
   std::vector<std::string> failures;
   viewer->LoadFailed = [&](const std::string &url, const std::string &message) {

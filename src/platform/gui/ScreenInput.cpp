@@ -1,0 +1,172 @@
+#include "platform/gui/ScreenInput.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
+#include "platform/core/Text.h"
+#include "platform/gui/DesktopUIControl.h"
+#include "platform/gui/GtkInternal.h"
+#include "platform/gui/SyntheticInput.h"
+
+namespace platform::testing {
+
+namespace {
+
+Display *XDisplay() {
+  GdkDisplay *d = gdk_display_get_default();
+  return d && GDK_IS_X11_DISPLAY(d) ? GDK_DISPLAY_XDISPLAY(d) : nullptr;
+}
+
+// Lets the server deliver what was sent and the toolkit handle it.
+void Settle() {
+  if (Display *x = XDisplay())
+    XSync(x, False);
+  for (int i = 0; i < 5; ++i) {
+    ProcessEvents();
+    if (Display *x = XDisplay())
+      XSync(x, False);
+  }
+}
+
+bool ScreenPoint(DesktopUIControl &control, int x, int y, int &sx, int &sy) {
+  GtkWidget *w = control.OuterWidget();
+  GtkWidget *top = gtk_widget_get_toplevel(w);
+  GdkWindow *topWindow = top ? gtk_widget_get_window(top) : nullptr;
+  int tx = 0, ty = 0;
+  if (!topWindow || !gtk_widget_translate_coordinates(w, top, x, y, &tx, &ty))
+    return false;
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(topWindow, &ox, &oy);
+  sx = ox + tx;
+  sy = oy + ty;
+  return true;
+}
+
+void MoveTo(DesktopUIControl &control, int x, int y) {
+  Display *display = XDisplay();
+  int sx = 0, sy = 0;
+  if (!display || !ScreenPoint(control, x, y, sx, sy))
+    return;
+  XTestFakeMotionEvent(display, -1, sx, sy, CurrentTime);
+  Settle();
+}
+
+KeyCode Code(const std::string &key, bool &shifted) {
+  Display *display = XDisplay();
+  KeySym sym = XStringToKeysym(key.c_str());
+  if (sym == NoSymbol && key.size() == 1)
+    sym = static_cast<unsigned char>(key[0]);
+  KeyCode code = XKeysymToKeycode(display, sym);
+  // A symbol on the key's second level needs the shift key.
+  shifted = code && XkbKeycodeToKeysym(display, code, 0, 0) != sym &&
+            XkbKeycodeToKeysym(display, code, 0, 1) == sym;
+  return code;
+}
+
+void Tap(KeyCode code, bool down) {
+  XTestFakeKeyEvent(XDisplay(), code, down ? True : False, CurrentTime);
+}
+
+} // namespace
+
+bool ScreenInputAvailable() {
+  Display *display = XDisplay();
+  int event = 0, error = 0, major = 0, minor = 0;
+  return display && XTestQueryExtension(display, &event, &error, &major, &minor);
+}
+
+void ScreenClick(DesktopUIControl &control, int x, int y, int clicks, int button) {
+  Display *display = XDisplay();
+  if (!display)
+    return;
+  MoveTo(control, x, y);
+  for (int i = 0; i < clicks; ++i) {
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+    XFlush(display);
+  }
+  Settle();
+}
+
+void ScreenWheel(DesktopUIControl &control, int x, int y, int notches) {
+  Display *display = XDisplay();
+  if (!display)
+    return;
+  MoveTo(control, x, y);
+  const unsigned button = notches > 0 ? 5 : 4;
+  for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+  }
+  Settle();
+}
+
+void ScreenKey(const std::string &key, const std::string &modifiers) {
+  if (!XDisplay())
+    return;
+  std::vector<KeyCode> held;
+  for (const auto &m : Split(modifiers, "+")) {
+    const std::string name = Lowercase(m);
+    KeySym sym = name == "shift"  ? XK_Shift_L
+                 : name == "ctrl" ? XK_Control_L
+                 : name == "alt"  ? XK_Alt_L
+                                  : NoSymbol;
+    if (sym != NoSymbol)
+      held.push_back(XKeysymToKeycode(XDisplay(), sym));
+  }
+  bool shifted = false;
+  KeyCode code = Code(key, shifted);
+  if (!code)
+    return;
+  if (shifted)
+    held.push_back(XKeysymToKeycode(XDisplay(), XK_Shift_L));
+  for (KeyCode k : held)
+    Tap(k, true);
+  Tap(code, true);
+  Tap(code, false);
+  for (auto it = held.rbegin(); it != held.rend(); ++it)
+    Tap(*it, false);
+  Settle();
+}
+
+void ScreenType(const std::string &text) {
+  static const std::pair<char, const char *> kNames[] = {
+      {' ', "space"},      {'.', "period"},      {',', "comma"},     {'-', "minus"},
+      {'_', "underscore"}, {'#', "numbersign"},  {':', "colon"},     {';', "semicolon"},
+      {'(', "parenleft"},  {')', "parenright"},  {'{', "braceleft"}, {'}', "braceright"},
+      {'<', "less"},       {'>', "greater"},     {'/', "slash"},     {'=', "equal"},
+      {'"', "quotedbl"},   {'\'', "apostrophe"}, {'\n', "Return"},   {'!', "exclam"}};
+  for (char c : text) {
+    std::string name(1, c);
+    for (const auto &[ch, n] : kNames)
+      if (ch == c)
+        name = n;
+    ScreenKey(name);
+  }
+}
+
+namespace {
+const char *const kToolkitDomains[] = {"Gtk", "Gdk", "GLib-GObject"};
+
+void Record(const gchar *domain, GLogLevelFlags, const gchar *message, gpointer self) {
+  static_cast<std::vector<std::string> *>(self)->push_back(std::string(domain ? domain : "") +
+                                                           ": " + (message ? message : ""));
+  g_log_default_handler(domain, G_LOG_LEVEL_CRITICAL, message, nullptr);
+}
+} // namespace
+
+ToolkitCriticals::ToolkitCriticals() {
+  for (const char *domain : kToolkitDomains)
+    handlers_.push_back(g_log_set_handler(
+        domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL), Record,
+        &messages_));
+}
+
+ToolkitCriticals::~ToolkitCriticals() {
+  for (size_t i = 0; i < handlers_.size(); ++i)
+    g_log_remove_handler(kToolkitDomains[i], handlers_[i]);
+}
+
+} // namespace platform::testing
