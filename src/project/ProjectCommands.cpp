@@ -122,6 +122,10 @@ std::string ProjectCommands::SaveDirtyProject() {
   return "False";
 }
 
+void ProjectCommands::RememberNewProjectSettings() {
+  newProjectSettings_ = model_.QRVSettingsDB->FormValues(model_.SettingsContainers);
+}
+
 void ProjectCommands::ClearIDE(bool reload) {
   model_.Views.Clear();
   model_.tvAssets.clear();
@@ -130,6 +134,8 @@ void ProjectCommands::ClearIDE(bool reload) {
   if (ClearWindow)
     ClearWindow(reload);
   model_.QRVSettingsDB->ClearForm();
+  if (newProjectSettings_)
+    model_.QRVSettingsDB->ShowValues(model_.SettingsContainers, *newProjectSettings_);
   if (SettingsCleared)
     SettingsCleared();
   // The settings that a new project starts with.

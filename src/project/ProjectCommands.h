@@ -5,7 +5,10 @@
 // its own controls and calls the commands from its menus and tool bar.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gui/FileType.h"
 #include "platform/io/FolderItem.h"
@@ -25,6 +28,9 @@ public:
   // only after "True": a failed save must not lose the changes.
   std::string SaveDirtyProject();
   void ClearIDE(bool reload);
+  // Keeps what the settings controls show now (a fresh start) as what New Project puts back:
+  // clearing them alone would leave empty fields where a fresh start has its defaults.
+  void RememberNewProjectSettings();
 
   bool IsDirty() const { return mIsDirty; }
   void SetIsDirty(bool dirty);
@@ -33,6 +39,7 @@ public:
   bool Busy() const { return busy_; }
 
   platform::FolderItem projectPath;
+  std::optional<std::vector<std::pair<std::string, std::string>>> newProjectSettings_;
   bool LoadingApp = false;
   bool FirstOpen = true;
   platform::FileType ProjectFileType = DefaultProjectFileType();

@@ -1,5 +1,7 @@
 #include "project/QRVAutoDatabaseSQLite.h"
 
+#include "platform/core/ScopeGuard.h"
+
 #include <fstream>
 
 #include "platform/core/Encoding.h"
@@ -132,6 +134,46 @@ void QRVAutoDatabaseSQLite::ClearForm() {
         ClearObject(c);
     } catch (const NilObjectException &) {
     }
+  }
+}
+
+std::vector<std::pair<std::string, std::string>>
+QRVAutoDatabaseSQLite::FormValues(const std::vector<ControlPtr> &containers) {
+  std::vector<FormObject> kept;
+  kept.swap(recs_);
+  // Before a file is bound the fields go by their controls' names.
+  const bool noAliases = !FieldAlias;
+  if (noAliases)
+    FieldAlias.emplace();
+  ScopeGuard restore([&] {
+    recs_.swap(kept);
+    if (noAliases)
+      FieldAlias.reset();
+  });
+  ListControls(containers);
+  std::vector<std::pair<std::string, std::string>> values;
+  for (const auto &f : recs_)
+    values.emplace_back(f.Name, f.Value);
+  return values;
+}
+
+void QRVAutoDatabaseSQLite::ShowValues(
+    const std::vector<ControlPtr> &containers,
+    const std::vector<std::pair<std::string, std::string>> &values) {
+  const bool noAliases = !FieldAlias;
+  if (noAliases)
+    FieldAlias.emplace();
+  ScopeGuard restore([&] {
+    if (noAliases)
+      FieldAlias.reset();
+  });
+  for (const auto &container : containers) {
+    if (!container)
+      continue;
+    for (const auto &c : ChildrenOf(container))
+      for (const auto &[name, value] : values)
+        if (EqualsCI(FieldName(*c), name))
+          SetObject(c, value);
   }
 }
 

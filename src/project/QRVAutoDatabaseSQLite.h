@@ -38,6 +38,12 @@ public:
   // True when the record was written; a failure has been raised through DBError.
   virtual bool SaveForm(bool update);
   virtual void ClearForm();
+  // The values of the controls in the containers as a save would store them, by field name, and
+  // putting such values back: what a new project starts with is kept this way.
+  std::vector<std::pair<std::string, std::string>>
+  FormValues(const std::vector<ControlPtr> &containers);
+  void ShowValues(const std::vector<ControlPtr> &containers,
+                  const std::vector<std::pair<std::string, std::string>> &values);
   virtual void LoadRecord(const std::string &idx);
   // Puts the first row of a select into the bound controls and keeps it as the loaded record.
   void LoadValues(const platform::RowSet &record);

@@ -13,6 +13,7 @@
 #include "mainwindow/views/ViewsPane.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/sys/Thread.h"
+#include "project/ProjectCommands.h"
 #include "wizards/winNewProject.h"
 
 // Last: it declares the accessor winMain(), which hides the class name from headers after it.
@@ -76,8 +77,14 @@ void WireLoaderSteps() {
       main->thVersions->Suspend();
   };
   steps.MainWindowOnScreen = [] {
-    if (auto &main = MainWindowSlot(); main && main->thVersions)
+    auto &main = MainWindowSlot();
+    if (!main)
+      return;
+    if (main->thVersions)
       main->thVersions->Resume();
+    // The settings as a fresh start shows them are what New Project gives back.
+    if (main->Commands)
+      main->Commands->RememberNewProjectSettings();
   };
   // A step someone else has already taken over (a test probe) is left as it is.
   if (!steps.SetCanQuit)

@@ -384,10 +384,8 @@ TEST_F(Integration, OpeningRefusesDamagedFilesAndKeepsOddSettingsAsTheyAre) {
   // 65 plug-in columns, and a description that begins as RTF does.
   platform::FolderItem odd = variant(
       "odd.zsproj",
-      // (Columns of their own: the window's settings controls are not bound yet, so only the
-      // open itself is seen here; the binder's tests check the values.)
+      // (The plug-in list has a column of its own here; the binder's tests check the values.)
       "ALTER TABLE ProjectSettings ADD COLUMN lstPluginsInUse TEXT; "
-      "ALTER TABLE ProjectSettings ADD COLUMN ApplicationDescription TEXT; "
       "INSERT OR IGNORE INTO ProjectSettings (idx) VALUES (1); "
       "UPDATE ProjectSettings SET lstPluginsInUse = (WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL "
       "SELECT i + 1 FROM n WHERE i < 64) SELECT group_concat('p' || i, char(9)) FROM n) || "
