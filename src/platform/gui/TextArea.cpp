@@ -129,6 +129,10 @@ TextArea::TextArea()
 }
 
 TextArea::~TextArea() {
+  // The view drops its buffer as it goes; a checker still on would follow it to a new one.
+  if (spellAttached_)
+    gspell_text_view_set_inline_spell_checking(
+        gspell_text_view_get_from_gtk_text_view(GTK_TEXT_VIEW(view_)), FALSE);
   g_signal_handlers_disconnect_by_data(Buffer(view_), this);
   if (adjustment_) {
     g_signal_handlers_disconnect_by_data(adjustment_, this);
@@ -457,6 +461,11 @@ void TextArea::SetAllowSpellChecking(bool v) {
       g_object_unref(checker);
     }
   }
+  // An area that never checks gets no checker attached: the checker follows the view's buffer,
+  // and would make a new one while the view is being destroyed.
+  if (!v && !spellAttached_)
+    return;
+  spellAttached_ = true;
   GspellTextView *spell = gspell_text_view_get_from_gtk_text_view(view);
   gspell_text_view_set_inline_spell_checking(spell, v);
   gspell_text_view_set_enable_language_menu(spell, v);

@@ -102,7 +102,7 @@ private:
   bool allowTabs_ = true, hideSelection_ = false, hasBorder_ = true;
   bool hasVScroll_ = true, hasHScroll_ = true;
   bool hasTextColor_ = false, hasBackgroundColor_ = false;
-  bool allowStyledText_ = false, allowSpellChecking_ = false;
+  bool allowStyledText_ = false, allowSpellChecking_ = false, spellAttached_ = false;
   int maxChars_ = 0;
   bool fromCode_ = false;
   bool parted_ = false; // over-long lines are shown parted
