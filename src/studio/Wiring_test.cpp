@@ -110,6 +110,16 @@ public:
     ASSERT_TRUE(studio->WaitForWindow("Welcome to Zentavo Studio", &welcome))
         << studio->WindowList() << studio->Output();
     x().Focus(welcome);
+    // The window puts the keyboard on its name field as it opens; what is typed before that
+    // lands may end up behind the caret it places, so the name is typed again over a selection
+    // once the first letters show.
+    const ScreenPicture shown = x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height);
+    x().Type("Wired");
+    ::testing::RunLoopUntil(
+        [&] { return x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height) != shown; },
+        20000);
+    ::testing::RunLoopUntil([] { return false; }, 300);
+    x().Key("ctrl+a");
     x().Type("Wired");
     x().Key("Return");
     XWindowInfo newView;
