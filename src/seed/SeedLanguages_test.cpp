@@ -231,9 +231,6 @@ TEST_P(WindowsInEachLanguage, NoCaptionIsCutInAnyWindow) {
   std::vector<std::shared_ptr<platform::DesktopWindow>> windows;
   auto main = ForEveryWindow([&](const std::shared_ptr<platform::DesktopWindow> &window) {
     window->Show();
-    // The exit window ends the run a few seconds after it opens; here it is only looked at.
-    if (auto closing = std::dynamic_pointer_cast<class winClosing>(window))
-      closing->tmrClose.SetRunMode(platform::Timer::RunModes::Off);
     windows.push_back(window);
   });
   main->Show();

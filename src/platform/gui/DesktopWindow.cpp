@@ -738,4 +738,13 @@ void DesktopWindow::ReadGeometry(bool position) {
   }
 }
 
+GtkWindow *gui_internal::DialogParentWindow(DesktopWindow *parent) {
+  if (!parent)
+    parent = DesktopWindow::Frontmost();
+  if (!parent)
+    return nullptr;
+  parent->BringToFront();
+  return GTK_WINDOW(parent->NativeWindow());
+}
+
 } // namespace platform

@@ -27,17 +27,6 @@ std::string CaseFreePattern(const std::string &ext) {
   return p;
 }
 
-GtkWindow *ParentWindow(DesktopWindow *parent) {
-  if (!parent)
-    parent = DesktopWindow::Frontmost();
-  if (!parent)
-    return nullptr;
-  // The dialog stays above its parent: the parent comes to the front first, so that a modal
-  // dialog is never left below a window it blocks.
-  parent->BringToFront();
-  return GTK_WINDOW(parent->NativeWindow());
-}
-
 FileDialog::FilterMaker &Maker() {
   static FileDialog::FilterMaker maker;
   return maker;
@@ -151,8 +140,8 @@ std::vector<FolderItem> FileDialog::Run(DesktopWindow *parent, bool multiple) {
                        : kind_ == Kinds::Save  ? "_Save"
                                                : "_Select";
   GtkWidget *d = gtk_file_chooser_dialog_new(
-      title_.empty() ? nullptr : title_.c_str(), ParentWindow(parent), action, "_Cancel",
-      GTK_RESPONSE_CANCEL, accept.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+      title_.empty() ? nullptr : title_.c_str(), gui_internal::DialogParentWindow(parent), action,
+      "_Cancel", GTK_RESPONSE_CANCEL, accept.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser *fc = GTK_FILE_CHOOSER(d);
   gtk_file_chooser_set_local_only(fc, TRUE);
   gtk_file_chooser_set_select_multiple(fc, multiple);

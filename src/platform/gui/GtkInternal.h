@@ -7,10 +7,18 @@
 #include "platform/core/Color.h"
 #include "platform/sys/Runtime.h"
 
+namespace platform {
+class DesktopWindow;
+}
+
 namespace platform::gui_internal {
 
 // The one compact style sheet (so a 20 px field is 20 px), loaded on first use.
 void EnsureStyle();
+
+// The window a dialog opens over: the given one, else the frontmost; it comes to the front
+// first, so that a modal dialog is never left below a window it blocks.
+GtkWindow *DialogParentWindow(platform::DesktopWindow *parent);
 
 // Event coordinates of ev (which may come from a child window) relative to widget's allocation.
 bool EventPointIn(GtkWidget *widget, GdkWindow *window, double ex, double ey, double &x, double &y);

@@ -12,17 +12,6 @@ namespace {
 
 enum Responses { kAction = 1, kAlternate = 2, kCancel = 3 };
 
-GtkWindow *ParentWindow(DesktopWindow *parent) {
-  if (!parent)
-    parent = DesktopWindow::Frontmost();
-  if (!parent)
-    return nullptr;
-  // The dialog stays above its parent: the parent comes to the front first, so that a modal
-  // dialog is never left below a window it blocks.
-  parent->BringToFront();
-  return GTK_WINDOW(parent->NativeWindow());
-}
-
 std::string Plain(const std::string &caption) {
   return ReplaceAll(caption, "&", "");
 }
@@ -36,8 +25,8 @@ void MessageBox(const std::string &text) {
   q.Buttons = {"OK"};
   if (ScriptedAnswers::Take(q))
     return; // any answer closes it: there is only OK
-  GtkWidget *d = gtk_message_dialog_new(ParentWindow(nullptr), GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
-                                        GTK_BUTTONS_OK, "%s", text.c_str());
+  GtkWidget *d = gtk_message_dialog_new(gui_internal::DialogParentWindow(nullptr), GTK_DIALOG_MODAL,
+                                        GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", text.c_str());
   gtk_dialog_run(GTK_DIALOG(d));
   gtk_widget_destroy(d);
 }
@@ -112,8 +101,8 @@ std::shared_ptr<MessageDialogButton> MessageDialog::Run(DesktopWindow *parent) {
   case IconTypes::None:
     break;
   }
-  GtkWidget *d = gtk_message_dialog_new(ParentWindow(parent), GTK_DIALOG_MODAL, type,
-                                        GTK_BUTTONS_NONE, "%s", message_.c_str());
+  GtkWidget *d = gtk_message_dialog_new(gui_internal::DialogParentWindow(parent), GTK_DIALOG_MODAL,
+                                        type, GTK_BUTTONS_NONE, "%s", message_.c_str());
   if (!title_.empty())
     gtk_window_set_title(GTK_WINDOW(d), title_.c_str());
   if (!explanation_.empty())
