@@ -42,6 +42,7 @@
 #include "platform/gui/TextField.h"
 #include "platform/io/TextStream.h"
 #include "platform/sys/Timer.h"
+#include "platform/web/HTMLViewer.h"
 #include "preview/PreviewTestSupport.h"
 #include "preview/QRVAdvancedHTMLViewer.h"
 #include "project/ProjectModel.h"
@@ -555,6 +556,28 @@ TEST_F(WiredWindow, ARefusedRenameLeavesTheFieldAndUnclosedElementsAreStillMarke
   pt::ClickCell(*w->lbObjects, row, 0);
   const std::string css = w->txtCode->Text();
   EXPECT_EQ(marked(), std::make_pair(static_cast<int64_t>(css.find("#name")), int64_t{7}));
+}
+
+// The asset well opens with an empty page; while it has the focus, the Edit items it leaves
+// alone still reach the window, which acts on the code editor.
+TEST_F(WiredWindow, TheAssetWellOpensEmptyAndLeavesTheEditItemsToTheWindow) {
+  ASSERT_TRUE(pt::WaitUntil([&] { return w->hImageWell->URL() == "about:blank"; }, 30000));
+  EXPECT_FALSE(w->hImageWell->Visible());
+  AddView("home", "<p>the code</p>");
+  w->segToolsPanel->PressSegment(0);
+  auto dot = platform::Picture::Create(4, 4, 32);
+  w->Resources->AddAsset("dot.png", dot->ToData());
+  ASSERT_TRUE(pt::WaitForRows(*w->tvAssets));
+  pt::ClickCell(*w->tvAssets, 0, 0);
+  ASSERT_TRUE(w->hImageWell->Visible());
+  w->hImageWell->SetFocus();
+  ASSERT_TRUE(pt::WaitUntil([&] { return w->Focus() == w->hImageWell; }));
+  w->txtCode->SetSelStart(0);
+  w->txtCode->SetSelLength(0);
+  ASSERT_TRUE(w->MenuItem("EditSelectAll")->Activate());
+  EXPECT_EQ(w->txtCode->SelLength(), static_cast<int64_t>(w->txtCode->Text().size()));
+  ASSERT_TRUE(w->MenuItem("EditCopy")->Activate());
+  EXPECT_EQ(platform::Clipboard::Text(), w->txtCode->Text());
 }
 
 // While the user drags the window's size the centred controls follow each step, and the code
