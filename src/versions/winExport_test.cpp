@@ -68,8 +68,6 @@ TEST_F(ExportDialog, AsTextTwiceOpensTwoWindowsEachWithItsLog) {
   EXPECT_EQ(logs, (std::set<std::string>{TestData("fixture.HTML.golden"),
                                          TestData("fixture.MarkDown.golden")}));
   EXPECT_EQ(texts[0]->Title(), "Data Export");
-  ASSERT_TRUE(WaitForLayout(*texts[0], 700, 600));
-  Shot(*texts[0], "data-export");
   auto html = texts[0]->Data() == TestData("fixture.HTML.golden") ? texts[0] : texts[1];
   ASSERT_TRUE(WaitForLayout(*html, 700, 600));
   auto editor = html->txtDataExport->txtCode();
@@ -81,6 +79,7 @@ TEST_F(ExportDialog, AsTextTwiceOpensTwoWindowsEachWithItsLog) {
       *editor,
       [](const platform::Color &c) { return c.Red > c.Green + 50 && c.Blue > c.Green + 50; }, 4))
       << "no tag was coloured";
+  Shot(*html, "data-export");
   EXPECT_TRUE(ScriptedAnswers::Asked().size() == 1u); // only the open dialog: nothing asked here
 }
 
