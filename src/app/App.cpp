@@ -61,6 +61,21 @@ std::string App::MaintenanceValue(const FolderItem &dataFolder) {
   return value.empty() ? "tuvel" : value;
 }
 
+std::string App::AddressSetting(const std::string &key, const std::string &fallback) {
+  FolderItem data;
+  try {
+    data = ::App().FrameworkPath();
+  } catch (const platform::RuntimeException &) {
+    return fallback;
+  }
+  if (data.IsEmpty())
+    return fallback;
+  QuendorSettings settings(data.Child(kSettingsFileName));
+  settings.Load();
+  std::string chosen = platform::Trim(settings.Get("Addresses", key, ""));
+  return chosen.empty() ? fallback : chosen;
+}
+
 void App::Event_Opening() {
   FolderItem documents =
       DocumentsFolder_.IsEmpty() ? platform::SpecialFolder::Documents() : DocumentsFolder_;

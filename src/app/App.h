@@ -55,6 +55,9 @@ public:
   // The command line's maintenance value ("--mode=<value>"): the setting "MaintenanceValue" in
   // the section "Studio" of "Studio.ini" in the data folder; "tuvel" when it is absent or empty.
   static std::string MaintenanceValue(const platform::FolderItem &dataFolder);
+  // The address that "Studio.ini" of the running studio's data folder gives for key in its
+  // section "Addresses", trimmed; fallback when it gives none or no data folder is known.
+  static std::string AddressSetting(const std::string &key, const std::string &fallback);
   static constexpr std::string_view kSettingsFileName = "Studio.ini";
   // The program's own read-only copy of the data folder; resources/zentavo-framework unless set.
   const platform::FolderItem &SeedFolder() const { return SeedFolder_; }

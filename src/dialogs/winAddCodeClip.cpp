@@ -177,8 +177,8 @@ void winAddCodeClip::LoadSnippet() {
   }
   const std::string name = lstSnippets->CellTextAt(row, 0);
   currFile = currDir.Child(name);
-  // Read only: a clip that cannot be written is still shown, and one that cannot be read leaves
-  // the editor and the name as they were, so that a Save cannot put another text in its place.
+  // A clip that cannot be read shows as empty under its own name, and Copy has nothing to copy:
+  // the editor never keeps another clip's text while Copy and Remove act on this one.
   std::string text;
   bool read = false;
   try {
@@ -188,12 +188,11 @@ void winAddCodeClip::LoadSnippet() {
     }
   } catch (const platform::IOException &) {
   }
-  if (!read) {
-    platform::MessageBox(Localized("ClipReadFailed", "This clip could not be read."));
-    return;
-  }
   ctlEditor1->txtCode()->SetText(text);
   txtName->SetText(name);
+  pbCopy->SetEnabled(read);
+  if (!read)
+    platform::MessageBox(Localized("ClipReadFailed", "This clip could not be read."));
 }
 
 void winAddCodeClip::cmdSaveSnippet_Pressed() {
@@ -247,7 +246,8 @@ bool winAddCodeClip::lstSnippets_PaintCellBackground(platform::Graphics &g, int 
 void winAddCodeClip::cmdRemoveSnippet_Pressed() {
   if (currFile.IsEmpty())
     return;
-  if (currFile.Exists()) {
+  // A link that leads nowhere is still the clip's entry: it goes with the row.
+  if (currFile.Exists() || currFile.IsAlias()) {
     try {
       currFile.Remove();
     } catch (const platform::IOException &) {

@@ -172,18 +172,22 @@ TEST_F(ClipManager, UnreadableAndReadOnlyClips) {
   Pick(*w, 0);
   Pick(*w, 2);
   EXPECT_EQ(Messages(), (Strings{"This clip could not be read."}));
-  EXPECT_EQ(w->ClipText(), "alert(1);\r\nx();") << "the editor keeps the clip shown before";
-  EXPECT_EQ(w->txtName->Text(), "A.txt");
+  EXPECT_EQ(w->ClipText(), "") << "no text of the clip shown before";
+  EXPECT_EQ(w->txtName->Text(), "gone.txt");
+  EXPECT_FALSE(w->pbCopy->Enabled()) << "nothing was read to copy";
+  EXPECT_TRUE(w->cmdRemoveSnippet->Enabled());
   // A read-only clip reads whole, and saving it back keeps its text.
   Pick(*w, 1);
   EXPECT_EQ(w->ClipText(), "# b");
+  EXPECT_TRUE(w->pbCopy->Enabled());
   platform::testing::ClickButton(*w->cmdSaveSnippet);
   EXPECT_EQ(ReadAll(web.Child("b.md.txt")), "# b") << "\"b.md\" is no clip name ending in .txt";
   EXPECT_EQ(ReadAll(web.Child("b.md")), "# b");
   // The unreadable clip can still be removed.
   Pick(*w, 2);
   platform::testing::ClickButton(*w->cmdRemoveSnippet);
-  EXPECT_FALSE(web.Child("gone.txt").Exists());
+  EXPECT_FALSE(web.Child("gone.txt").IsAlias()) << "the link itself goes";
+  EXPECT_EQ(Clips(*w), (Strings{"A.txt", "b.md"}));
 }
 
 TEST_F(ClipManager, WriteFailuresAreReportedWithoutTheSuccessText) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/App.h"
+
 #include "platform/core/Encoding.h"
 #include "platform/core/Text.h"
 #include "platform/sys/Runtime.h"
@@ -42,6 +44,10 @@ QRVAutoTranslate::PageSettings &QRVAutoTranslate::Settings() {
   return settings;
 }
 
+std::string QRVAutoTranslate::BaseAddress() {
+  return App::AddressSetting("TranslationPage", Settings().BaseAddress);
+}
+
 QRVAutoTranslate::QRVAutoTranslate() : QRVAdvancedHTMLViewerOrig(PageOptions()) {
   ContentRetrieved = [this](const std::string &content) { Event_ContentRetrieved(content); };
   DocumentComplete = [this](const std::string &url) { Event_DocumentComplete(url); };
@@ -58,7 +64,7 @@ QRVAutoTranslate::~QRVAutoTranslate() {
 }
 
 std::string QRVAutoTranslate::RequestAddress(const std::string &text) const {
-  return Settings().BaseAddress + "/?sl=auto&tl=" + platform::EncodeURLComponent(TargetLanguage) +
+  return BaseAddress() + "/?sl=auto&tl=" + platform::EncodeURLComponent(TargetLanguage) +
          "&text=" + platform::EncodeURLComponent(text) + "&op=translate";
 }
 
@@ -69,7 +75,7 @@ void QRVAutoTranslate::Translate(const std::string &text) {
 
 void QRVAutoTranslate::InitializeTranslationEngine(const std::string &code) {
   TargetLanguage = code;
-  LoadRequest(Settings().BaseAddress + "/?sl=auto&tl=" + platform::EncodeURLComponent(code));
+  LoadRequest(BaseAddress() + "/?sl=auto&tl=" + platform::EncodeURLComponent(code));
 }
 
 void QRVAutoTranslate::LoadRequest(const std::string &address) {
@@ -79,9 +85,8 @@ void QRVAutoTranslate::LoadRequest(const std::string &address) {
   for (unsigned id : waits_)
     platform::Runtime::RemoveSource(id);
   waits_.clear();
-  if (!AllowedAddress(Settings().BaseAddress)) {
-    Fail("The translation page's address must be a secure (https) address: \"" +
-         Settings().BaseAddress + "\".");
+  if (const std::string base = BaseAddress(); !AllowedAddress(base)) {
+    Fail("The translation page's address must be a secure (https) address: \"" + base + "\".");
     return;
   }
   LoadURL(address);

@@ -14,13 +14,16 @@
 
 class QRVAutoTranslate : public QRVAdvancedHTMLViewerOrig {
 public:
-  // The outside page: its base address (scheme and host) and how long it is given to show its
-  // translation after it has loaded.
+  // The outside page: its base address (scheme and host) when "Studio.ini" names none, and how
+  // long it is given to show its translation after it has loaded.
   struct PageSettings {
     std::string BaseAddress = "https://translate.google.com";
     int SettleMilliseconds = 2000;
   };
   static PageSettings &Settings();
+  // The page's base address: "TranslationPage" of the section "Addresses" in "Studio.ini" of the
+  // data folder, else Settings().BaseAddress. Read at each request.
+  static std::string BaseAddress();
 
   QRVAutoTranslate();
   ~QRVAutoTranslate() override;

@@ -193,4 +193,26 @@ TEST_F(TranslatorInAPage, AnAddressThatIsNotSecureOrALoadThatFailsIsReported) {
   EXPECT_TRUE(found.empty());
 }
 
+// The page's address is the data folder's setting when "Studio.ini" names one: the built-in one
+// (here a port nobody listens on) is not asked, and an http address the setting names elsewhere
+// is refused as the built-in one would be.
+TEST_F(TranslatorInAPage, TheStudioSettingNamesThePage) {
+  const std::string page = QRVAutoTranslate::Settings().BaseAddress;
+  QRVAutoTranslate::Settings().BaseAddress =
+      "http://127.0.0.1:" + std::to_string(localizer_testing::FreeLoopbackPort());
+  const platform::FolderItem ini = app->FrameworkPath().Child("Studio.ini");
+  platform::WriteTextFile(ini, "[Addresses]\nTranslationPage= " + page + " \n");
+  translator->TargetLanguage = "fr";
+  EXPECT_EQ(translator->RequestAddress("a b").rfind(page + "/?sl=auto&tl=fr&text=a", 0), 0u);
+  translator->Translate("Save");
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return !found.empty() || !failures.empty(); }, 30000));
+  EXPECT_EQ(found, (std::vector<std::string>{"Save|fr:Save"}));
+  EXPECT_TRUE(failures.empty());
+
+  platform::WriteTextFile(ini, "[Addresses]\nTranslationPage=http://translate.example\n");
+  translator->Translate("x");
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("http://translate.example"), std::string::npos) << failures[0];
+}
+
 } // namespace

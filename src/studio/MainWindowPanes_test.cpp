@@ -2,11 +2,14 @@
 // by the loader's step, its catalogues read by the loader's steps, and the panes driven through
 // their controls' events as a user drives them. Nothing of the wiring is replaced.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/FileTypes.h"
 #include "canvas/QRVAdvancedCanvas.h"
 #include "chrome/ChromeTestSupport.h"
 #include "chrome/SplashLoader.h"
+#include "dialogs/winAddCodeClip.h"
+#include "editor/control/CharSelectionManager.h"
 #include "editor/control/CodeEditField.h"
 #include "generate/WebAppGenerator.h"
 #include "mainwindow/integration/MainWindowIntegration.h"
@@ -18,6 +21,8 @@
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CheckBox.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/ComboBox.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GuiTestSupport.h"
@@ -30,11 +35,14 @@
 #include "platform/gui/PixelChecks.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/PushButton.h"
+#include "platform/gui/ScreenInput.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/gui/SegmentedButton.h"
 #include "platform/gui/TextArea.h"
 #include "platform/gui/TextField.h"
+#include "platform/io/TextStream.h"
 #include "platform/sys/Timer.h"
+#include "platform/web/HTMLViewer.h"
 #include "preview/PreviewTestSupport.h"
 #include "preview/QRVAdvancedHTMLViewer.h"
 #include "project/ProjectModel.h"
@@ -472,6 +480,147 @@ TEST_F(WiredWindow, TheConsoleCloseButtonLeavesTheCSSPadInView) {
 
 // The application icon well takes a picture dragged from another program as its data, and its
 // chooser offers the two picture types.
+// The clip manager from the clips page: a clip that cannot be read shows empty under its own
+// name, Copy cannot copy the clip shown before it, and Remove takes the clip shown.
+TEST_F(WiredWindow, TheClipManagerShowsAnUnreadableClipAsEmptyAndActsOnIt) {
+  const platform::FolderItem mine = App().ClipsPath().Child("Mine");
+  mine.CreateFolderRecursive();
+  platform::WriteTextFile(mine.Child("a.txt"), "first clip");
+  const platform::FolderItem gone = mine.Child("b.txt");
+  ASSERT_EQ(::symlink("/nonexistent/clip", gone.NativePath().c_str()), 0);
+  w->segToolsPanel->PressSegment(2);
+  ASSERT_EQ(w->tpanResources->SelectedPanelIndex(), 2);
+  pt::ProcessEvents();
+  pt::Click(*w->cmdAddTool, 10, 10);
+  auto clips = winAddCodeClipInstance();
+  ASSERT_TRUE(clips->IsOpen());
+  ASSERT_TRUE(pt::WaitForLayout(*clips, clips->Width(), clips->Height()));
+  for (int i = 0; i < clips->cbSnippet->RowCount(); ++i)
+    if (clips->cbSnippet->RowValueAt(i) == "Mine")
+      clips->cbSnippet->SetSelectedRowIndex(i);
+  ASSERT_EQ(clips->lstSnippets->RowCount(), 2);
+  ASSERT_TRUE(pt::WaitForRows(*clips->lstSnippets));
+  pt::ListClickCell(*clips->lstSnippets, 0, 0);
+  EXPECT_EQ(clips->ClipText(), "first clip");
+
+  platform::Clipboard::SetText("kept");
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+  pt::ListClickCell(*clips->lstSnippets, 1, 0);
+  EXPECT_EQ(ScriptedAnswers::LastAsked()->Message, "This clip could not be read.");
+  EXPECT_EQ(clips->ClipText(), "");
+  EXPECT_EQ(clips->txtName->Text(), "b.txt");
+  pt::ClickButton(*clips->pbCopy);
+  EXPECT_EQ(platform::Clipboard::Text(), "kept") << "the clip shown before was copied";
+  pt::ClickButton(*clips->cmdRemoveSnippet);
+  EXPECT_FALSE(gone.IsAlias());
+  EXPECT_TRUE(mine.Child("a.txt").Exists());
+  EXPECT_EQ(clips->lstSnippets->RowCount(), 1);
+  clips->Close();
+}
+
+// A refused rename gives the keyboard back to the window; an element without its closing tag,
+// and a rule without its "}", are marked as far as they were found.
+TEST_F(WiredWindow, ARefusedRenameLeavesTheFieldAndUnclosedElementsAreStillMarked) {
+  if (!pt::ScreenInputAvailable())
+    GTEST_SKIP() << "needs the display's test extension";
+  const std::string input = "<input id=\"name\" type=\"text\">";
+  AddView("home", "<p id=\"first\">x</p>\n" + input + "\n", "", "p { margin: 0; }\n#name {\n");
+  pt::ScreenClick(*w->txtViewName, 20, w->txtViewName->Height() / 2);
+  ASSERT_TRUE(w->txtViewName->HasFocus());
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+  pt::ScreenKey("a", "ctrl");
+  pt::ScreenType("Home");
+  pt::ScreenKey("Return");
+  ASSERT_TRUE(ScriptedAnswers::LastAsked());
+  EXPECT_EQ(ScriptedAnswers::LastAsked()->Message,
+            "A view with the same name already exists. Please enter a unique name.");
+  EXPECT_EQ(w->txtViewName->Text(), "home");
+  EXPECT_FALSE(w->txtViewName->HasFocus());
+  EXPECT_EQ(w->Focus(), nullptr);
+
+  auto marked = [&]() -> std::pair<int64_t, int64_t> {
+    const auto &ranges = w->txtCode->HighlightedRanges()->Selections();
+    if (ranges.size() != 1)
+      return {-1, static_cast<int64_t>(ranges.size())};
+    return {ranges[0]->Offset(), ranges[0]->Length()};
+  };
+  const int row = RowOf(*w->lbObjects, "name");
+  ASSERT_GE(row, 0);
+  pt::ClickCell(*w->lbObjects, row, 0);
+  // The texts are ASCII: byte offsets are character offsets.
+  const auto tagAt = static_cast<int64_t>(w->txtCode->Text().find("<input"));
+  EXPECT_EQ(marked(), std::make_pair(tagAt, static_cast<int64_t>(input.size())));
+  ClickCodeTab(2);
+  ASSERT_EQ(w->CodeTypeFlag, "_CSS");
+  pt::ClickCell(*w->lbObjects, RowOf(*w->lbObjects, "first"), 0);
+  pt::ClickCell(*w->lbObjects, row, 0);
+  const std::string css = w->txtCode->Text();
+  EXPECT_EQ(marked(), std::make_pair(static_cast<int64_t>(css.find("#name")), int64_t{7}));
+}
+
+// The asset well opens with an empty page; while it has the focus, the Edit items it leaves
+// alone still reach the window, which acts on the code editor.
+TEST_F(WiredWindow, TheAssetWellOpensEmptyAndLeavesTheEditItemsToTheWindow) {
+  ASSERT_TRUE(pt::WaitUntil([&] { return w->hImageWell->URL() == "about:blank"; }, 30000));
+  EXPECT_FALSE(w->hImageWell->Visible());
+  AddView("home", "<p>the code</p>");
+  w->segToolsPanel->PressSegment(0);
+  auto dot = platform::Picture::Create(4, 4, 32);
+  w->Resources->AddAsset("dot.png", dot->ToData());
+  ASSERT_TRUE(pt::WaitForRows(*w->tvAssets));
+  pt::ClickCell(*w->tvAssets, 0, 0);
+  ASSERT_TRUE(w->hImageWell->Visible());
+  w->hImageWell->SetFocus();
+  ASSERT_TRUE(pt::WaitUntil([&] { return w->Focus() == w->hImageWell; }));
+  w->txtCode->SetSelStart(0);
+  w->txtCode->SetSelLength(0);
+  ASSERT_TRUE(w->MenuItem("EditSelectAll")->Activate());
+  EXPECT_EQ(w->txtCode->SelLength(), static_cast<int64_t>(w->txtCode->Text().size()));
+  ASSERT_TRUE(w->MenuItem("EditCopy")->Activate());
+  EXPECT_EQ(platform::Clipboard::Text(), w->txtCode->Text());
+}
+
+// While the user drags the window's size the centred controls follow each step, and the code
+// tabs are rebuilt once, when the drag has ended.
+TEST_F(WiredWindow, ASizeDragCentresAtEachStepAndRebuildsTheTabsOnceAtItsEnd) {
+  if (!pt::ScreenInputAvailable())
+    GTEST_SKIP() << "needs the display's test extension";
+  for (const char *name : {"Opening", "cancelclosing", "Closing", "Resizing", "RESIZED"})
+    EXPECT_TRUE(w->IsEventImplemented(name)) << name;
+  EXPECT_FALSE(w->IsEventImplemented("Moved"));
+  // The corner of the screen stays free for the press that holds the drag.
+  w->SetBounds(0, 0, 1300, 910);
+  ASSERT_TRUE(pt::WaitForLayout(*w, 1300, 910));
+  pt::ProcessEvents();
+  auto &tabs = w->CodeView->CanvasObjects;
+  ASSERT_FALSE(tabs.empty());
+  const auto held = tabs.front(); // kept alive: a rebuilt tab cannot take its place in memory
+  const int64_t tabWidth = held->Width();
+  auto bDebug = w->FindControl("bDebug"), ciHolder = w->FindControl("ciHolder");
+  ASSERT_TRUE(bDebug && ciHolder);
+
+  struct Release {
+    ~Release() { pt::ScreenButton(1595, 995, false); }
+  } release;
+  pt::ScreenButton(1595, 995, true);
+  for (int width : {1340, 1381, 1420}) {
+    w->SetBounds(0, 0, width, 910);
+    ASSERT_TRUE(pt::WaitForLayout(*w, width, 910));
+    pt::ProcessEvents();
+    EXPECT_EQ(bDebug->Left(), static_cast<int>(width * 0.5 - bDebug->Width() * 0.5)) << width;
+    EXPECT_EQ(ciHolder->Left(), static_cast<int>(width * 0.5 - ciHolder->Width() * 0.5));
+    EXPECT_EQ(tabs.front(), held) << "rebuilt during the drag at " << width;
+  }
+  pt::ScreenButton(1595, 995, false);
+  ASSERT_TRUE(pt::WaitUntil([&] { return tabs.front() != held; })) << "never rebuilt";
+  EXPECT_GT(tabs.front()->Width(), tabWidth) << "the tabs take the wider strip";
+  const auto rebuilt = tabs.front();
+  for (int i = 0; i < 3; ++i)
+    pt::WaitForFrame(*w, pt::FramesDrawn(*w), 1000);
+  pt::ProcessEvents();
+  EXPECT_EQ(tabs.front(), rebuilt) << "rebuilt once";
+}
+
 TEST_F(WiredWindow, TheIconWellTakesDroppedPictureDataAndChoosesPNGOrJPEG) {
   pt::Click(*w->FindControl("cSaveAppAsSingleInterface1"), 5, 5); // the settings page
   ASSERT_TRUE(pt::WaitUntil([&] { return pt::IsOnScreen(*w->iIcon); }));

@@ -1,14 +1,18 @@
 // The export dialog and the exported-text window, driven through the window's Export Changelog
 // item, the dialog's keys and buttons and scripted answers.
 #include "app/GlobalFunctions.h"
+#include "editor/control/CodeEditField.h"
+#include "editor/highlight/HighlightDefinition.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/PixelChecks.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/RadioGroup.h"
 #include "platform/gui/TextArea.h"
 #include "versions/VersionsTestSupport.h"
 #include "versions/winExport.h"
 #include "versions/winText.h"
+#include "widgets/ctlEditor.h"
 
 using platform::FolderItem;
 using platform::ScriptedAnswers;
@@ -64,9 +68,18 @@ TEST_F(ExportDialog, AsTextTwiceOpensTwoWindowsEachWithItsLog) {
   EXPECT_EQ(logs, (std::set<std::string>{TestData("fixture.HTML.golden"),
                                          TestData("fixture.MarkDown.golden")}));
   EXPECT_EQ(texts[0]->Title(), "Data Export");
-  ASSERT_TRUE(WaitForLayout(*texts[0], 700, 600));
-  Shot(*texts[0], "data-export");
-  EXPECT_EQ(texts[0]->txtDataExport->Text(), texts[0]->Data());
+  auto html = texts[0]->Data() == TestData("fixture.HTML.golden") ? texts[0] : texts[1];
+  ASSERT_TRUE(WaitForLayout(*html, 700, 600));
+  auto editor = html->txtDataExport->txtCode();
+  EXPECT_EQ(editor->Text(), html->Data());
+  // The log's markup takes the tag colour of "XML extended" (a purple), drawn on screen.
+  ASSERT_TRUE(editor->SyntaxDefinition());
+  EXPECT_EQ(editor->SyntaxDefinition()->Name(), "XML extended");
+  EXPECT_TRUE(WaitForPixels(
+      *editor,
+      [](const platform::Color &c) { return c.Red > c.Green + 50 && c.Blue > c.Green + 50; }, 4))
+      << "no tag was coloured";
+  Shot(*html, "data-export");
   EXPECT_TRUE(ScriptedAnswers::Asked().size() == 1u); // only the open dialog: nothing asked here
 }
 
@@ -129,7 +142,7 @@ TEST_F(ExportDialog, TheTextWindowCopiesItsDataNotWhatWasTyped) {
   auto text = winText::Create();
   ASSERT_TRUE(WaitForLayout(*text, 700, 600));
   text->SetData("<li>Fixed: a < b</li>\n");
-  text->txtDataExport->SetText("typed over");
+  text->txtDataExport->txtCode()->SetText("typed over");
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
   text->btnCopytoClipboard->Press();
   EXPECT_EQ(platform::Clipboard::Text(), "<li>Fixed: a < b</li>\n");

@@ -1,12 +1,13 @@
 #include "versions/winText.h"
 
 #include "app/App.h"
+#include "editor/control/CodeEditField.h"
 #include "localization/KQLocalization.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PushButton.h"
-#include "platform/gui/TextArea.h"
 #include "versions/MakeControl.h"
+#include "widgets/ctlEditor.h"
 
 winText::winText() {
   using namespace platform;
@@ -25,15 +26,6 @@ winText::winText() {
   SetHasFullScreenButton(false);
   SetPlacement(Placements::MainScreen);
 
-  txtDataExport = MakeControl<TextArea>("txtDataExport", 20, 12, 660, 531, true, true, true, true);
-  txtDataExport->SetMultiline(true);
-  txtDataExport->SetHasVerticalScrollbar(true);
-  txtDataExport->SetHasHorizontalScrollbar(true);
-  txtDataExport->SetAllowTabs(true);
-  txtDataExport->SetFontName("Monospace");
-  txtDataExport->SetTabIndex(0);
-  AddControl(txtDataExport);
-
   auto button = [&](const char *name, int left, int width, const char *caption, int tab) {
     auto b = MakeControl<PushButton>(name, left, 555, width, 22, false, false, true, true);
     b->SetCaption(caption);
@@ -50,8 +42,20 @@ winText::winText() {
   Opening = [this] { Event_Opening(); };
 }
 
+// The editor joins the window once the window is shared: the container hands its bars to the
+// editor as it is added.
+void winText::CreateEditor() {
+  txtDataExport = MakeControl<ctlEditor>("txtDataExport", 20, 12, 660, 531, true, true, true, true);
+  txtDataExport->MyautoCompleteWords = "";
+  txtDataExport->SetTabIndex(0);
+  AddControl(txtDataExport);
+  // A new editor holds its drawing until its owner has set it up.
+  txtDataExport->txtCode()->SetIgnoreRepaint(false);
+}
+
 std::shared_ptr<winText> winText::Create() {
   auto window = std::make_shared<winText>();
+  window->CreateEditor();
   window->Show();
   return window;
 }
@@ -64,8 +68,8 @@ void winText::Event_Opening() {
 
 void winText::SetData(const std::string &text) {
   mData = text;
-  txtDataExport->SetText(text);
-  txtDataExport->Invalidate();
+  txtDataExport->txtCode()->SetText(text);
+  txtDataExport->txtCode()->Redraw(false);
 }
 
 void winText::btnCopytoClipboard_Pressed() {

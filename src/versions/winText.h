@@ -1,16 +1,16 @@
 #pragma once
-// "Data Export": a text shown for copying, one window per export. The text field here is the
-// platform's multi-line text area.
+// "Data Export": a text shown for copying, one window per export, in the code editor container
+// with its markup colouring.
 #include <memory>
 #include <string>
 
 #include "platform/gui/DesktopWindow.h"
 
 class KQLocalization;
+class ctlEditor;
 
 namespace platform {
 class PushButton;
-class TextArea;
 } // namespace platform
 
 class winText : public platform::DesktopWindow {
@@ -20,7 +20,7 @@ public:
   static std::shared_ptr<winText> Create();
 
   std::shared_ptr<KQLocalization> KQLocalize;
-  std::shared_ptr<platform::TextArea> txtDataExport;
+  std::shared_ptr<ctlEditor> txtDataExport;
   std::shared_ptr<platform::PushButton> btnCopytoClipboard, btnClose;
 
   // The text last given (not what was typed since); writing it shows it.
@@ -31,6 +31,7 @@ public:
   void btnClose_Pressed();
 
 private:
+  void CreateEditor();
   void Event_Opening();
   std::string mData;
 };

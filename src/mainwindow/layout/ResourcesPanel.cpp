@@ -168,6 +168,7 @@ void winMain::CreateResourcesPanel() {
   hImageWell =
       Make<HTMLViewer>(*this, "hImageWell", tpanResources, kAssets, 6, 736, 222, 150, "LRB", 6);
   hImageWell->SetVisible(false);
+  hImageWell->AddEditMenuHandlers();
   tvAssets = Make<ListBox>(*this, "tvAssets", tpanResources, kAssets, 6, 570, 222, 317, "LTRB", 0);
   tvAssets->SetAllowRowReordering(true);
   tvAssets->SetFontSize(11);

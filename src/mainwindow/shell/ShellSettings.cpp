@@ -1,24 +1,11 @@
 #include "mainwindow/shell/ShellSettings.h"
 
 #include "app/App.h"
-#include "app/QuendorSettings.h"
-#include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/sys/Launch.h"
 
 std::string ShellSettings::Address(const std::string &key, const std::string &fallback) {
-  platform::FolderItem data;
-  try {
-    data = App().FrameworkPath();
-  } catch (const platform::RuntimeException &) {
-    return fallback;
-  }
-  if (data.IsEmpty())
-    return fallback;
-  QuendorSettings settings(data.Child(std::string(App::kSettingsFileName)));
-  settings.Load();
-  std::string chosen = platform::Trim(settings.Get("Addresses", key, ""));
-  return chosen.empty() ? fallback : chosen;
+  return App::AddressSetting(key, fallback);
 }
 
 std::string ShellSettings::UpdateAddress() const {

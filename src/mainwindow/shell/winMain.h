@@ -295,6 +295,8 @@ public:
   void Event_Closing();
   void Event_Resizing();
   void Event_Resized();
+  // Whether the window handles the event of that name (letter case ignored): the five above.
+  bool IsEventImplemented(const std::string &eventName) const;
   // The centring rules of the resize events, on the controls that exist.
   void ApplyResizeRules();
 

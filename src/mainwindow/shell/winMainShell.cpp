@@ -15,6 +15,7 @@
 #include "mainwindow/shell/UpdateCheck.h"
 #include "mainwindow/shell/WindowMember.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/MessageDialog.h"
@@ -66,6 +67,10 @@ std::shared_ptr<class winMain> winMain() {
       self->Event_Closing();
     // The studio is its main window: once it has closed, the run ends.
     QuitApplication();
+  };
+  w->Resizing = [weak] {
+    if (auto self = weak.lock())
+      self->Event_Resizing();
   };
   w->Resized = [weak] {
     if (auto self = weak.lock())
@@ -355,6 +360,13 @@ void winMain::ApplyResizeRules() {
     seg->SetLeft(Truncated(config->Width() * 0.5 - seg->Width() * 0.5 + config->Left()));
   if (clogo && txtCode)
     clogo->SetLeft(Truncated((txtCode->Width() - txtCode->Left()) * 0.5 + clogo->Width() * 0.5));
+}
+
+bool winMain::IsEventImplemented(const std::string &eventName) const {
+  for (const char *handled : {"Opening", "CancelClosing", "Closing", "Resizing", "Resized"})
+    if (platform::EqualsCI(eventName, handled))
+      return true;
+  return false;
 }
 
 void winMain::Event_Resizing() {

@@ -230,11 +230,11 @@ void ViewsPane::HighlightElement(const std::string &id) {
     CodeSelectionStart = start == std::string::npos ? 0 : CharPos(text, start) + 1;
     if (start == std::string::npos)
       return;
+    // A rule without its "}" is marked as far as it was found.
     size_t close = text.find('}', start);
-    if (close == std::string::npos)
-      return;
+    size_t end = close == std::string::npos ? start + rule.size() : close + 1;
     int64_t first = CharPos(text, start);
-    editor.HighlightCharacterRange(first, CharPos(text, close) + 1 - first, mark, true);
+    editor.HighlightCharacterRange(first, CharPos(text, end) - first, mark, true);
     editor.Redraw();
   } else if (EqualsCI(CodeTypeFlag, "_Code")) {
     std::vector<std::string> tags = TagByID(id);
@@ -255,12 +255,11 @@ void ViewsPane::HighlightElement(const std::string &id) {
       editor.SetSelStart(editor.LineOffset(caretLine));
     if (start == std::string::npos)
       return;
+    // An element without its closing tag (an input, an image) is marked by its opening tag.
     size_t close = FindCI(text, closing, start);
-    if (close == std::string::npos)
-      return; // no closing tag (an input, an image): nothing is marked
+    size_t end = close == std::string::npos ? start + tag.size() : close + closing.size();
     int64_t first = CharPos(text, start);
-    editor.HighlightCharacterRange(first, CharPos(text, close + closing.size()) - first, mark,
-                                   true);
+    editor.HighlightCharacterRange(first, CharPos(text, end) - first, mark, true);
     editor.Redraw();
   }
 }

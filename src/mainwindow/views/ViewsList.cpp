@@ -375,6 +375,7 @@ void ViewsPane::txtViewName_KeyUp(const std::string &key) {
   auto result = ops_.RenameSelected(w_.txtViewName->Text());
   if (result == ViewOperations::RenameResult::Refused) {
     w_.txtViewName->SetText(old);
+    w_.SetFocus();
   } else if (result == ViewOperations::RenameResult::Renamed) {
     w_.lstViews->SetCellTextAt(row, 0, views_.lstViews[row].Name);
   }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/gui/DesktopUIControl.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/GtkInternal.h"
 #include "platform/gui/Picture.h"
@@ -359,6 +360,9 @@ bool DesktopMenuItem::Activate() {
   if (!enabled_)
     return false;
   DesktopMenuItemAccess::LastChosen() = weak_from_this();
+  if (auto *window = DesktopWindow::Frontmost())
+    if (auto focus = window->Focus(); focus && focus->HandleMenuItem(Name()))
+      return true;
   if (MenuItemSelected)
     MenuItemSelected();
   return true;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <tuple>
+
 #include "platform/core/Exceptions.h"
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/TextField.h"
 
 using namespace platform;
 
@@ -162,6 +165,42 @@ TEST_F(MenuTest, PopUpIsAnsweredByScript) {
   ScriptedAnswers::QueueMenuItem("nothing");
   EXPECT_THROW(edit->PopUp(), KeyNotFoundException);
   EXPECT_THROW(edit->PopUp(), UnsupportedOperationException) << "strict: no answer queued";
+}
+
+} // namespace
+
+namespace {
+
+class FocusedMenuTest : public platform::testing::WindowFixture<300, 120> {};
+
+// A chosen item asks the focused control's handler first: true ends it there, false (or a
+// control without one, or no focus) leaves it to the item's own.
+TEST_F(FocusedMenuTest, TheFocusedControlsHandlerComesFirst) {
+  auto claims = Add<TextField>(10, 10, 120, 24), passes = Add<TextField>(10, 50, 120, 24);
+  auto plain = Add<TextField>(150, 10, 120, 24);
+  int claimed = 0, passed = 0, own = 0;
+  claims->AddMenuHandler("editcopy", [&] { return ++claimed > 0; });
+  passes->AddMenuHandler("EditCopy", [&] { return ++passed < 0; });
+  passes->AddMenuHandler("EditPaste", [] { return true; });
+  auto copy = std::make_shared<DesktopMenuItem>("&Copy");
+  copy->SetName("EditCopy");
+  copy->MenuItemSelected = [&] { return ++own > 0; };
+  ShowWindow();
+  struct Case {
+    std::shared_ptr<TextField> focus;
+    int claimed, passed, own;
+  };
+  const Case cases[] = {{claims, 1, 0, 0}, {passes, 1, 1, 1}, {plain, 1, 1, 2}, {nullptr, 1, 1, 3}};
+  for (const auto &c : cases) {
+    if (c.focus)
+      c.focus->SetFocus();
+    else
+      window->SetFocus();
+    platform::testing::ProcessEvents();
+    ASSERT_EQ(window->Focus(), c.focus);
+    EXPECT_TRUE(copy->Activate());
+    EXPECT_EQ(std::make_tuple(claimed, passed, own), std::make_tuple(c.claimed, c.passed, c.own));
+  }
 }
 
 } // namespace

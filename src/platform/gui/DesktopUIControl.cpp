@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/gui/AnchorLayout.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/GtkInternal.h"
@@ -396,6 +397,17 @@ void DesktopUIControl::Detach() {
   owner_ = nullptr;
   parent_.reset();
   panelIndex_ = -1;
+}
+
+void DesktopUIControl::AddMenuHandler(const std::string &itemName, std::function<bool()> handler) {
+  menuHandlers_.emplace_back(itemName, std::move(handler));
+}
+
+bool DesktopUIControl::HandleMenuItem(const std::string &itemName) const {
+  for (const auto &[name, handler] : menuHandlers_)
+    if (handler && EqualsCI(name, itemName))
+      return handler();
+  return false;
 }
 
 void DesktopUIControl::RaiseOpening() {

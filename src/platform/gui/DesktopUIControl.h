@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gui/GuiTypes.h"
 #include "platform/gui/MouseCursor.h"
@@ -106,6 +108,12 @@ public:
   std::function<bool(const std::string &key)> KeyDown; // true: handled, the control sees nothing
   std::function<void(const std::string &key)> KeyUp;
 
+  // Menu handlers by item name (letter case ignored). While the control has the focus of the
+  // front window, a chosen menu item asks them before its own: true, handled; false leaves the
+  // item to its other handlers.
+  void AddMenuHandler(const std::string &itemName, std::function<bool()> handler);
+  bool HandleMenuItem(const std::string &itemName) const;
+
   // Internal: the layout and window wiring.
   void AttachTo(DesktopWindow &owner, const std::shared_ptr<DesktopWindow> &window,
                 const std::shared_ptr<DesktopUIControl> &parent, int panelIndex,
@@ -158,6 +166,7 @@ protected:
   }
 
 private:
+  std::vector<std::pair<std::string, std::function<bool()>>> menuHandlers_;
   void Rebase(const Rect &windowRect);
   Rect CurrentRelative() const;
   Rect CurrentWindowRect() const; // unclamped

@@ -9,6 +9,7 @@
 #include "platform/gui/DesktopUIControl.h"
 #include "platform/gui/GtkInternal.h"
 #include "platform/gui/PushButton.h"
+#include "platform/sys/Runtime.h"
 
 namespace platform {
 
@@ -140,6 +141,7 @@ DesktopWindow::DesktopWindow() {
 }
 
 DesktopWindow::~DesktopWindow() {
+  Runtime::RemoveSource(dragEndPoll_);
   // No events from a window being taken apart.
   g_signal_handlers_disconnect_by_data(window_, this);
   g_signal_handlers_disconnect_by_data(layout_, this);
@@ -635,6 +637,10 @@ std::shared_ptr<DesktopUIControl> DesktopWindow::Focus() const {
   return ControlHolding(controls_, gtk_window_get_focus(GTK_WINDOW(window_)));
 }
 
+void DesktopWindow::SetFocus() {
+  gtk_window_set_focus(GTK_WINDOW(window_), nullptr);
+}
+
 void DesktopWindow::ControlFocusChanged(GtkWidget *newFocus) {
   auto now = ControlHolding(controls_, newFocus);
   auto before = focus_.lock();
@@ -719,8 +725,8 @@ void DesktopWindow::ReadGeometry(bool position) {
       width_ = w;
       height_ = h;
       SetAnchorLayoutDesignSize(layout_, w, h);
-      if (!first && Resized)
-        Resized();
+      if (!first)
+        SizeChanged();
     }
   }
   if (!position)
@@ -736,6 +742,44 @@ void DesktopWindow::ReadGeometry(bool position) {
     if (!first && Moved)
       Moved();
   }
+}
+
+// The window system tells no end of a size drag: the drag lasts while a pointer button is held.
+void DesktopWindow::SizeChanged() {
+  if (!dragEndPoll_ && !PointerButtonHeld()) {
+    if (Resized)
+      Resized();
+    return;
+  }
+  if (Resizing)
+    Resizing();
+  if (dragEndPoll_)
+    return;
+  std::weak_ptr<DesktopWindow> weak = weak_from_this();
+  dragEndPoll_ = Runtime::TimeoutAdd(50, [weak] {
+    auto self = weak.lock();
+    if (!self)
+      return false;
+    if (self->PointerButtonHeld())
+      return true;
+    self->dragEndPoll_ = 0;
+    if (self->Resized && !self->closed_)
+      self->Resized();
+    return false;
+  });
+}
+
+bool DesktopWindow::PointerButtonHeld() const {
+  GdkWindow *native = gtk_widget_get_window(window_);
+  if (!native)
+    return false;
+  GdkSeat *seat = gdk_display_get_default_seat(gdk_window_get_display(native));
+  GdkDevice *pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer)
+    return false;
+  GdkModifierType mask{};
+  gdk_window_get_device_position(native, pointer, nullptr, nullptr, &mask);
+  return (mask & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)) != 0;
 }
 
 GtkWindow *gui_internal::DialogParentWindow(DesktopWindow *parent) {

@@ -126,6 +126,8 @@ public:
   }
   // The control that has the keyboard focus in this window (nullptr: none).
   std::shared_ptr<DesktopUIControl> Focus() const;
+  // Gives the keyboard focus to the window itself: no control keeps it.
+  void SetFocus();
 
   std::shared_ptr<DesktopMenuBar> MenuBar() const { return menuBar_; }
   void SetMenuBar(const std::shared_ptr<DesktopMenuBar> &bar);
@@ -138,6 +140,10 @@ public:
   std::function<void()> Opening;
   std::function<bool()> Closing; // true: cancel the close
   std::function<void()> Closed;
+  // While the user drags the window's size (a pointer button is held), each step raises
+  // Resizing and Resized follows once, after the button's release. Any other change of size
+  // raises Resized alone.
+  std::function<void()> Resizing;
   std::function<void()> Resized;
   std::function<void()> Moved;
   std::function<void()> Activated;
@@ -204,6 +210,9 @@ public:
 
 private:
   void ReadGeometry(bool position);
+  void SizeChanged();
+  bool PointerButtonHeld() const;
+  unsigned dragEndPoll_ = 0;  // waits for the release that ends a size drag
   bool positionStale_ = true; // a configure event came while the window was not mapped
 };
 

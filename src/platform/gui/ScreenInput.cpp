@@ -90,6 +90,16 @@ void ScreenClick(DesktopUIControl &control, int x, int y, int clicks, int button
   Settle();
 }
 
+void ScreenButton(int x, int y, bool down) {
+  Display *display = XDisplay();
+  if (!display)
+    return;
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+  XFlush(display);
+  Settle();
+}
+
 void ScreenWheel(DesktopUIControl &control, int x, int y, int notches) {
   Display *display = XDisplay();
   if (!display)

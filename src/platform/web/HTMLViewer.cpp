@@ -340,6 +340,11 @@ bool HTMLViewer::IsLoading() const {
   return view_ && webkit_web_view_is_loading(View(view_));
 }
 
+void HTMLViewer::AddEditMenuHandlers() {
+  for (const char *item : {"EditClear", "EditCopy", "EditCut", "EditPaste", "EditSelectAll"})
+    AddMenuHandler(item, [] { return false; });
+}
+
 std::string HTMLViewer::URL() const {
   return view_ ? Str(webkit_web_view_get_uri(View(view_))) : std::string();
 }

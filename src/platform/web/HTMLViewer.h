@@ -79,6 +79,9 @@ public:
   void Paste();
   void Clear();
   void SelectAll();
+  // The kind's own handlers of the Edit items (EditClear, EditCopy, EditCut, EditPaste,
+  // EditSelectAll): they do nothing and leave each item to its other handlers.
+  void AddEditMenuHandlers();
 
   // Events.
   // Every title the page sets, in order (trimmed and with blanks collapsed, as the engine keeps
