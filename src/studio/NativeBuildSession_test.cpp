@@ -30,10 +30,13 @@ TEST(NativeBuildSession, PluginsInUseSurviveSaveQuitAndReopen) {
        [&] {
          ClickRow(available(), RowNamed(available(), "appsflyer"), 2);
          EXPECT_EQ(Rows(inUse()), std::vector<std::string>{"appsflyer"});
+         Drawn(*MainWindow()); // the lists as they are now, before the next click
        }},
       {"a plug-in moved by the arrow", [&] { return RowInView(available(), "blinkid-cordova"); },
        [&] {
-         ClickRow(available(), RowNamed(available(), "blinkid-cordova"));
+         const int row = RowNamed(available(), "blinkid-cordova");
+         ClickRow(available(), row);
+         ASSERT_EQ(available().SelectedRowIndex(), row);
          ClickMiddle(*MainWindow()->pbAdd);
          EXPECT_EQ(Rows(inUse()), (std::vector<std::string>{"appsflyer", "blinkid-cordova"}));
        }},

@@ -100,6 +100,25 @@ protected:
     for (const char *platformName : {"android", "ios"}) // the ones ticked at start
       P().Child("platforms").Child(platformName).CreateFolderRecursive();
   }
+  // The build page on screen; without the placard, as once the probe found the tools.
+  void ShowPage(bool placard) {
+    window->SetBounds(20, 20, 1518, 910);
+    window->Show();
+    window->TabPanel2->SetSelectedPanelIndex(2);
+    if (!placard)
+      window->plaFrameworksRequired->SetVisible(false);
+    ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1518, 910));
+  }
+  // Until all output is in and the area shows its end, the line last in view.
+  bool ShowsOutputEnd(const std::string &last) {
+    auto &area = *window->OutputArea;
+    return ::testing::RunLoopUntil(
+        [&] {
+          return page->OutputWaiting() == 0 && area.ScrolledToEnd() &&
+                 area.VisibleText().find(last + "\n") != std::string::npos;
+        },
+        20000);
+  }
   void ChoosePlatform(const std::string &row) {
     for (int i = 0; i < window->cmbPlatform->RowCount(); ++i)
       if (window->cmbPlatform->RowValueAt(i) == row)
@@ -636,22 +655,10 @@ TEST_F(NativeBuildPageTest, OutputKeepsItsEndWithinTheLimit) {
 // scroll it, and once the user scrolled away to read, new lines leave the view where it is until
 // it is brought back to the end.
 TEST_F(NativeBuildPageTest, OutputFollowsItsEndUntilScrolledAwayAndScrollsByWheelAndKeys) {
-  window->SetBounds(20, 20, 1518, 910);
-  window->Show();
-  window->TabPanel2->SetSelectedPanelIndex(2);
-  window->plaFrameworksRequired->SetVisible(false); // as once the probe found the tools
-  ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1518, 910));
+  ASSERT_NO_FATAL_FAILURE(ShowPage(false));
   auto &area = *window->OutputArea;
-  auto showsEnd = [&](const std::string &last) {
-    return ::testing::RunLoopUntil(
-        [&] {
-          return page->OutputWaiting() == 0 && area.ScrolledToEnd() &&
-                 area.VisibleText().find(last + "\n") != std::string::npos;
-        },
-        20000);
-  };
   page->IssueCommand("for i in $(seq 1 3000); do echo line$i; done", "");
-  ASSERT_TRUE(showsEnd("line3000")) << area.VisibleText();
+  ASSERT_TRUE(ShowsOutputEnd("line3000")) << area.VisibleText();
   // A wheel turn the toolkit takes while it still lays the flood out can be lost (as under a
   // real pointer); the user turns again.
   bool away = false;
@@ -670,9 +677,9 @@ TEST_F(NativeBuildPageTest, OutputFollowsItsEndUntilScrolledAwayAndScrollsByWhee
   // Back to the end by the keys, and it follows again.
   area.SetFocus();
   platform::testing::PressKey(area, "End", "ctrl");
-  ASSERT_TRUE(showsEnd("more-output"));
+  ASSERT_TRUE(ShowsOutputEnd("more-output"));
   page->IssueCommand("for i in $(seq 1 300); do echo again$i; done", "");
-  ASSERT_TRUE(showsEnd("again300")) << area.VisibleText();
+  ASSERT_TRUE(ShowsOutputEnd("again300")) << area.VisibleText();
   platform::testing::PressKey(area, "Page_Up");
   EXPECT_TRUE(::testing::RunLoopUntil([&] { return !area.ScrolledToEnd(); }, 5000));
   if (const char *dir = std::getenv("ZS_TEST_SHOTS"))
@@ -695,34 +702,23 @@ std::vector<int> LineNumbers(const std::string &text) {
 // it again.
 TEST_F(NativeBuildPageTest, OutputScrollsWhenItsScrollBarsSliderIsDragged) {
   ASSERT_TRUE(platform::testing::ScreenInputAvailable());
-  window->SetBounds(20, 20, 1518, 910);
-  window->Show();
-  window->TabPanel2->SetSelectedPanelIndex(2);
-  window->plaFrameworksRequired->SetVisible(false); // as once the probe found the tools
-  ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1518, 910));
+  ASSERT_NO_FATAL_FAILURE(ShowPage(false));
   auto &area = *window->OutputArea;
-  auto showsEnd = [&](const std::string &last) {
-    return ::testing::RunLoopUntil(
-        [&] {
-          return page->OutputWaiting() == 0 && area.ScrolledToEnd() &&
-                 area.VisibleText().find(last + "\n") != std::string::npos;
-        },
-        20000);
-  };
   page->IssueCommand("for i in $(seq 1 3000); do echo line$i; done", "");
-  ASSERT_TRUE(showsEnd("line3000")) << area.VisibleText();
-  // The slider settles once the toolkit has laid the whole flood out.
+  ASSERT_TRUE(ShowsOutputEnd("line3000")) << area.VisibleText();
+  // The toolkit lays a flood out in the background: the bar's slider comes to rest small and
+  // low, as for a view at the end of 3000 lines, once it has.
   platform::Rect slider, seen{-1, -1, -1, -1};
-  ASSERT_TRUE(::testing::RunLoopUntil(
+  const bool settled = ::testing::RunLoopUntil(
       [&] {
         ::testing::RunLoopFor(100);
         const bool same = platform::testing::VerticalScrollSlider(area, slider) &&
                           slider.Top == seen.Top && slider.Height == seen.Height;
         seen = slider;
-        return same;
+        return same && slider.Top > area.Height() / 2 && slider.Height < area.Height() / 4;
       },
-      20000));
-  ASSERT_GT(slider.Top, area.Height() / 2) << "the slider of a view at the end sits low";
+      20000);
+  ASSERT_TRUE(settled) << slider.Top << "+" << slider.Height << " of " << area.Height();
   const int x = slider.Left + slider.Width / 2;
   ASSERT_TRUE(platform::testing::ServerPointerDrag(area, x, slider.Top + slider.Height / 2, area, x,
                                                    area.Height() / 2));
@@ -740,9 +736,9 @@ TEST_F(NativeBuildPageTest, OutputScrollsWhenItsScrollBarsSliderIsDragged) {
   ASSERT_TRUE(platform::testing::VerticalScrollSlider(area, slider));
   ASSERT_TRUE(platform::testing::ServerPointerDrag(area, x, slider.Top + slider.Height / 2, area, x,
                                                    area.Height() + 40));
-  ASSERT_TRUE(showsEnd("more-output")) << area.VisibleText();
+  ASSERT_TRUE(ShowsOutputEnd("more-output")) << area.VisibleText();
   page->IssueCommand("for i in $(seq 1 300); do echo again$i; done", "");
-  EXPECT_TRUE(showsEnd("again300")) << area.VisibleText();
+  EXPECT_TRUE(ShowsOutputEnd("again300")) << area.VisibleText();
 }
 
 // While the placard says what is missing, a click on the output area where the placard leaves
@@ -751,10 +747,7 @@ TEST_F(NativeBuildPageTest, OutputScrollsWhenItsScrollBarsSliderIsDragged) {
 // lands on the placard and the area stays as it was.
 TEST_F(NativeBuildPageTest, AClickOnTheOutputReachesItUnlessThePlacardCoversIt) {
   ASSERT_TRUE(platform::testing::ScreenInputAvailable());
-  window->SetBounds(20, 20, 1518, 910);
-  window->Show();
-  window->TabPanel2->SetSelectedPanelIndex(2);
-  ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1518, 910));
+  ASSERT_NO_FATAL_FAILURE(ShowPage(true));
   auto &area = *window->OutputArea;
   auto &placard = *window->plaFrameworksRequired;
   std::string text;
