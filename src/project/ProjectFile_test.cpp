@@ -376,6 +376,10 @@ TEST_F(ProjectFile, DamagedAssetsOrSettingsRefuseTheWholeFile) {
   Sqlite(File("notbase64.app_project"), "INSERT INTO Assets (name, data) VALUES ('b', '***');");
   WriteBytes(File("nodata.app_project"), good);
   Sqlite(File("nodata.app_project"), "ALTER TABLE Assets DROP COLUMN data;");
+  WriteBytes(File("plugins.app_project"), good);
+  Sqlite(File("plugins.app_project"),
+         "CREATE TABLE plugins (idx INTEGER PRIMARY KEY, id TEXT); INSERT INTO plugins (id) "
+         "VALUES ('cordova-plugin-camera');");
 
   model.ClearProject();
   model.Views.AddNewView("open", "Page", "<p/>", "", "", false);
@@ -387,7 +391,8 @@ TEST_F(ProjectFile, DamagedAssetsOrSettingsRefuseTheWholeFile) {
                {"nodata.app_project", "The file's assets cannot be read"},
                {"settings.app_project", "The file's settings cannot be read"},
                {"nosettings.app_project", "The file's settings cannot be read"},
-               {"emptysettings.app_project", "The file's settings cannot be read"}};
+               {"emptysettings.app_project", "The file's settings cannot be read"},
+               {"plugins.app_project", "The file's plug-ins cannot be read"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.file);
     const std::string bytes = ReadBytes(File(c.file));
@@ -398,6 +403,43 @@ TEST_F(ProjectFile, DamagedAssetsOrSettingsRefuseTheWholeFile) {
     EXPECT_EQ(ApplicationName->Text(), "Open App");
     EXPECT_EQ(ReadBytes(File(c.file)), bytes);
   }
+}
+
+// The plug-ins in use come back as they were listed, options and all, and are handed back before
+// the settings show (whose build folder may add the native project's own); a file from before
+// they were kept has none, and a model that does not know them leaves the file's rows alone.
+TEST_F(ProjectFile, PluginRowsComeBackInTheirOrderBeforeTheSettings) {
+  FillProject();
+  std::vector<std::string> rows = {"cordova-plugin-camera",
+                                   "phonegap-plugin-push --variable SENDER_ID=\"12 34\"",
+                                   "@scope/plugin-ü@1.2.0", "aaa-last"};
+  std::vector<std::string> shown;
+  std::string nameWhenShown;
+  model.PluginsInUse = [&] { return rows; };
+  model.ShowPluginsInUse = [&](const std::vector<std::string> &r) {
+    shown = r;
+    nameWhenShown = ApplicationName->Text();
+  };
+  ASSERT_TRUE(model.SaveProject(File())) << model.LastError();
+  model.ClearProject();
+  ASSERT_TRUE(model.LoadProjectFile(File())) << model.LastError();
+  EXPECT_EQ(shown, rows);
+  EXPECT_EQ(nameWhenShown, "");
+  EXPECT_EQ(ApplicationName->Text(), "My App");
+
+  // A later save replaces them; one that does not know them keeps them.
+  rows = {"cordova-plugin-file"};
+  ASSERT_TRUE(model.SaveProject(File()));
+  model.PluginsInUse = nullptr;
+  ASSERT_TRUE(model.SaveProject(File()));
+  ASSERT_TRUE(model.LoadProjectFile(File()));
+  EXPECT_EQ(shown, rows);
+
+  Sqlite(File(), "DROP TABLE plugins;");
+  shown = {"stale"};
+  model.ClearProject();
+  ASSERT_TRUE(model.LoadProjectFile(File())) << model.LastError();
+  EXPECT_TRUE(shown.empty());
 }
 
 // A settings table keyed otherwise (no idx column) still gives its settings, and the file is

@@ -3,7 +3,8 @@
 // their ticks, its assets, and the settings binder with the six settings containers. The window
 // owns one and shows it; saving and loading the ".app_project" file run on it without a window.
 // The file: tables forms (five rows per view), libraries (the ticked names joined by "|", one
-// row per view), ProjectSettings (one row, written by the binder) and Assets (name, Base64 data).
+// row per view), ProjectSettings (one row, written by the binder), Assets (name, Base64 data)
+// and plugins (the rows of the Cordova plug-ins in use, in list order).
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ struct ProjectFileContents {
   std::string Libraries;
   std::vector<std::pair<std::string, std::string>> Assets; // name, bytes
   platform::RowSet Settings;                               // the settings row, one row
+  std::vector<std::string> Plugins; // none in a file saved before the table was kept
 };
 
 class ProjectModel {
@@ -74,6 +76,11 @@ public:
   std::function<void(const std::string &text)> ShowMessage;
   // Stamps the application version into the native project (run after a successful save).
   std::function<void()> SaveVersion;
+  // The rows of the plug-ins in use, read for a save (unset: the file's rows stay as they are),
+  // and the rows a file holds, handed back before its settings are shown: the native project
+  // that the settings name may add its own.
+  std::function<std::vector<std::string>()> PluginsInUse;
+  std::function<void(const std::vector<std::string> &rows)> ShowPluginsInUse;
   // The window's localised text for a key ("Loading").
   std::function<std::string(const std::string &key, const std::string &fallback)> LocalizeString;
 

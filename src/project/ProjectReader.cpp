@@ -65,6 +65,18 @@ ProjectFileContents ProjectModel::ReadProjectFile(const FolderItem &file) {
     throw DatabaseException("The file's assets cannot be read (" + e.Message() + ").",
                             e.ErrorNumber());
   }
+  try {
+    if (db.TableExists("plugins")) {
+      RowSet plugins = db.SelectSQL("SELECT * FROM plugins ORDER BY rowid");
+      if (plugins.RowCount() > 0 && plugins.ColumnIndex("name") < 0)
+        throw DatabaseException("no name column");
+      for (size_t r = 0; r < plugins.RowCount(); ++r)
+        out.Plugins.push_back(plugins.Field(r, "name"));
+    }
+  } catch (const DatabaseException &e) {
+    throw DatabaseException("The file's plug-ins cannot be read (" + e.Message() + ").",
+                            e.ErrorNumber());
+  }
   // Every save writes the settings row: a file without it is damaged, not a default project.
   try {
     if (!db.TableExists("ProjectSettings"))
@@ -110,6 +122,8 @@ bool ProjectModel::ApplyProjectFile(const ProjectFileContents &contents, const F
     lastError_ = "The project's settings cannot be read.";
     return false;
   }
+  if (ShowPluginsInUse)
+    ShowPluginsInUse(contents.Plugins);
   // The row read with the rest, whatever its key column holds.
   QRVSettingsDB->LoadValues(contents.Settings);
 

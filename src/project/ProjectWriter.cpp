@@ -21,6 +21,9 @@ const char *const kCreateTables =
 const char *const kRecreateAssets =
     "DROP TABLE IF EXISTS Assets; CREATE TABLE Assets (idx INTEGER NOT NULL PRIMARY KEY "
     "AUTOINCREMENT UNIQUE, name TEXT, data TEXT)";
+const char *const kRecreatePlugins =
+    "DROP TABLE IF EXISTS plugins; CREATE TABLE plugins (idx INTEGER NOT NULL PRIMARY KEY "
+    "AUTOINCREMENT UNIQUE, name TEXT)";
 
 struct FlagGuard {
   bool &flag;
@@ -131,6 +134,16 @@ bool ProjectModel::SaveProject(const FolderItem &file) {
     for (const auto &asset : tvAssets) {
       insertAsset->BindAll({asset.Name, EncodeBase64(asset.Bytes)});
       insertAsset->Execute();
+    }
+    // Kept in the file: the native project, where they would otherwise be read back from, is
+    // made only later (and may never be).
+    if (PluginsInUse) {
+      db.ExecuteSQL(kRecreatePlugins);
+      auto insertPlugin = db.Prepare("INSERT INTO plugins (name) VALUES (?);");
+      for (const auto &row : PluginsInUse()) {
+        insertPlugin->BindAll({row});
+        insertPlugin->Execute();
+      }
     }
     db.CommitTransaction();
   } catch (const RuntimeException &e) {

@@ -105,17 +105,6 @@ TEST(StudioSession, EveryResourcesListTakesThePointerAndTheKeys) {
 
 namespace {
 
-Step ShowMainPage(int page) {
-  return {"main page " + std::to_string(page), {}, [page] {
-            auto w = MainWindow();
-            auto &button =
-                page == 1 ? *w->cSaveAppAsSingleInterface1 : *w->cSaveAppAsSingleInterface2;
-            ClickMiddle(button);
-            EXPECT_EQ(w->TabPanel2->SelectedPanelIndex(), page);
-            Drawn(*w);
-          }};
-}
-
 void ClickTakesFocus(platform::DesktopUIControl &c) {
   ClickMiddle(c);
   EXPECT_TRUE(c.HasFocus()) << c.Name() << " took no focus from a click";

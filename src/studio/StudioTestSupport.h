@@ -97,6 +97,18 @@ inline void ClickAndType(platform::DesktopUIControl &field, const std::string &t
   pt::ScreenType(text);
 }
 
+// Page 1 (settings) or 2 (native build) of the main pages, through its button on the bar.
+inline Step ShowMainPage(int page) {
+  return {"main page " + std::to_string(page), {}, [page] {
+            auto w = MainWindow();
+            auto &button =
+                page == 1 ? *w->cSaveAppAsSingleInterface1 : *w->cSaveAppAsSingleInterface2;
+            ClickMiddle(button);
+            EXPECT_EQ(w->TabPanel2->SelectedPanelIndex(), page);
+            Drawn(*w);
+          }};
+}
+
 // The first row with a cell that starts with start ("" matches the first row), or -1.
 inline int RowNamed(platform::ListBox &list, const std::string &start) {
   for (int row = 0; row < list.RowCount(); ++row)

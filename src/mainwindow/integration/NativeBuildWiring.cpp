@@ -40,6 +40,14 @@ void WireNativeBuildHooks(class winMain &w) {
       return w.LoadfromServer(false, www, false, "");
     };
   if (w.Project) {
+    w.Project->PluginsInUse = [weak] {
+      auto self = weak.lock();
+      return self ? self->PluginsInUse() : std::vector<std::string>();
+    };
+    w.Project->ShowPluginsInUse = [weak](const std::vector<std::string> &rows) {
+      if (auto self = weak.lock())
+        self->ShowPluginsInUse(rows);
+    };
     auto earlier = w.Project->SaveVersion;
     w.Project->SaveVersion = [weak, earlier] {
       if (earlier)

@@ -442,3 +442,59 @@ TEST_F(NativeBuildWiring, PluginRowsReadFromAProjectAreCheckedBeforeTheyReachCor
   EXPECT_FALSE(P().Child("pwned").Exists());
   EXPECT_TRUE(messages.empty()) << messages[0];
 }
+
+// The plug-ins in use are in the saved project and come back when it is opened again, each
+// taken out of the available list; the native project the settings name adds only the plug-ins
+// that are not listed yet, so none shows twice and a row keeps its options.
+TEST_F(NativeBuildWiring, PluginsInUseSurviveSaveAndOpenAlongsideTheNativeProjectsOwn) {
+  auto &available = *w->lstAvailablePlugins;
+  auto &inUse = *w->lstPluginsInUse;
+  auto availableRow = [&](const std::string &name) {
+    for (int i = 0; i < available.RowCount(); ++i)
+      if (available.CellTextAt(i, 0) == name)
+        return i;
+    return -1;
+  };
+  auto rows = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < inUse.RowCount(); ++i)
+      out.push_back(inUse.CellTextAt(i, 0));
+    return out;
+  };
+  const int before = available.RowCount();
+  w->ApplicationName->SetText("My App");
+  w->NativeBuildDirectory->SetText(build.NativePath());
+  ASSERT_EQ(w->txtBuildDirectory->Text(), build.NativePath());
+  for (const char *name : {"cordova-plugin-file", "cordova-plugin-camera"}) {
+    available.SetSelectedRowIndex(availableRow(name));
+    ASSERT_GE(available.SelectedRowIndex(), 0) << name;
+    w->pbAdd->Pressed();
+  }
+  inUse.AddRow("zz-own-plugin --variable KEY=\"a b\""); // as the custom plug-in dialog adds it
+  const std::vector<std::string> saved = rows();
+  ASSERT_EQ(saved.size(), 3u);
+  WizardHost::Current()->AddNewView("home", "Page", "<p>x</p>", "", "", false);
+  const FolderItem file = dir.Item().Child("plugins.app_project");
+  ScriptedAnswers::QueueFile(file);
+  w->Commands->mnuSaveProjectAs();
+  ASSERT_FALSE(w->IsDirty());
+  messages.clear();
+
+  // Created since: the native project holds one of them and one of its own.
+  Write(P().Child("config.xml"), kConfig);
+  for (const char *name : {"cordova-plugin-camera", "cordova-plugin-device"})
+    P().Child("plugins").Child(name).CreateFolderRecursive();
+  w->Commands->ClearIDE(true);
+  ASSERT_TRUE(rows().empty());
+  ASSERT_EQ(available.RowCount(), before + 1); // the own row is offered from now on
+
+  w->Commands->mnuOpenProjectByName(file.NativePath());
+  std::vector<std::string> expected = saved;
+  expected.push_back("cordova-plugin-device");
+  EXPECT_EQ(rows(), expected);
+  EXPECT_EQ(available.RowCount(), before - 3);
+  for (const char *name : {"cordova-plugin-file", "cordova-plugin-camera", "cordova-plugin-device"})
+    EXPECT_LT(availableRow(name), 0) << name;
+  EXPECT_FALSE(w->IsDirty());
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}

@@ -702,18 +702,8 @@ void NativeBuildPage::txtBuildDirectory_TextChanged() {
     buildProjectConfigXML = *c.ConfigXML;
     w_.codeConfigEditor->SetText(*c.ConfigXML);
   }
-  auto &inUse = *w_.lstPluginsInUse;
-  auto &available = *w_.lstAvailablePlugins;
-  for (const auto &name : c.Plugins) {
-    bool present = false;
-    for (int i = 0; i < inUse.RowCount(); ++i)
-      present = present || PackageName(inUse.CellTextAt(i, 0)) == name;
-    if (!present)
-      inUse.AddRow(name);
-    for (int i = available.RowCount() - 1; i >= 0; --i)
-      if (PackageName(available.CellTextAt(i, 0)) == name)
-        available.RemoveRowAt(i);
-  }
+  for (const auto &name : c.Plugins)
+    AddPluginInUse(name);
   if (c.Android)
     w_.chkPlatforms0->SetValue(true);
   if (c.AndroidManifest)
@@ -724,6 +714,33 @@ void NativeBuildPage::txtBuildDirectory_TextChanged() {
     buildProjectInfoPlist = *c.InfoPlist;
   if (c.Electron)
     w_.chkPlatforms2->SetValue(true);
+}
+
+void NativeBuildPage::AddPluginInUse(const std::string &row) {
+  const std::string name = PackageName(row);
+  if (name.empty())
+    return;
+  auto &inUse = *w_.lstPluginsInUse;
+  auto &available = *w_.lstAvailablePlugins;
+  bool present = false;
+  for (int i = 0; i < inUse.RowCount(); ++i)
+    present = present || PackageName(inUse.CellTextAt(i, 0)) == name;
+  if (!present)
+    inUse.AddRow(row);
+  for (int i = available.RowCount() - 1; i >= 0; --i)
+    if (PackageName(available.CellTextAt(i, 0)) == name)
+      available.RemoveRowAt(i);
+}
+
+std::vector<std::string> NativeBuildPage::PluginsInUse() const {
+  return Rows(*w_.lstPluginsInUse);
+}
+
+void NativeBuildPage::ShowPluginsInUse(const std::vector<std::string> &rows) {
+  reading_ = true;
+  platform::ScopeGuard done([this] { reading_ = false; });
+  for (const auto &row : rows)
+    AddPluginInUse(row);
 }
 
 void NativeBuildPage::lstAvailablePlugins_SelectionChanged() {

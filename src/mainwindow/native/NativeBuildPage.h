@@ -98,6 +98,10 @@ public:
   // The reset for another project: every plug-in in use back to the available list, the
   // configuration texts and the editor emptied, its save button disabled; no change is marked.
   void ResetForNewProject();
+  // The rows of the plug-ins in use, as a project file keeps them, and those of a file put back:
+  // each row whose plug-in is not in use yet moves out of the available list.
+  std::vector<std::string> PluginsInUse() const;
+  void ShowPluginsInUse(const std::vector<std::string> &rows);
   // Writes a line into the build shell when its program is there; false (with a line in the
   // output) when it is missing. kind: a marker after the line ("" for none).
   bool IssueCommand(const std::string &line, const std::string &program,
@@ -120,6 +124,8 @@ private:
   void Message(const std::string &key, const std::string &fallback);
   void NameMissingAndroidTools();
   void MovePlugin(platform::ListBox &from, platform::ListBox &to, bool dirty);
+  // Adds the row unless its plug-in is in use already; the plug-in leaves the available list.
+  void AddPluginInUse(const std::string &row);
   void NextPluginView();
   // The creation runs one step at a time: each step's end marker starts the next, so that one
   // failed add does not keep the others from running.

@@ -23,6 +23,7 @@
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/Rectangle.h"
+#include "platform/gui/ScreenInput.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/gui/SegmentedButton.h"
 #include "platform/gui/TextArea.h"
@@ -98,6 +99,25 @@ protected:
     P().Child("www").CreateFolder();
     for (const char *platformName : {"android", "ios"}) // the ones ticked at start
       P().Child("platforms").Child(platformName).CreateFolderRecursive();
+  }
+  // The build page on screen; without the placard, as once the probe found the tools.
+  void ShowPage(bool placard) {
+    window->SetBounds(20, 20, 1518, 910);
+    window->Show();
+    window->TabPanel2->SetSelectedPanelIndex(2);
+    if (!placard)
+      window->plaFrameworksRequired->SetVisible(false);
+    ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1518, 910));
+  }
+  // Until all output is in and the area shows its end, the line last in view.
+  bool ShowsOutputEnd(const std::string &last) {
+    auto &area = *window->OutputArea;
+    return ::testing::RunLoopUntil(
+        [&] {
+          return page->OutputWaiting() == 0 && area.ScrolledToEnd() &&
+                 area.VisibleText().find(last + "\n") != std::string::npos;
+        },
+        20000);
   }
   void ChoosePlatform(const std::string &row) {
     for (int i = 0; i < window->cmbPlatform->RowCount(); ++i)
@@ -635,22 +655,10 @@ TEST_F(NativeBuildPageTest, OutputKeepsItsEndWithinTheLimit) {
 // scroll it, and once the user scrolled away to read, new lines leave the view where it is until
 // it is brought back to the end.
 TEST_F(NativeBuildPageTest, OutputFollowsItsEndUntilScrolledAwayAndScrollsByWheelAndKeys) {
-  window->SetBounds(20, 20, 1518, 910);
-  window->Show();
-  window->TabPanel2->SetSelectedPanelIndex(2);
-  window->plaFrameworksRequired->SetVisible(false); // as once the probe found the tools
-  ASSERT_TRUE(platform::testing::WaitForLayout(*window, 1518, 910));
+  ASSERT_NO_FATAL_FAILURE(ShowPage(false));
   auto &area = *window->OutputArea;
-  auto showsEnd = [&](const std::string &last) {
-    return ::testing::RunLoopUntil(
-        [&] {
-          return page->OutputWaiting() == 0 && area.ScrolledToEnd() &&
-                 area.VisibleText().find(last + "\n") != std::string::npos;
-        },
-        20000);
-  };
   page->IssueCommand("for i in $(seq 1 3000); do echo line$i; done", "");
-  ASSERT_TRUE(showsEnd("line3000")) << area.VisibleText();
+  ASSERT_TRUE(ShowsOutputEnd("line3000")) << area.VisibleText();
   // A wheel turn the toolkit takes while it still lays the flood out can be lost (as under a
   // real pointer); the user turns again.
   bool away = false;
@@ -669,13 +677,118 @@ TEST_F(NativeBuildPageTest, OutputFollowsItsEndUntilScrolledAwayAndScrollsByWhee
   // Back to the end by the keys, and it follows again.
   area.SetFocus();
   platform::testing::PressKey(area, "End", "ctrl");
-  ASSERT_TRUE(showsEnd("more-output"));
+  ASSERT_TRUE(ShowsOutputEnd("more-output"));
   page->IssueCommand("for i in $(seq 1 300); do echo again$i; done", "");
-  ASSERT_TRUE(showsEnd("again300")) << area.VisibleText();
+  ASSERT_TRUE(ShowsOutputEnd("again300")) << area.VisibleText();
   platform::testing::PressKey(area, "Page_Up");
   EXPECT_TRUE(::testing::RunLoopUntil([&] { return !area.ScrolledToEnd(); }, 5000));
   if (const char *dir = std::getenv("ZS_TEST_SHOTS"))
     platform::testing::WindowShot(*window)->Save(FolderItem(dir).Child("native-output.png"));
+}
+
+namespace {
+// The line numbers of the lines "lineN" in text.
+std::vector<int> LineNumbers(const std::string &text) {
+  std::vector<int> out;
+  for (const auto &line : platform::Split(text, "\n"))
+    if (line.rfind("line", 0) == 0 && line.size() > 4)
+      out.push_back(std::atoi(line.c_str() + 4));
+  return out;
+}
+} // namespace
+
+// The bar's slider, taken by the server's pointer as a user takes it, moves the view into the
+// long output and away from its end; dragged to the bottom, the view shows the end and follows
+// it again.
+TEST_F(NativeBuildPageTest, OutputScrollsWhenItsScrollBarsSliderIsDragged) {
+  ASSERT_TRUE(platform::testing::ScreenInputAvailable());
+  ASSERT_NO_FATAL_FAILURE(ShowPage(false));
+  auto &area = *window->OutputArea;
+  page->IssueCommand("for i in $(seq 1 3000); do echo line$i; done", "");
+  ASSERT_TRUE(ShowsOutputEnd("line3000")) << area.VisibleText();
+  // The toolkit lays a flood out in the background: the bar's slider comes to rest small and
+  // low, as for a view at the end of 3000 lines, once it has.
+  platform::Rect slider, seen{-1, -1, -1, -1};
+  const bool settled = ::testing::RunLoopUntil(
+      [&] {
+        ::testing::RunLoopFor(100);
+        const bool same = platform::testing::VerticalScrollSlider(area, slider) &&
+                          slider.Top == seen.Top && slider.Height == seen.Height;
+        seen = slider;
+        return same && slider.Top > area.Height() / 2 && slider.Height < area.Height() / 4;
+      },
+      20000);
+  ASSERT_TRUE(settled) << slider.Top << "+" << slider.Height << " of " << area.Height();
+  const int x = slider.Left + slider.Width / 2;
+  ASSERT_TRUE(platform::testing::ServerPointerDrag(area, x, slider.Top + slider.Height / 2, area, x,
+                                                   area.Height() / 2));
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !area.ScrolledToEnd(); }, 5000));
+  // Half way down the bar shows lines from the middle of the output.
+  const auto middle = LineNumbers(area.VisibleText());
+  ASSERT_FALSE(middle.empty()) << area.VisibleText();
+  EXPECT_GT(middle.front(), 500);
+  EXPECT_LT(middle.back(), 2500);
+  page->IssueCommand("echo more-output", "");
+  ASSERT_TRUE(WaitForOutput("more-output\n"));
+  ::testing::RunLoopFor(300);
+  EXPECT_EQ(LineNumbers(area.VisibleText()), middle);
+
+  ASSERT_TRUE(platform::testing::VerticalScrollSlider(area, slider));
+  ASSERT_TRUE(platform::testing::ServerPointerDrag(area, x, slider.Top + slider.Height / 2, area, x,
+                                                   area.Height() + 40));
+  ASSERT_TRUE(ShowsOutputEnd("more-output")) << area.VisibleText();
+  page->IssueCommand("for i in $(seq 1 300); do echo again$i; done", "");
+  EXPECT_TRUE(ShowsOutputEnd("again300")) << area.VisibleText();
+}
+
+// While the placard says what is missing, a click on the output area where the placard leaves
+// it free reaches the area as a user's click does (the focus and the caret where it was
+// clicked); where the placard covers it (no Cordova: nothing of the page can run), the click
+// lands on the placard and the area stays as it was.
+TEST_F(NativeBuildPageTest, AClickOnTheOutputReachesItUnlessThePlacardCoversIt) {
+  ASSERT_TRUE(platform::testing::ScreenInputAvailable());
+  ASSERT_NO_FATAL_FAILURE(ShowPage(true));
+  auto &area = *window->OutputArea;
+  auto &placard = *window->plaFrameworksRequired;
+  std::string text;
+  for (int i = 0; i < 200; ++i)
+    text += "abc\n";
+  area.SetText(text);
+  const struct {
+    const char *sdk, *cordova;
+    bool reaches;
+  } cases[] = {{"", "12.0.0", true}, {"/opt/sdk", "", false}, {"", "", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.sdk) + " / " + c.cordova);
+    page->thVersions_UserInterfaceUpdate(c.sdk, c.cordova);
+    ::testing::RunLoopFor(200);
+    ASSERT_TRUE(placard.Visible());
+    window->InputField->SetFocus();
+    area.SetSelStart(0);
+    platform::testing::ProcessEvents();
+    ASSERT_FALSE(area.HasFocus());
+    // The middle of the area, or of the part of it that the placard covers.
+    const int left = std::max(area.Left(), placard.Left()),
+              right = std::min(area.Left() + area.Width(), placard.Left() + placard.Width()),
+              top = std::max(area.Top(), placard.Top()),
+              bottom = std::min(area.Top() + area.Height(), placard.Top() + placard.Height());
+    const bool covered = left < right && top < bottom;
+    ASSERT_EQ(covered, !c.reaches);
+    const int x = covered ? (left + right) / 2 - area.Left() : area.Width() / 2;
+    const int y = covered ? (top + bottom) / 2 - area.Top() : area.Height() / 2;
+    platform::testing::ScreenClick(area, x, y);
+    EXPECT_EQ(area.HasFocus(), c.reaches);
+    if (c.reaches) {
+      // Right of a line's text: the caret goes to that line's end.
+      EXPECT_GT(area.SelStart(), 0);
+      EXPECT_EQ(area.SelStart() % 4, 3) << area.SelStart();
+    } else {
+      EXPECT_EQ(area.SelStart(), 0);
+    }
+    if (const char *dir = std::getenv("ZS_TEST_SHOTS"))
+      platform::testing::WindowShot(*window)->Save(FolderItem(dir).Child(
+          std::string("native-placard-click-") + (c.reaches ? "free" : "covered") + ".png"));
+  }
 }
 
 TEST_F(NativeBuildPageTest, AFloodIsShownInPiecesAndEndsWithTheLastOfIt) {

@@ -8,6 +8,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/DesktopUIControl.h"
 #include "platform/gui/GtkInternal.h"
+#include "platform/gui/GuiTypes.h"
 #include "platform/gui/SyntheticInput.h"
 
 namespace platform::testing {
@@ -70,6 +71,27 @@ void Tap(KeyCode code, bool down) {
 }
 
 } // namespace
+
+bool VerticalScrollSlider(DesktopUIControl &control, Rect &slider) {
+  GtkWidget *outer = control.OuterWidget();
+  GtkWidget *scrolled = outer;
+  if (!GTK_IS_SCROLLED_WINDOW(scrolled)) {
+    GtkWidget *inner = control.NativeWidget();
+    scrolled = inner ? gtk_widget_get_ancestor(inner, GTK_TYPE_SCROLLED_WINDOW) : nullptr;
+  }
+  if (!scrolled)
+    return false;
+  GtkWidget *bar = gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(scrolled));
+  if (!bar || !gtk_widget_is_drawable(bar))
+    return false;
+  int start = 0, end = 0;
+  gtk_range_get_slider_range(GTK_RANGE(bar), &start, &end);
+  int x = 0, y = 0;
+  if (end <= start || !gtk_widget_translate_coordinates(bar, outer, 0, start, &x, &y))
+    return false;
+  slider = {x, y, gtk_widget_get_allocated_width(bar), end - start};
+  return true;
+}
 
 bool ScreenInputAvailable() {
   Display *display = XDisplay();

@@ -10,6 +10,7 @@
 namespace platform {
 
 class DesktopUIControl;
+struct Rect;
 
 namespace testing {
 
@@ -28,6 +29,10 @@ void ScreenWheel(DesktopUIControl &control, int x, int y, int notches);
 void ScreenKey(const std::string &key, const std::string &modifiers = {});
 // Types the text (letters, digits and the punctuation of a US keyboard) key by key.
 void ScreenType(const std::string &text);
+
+// The slider of the control's vertical scroll bar as drawn now, in the control's coordinates,
+// for a pointer to take hold of; false when the control shows no such bar.
+bool VerticalScrollSlider(DesktopUIControl &control, Rect &slider);
 
 // The toolkit's critical messages (a failed assertion inside GTK or GDK) logged while it lives,
 // instead of only printed: ordinary use must log none.
