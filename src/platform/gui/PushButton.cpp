@@ -2,6 +2,8 @@
 
 #include "platform/gui/GtkInternal.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -59,6 +61,22 @@ void PushButton::SetFontSize(double size) {
 void PushButton::UpdateFont() {
   if (GtkWidget *label = gtk_bin_get_child(GTK_BIN(NativeWidget())); GTK_IS_LABEL(label))
     gui_internal::SetLabelStyle(label, "System", fontSize_, false, false, false, nullptr);
+}
+
+bool PushButton::CaptionIsCut() const {
+  GtkWidget *label = gtk_bin_get_child(GTK_BIN(NativeWidget()));
+  if (!GTK_IS_LABEL(label))
+    return false;
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &w, &h);
+  GtkAllocation room, button;
+  gtk_widget_get_allocation(label, &room);
+  gtk_widget_get_allocation(NativeWidget(), &button);
+  // The label may be given more than the button shows: only what lies inside the button counts.
+  const int left = std::max(room.x, button.x), top = std::max(room.y, button.y);
+  const int right = std::min(room.x + room.width, button.x + button.width);
+  const int bottom = std::min(room.y + room.height, button.y + button.height);
+  return w > right - left || h > bottom - top;
 }
 
 } // namespace platform
