@@ -72,11 +72,11 @@ bool PushButton::CaptionIsCut() const {
   GtkAllocation room, button;
   gtk_widget_get_allocation(label, &room);
   gtk_widget_get_allocation(NativeWidget(), &button);
-  // The label may be given more than the button shows: only what lies inside the button counts.
-  const int left = std::max(room.x, button.x), top = std::max(room.y, button.y);
-  const int right = std::min(room.x + room.width, button.x + button.width);
-  const int bottom = std::min(room.y + room.height, button.y + button.height);
-  return w > right - left || h > bottom - top;
+  // The layout gives a button at least the toolkit's minimum, which a long caption widens past
+  // the button's own box, over its neighbours: the caption has only what lies inside the box.
+  const int roomWidth = room.width - std::max(0, button.width - Width());
+  const int roomHeight = room.height - std::max(0, button.height - Height());
+  return w > roomWidth || h > roomHeight;
 }
 
 } // namespace platform
