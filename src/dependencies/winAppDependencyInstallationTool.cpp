@@ -28,6 +28,13 @@ const platform::Color kBlack{0, 0, 0};
 const platform::Color kWhite{255, 255, 255};
 const std::string kFound = "\u2705 ";
 const std::string kMissing = "\u274C ";
+// The layout was drawn for text sizes in pixels; here sizes are points, a third larger, and
+// "Xcode (MacOS Only)" and the report's longest lines ran out of their boxes. These are the
+// drawn pixel sizes.
+constexpr double kTileTitleSize = 16 * 0.75;
+constexpr double kReportSize = 11 * 0.75;
+// Refresh sits below the report instead of over its last lines: the window is that much taller.
+constexpr int kRefreshTop = 576;
 
 std::shared_ptr<class winAppDependencyInstallationTool> &SharedSlot() {
   static std::shared_ptr<class winAppDependencyInstallationTool> instance;
@@ -131,7 +138,7 @@ bool winAppDependencyInstallationTool::Found(const ShellEnvironment::ProbeAnswer
 winAppDependencyInstallationTool::winAppDependencyInstallationTool() {
   SetTitle("Platforms Dependency Installation Tool");
   SetWidth(532);
-  SetHeight(577);
+  SetHeight(kRefreshTop + 31);
   SetResizeable(false);
   SetType(Types::MovableModal);
   SetHasMinimizeButton(false);
@@ -146,8 +153,8 @@ winAppDependencyInstallationTool::winAppDependencyInstallationTool() {
   ShellEnvironment1->SetProbeTimeout(InstallerSettings::Current().ProbeTimeout);
 
   using platform::TextAlignments;
-  lblStatus =
-      MakeLabel(*this, "lblStatus", nullptr, 20, 546, 492, 20, "Idle...", 14, TextAlignments::Left);
+  lblStatus = MakeLabel(*this, "lblStatus", nullptr, 20, kRefreshTop, 492, 20, "Idle...", 14,
+                        TextAlignments::Left);
   lblStatus->SetVisible(false);
   lblStatus->SetTabIndex(4);
 
@@ -156,33 +163,33 @@ winAppDependencyInstallationTool::winAppDependencyInstallationTool() {
   Timer1->SetRunMode(platform::Timer::RunModes::Multiple);
 
   rectNode = MakeTile(*this, "rectNode", 20, 232, 8);
-  Label2 =
-      MakeLabel(*this, "Label2", rectNode, 40, 252, 200, 25, "NodeJS", 16, TextAlignments::Center);
+  Label2 = MakeLabel(*this, "Label2", rectNode, 40, 252, 200, 25, "NodeJS", kTileTitleSize,
+                     TextAlignments::Center);
   btnNodeJS =
       MakeButton(*this, "btnNodeJS", rectNode, 40, 287, 200, 25, "Install && Setup NodeJS", 2);
   rectJava = MakeTile(*this, "rectJava", 272, 344, 9);
   btnJavaSDK = MakeButton(*this, "btnJavaSDK", rectJava, 292, 399, 200, 25,
                           "Install && Setup Java JDK 11+", 2);
-  Label3 = MakeLabel(*this, "Label3", rectJava, 292, 364, 200, 25, "JavaSDK", 16,
+  Label3 = MakeLabel(*this, "Label3", rectJava, 292, 364, 200, 25, "JavaSDK", kTileTitleSize,
                      TextAlignments::Center);
   Label3->SetTabIndex(3);
   rectAndroid = MakeTile(*this, "rectAndroid", 20, 344, 10);
-  Label7 = MakeLabel(*this, "Label7", rectAndroid, 40, 364, 200, 25, "Android Studio", 16,
-                     TextAlignments::Center);
+  Label7 = MakeLabel(*this, "Label7", rectAndroid, 40, 364, 200, 25, "Android Studio",
+                     kTileTitleSize, TextAlignments::Center);
   btnAndroidStudio = MakeButton(*this, "btnAndroidStudio", rectAndroid, 40, 399, 200, 25,
                                 "Install && Setup Android Studio", 2);
   rectXcode = MakeTile(*this, "rectXcode", 20, 456, 11);
   rectXcode->SetEnabled(false);
-  Label8 = MakeLabel(*this, "Label8", rectXcode, 40, 476, 200, 25, "Xcode (MacOS Only)", 16,
-                     TextAlignments::Center);
+  Label8 = MakeLabel(*this, "Label8", rectXcode, 40, 476, 200, 25, "Xcode (MacOS Only)",
+                     kTileTitleSize, TextAlignments::Center);
   btnXcode =
       MakeButton(*this, "btnXcode", rectXcode, 40, 511, 200, 25, "Install && Setup Xcode", 2);
-  lblSystemStatus = MakeLabel(*this, "lblSystemStatus", nullptr, 279, 456, 233, 101, "Idle..", 11,
-                              TextAlignments::Left);
+  lblSystemStatus = MakeLabel(*this, "lblSystemStatus", nullptr, 272, 456, 240, 112, "Idle..",
+                              kReportSize, TextAlignments::Left);
   lblSystemStatus->SetMultiline(true);
   lblSystemStatus->SetTabIndex(12);
   rectCordova = MakeTile(*this, "rectCordova", 272, 232, 13);
-  Label9 = MakeLabel(*this, "Label9", rectCordova, 292, 252, 200, 25, "Cordova", 16,
+  Label9 = MakeLabel(*this, "Label9", rectCordova, 292, 252, 200, 25, "Cordova", kTileTitleSize,
                      TextAlignments::Center);
   btnCordova = MakeButton(*this, "btnCordova", rectCordova, 292, 287, 200, 25,
                           "Install && Setup Cordova", 2);
@@ -202,7 +209,7 @@ winAppDependencyInstallationTool::winAppDependencyInstallationTool() {
 
   Label1 = MakeLabel(*this, "Label1", nullptr, 20, 6, 456, 25, "System:", 0, TextAlignments::Left);
   Label1->SetTabIndex(15);
-  btnRefresh = MakeButton(*this, "btnRefresh", nullptr, 393, 546, 119, 22, "Refresh", 16);
+  btnRefresh = MakeButton(*this, "btnRefresh", nullptr, 393, kRefreshTop, 119, 22, "Refresh", 16);
 
   Timer1->Action = [this] { Timer1_Action(); };
   for (auto *tile : {&rectNode, &rectJava, &rectAndroid, &rectXcode, &rectCordova}) {

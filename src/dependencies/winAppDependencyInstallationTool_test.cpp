@@ -13,6 +13,7 @@
 #include "platform/gui/Picture.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/Rectangle.h"
+#include "platform/gui/WindowShot.h"
 #include "platform/sys/Runtime.h"
 #include "platform/sys/SystemInfo.h"
 
@@ -110,7 +111,7 @@ TEST_F(DependencyWindowTest, MadeWithItsInitialState) {
   EXPECT_EQ(w, winAppDependencyInstallationTool()) << "one shared instance";
   EXPECT_EQ(w->Title(), "Platforms Dependency Installation Tool");
   EXPECT_EQ(w->Width(), 532);
-  EXPECT_EQ(w->Height(), 577);
+  EXPECT_EQ(w->Height(), 607);
   EXPECT_FALSE(w->Resizeable());
   EXPECT_EQ(w->Status, "Idle...");
   EXPECT_EQ(w->AppCurrentlyInstalling, "");
@@ -243,7 +244,7 @@ TEST_F(DependencyWindowTest, TilesTakeTheAppearanceOfTheirOpening) {
     SCOPED_TRACE(dark ? "dark" : "light");
     platform::testing::PreferDarkTheme(dark);
     auto w = Open();
-    ASSERT_TRUE(platform::testing::WaitForLayout(*w, 532, 577));
+    ASSERT_TRUE(platform::testing::WaitForLayout(*w, 532, 607));
     const Color fill = dark ? Color(60, 60, 60) : Color(255, 255, 255);
     for (auto *tile :
          {&w->rectNode, &w->rectJava, &w->rectAndroid, &w->rectXcode, &w->rectCordova}) {
@@ -318,6 +319,70 @@ TEST_F(DependencyWindowTest, AFailureWhileHiddenClosesTheWindow) {
   EXPECT_TRUE(w->HasClosed());
   EXPECT_FALSE(w->Visible());
   EXPECT_FALSE(w->ShellEnvironment1->ProbesRunning());
+}
+
+// The longest report there is: both Android folders at their default place (each line says so
+// at length), no Java home and no Android Studio.
+class SdkOnlyAtDefaults : public StudioAtDefaults {
+public:
+  bool DefaultAndroidStudioPathExists() override { return false; }
+};
+
+bool Overlap(const platform::DesktopUIControl &a, const platform::DesktopUIControl &b) {
+  return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width() &&
+         a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height();
+}
+
+// At the interface font the studio installs, each caption shows whole in its control, measured
+// by the control's own laid-out text, and no control lies over another.
+TEST_F(DependencyWindowTest, EveryCaptionShowsWholeAndNoControlCoversAnother) {
+  testing::ScopedEnv a("ANDROID_HOME", nullptr), b("ANDROID_SDK_ROOT", nullptr),
+      c("JAVA_HOME", nullptr);
+  auto w = Open(std::make_shared<SdkOnlyAtDefaults>());
+  ASSERT_TRUE(platform::testing::WaitForLayout(*w, 532, 607));
+  ASSERT_EQ(w->ReportLines().size(), 4u);
+  EXPECT_EQ(w->ReportLines()[0],
+            "\u2705 Android Home directory was found. System Path has been set");
+  EXPECT_EQ(w->ReportLines()[3], "\u274C Android Studio could not be found at the default path.");
+  platform::testing::ProcessEvents();
+
+  std::vector<std::shared_ptr<platform::DesktopUIControl>> shown;
+  for (const auto &control : w->Controls())
+    if (control->Visible())
+      shown.push_back(control);
+  int labels = 0, buttons = 0;
+  for (const auto &control : shown) {
+    if (auto label = std::dynamic_pointer_cast<platform::Label>(control)) {
+      EXPECT_FALSE(label->TextIsCut()) << label->Name() << " \"" << label->Text() << "\"";
+      ++labels;
+    }
+    if (auto button = std::dynamic_pointer_cast<platform::PushButton>(control)) {
+      EXPECT_FALSE(button->CaptionIsCut()) << button->Name() << " \"" << button->Caption() << "\"";
+      ++buttons;
+    }
+    // A tile's title and button lie inside it.
+    if (auto parent = control->Parent()) {
+      EXPECT_GE(control->Left(), parent->Left()) << control->Name();
+      EXPECT_GE(control->Top(), parent->Top()) << control->Name();
+      EXPECT_LE(control->Left() + control->Width(), parent->Left() + parent->Width())
+          << control->Name();
+      EXPECT_LE(control->Top() + control->Height(), parent->Top() + parent->Height())
+          << control->Name();
+    }
+  }
+  EXPECT_EQ(labels, 7);
+  EXPECT_EQ(buttons, 6);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      if (shown[i]->Parent() != shown[j]->Parent())
+        continue;
+      EXPECT_FALSE(Overlap(*shown[i], *shown[j]))
+          << shown[i]->Name() << " and " << shown[j]->Name();
+    }
+  }
+  if (const char *dir = std::getenv("ZS_SCREENSHOT_DIR"))
+    if (auto shot = platform::testing::WindowShot(*w))
+      shot->Save(platform::FolderItem(std::string(dir) + "/dependency-window-longest-report.png"));
 }
 
 } // namespace

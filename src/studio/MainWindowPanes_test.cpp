@@ -650,4 +650,49 @@ TEST_F(WiredWindow, TheIconWellTakesDroppedPictureDataAndChoosesPNGOrJPEG) {
   EXPECT_EQ(ScriptedAnswers::LastAsked()->Filter, "image/png;image/jpeg");
 }
 
+// The CSS tab colours what is typed there as CSS: a rule on one line gets its property colours,
+// a hyphenated property is coloured whole, and the id and the colour are words of their own.
+TEST_F(WiredWindow, ARuleTypedOnTheCSSTabShowsEachPropertyInItsColour) {
+  AddView("home", "<p>x</p>");
+  ClickCodeTab(2);
+  ASSERT_EQ(w->CodeTypeFlag, "_CSS");
+  CodeEditField &editor = *w->txtCode;
+  w->BringToFront();
+  pt::ScreenClick(editor, editor.Width() / 2, editor.Height() / 2);
+  ASSERT_TRUE(pt::WaitUntil([&] { return editor.HasFocus(); }));
+  pt::ScreenKey("a", "ctrl");
+  pt::ScreenKey("Delete");
+  const std::string css = "#x h1 { background-color: #c0392b; }";
+  pt::ScreenType(css);
+  ASSERT_TRUE(pt::WaitUntil([&] { return editor.Text() == css; })) << editor.Text();
+  EXPECT_EQ(w->Project->Views.UserViews["home_CSS"], css);
+  ASSERT_TRUE(pt::WaitUntil([&] { return !editor.HighLighterTaskBusy(); }));
+
+  auto shown = editor.PaintToPicture();
+  ASSERT_TRUE(shown);
+  const int lineHeight = int(editor.TextHeight());
+  // The pixels of the colour within the characters of text.
+  auto count = [&](const std::string &text, Color colour) {
+    const size_t at = css.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    double left = 0, right = 0, y = 0;
+    editor.XYAtCharPos(int64_t(at), left, y);
+    editor.XYAtCharPos(int64_t(at + text.size()), right, y);
+    return platform::testing::CountPixels(*shown, platform::testing::Near(colour, 40), int(left), 0,
+                                          int(right - left), lineHeight);
+  };
+  const Color plain(0, 0, 0), property(0, 51, 105), hash(104, 56, 33);
+  struct Expected {
+    std::string text;
+    Color colour, other;
+  };
+  for (const Expected &e :
+       {Expected{"#x", hash, plain}, Expected{"h1", plain, property},
+        Expected{"background-", property, plain}, Expected{"color:", property, plain},
+        Expected{"#c0392b", hash, plain}}) {
+    EXPECT_GT(count(e.text, e.colour), 5) << e.text;
+    EXPECT_EQ(count(e.text, e.other), 0) << e.text;
+  }
+}
+
 } // namespace

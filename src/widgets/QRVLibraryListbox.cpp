@@ -183,8 +183,12 @@ bool QRVLibraryListbox::Event_PaintCellText(platform::Graphics &g, int row, int 
     return true;
   DrawPictureInto(icon->Graphics(), PicDict->at(row), true, true);
   g.DrawPicture(*icon, 15, 2);
-  const std::string shown = CellTextAt(row, 0);
-  g.DrawText(shown.empty() ? tag : shown, 16 + 22, 14);
+  const std::string shown = CellTextAt(row, 0).empty() ? tag : CellTextAt(row, 0);
+  // A name too long for the row is set smaller, down to 10 points, rather than cut at its end.
+  const double room = g.Width() - (16 + 22) - 2;
+  for (double size = 12; size > 10 && g.TextWidth(shown) > room;)
+    g.SetFontSize(size -= 0.5);
+  g.DrawText(shown, 16 + 22, 14);
   return true;
 }
 

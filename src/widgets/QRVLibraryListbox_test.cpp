@@ -182,6 +182,24 @@ TEST_F(LibraryListTest, PaintsHeaderSpacerItemAndPictureRowsInTheBrightAppearanc
   EXPECT_EQ(wide->PixelAt(222, 0).Alpha, 255) << "the bar keeps the width of the opening";
 }
 
+TEST_F(LibraryListTest, ANameTooLongForItsRowIsSetSmallerToShowWhole) {
+  list->AddItem(nullptr, "Login");
+  list->AddItem(nullptr, "Open in system browser");
+  ShowWindow();
+  auto isText = [](const Color &c) { return c.Red + c.Green < 120; };
+  for (int width : {170, 190}) {
+    Box longName = BoundingBox(*PaintRow(1, width), isText);
+    ASSERT_FALSE(longName.Empty());
+    EXPECT_LT(longName.right, width - 1) << width << ": the whole name lies inside the row";
+    EXPECT_GE(longName.bottom - longName.top, 8) << "still a readable size";
+  }
+  // A name that fits keeps the list's size.
+  Box narrow = BoundingBox(*PaintRow(0, 170), isText),
+      wide = BoundingBox(*PaintRow(0, 400), isText);
+  EXPECT_EQ(narrow.right, wide.right);
+  EXPECT_EQ(narrow.bottom - narrow.top, wide.bottom - wide.top);
+}
+
 TEST_F(LibraryListTest, PaintsNoGroundsAndNoBarInTheDarkAppearance) {
   DarkAppearance dark(true);
   Fill();

@@ -12,6 +12,8 @@ const char *BuiltinSyntaxFileName(BuiltinSyntax which) {
     return "xml.xml";
   case BuiltinSyntax::ObjectiveC:
     return "objective-c.xml";
+  case BuiltinSyntax::Css:
+    return "css.xml";
   }
   return "";
 }

@@ -8,7 +8,8 @@ class HighlightDefinition;
 enum class BuiltinSyntax {
   XmlExtended, // "XML extended": markup in the main code editor and ctlEditor
   Xml,         // "XML": the native project's configuration file
-  ObjectiveC,  // "Objective-C": the script and style parts of a view
+  ObjectiveC,  // "Objective-C": the script part of a view
+  Css,         // "CSS": the style part of a view
 };
 
 // File name within resources/syntax.

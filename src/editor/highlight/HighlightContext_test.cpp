@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Patterns, GroupCountTest,
                                            CountCase{HighlightContext::kWhitespacePattern, 1}));
 
 TEST(HighlightContext, GroupCountsOfEveryBuiltinPatternMatchTheEngine) {
-  for (auto which : {BuiltinSyntax::XmlExtended, BuiltinSyntax::Xml, BuiltinSyntax::ObjectiveC}) {
+  for (auto which : {BuiltinSyntax::XmlExtended, BuiltinSyntax::Xml, BuiltinSyntax::ObjectiveC,
+                     BuiltinSyntax::Css}) {
     auto def = hltest::Builtin(which);
     ASSERT_TRUE(def);
     platform::RegEx joined(def->SearchPattern());

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "0'<!DOCTYPE'236E25 1' '000000 0'html>'236E25 0'<p>'881280 3'\\r'000000", ""},
         LineCase{"XmlOpenCData", BuiltinSyntax::XmlExtended, "<![CDATA[ a\r",
                  "0'<![CDATA['FF0000 1' '000000 0'a'FF0000 3'\\r'000000", "CDATA"},
-        LineCase{"ObjCHashRunsToTheLineEndAsInCSS", BuiltinSyntax::ObjectiveC, "#box { top: 1; }\r",
+        LineCase{"ObjCHashRunsToTheLineEnd", BuiltinSyntax::ObjectiveC, "#box { top: 1; }\r",
                  "0'#box'683821 1' '000000 0'{'683821 1' '000000 0'top:'683821 1' '000000 "
                  "0'1'0000FF 0';'683821 1' '000000 0'}'683821 3'\\r'000000",
                  ""},
@@ -223,8 +223,7 @@ TEST(HighlightDefinition, SearchingContextsSeparatelyGivesTheJoinedSearchsRuns) 
       "<string>end</string><string>x2</string></keywords></highlightContext>"
       "</contexts></highlightDefinition>";
   std::vector<std::string> words = {"BEGIN begin bEgIn Ends end_ xend \"s\"end x2 2x2 X2",
-                                    "\u00e9 end BEGIN\u00e9 begin", "end",
-                                    "end abend end abBegin",
+                                    "\u00e9 end BEGIN\u00e9 begin", "end", "end abend end abBegin",
                                     // Bytes next to the letters, digits and "_" in the table.
                                     "`end` @end [end] {end} end_ _end 0end end9 /end: end~ ^x2",
                                     ""};
@@ -300,12 +299,9 @@ TEST(HighlightDefinition, ListPatternsKeepTheOptionsTheyPassOn) {
     std::vector<std::string> patterns;
     std::string line, coloured; // the texts of the list's runs
   } cases[] = {
-      {{"(?i)q", "b"}, "B b q Q", "B b q Q"},
-      {{"(?-i)(?i)q", "b"}, "B b", "B b"},
-      {{"(?i:q)", "b"}, "B b Q", "b Q"},
-      {{"[(?i)]q", "b"}, "B b iq", "b iq"},
-      {{"\\(?i\\)q", "b"}, "B b", "b"},
-      {{"(a(?i)c)", "b"}, "aC B b", "aC b"},
+      {{"(?i)q", "b"}, "B b q Q", "B b q Q"}, {{"(?-i)(?i)q", "b"}, "B b", "B b"},
+      {{"(?i:q)", "b"}, "B b Q", "b Q"},      {{"[(?i)]q", "b"}, "B b iq", "b iq"},
+      {{"\\(?i\\)q", "b"}, "B b", "b"},       {{"(a(?i)c)", "b"}, "aC B b", "aC b"},
       {{"b", "(?i)q"}, "B b Q", "b Q"},
   };
   for (const Case &c : cases) {

@@ -200,6 +200,14 @@ TEST(HighlightXmlReader, CarriedDefinitionsHaveTheirContextsAndRules) {
        1,
        0,
        false},
+      {BuiltinSyntax::Css,
+       "CSS",
+       {"Comment", "String", "Single String", "Hash", "At Rules", "Numbers", "Functions",
+        "Properties"},
+       1,
+       1,
+       0,
+       false},
   };
   for (const Row &r : rows) {
     auto def = Builtin(r.which);
@@ -261,7 +269,8 @@ bool HaveXmllint() {
 }
 
 TEST(HighlightXmlWriter, CarriedDefinitionsReadBackTheSame) {
-  for (auto which : {BuiltinSyntax::XmlExtended, BuiltinSyntax::Xml, BuiltinSyntax::ObjectiveC}) {
+  for (auto which : {BuiltinSyntax::XmlExtended, BuiltinSyntax::Xml, BuiltinSyntax::ObjectiveC,
+                     BuiltinSyntax::Css}) {
     auto def = Builtin(which);
     ASSERT_TRUE(def);
     const std::string xml = def->ToXML();
@@ -276,7 +285,8 @@ TEST(HighlightXmlWriter, XmllintAcceptsWhatIsWritten) {
   if (!HaveXmllint())
     GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
   testing::TempFolder dir;
-  for (auto which : {BuiltinSyntax::XmlExtended, BuiltinSyntax::Xml, BuiltinSyntax::ObjectiveC}) {
+  for (auto which : {BuiltinSyntax::XmlExtended, BuiltinSyntax::Xml, BuiltinSyntax::ObjectiveC,
+                     BuiltinSyntax::Css}) {
     auto def = Builtin(which);
     ASSERT_TRUE(def);
     platform::FolderItem file = dir.Child(BuiltinSyntaxFileName(which));

@@ -563,10 +563,13 @@ void ViewsPane::LoadPart(const std::string &part) {
     };
     markupSyntax_ = read(BuiltinSyntax::XmlExtended);
     scriptSyntax_ = read(BuiltinSyntax::ObjectiveC);
+    styleSyntax_ = read(BuiltinSyntax::Css);
   }
   loadingPart_ = true;
   try {
-    auto &syntax = EqualsCI(part, "_Code") ? markupSyntax_ : scriptSyntax_;
+    auto &syntax = EqualsCI(part, "_Code")  ? markupSyntax_
+                   : EqualsCI(part, "_CSS") ? styleSyntax_
+                                            : scriptSyntax_;
     if (syntax)
       w_.txtCode->SetSyntaxDefinition(syntax);
     w_.txtCode->SetText(it->second);

@@ -179,7 +179,7 @@ private:
   bool syncingList_ = false;
   std::shared_ptr<platform::Picture> elementPicture_, functionPicture_;
   // The markup and the brace-language definitions, read on first use.
-  std::shared_ptr<HighlightDefinition> markupSyntax_, scriptSyntax_;
+  std::shared_ptr<HighlightDefinition> markupSyntax_, scriptSyntax_, styleSyntax_;
   bool syntaxRead_ = false;
   // Each listed view's script with its function matches when the list was last built, and the
   // rows it shows since: a view whose script has not changed is not searched again, and the list

@@ -560,4 +560,19 @@ TEST_F(ControlWindow, LabelTellsWhetherItsTextIsCut) {
   ASSERT_TRUE(WaitUntil([&] { return !label->TextIsCut(); })) << "whole once the box is wide";
 }
 
+TEST_F(ControlWindow, ButtonTellsWhetherItsCaptionIsCut) {
+  auto button = Add<PushButton>(10, 10, 60, 22);
+  button->SetCaption("OK");
+  ShowWindow();
+  EXPECT_FALSE(button->CaptionIsCut());
+  button->SetCaption("Install && Setup Everything");
+  platform::testing::ProcessEvents();
+  EXPECT_TRUE(WaitUntil([&] { return button->CaptionIsCut(); })) << "wider than the button";
+  button->SetWidth(300);
+  EXPECT_TRUE(WaitUntil([&] { return !button->CaptionIsCut(); })) << "whole once it is wide";
+  button->SetCaption("OK");
+  button->SetFontSize(40);
+  EXPECT_TRUE(WaitUntil([&] { return button->CaptionIsCut(); })) << "taller than the button";
+}
+
 } // namespace

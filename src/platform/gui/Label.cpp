@@ -4,6 +4,8 @@
 #include "platform/gui/ControlOverlay.h"
 #include "platform/gui/GtkInternal.h"
 
+#include <algorithm>
+
 namespace platform {
 
 Label::Label() : Label(false) {}
@@ -106,7 +108,8 @@ bool Label::TextIsCut() const {
     return true;
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
-  return multiline_ && h > gtk_widget_get_allocated_height(label_);
+  // The toolkit may give the text more height than the box has; it then runs out of the box.
+  return multiline_ && h > std::min(gtk_widget_get_allocated_height(label_), Height());
 }
 
 } // namespace platform

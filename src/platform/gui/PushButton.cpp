@@ -2,6 +2,8 @@
 
 #include "platform/gui/GtkInternal.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -59,6 +61,22 @@ void PushButton::SetFontSize(double size) {
 void PushButton::UpdateFont() {
   if (GtkWidget *label = gtk_bin_get_child(GTK_BIN(NativeWidget())); GTK_IS_LABEL(label))
     gui_internal::SetLabelStyle(label, "System", fontSize_, false, false, false, nullptr);
+}
+
+bool PushButton::CaptionIsCut() const {
+  GtkWidget *label = gtk_bin_get_child(GTK_BIN(NativeWidget()));
+  if (!GTK_IS_LABEL(label))
+    return false;
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &w, &h);
+  GtkAllocation room, button;
+  gtk_widget_get_allocation(label, &room);
+  gtk_widget_get_allocation(NativeWidget(), &button);
+  // The layout gives a button at least the toolkit's minimum, which a long caption widens past
+  // the button's own box, over its neighbours: the caption has only what lies inside the box.
+  const int roomWidth = room.width - std::max(0, button.width - Width());
+  const int roomHeight = room.height - std::max(0, button.height - Height());
+  return w > roomWidth || h > roomHeight;
 }
 
 } // namespace platform

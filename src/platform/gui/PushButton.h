@@ -24,6 +24,9 @@ public:
   double FontSize() const { return fontSize_; }
   void SetFontSize(double size);
 
+  // Whether the caption as laid out now is wider or taller than the room the button gives it.
+  bool CaptionIsCut() const;
+
 protected:
   void Attached() override;
 
