@@ -1,6 +1,7 @@
 #include "editor/text/BracketSummary.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "editor/text/GapBuffer.h"
@@ -8,6 +9,16 @@
 namespace {
 constexpr char32_t kOpen[3] = {U'(', U'[', U'{'};
 constexpr char32_t kClose[3] = {U')', U']', U'}'};
+
+// For ASCII: kind + 1 for an opener, -(kind + 1) for a closer, 0 for anything else.
+constexpr auto kClass = [] {
+  std::array<signed char, 128> t{};
+  for (int k = 0; k < 3; ++k) {
+    t[size_t(kOpen[k])] = static_cast<signed char>(k + 1);
+    t[size_t(kClose[k])] = static_cast<signed char>(-k - 1);
+  }
+  return t;
+}();
 
 // Reads [start, end) from right to left with the depth carried in: the offset of the opener
 // that closes it, or -1 with depth updated.
@@ -113,24 +124,17 @@ BracketSummary::Block BracketSummary::Count(const GapBuffer &text, int64_t start
   b.counted = true;
   text.forEachPiece(start, length, [&](const char32_t *cells, int64_t n) {
     for (int64_t i = 0; i < n; ++i) {
-      int k;
-      switch (cells[i]) {
-      case U'(':
-      case U'[':
-      case U'{':
-        ++b.openers[size_t(OpenerKind(cells[i]))];
-        break;
-      case U')':
-      case U']':
-      case U'}':
-        k = CloserKind(cells[i]);
-        if (b.openers[size_t(k)] > 0)
-          --b.openers[size_t(k)];
-        else
-          ++b.closers[size_t(k)];
-        break;
-      default:
-        break;
+      // Brackets are rare: one test passes over every other character.
+      const char32_t c = cells[i];
+      if (c >= 128 || kClass[c] == 0)
+        continue;
+      const int k = kClass[c];
+      if (k > 0) {
+        ++b.openers[size_t(k - 1)];
+      } else if (b.openers[size_t(-k - 1)] > 0) {
+        --b.openers[size_t(-k - 1)];
+      } else {
+        ++b.closers[size_t(-k - 1)];
       }
     }
   });
