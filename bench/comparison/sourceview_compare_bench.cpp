@@ -2,7 +2,8 @@
 // window with line numbers, jQuery's lines cycled to 100,000 and to 1,000 lines in its
 // JavaScript language, keys sent through the display with XTest from a thread of its own and
 // timed to the end of the frame (after-paint, then XSync) whose read-back pixels first show them;
-// its whole highlighting of jQuery; the resident memory with 100,000 lines. Built only where
+// its whole highlighting of jQuery (also as the first work of a process, and in a buffer that no
+// view shows); the resident memory with 100,000 lines. Built only where
 // libgtksourceview-4-dev is installed. Needs a display with XTEST and libjs-jquery:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/sourceview_compare_bench
 #include <benchmark/benchmark.h>
@@ -178,20 +179,45 @@ void BM_SourceViewTypedKeyToFrame(benchmark::State &state) {
   state.SetLabel(typing::TypingLabel(file, position));
 }
 
-// The whole highlighting of jQuery itself (0.29 MB), as the studio's highlighting bench colours it.
-void BM_SourceViewHighlightJQuery(benchmark::State &state) {
-  Scene &s = Scene::Get();
+std::string JQueryFile() {
   std::ifstream in(typing::kJQuery, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (auto _ : state) {
-    gtk_text_buffer_set_text(GTK_TEXT_BUFFER(s.buffer), text.c_str(), int(text.size()));
-    s.loaded = -1;
-    GtkTextIter start, end;
-    gtk_text_buffer_get_bounds(GTK_TEXT_BUFFER(s.buffer), &start, &end);
-    auto t = Clock::now();
-    gtk_source_buffer_ensure_highlight(s.buffer, &start, &end);
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t).count());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Colours the whole text in the buffer, synchronously: the seconds it took. The language is
+// loaded before, as the studio's bench loads its definition before timing.
+double HighlightAll(GtkSourceBuffer *buffer, const std::string &text) {
+  gtk_text_buffer_set_text(GTK_TEXT_BUFFER(buffer), text.c_str(), int(text.size()));
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(GTK_TEXT_BUFFER(buffer), &start, &end);
+  auto t = Clock::now();
+  gtk_source_buffer_ensure_highlight(buffer, &start, &end);
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// The whole highlighting of jQuery itself (0.29 MB), as the studio's highlighting bench colours
+// it: in_view 0 is a buffer of its own that no view shows (the studio's bench colours without a
+// view too), 1 the buffer of the shown 1200 x 800 view, whose layout follows every tag.
+void BM_SourceViewHighlightJQuery(benchmark::State &state) {
+  const bool inView = state.range(0) != 0;
+  const std::string text = JQueryFile();
+  GtkSourceBuffer *own = nullptr;
+  if (!inView) {
+    gtk_init(nullptr, nullptr);
+    own = gtk_source_buffer_new_with_language(
+        gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(), "js"));
   }
+  for (auto _ : state) {
+    if (inView) {
+      Scene &s = Scene::Get();
+      s.loaded = -1;
+      state.SetIterationTime(HighlightAll(s.buffer, text));
+    } else {
+      state.SetIterationTime(HighlightAll(own, text));
+    }
+  }
+  if (own)
+    g_object_unref(own);
   state.SetBytesProcessed(int64_t(state.iterations() * text.size()));
 }
 
@@ -203,9 +229,20 @@ void BM_SourceViewWindowMemory(benchmark::State &state) {
   state.counters["rss_MiB"] = double(typing::StatusKb("VmRSS:")) / 1024;
 }
 
+// The whole highlighting of jQuery as the first work of a process, as the studio's
+// BM_TaskFirstInProcess (run it alone: --benchmark_filter=FirstInProcess).
+BENCHMARK(BM_SourceViewHighlightJQuery)
+    ->Name("BM_SourceViewHighlightFirstInProcess")
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SourceViewWindowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SourceViewTypedKeyToFrame)->Apply(typing::TypingRuns);
 BENCHMARK(BM_SourceViewHighlightJQuery)
+    ->ArgName("in_view")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
