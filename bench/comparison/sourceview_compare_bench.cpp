@@ -21,6 +21,9 @@
 
 namespace {
 using typing::Clock;
+// Whether the process did other work before (a window, a colouring): the first-in-process
+// figure is only taken in a process that did none.
+bool gWorked = false;
 
 struct Scene {
   GtkWidget *window = nullptr;
@@ -29,6 +32,7 @@ struct Scene {
   int loaded = -1;
 
   Scene() {
+    gWorked = true;
     gtk_init(nullptr, nullptr);
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
@@ -200,6 +204,11 @@ double HighlightAll(GtkSourceBuffer *buffer, const std::string &text) {
 // view too), 1 the buffer of the shown 1200 x 800 view, whose layout follows every tag.
 void BM_SourceViewHighlightJQuery(benchmark::State &state) {
   const bool inView = state.range(0) != 0;
+  if (state.range(1) != 0 && gWorked) {
+    state.SkipWithError("run it alone: --benchmark_filter=FirstInProcess");
+    return;
+  }
+  gWorked = true;
   const std::string text = JQueryFile();
   GtkSourceBuffer *own = nullptr;
   if (!inView) {
@@ -229,22 +238,23 @@ void BM_SourceViewWindowMemory(benchmark::State &state) {
   state.counters["rss_MiB"] = double(typing::StatusKb("VmRSS:")) / 1024;
 }
 
+BENCHMARK(BM_SourceViewWindowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SourceViewTypedKeyToFrame)->Apply(typing::TypingRuns);
+BENCHMARK(BM_SourceViewHighlightJQuery)
+    ->ArgNames({"in_view", "first"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 // The whole highlighting of jQuery as the first work of a process, as the studio's
 // BM_TaskFirstInProcess (run it alone: --benchmark_filter=FirstInProcess).
 BENCHMARK(BM_SourceViewHighlightJQuery)
     ->Name("BM_SourceViewHighlightFirstInProcess")
-    ->Arg(0)
+    ->Args({0, 1})
     ->UseManualTime()
     ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SourceViewWindowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SourceViewTypedKeyToFrame)->Apply(typing::TypingRuns);
-BENCHMARK(BM_SourceViewHighlightJQuery)
-    ->ArgName("in_view")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
