@@ -29,6 +29,7 @@ struct Scene {
   GtkWidget *window = nullptr;
   GtkSourceView *view = nullptr;
   GtkSourceBuffer *buffer = nullptr;
+  GtkSourceLanguage *js = nullptr;
   int loaded = -1;
 
   Scene() {
@@ -37,8 +38,7 @@ struct Scene {
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
     gtk_window_move(GTK_WINDOW(window), 0, 0);
-    GtkSourceLanguage *js =
-        gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(), "js");
+    js = gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(), "js");
     buffer = gtk_source_buffer_new_with_language(js);
     view = GTK_SOURCE_VIEW(gtk_source_view_new_with_buffer(buffer));
     gtk_source_view_set_show_line_numbers(view, TRUE);
@@ -69,6 +69,15 @@ struct Scene {
     }
     return true;
   }
+  // An empty buffer in the view, as a file opened afresh gets: setting the text of a buffer that
+  // holds 100,000 coloured lines takes the toolkit minutes, which no user waits out.
+  void Fresh() {
+    GtkSourceBuffer *old = buffer;
+    buffer = gtk_source_buffer_new_with_language(js);
+    gtk_text_view_set_buffer(GTK_TEXT_VIEW(view), GTK_TEXT_BUFFER(buffer));
+    g_object_unref(old);
+    loaded = -1;
+  }
   // The file, coloured to its end; the time that took.
   double Load(int file) {
     if (loaded == file)
@@ -77,6 +86,7 @@ struct Scene {
     for (char &c : text)
       if (c == '\r')
         c = '\n';
+    Fresh();
     gtk_text_buffer_set_text(GTK_TEXT_BUFFER(buffer), text.c_str(), int(text.size()));
     loaded = file;
     GtkTextIter start, end;
@@ -210,23 +220,22 @@ void BM_SourceViewHighlightJQuery(benchmark::State &state) {
   }
   gWorked = true;
   const std::string text = JQueryFile();
-  GtkSourceBuffer *own = nullptr;
+  GtkSourceLanguage *js = nullptr;
   if (!inView) {
     gtk_init(nullptr, nullptr);
-    own = gtk_source_buffer_new_with_language(
-        gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(), "js"));
+    js = gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(), "js");
   }
   for (auto _ : state) {
     if (inView) {
       Scene &s = Scene::Get();
-      s.loaded = -1;
+      s.Fresh();
       state.SetIterationTime(HighlightAll(s.buffer, text));
     } else {
+      GtkSourceBuffer *own = gtk_source_buffer_new_with_language(js);
       state.SetIterationTime(HighlightAll(own, text));
+      g_object_unref(own);
     }
   }
-  if (own)
-    g_object_unref(own);
   state.SetBytesProcessed(int64_t(state.iterations() * text.size()));
 }
 
