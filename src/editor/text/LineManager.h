@@ -148,7 +148,8 @@ public:
   int64_t RunStoreSize() const { return int64_t(mRunsStored); }
 
   // Makes the spare run blocks that the next tables fill, their pages touched: start-up does
-  // it so that colouring the first file (about 0.4 MB by default) waits for no fresh pages.
+  // it so that colouring the first file (by default one of about 0.35 MB of code) waits for no
+  // fresh pages.
   static void ReserveRunStore(size_t blocks = 32);
 
 private:
