@@ -1,9 +1,9 @@
 // links: editor_control editor_highlight editor_text platform_data platform_gui platform_sys
-// platform_io platform_core The editing services under the keyboard and the mouse: a click mapped
-// to an offset on lines of 100, 10,000 and 100,000 characters (the line laid out once, as painting
-// leaves it), the bracket that opens a ")" typed at the end of a 5 MB text, and re-indenting a
-// 20,000-line file. Run under a display: xvfb-run -a -s "-screen 0 1600x1000x24"
-// build/bench/editor_input_bench
+// The editing services under the keyboard and the mouse: a click mapped to an offset on lines of
+// 100, 10,000 and 100,000 characters (the line laid out once, as painting leaves it), the bracket
+// that opens a ")" typed at the end of a 5 MB text (and the first such search after loading it),
+// and re-indenting a 20,000-line file. Run under a display:
+//   xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/editor_input_bench
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 
 #include "editor/control/CodeEditField.h"
 #include "editor/highlight/BuiltinSyntax.h"
+#include "editor/text/GapBuffer.h"
 #include "editor/text/LineManager.h"
 #include "editor/text/TextLine.h"
 #include "platform/sys/Runtime.h"
@@ -47,19 +48,44 @@ void BM_ClickToOffset(benchmark::State &state) {
 }
 BENCHMARK(BM_ClickToOffset)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-void BM_MatchBracketAtTheEndOf5MB(benchmark::State &state) {
-  auto field = MakeField();
+std::string FiveMBOfBrackets() {
   std::string text = "(";
   while (text.size() < 5u << 20)
     text += "call(a, [b], {c: d(e)});\r";
-  text += ")";
-  field->SetText(text);
-  int64_t end = field->TextLength() - 1;
-  std::string open;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(field->PreviousBlockChar(")", end, open));
+  return text;
 }
-BENCHMARK(BM_MatchBracketAtTheEndOf5MB)->Unit(benchmark::kMillisecond);
+
+// Each round types the ")" into the text store, finds its opener (the first character) and takes
+// the ")" away again: the edit keeps the bracket summary current, the search reads one block.
+void BM_MatchBracketAtTheEndOf5MB(benchmark::State &state) {
+  auto field = MakeField();
+  field->SetText(FiveMBOfBrackets());
+  auto store = field->TextStorage();
+  const int64_t end = field->TextLength();
+  std::string open;
+  benchmark::DoNotOptimize(field->PreviousBlockChar(")", end, open));
+  for (auto _ : state) {
+    store->insert(end, std::string_view(")"));
+    if (field->PreviousBlockChar(")", end, open) != 0)
+      state.SkipWithError("the wrong opener");
+    store->remove(end, 1);
+  }
+}
+BENCHMARK(BM_MatchBracketAtTheEndOf5MB)->Unit(benchmark::kMicrosecond);
+
+// The first search after the text was loaded counts every block once.
+void BM_MatchBracketFirstAfterLoading5MB(benchmark::State &state) {
+  auto field = MakeField();
+  const std::string text = FiveMBOfBrackets() + ")";
+  std::string open;
+  for (auto _ : state) {
+    state.PauseTiming();
+    field->SetText(text);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(field->PreviousBlockChar(")", field->TextLength() - 1, open));
+  }
+}
+BENCHMARK(BM_MatchBracketFirstAfterLoading5MB)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ReindentText20000Lines(benchmark::State &state) {
   auto field = MakeField();

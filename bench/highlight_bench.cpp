@@ -2,8 +2,9 @@
 // Syntax highlighting speed: colouring alone (a definition over the lines of a text) and the
 // whole task (line table, highlighting thread on the main loop, the lines' runs and contexts),
 // for JavaScript, CSS and HTML of 0.3 MB and 3 MB with the carried definitions. The figures are
-// those of a process that has coloured a file before: the first one in a process also pays for
-// fresh memory pages (about a sixth more time).
+// those of a process that has coloured a file before, except BM_TaskFirstInProcess. Like the
+// studio's start-up, the bench first reserves the run store of a first file, so that colouring it
+// takes no fresh pages from the system (page_faults counts those it still takes).
 //
 // JavaScript is measured twice: a real library (Debian's jQuery, 0.29 MB, and ten copies of it
 // for 2.9 MB) and generated code. The generated texts are deterministic, so every machine
@@ -12,6 +13,7 @@
 // ZS_BENCH_JS to a JavaScript file to measure that file as well.
 // Run under a display (xvfb-run), since the task runs on the toolkit's main loop.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -26,6 +28,7 @@
 #include "editor/highlight/HighlightDefinition.h"
 #include "editor/highlight/LineHighlighter.h"
 #include "editor/text/EditorTestDouble.h"
+#include "editor/text/LineManager.h"
 #include "platform/sys/Runtime.h"
 
 namespace {
@@ -239,7 +242,19 @@ long StatusKb(const char *key) {
 }
 
 void EnsureRuntime() {
-  platform::Runtime::Initialize(); // once; later calls change nothing
+  static bool started = [] {
+    platform::Runtime::Initialize();
+    // As the studio's start-up does.
+    LineManager::ReserveRunStore();
+    return true;
+  }();
+  (void)started;
+}
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }
 
 // --- Colouring alone ----------------------------------------------------------------------------
@@ -331,15 +346,18 @@ void BM_Task(benchmark::State &state) {
   double longestSlice = 0;
   double rssDeltaMb = 0;
   uint64_t slices = 0;
+  long faults = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto [editor, thread] = MakeTask(text, def);
     const long rssBefore = StatusKb("VmRSS:");
+    const long faultsBefore = MinorFaults();
     state.ResumeTiming();
 
     RunToItsEnd(*thread);
 
     state.PauseTiming();
+    faults = MinorFaults() - faultsBefore;
     longestSlice = std::max(longestSlice, thread->LongestSliceMs());
     slices = thread->SliceCount();
     rssDeltaMb = double(StatusKb("VmRSS:") - rssBefore) / 1024.0;
@@ -353,6 +371,7 @@ void BM_Task(benchmark::State &state) {
   state.counters["longest_slice_ms"] = longestSlice;
   state.counters["slices"] = double(slices);
   state.counters["rss_growth_MB"] = rssDeltaMb;
+  state.counters["page_faults"] = double(faults); // of the last round
   state.counters["peak_rss_MB"] = double(StatusKb("VmHWM:")) / 1024.0;
 }
 

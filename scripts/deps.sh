@@ -21,6 +21,7 @@ PACKAGES=(
   poppler-utils  # pdftotext reads the printer tests' pages
   libjs-jquery  # real JavaScript for the highlighting bench
   libx11-dev libxtst-dev  # the editor bench types through the display (XTest)
+  libgtksourceview-4-dev  # only the comparison bench measures GtkSourceView; nothing else uses it
   libssl-dev openssl  # SHA-256 of downloads; the tests' own certificate authority
   default-jdk-headless  # keytool, jarsigner and jar for the signing tests
   tzdata        # the time-zone tests read the system's zone data

@@ -2,7 +2,8 @@
 // window with line numbers, jQuery's lines cycled to 100,000 and to 1,000 lines in its
 // JavaScript language, keys sent through the display with XTest from a thread of its own and
 // timed to the end of the frame (after-paint, then XSync) whose read-back pixels first show them;
-// its whole highlighting of jQuery; the resident memory with 100,000 lines. Built only where
+// its whole highlighting of jQuery (also as the first work of a process, and in a buffer that no
+// view shows); the resident memory with 100,000 lines. Built only where
 // libgtksourceview-4-dev is installed. Needs a display with XTEST and libjs-jquery:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/sourceview_compare_bench
 #include <benchmark/benchmark.h>
@@ -20,20 +21,24 @@
 
 namespace {
 using typing::Clock;
+// Whether the process did other work before (a window, a colouring): the first-in-process
+// figure is only taken in a process that did none.
+bool gWorked = false;
 
 struct Scene {
   GtkWidget *window = nullptr;
   GtkSourceView *view = nullptr;
   GtkSourceBuffer *buffer = nullptr;
+  GtkSourceLanguage *js = nullptr;
   int loaded = -1;
 
   Scene() {
+    gWorked = true;
     gtk_init(nullptr, nullptr);
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
     gtk_window_move(GTK_WINDOW(window), 0, 0);
-    GtkSourceLanguage *js =
-        gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(), "js");
+    js = gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(), "js");
     buffer = gtk_source_buffer_new_with_language(js);
     view = GTK_SOURCE_VIEW(gtk_source_view_new_with_buffer(buffer));
     gtk_source_view_set_show_line_numbers(view, TRUE);
@@ -64,6 +69,15 @@ struct Scene {
     }
     return true;
   }
+  // An empty buffer in the view, as a file opened afresh gets: setting the text of a buffer that
+  // holds 100,000 coloured lines takes the toolkit minutes, which no user waits out.
+  void Fresh() {
+    GtkSourceBuffer *old = buffer;
+    buffer = gtk_source_buffer_new_with_language(js);
+    gtk_text_view_set_buffer(GTK_TEXT_VIEW(view), GTK_TEXT_BUFFER(buffer));
+    g_object_unref(old);
+    loaded = -1;
+  }
   // The file, coloured to its end; the time that took.
   double Load(int file) {
     if (loaded == file)
@@ -72,6 +86,7 @@ struct Scene {
     for (char &c : text)
       if (c == '\r')
         c = '\n';
+    Fresh();
     gtk_text_buffer_set_text(GTK_TEXT_BUFFER(buffer), text.c_str(), int(text.size()));
     loaded = file;
     GtkTextIter start, end;
@@ -178,19 +193,48 @@ void BM_SourceViewTypedKeyToFrame(benchmark::State &state) {
   state.SetLabel(typing::TypingLabel(file, position));
 }
 
-// The whole highlighting of jQuery itself (0.29 MB), as the studio's highlighting bench colours it.
-void BM_SourceViewHighlightJQuery(benchmark::State &state) {
-  Scene &s = Scene::Get();
+std::string JQueryFile() {
   std::ifstream in(typing::kJQuery, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Colours the whole text in the buffer, synchronously: the seconds it took. The language is
+// loaded before, as the studio's bench loads its definition before timing.
+double HighlightAll(GtkSourceBuffer *buffer, const std::string &text) {
+  gtk_text_buffer_set_text(GTK_TEXT_BUFFER(buffer), text.c_str(), int(text.size()));
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(GTK_TEXT_BUFFER(buffer), &start, &end);
+  auto t = Clock::now();
+  gtk_source_buffer_ensure_highlight(buffer, &start, &end);
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// The whole highlighting of jQuery itself (0.29 MB), as the studio's highlighting bench colours
+// it: in_view 0 is a buffer of its own that no view shows (the studio's bench colours without a
+// view too), 1 the buffer of the shown 1200 x 800 view, whose layout follows every tag.
+void BM_SourceViewHighlightJQuery(benchmark::State &state) {
+  const bool inView = state.range(0) != 0;
+  if (state.range(1) != 0 && gWorked) {
+    state.SkipWithError("run it alone: --benchmark_filter=FirstInProcess");
+    return;
+  }
+  gWorked = true;
+  const std::string text = JQueryFile();
+  GtkSourceLanguage *js = nullptr;
+  if (!inView) {
+    gtk_init(nullptr, nullptr);
+    js = gtk_source_language_manager_get_language(gtk_source_language_manager_get_default(), "js");
+  }
   for (auto _ : state) {
-    gtk_text_buffer_set_text(GTK_TEXT_BUFFER(s.buffer), text.c_str(), int(text.size()));
-    s.loaded = -1;
-    GtkTextIter start, end;
-    gtk_text_buffer_get_bounds(GTK_TEXT_BUFFER(s.buffer), &start, &end);
-    auto t = Clock::now();
-    gtk_source_buffer_ensure_highlight(s.buffer, &start, &end);
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t).count());
+    if (inView) {
+      Scene &s = Scene::Get();
+      s.Fresh();
+      state.SetIterationTime(HighlightAll(s.buffer, text));
+    } else {
+      GtkSourceBuffer *own = gtk_source_buffer_new_with_language(js);
+      state.SetIterationTime(HighlightAll(own, text));
+      g_object_unref(own);
+    }
   }
   state.SetBytesProcessed(int64_t(state.iterations() * text.size()));
 }
@@ -206,8 +250,20 @@ void BM_SourceViewWindowMemory(benchmark::State &state) {
 BENCHMARK(BM_SourceViewWindowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SourceViewTypedKeyToFrame)->Apply(typing::TypingRuns);
 BENCHMARK(BM_SourceViewHighlightJQuery)
+    ->ArgNames({"in_view", "first"})
+    ->Args({0, 0})
+    ->Args({1, 0})
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The whole highlighting of jQuery as the first work of a process, as the studio's
+// BM_TaskFirstInProcess (run it alone: --benchmark_filter=FirstInProcess).
+BENCHMARK(BM_SourceViewHighlightJQuery)
+    ->Name("BM_SourceViewHighlightFirstInProcess")
+    ->Args({0, 1})
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

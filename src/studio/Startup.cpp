@@ -13,6 +13,7 @@
 #include "chrome/UniversalAppTray.h"
 #include "chrome/winDefaultLanguage.h"
 #include "chrome/winSplash.h"
+#include "editor/text/LineManager.h"
 #include "mainwindow/integration/MainWindowIntegration.h"
 #include "mainwindow/native/NativeBuildPage.h"
 #include "mainwindow/preview/PreviewWiring.h"
@@ -88,6 +89,8 @@ int ProcessEntry(int argc, char **argv) {
     return 1;
   }
   CommandLineText() = DesktopApplication::JoinCommandLine(argc, argv);
+  // Memory for the first file's colouring, while nothing waits for it.
+  LineManager::ReserveRunStore();
   // 3.
   Main();
   ReleaseLoaderSteps();

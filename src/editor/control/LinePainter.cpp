@@ -29,24 +29,29 @@ bool SameRuns(const std::vector<TextRun> &a, const std::vector<TextRun> &b) {
   return true;
 }
 
+std::string PlaceholderLabel(TextLine &line, const GapBuffer &buffer, const TextPlaceholder *p) {
+  if (!p || !p->textRange)
+    return std::string();
+  return buffer.getText(line.Offset() + p->textRange->Offset(), p->textRange->Length());
+}
+
+// The label of a compact run: its placeholder's text, empty for other runs.
+std::string CompactLabel(TextLine &line, const GapBuffer &buffer, const TextRun &r) {
+  int32_t k = r.Object();
+  return k >= 0 && size_t(k) < line.placeholders.size()
+             ? PlaceholderLabel(line, buffer, line.placeholders[size_t(k)].get())
+             : std::string();
+}
+
 // The line's runs as plain values, with the labels of its placeholders.
 void ReadRuns(TextLine &line, const GapBuffer &buffer, std::vector<TextRun> &runs,
               std::vector<std::string> &labels) {
   runs.clear();
   labels.clear();
-  auto label = [&](const TextPlaceholder *p) {
-    if (!p || !p->textRange)
-      return std::string();
-    return buffer.getText(line.Offset() + p->textRange->Offset(), p->textRange->Length());
-  };
   if (const auto *compact = line.words.Runs()) {
     runs = *compact;
-    for (const TextRun &r : runs) {
-      int32_t k = r.Object();
-      labels.push_back(k >= 0 && size_t(k) < line.placeholders.size()
-                           ? label(line.placeholders[size_t(k)].get())
-                           : std::string());
-    }
+    for (const TextRun &r : runs)
+      labels.push_back(CompactLabel(line, buffer, r));
     return;
   }
   for (const auto &w : line.words) {
@@ -60,10 +65,54 @@ void ReadRuns(TextLine &line, const GapBuffer &buffer, std::vector<TextRun> &run
     r.Italic = w->Italic;
     r.Underline = w->Underline;
     runs.push_back(r);
-    labels.push_back(w->Type == kSegmentPlaceholder
-                         ? label(dynamic_cast<const TextPlaceholder *>(w.get()))
-                         : std::string());
+    labels.push_back(
+        w->Type == kSegmentPlaceholder
+            ? PlaceholderLabel(line, buffer, dynamic_cast<const TextPlaceholder *>(w.get()))
+            : std::string());
   }
+}
+
+// Whether a layout was made from the line's runs as they stand. Compact runs are compared where
+// the line keeps them: copying a long line's runs to compare them cost most of a click on it.
+bool SameRunsAs(const std::vector<TextRun> &runs, const std::vector<std::string> &labels,
+                TextLine &line, const GapBuffer &buffer) {
+  const auto *compact = line.words.Runs();
+  if (!compact) {
+    thread_local std::vector<TextRun> now;
+    thread_local std::vector<std::string> nowLabels;
+    ReadRuns(line, buffer, now, nowLabels);
+    return SameRuns(runs, now) && labels == nowLabels;
+  }
+  if (!SameRuns(runs, *compact) || labels.size() != compact->size())
+    return false;
+  for (size_t i = 0; i < compact->size(); ++i) {
+    const int32_t k = (*compact)[i].Object();
+    if (k < 0 || size_t(k) >= line.placeholders.size()
+            ? !labels[i].empty()
+            : CompactLabel(line, buffer, (*compact)[i]) != labels[i])
+      return false;
+  }
+  return true;
+}
+
+// Whether cells are the text's length cells from offset, read where the text keeps them.
+bool SameCells(const std::u32string &cells, const GapBuffer &buffer, int64_t offset,
+               int64_t length) {
+  if (length < 1 || buffer.Length() == 0)
+    return cells.empty();
+  if (offset < 0 || offset > buffer.Length())
+    return false;
+  length = std::min(length, buffer.Length() - offset);
+  if (int64_t(cells.size()) != length)
+    return false;
+  const char32_t *at = cells.data();
+  bool same = true;
+  buffer.forEachPiece(offset, length, [&](const char32_t *piece, int64_t n) {
+    if (same && std::memcmp(piece, at, size_t(n) * sizeof(char32_t)) != 0)
+      same = false;
+    at += n;
+  });
+  return same;
 }
 
 Color PlaceholderFill(TextLine &line, const TextRun &r, size_t runIndex) {
@@ -136,20 +185,17 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
                                           const GapBuffer &buffer, const Settings &s) {
   if (line.words.empty() && line.Length() >= 1)
     line.ParseLine(buffer, s.defaultColor);
-  thread_local std::vector<TextRun> runs;
-  thread_local std::vector<std::string> labels;
-  ReadRuns(line, buffer, runs, labels);
-  std::u32string cells = buffer.getCells(line.Offset(), line.Length());
   bool dark = EditFieldGlobals::IsDarkMode();
   uint32_t mark =
       EditFieldGlobals::DarkerColor(EditFieldGlobals::SystemHighlightColor(), 50, true).ToInteger();
   auto current = [&](const Entry &e) {
-    return e.layout && e.cells == cells && SameRuns(e.runs, runs) && e.labels == labels &&
-           e.face == s.face && e.size == s.size && e.displayInvisible == s.displayInvisible &&
-           e.leadingBlanks == s.paintLeadingBlanks && e.highlighted == line.highlighted &&
-           e.dark == dark && e.bold == line.Bold && e.italic == line.Italic &&
-           e.underline == line.Underline && e.defaultColor == s.defaultColor.ToInteger() &&
-           e.markColor == mark && e.tab == line.TABCHAR;
+    return e.layout && SameCells(e.cells, buffer, line.Offset(), line.Length()) &&
+           SameRunsAs(e.runs, e.labels, line, buffer) && e.face == s.face && e.size == s.size &&
+           e.displayInvisible == s.displayInvisible && e.leadingBlanks == s.paintLeadingBlanks &&
+           e.highlighted == line.highlighted && e.dark == dark && e.bold == line.Bold &&
+           e.italic == line.Italic && e.underline == line.Underline &&
+           e.defaultColor == s.defaultColor.ToInteger() && e.markColor == mark &&
+           e.tab == line.TABCHAR;
   };
   Entry &e = mLines[index];
   if (current(e))
@@ -176,9 +222,8 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
     return e;
   }
 
-  e.cells = std::move(cells);
-  e.runs = runs;
-  e.labels = labels;
+  e.cells = buffer.getCells(line.Offset(), line.Length());
+  ReadRuns(line, buffer, e.runs, e.labels);
   e.face = s.face;
   e.size = s.size;
   e.displayInvisible = s.displayInvisible;
@@ -199,8 +244,8 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
   e.boxes.clear();
   bool met = false;
   int64_t covered = 0;
-  for (size_t ri = 0; ri < runs.size(); ++ri) {
-    const TextRun &r = runs[ri];
+  for (size_t ri = 0; ri < e.runs.size(); ++ri) {
+    const TextRun &r = e.runs[ri];
     int64_t from = std::min<int64_t>(r.Offset, int64_t(e.cells.size()));
     int64_t to = std::min<int64_t>(int64_t(r.Offset) + r.Length, int64_t(e.cells.size()));
     for (int64_t k = covered; k < from; ++k)
@@ -237,7 +282,7 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
       if (r.Type == kSegmentPlaceholder) {
         for (int64_t k = from; k < to; ++k)
           e.byteAt[size_t(k)] = k == from ? start : start + 1;
-        text += "  " + labels[ri] + "  ";
+        text += "  " + e.labels[ri] + "  ";
         boxBytes.push_back({start, text.size()});
         e.boxes.push_back({0, 0, from, to, PlaceholderFill(line, r, ri)});
       } else {

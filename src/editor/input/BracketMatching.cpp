@@ -26,24 +26,7 @@ int64_t CodeEditField::NextBlockChar(const std::string &openChar, int64_t offset
   if (k == std::string_view::npos)
     return -1;
   closeChar = std::string(1, kClosers[k]);
-  const char32_t open = char32_t(kOpeners[k]), close = char32_t(kClosers[k]);
-  // Reads the store's contiguous pieces after the opener; only this pair nests.
-  auto buffer = TextStorage();
-  int64_t from = std::max<int64_t>(offset + 1, 0), n = buffer->Length();
-  if (from >= n)
-    return -1;
-  int64_t depth = 0, base = from, found = -1;
-  buffer->forEachPiece(from, n - from, [&](const char32_t *cells, int64_t count) {
-    for (int64_t i = 0; i < count && found < 0; ++i) {
-      char32_t c = cells[i];
-      if (c == close && depth-- == 0)
-        found = base + i;
-      else if (c == open)
-        ++depth;
-    }
-    base += count;
-  });
-  return found;
+  return TextStorage()->MatchingCloser(char32_t(kOpeners[k]), offset);
 }
 
 void CodeEditField::HighlightClosingBlock(const std::string &openChar, int64_t offset) {

@@ -131,3 +131,18 @@ TEST_F(Geometry, AMissingFontFallsBackToMonospaceMetrics) {
   auto narrow = field->lines()->getLine(0), wide = field->lines()->getLine(1);
   EXPECT_LT(field->XposForOffset(*narrow, 4) * 2, field->XposForOffset(*wide, 4));
 }
+
+TEST_F(Geometry, ALongLineIsMeasuredAgainAfterAnEditThatKeepsItsLengthAndRuns) {
+  Show();
+  field->SetTextFont("Monospace");
+  field->SetText(std::string(3000, 'x') + "\rlast");
+  auto line = field->lines()->getLine(0);
+  const double x = field->XposForOffset(*line, 2000);
+  ASSERT_EQ(field->offsetForXPos(*line, x), 2000);
+  // A wide character for a narrow one: the same length and the same single run.
+  field->Replace(10, 1, "\xE4\xB8\xAD", false);
+  line = field->lines()->getLine(0);
+  ASSERT_EQ(line->Length(), 3001);
+  EXPECT_GT(field->XposForOffset(*line, 2000), x) << "the characters after it moved right";
+  EXPECT_EQ(field->offsetForXPos(*line, x), 1999);
+}

@@ -232,6 +232,42 @@ TEST_F(Keys, BracketsCloseAndMatch) {
   EXPECT_EQ(order, (std::vector<std::string>{"changed", "inserted )", "matched"}));
 }
 
+// In a text of many blocks, a typed closer finds its opener however the typing before it moved
+// and changed the blocks between them.
+TEST_F(Keys, TypedCloserFindsItsOpenerAcrossALongText) {
+  field->AutoCloseBrackets = false;
+  std::string text = "(";
+  while (text.size() < 200000)
+    text += "call(a, [b], {c: d(e)});\r";
+  field->SetText(text);
+  std::vector<std::pair<int64_t, int64_t>> matched;
+  field->BlockCharsMatched = [&](const std::string &, int64_t open, const std::string &,
+                                 int64_t close) {
+    matched.push_back({open, close});
+  };
+  Place(field->TextLength());
+  Type(")");
+  const int64_t end = field->TextLength() - 1;
+  ASSERT_EQ(matched, (std::vector<std::pair<int64_t, int64_t>>{{0, end}}));
+
+  // An opener typed in the middle pairs with the first closer, so the next closer at the end
+  // pairs with the first opener again; once the middle opener is gone it pairs with none.
+  Place(100000);
+  Type("(");
+  EXPECT_EQ(matched.back(), std::make_pair(int64_t(100000), end + 1)) << "a typed opener too";
+  Place(field->TextLength());
+  Type(")");
+  EXPECT_EQ(matched.back(), std::make_pair(int64_t(0), field->TextLength() - 1));
+  Place(100000, 1);
+  Key("Delete");
+  Place(field->TextLength());
+  int64_t beeps = platform::BeepCount();
+  const size_t before = matched.size();
+  Type(")");
+  EXPECT_EQ(matched.size(), before) << "nothing matched";
+  EXPECT_EQ(platform::BeepCount(), beeps + 1) << "a closer without an opener beeps";
+}
+
 TEST_F(Keys, CopyCutAndPasteThroughTheClipboard) {
   field->SetText("one\r\ntwo\x01three");
   platform::Clipboard::SetText("kept");

@@ -97,28 +97,8 @@ int64_t CodeEditField::PreviousBlockChar(const std::string &closeChar, int64_t o
   if (k == std::string_view::npos)
     return -1;
   openChar = std::string(1, kOpeners[k]);
-  const char32_t close = char32_t(kClosers[k]), open = char32_t(kOpeners[k]);
-  // Walks back from the character before offset, which counts too: "()" matches. The text is
-  // read in its store's contiguous pieces, last piece first.
-  auto buffer = TextStorage();
-  int64_t end = std::clamp<int64_t>(offset, 0, buffer->Length());
-  std::vector<std::pair<const char32_t *, int64_t>> pieces;
-  if (end > 0)
-    buffer->forEachPiece(0, end, [&](const char32_t *cells, int64_t count) {
-      pieces.push_back({cells, count});
-    });
-  int64_t depth = 0, base = end;
-  for (auto p = pieces.rbegin(); p != pieces.rend(); ++p) {
-    base -= p->second;
-    for (int64_t i = p->second - 1; i >= 0; --i) {
-      char32_t c = p->first[i];
-      if (c == close)
-        ++depth;
-      else if (c == open && depth-- == 0)
-        return base + i;
-    }
-  }
-  return -1;
+  // The character before offset counts too: "()" matches.
+  return TextStorage()->MatchingOpener(char32_t(kClosers[k]), offset);
 }
 
 std::string CodeEditField::GetWord(int64_t position, const std::string &text) {

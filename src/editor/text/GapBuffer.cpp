@@ -266,6 +266,7 @@ void GapBuffer::replaceCells(int64_t offset, int64_t length, const char32_t *cel
   checkBounds(offset);
   // A negative length replaces nothing; one past the end replaces up to the end.
   length = std::clamp<int64_t>(length, 0, Length() - offset);
+  mBrackets.Replaced(offset, length, count);
   placeGap(offset);
   ensureBufferSize(count);
   SetgapEnd(mgapEnd + length);
@@ -351,6 +352,7 @@ void GapBuffer::setText(std::string_view text) {
   }
   gapStart = half;
   mgapEnd = half;
+  mBrackets.Reset();
 }
 
 void GapBuffer::setText(std::u32string_view text) {
@@ -367,4 +369,5 @@ void GapBuffer::setText(std::u32string_view text) {
   }
   gapStart = half;
   mgapEnd = half;
+  mBrackets.Reset();
 }

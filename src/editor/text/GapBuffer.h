@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/text/BracketSummary.h"
 #include "platform/core/Exceptions.h"
 
 // setText refuses a text that is not text in any encoding: here, bytes that are not valid UTF-8.
@@ -131,6 +132,16 @@ public:
   virtual void setText(std::string_view text);
   void setText(std::u32string_view text);
 
+  // The partner of the bracket of the pair at offset: the opener before offset that matches a
+  // closer standing at offset, the closer after offset that matches an opener at offset. Only
+  // the bracket's own kind nests. -1 when there is none or the character is no such bracket.
+  int64_t MatchingOpener(char32_t close, int64_t offset) const {
+    return mBrackets.FindOpener(*this, BracketSummary::CloserKind(close), offset);
+  }
+  int64_t MatchingCloser(char32_t open, int64_t offset) const {
+    return mBrackets.FindCloser(*this, BracketSummary::OpenerKind(open), offset + 1);
+  }
+
   // For inspection: the storage's cell count.
   int64_t StorageSize() const { return buffer->Size(); }
   int64_t GapStart() const { return gapStart; }
@@ -154,6 +165,8 @@ protected:
 private:
   void replaceCells(int64_t offset, int64_t length, const char32_t *cells, int64_t count);
   int64_t mgapEnd = 0;
+  // Kept up to date with each edit; searches count what the edits left uncounted.
+  mutable BracketSummary mBrackets;
 };
 
 template <class Fn> void GapBuffer::forEachPiece(int64_t offset, int64_t length, Fn &&fn) const {

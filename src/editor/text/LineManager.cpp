@@ -73,6 +73,16 @@ bool LineManager::TakeSpareRunBlock(std::vector<std::vector<TextRun>> &to) {
   return true;
 }
 
+void LineManager::ReserveRunStore(size_t count) {
+  std::vector<std::vector<TextRun>> blocks(count);
+  for (auto &b : blocks) {
+    b.reserve(kRunBlock);
+    b.resize(kRunBlock); // writes every page
+    b.clear();
+  }
+  KeepSpareRunBlocks(blocks);
+}
+
 void LineManager::KeepSpareRunBlocks(std::vector<std::vector<TextRun>> &blocks) {
   {
     SpareRunBlocks &spares = Spares();

@@ -147,6 +147,11 @@ public:
   // For inspection: runs in the table's store, those of its records and those it may reuse.
   int64_t RunStoreSize() const { return int64_t(mRunsStored); }
 
+  // Makes the spare run blocks that the next tables fill, their pages touched: start-up does
+  // it so that colouring the first file (by default one of about 0.35 MB of code) waits for no
+  // fresh pages.
+  static void ReserveRunStore(size_t blocks = 32);
+
 private:
   friend class TextLine;
 
