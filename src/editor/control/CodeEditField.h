@@ -673,6 +673,21 @@ protected:
   std::vector<int64_t> mNeighbours; // lines still to lay out, the next one last
   unsigned mNeighbourSource = 0;
   std::set<int64_t> mPaintedLines;
+  // Lines were added or removed since the last paint: rows below the edit show what other rows
+  // showed, and the paint copies them from the frame before instead of drawing them again.
+  bool mRowsMoved = false;
+  struct DrawnRow {
+    int64_t line = -1;
+    uint64_t serial = 0; // the line's layout (LinePainter::LayoutSerial)
+    bool plain = false;  // nothing but the layout drawn: no range, caret line or row colour
+    bool marked = false; // a bookmark or icon in its gutter row
+  };
+  std::vector<DrawnRow> mDrawnRows; // per row of the back buffer
+  int64_t mDrawnTop = -1, mDrawnScrollX = 0, mDrawnTextLeft = -1;
+  const void *mDrawnBuffer = nullptr;
+  std::shared_ptr<platform::CachingBitmap> mPreviousFrame;
+  bool RowIsPlain(int64_t i, TextLine &line);
+  void FillGutter(double top, double height);
 
   // Highlighted ranges and bookmarks
   std::shared_ptr<CharSelectionManager> mHighlightedranges;

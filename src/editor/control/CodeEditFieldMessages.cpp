@@ -68,7 +68,10 @@ void CodeEditField::LineCountChanged(int64_t) {
   if (LineCountChangedEvent)
     LineCountChangedEvent(lines()->Count());
   CalculateMaxVerticalSB();
-  InvalidateAllLines();
+  // The paint finds which rows moved (it knows what each row showed) and draws only the rest.
+  mRowsMoved = true;
+  if (!IgnoreRepaint())
+    redrawThreadSafe();
 }
 
 void CodeEditField::MaxLineLengthChanged(int64_t lineIndex) {

@@ -110,3 +110,61 @@ TEST_F(KeyFrame, ALineEndTypedOrRemovedLaysOutOnlyTheLinesItChanged) {
   }
   EXPECT_EQ(field->Text(), text);
 }
+
+namespace {
+struct MovingRows {
+  const char *name;
+  int lines;       // of the text, "line number N of the text"
+  int scrollTo;    // the first line shown
+  int caretLine;   // the caret at the start of this line ...
+  int selectLines; // ... with this many whole lines selected
+  const char *key;
+  int untouchedRow; // a row whose line moved: copied, not drawn again (-1: none)
+};
+const MovingRows kMovingRows[] = {
+    {"AReturnMovesTheRowsBelowDown", 60, 0, 3, 0, "Return", 6},
+    {"ABackSpaceAtALineStartMovesThemUp", 60, 0, 4, 0, "BackSpace", 6},
+    {"RowsLeftWithoutALineLoseTheirNumbers", 12, 4, 9, 2, "BackSpace", -1},
+    {"AReturnNearTheBottomDrawsTheRowTheEdgeCuts", 60, 10, 16, 0, "Return", -1},
+};
+} // namespace
+
+// A key that adds or removes line ends moves the rows below it; the first frame after it shows
+// what drawing every row again shows, the gutter's numbers included.
+TEST_F(KeyFrame, RowsMovedByALineEndShowWhatARepaintShows) {
+  for (const auto &c : kMovingRows) {
+    SCOPED_TRACE(c.name);
+    field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
+    field->SetDisplayLineNumbers(true);
+    Show();
+    std::string text;
+    for (int i = 0; i < c.lines; ++i)
+      text += "var line" + std::to_string(i) + " = \"of the text\"; // " + std::to_string(i) + "\r";
+    field->SetText(text);
+    field->SetFocus();
+    field->SetScrollPosition(c.scrollTo);
+    const int64_t start = field->lines()->LineOffset(c.caretLine);
+    const int64_t end = field->lines()->LineOffset(c.caretLine + c.selectLines);
+    field->changeSelection(c.selectLines ? start - 1 : start, end - start, false);
+    Settle();
+    auto first = FirstFrameAfter(c.key);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(field->ScrollPosition(), c.scrollTo) << "the rows were to move, not the view";
+    if (c.untouchedRow >= 0) {
+      EXPECT_FALSE(field->LinePaintedLastTime(c.scrollTo + c.untouchedRow));
+    }
+    field->InvalidateAllLines();
+    field->Redraw(false);
+    Settle();
+    auto again = platform::testing::ScreenPixels(*field);
+    ASSERT_NE(again, nullptr);
+    // The caret's row aside: the caret blinks.
+    const int h = int(field->TextHeight());
+    const int caretRow = int(field->CaretLine() - field->ScrollPosition());
+    int differ = 0;
+    for (int y = 0; y < first->Height(); ++y)
+      for (int x = 0; x < first->Width(); ++x)
+        differ += y / h != caretRow && first->PixelAt(x, y) != again->PixelAt(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+}
