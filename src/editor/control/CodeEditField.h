@@ -687,6 +687,24 @@ protected:
   const void *mDrawnBuffer = nullptr;
   std::shared_ptr<platform::CachingBitmap> mPreviousFrame;
   bool RowIsPlain(int64_t i, TextLine &line);
+  // While a key is handled its repaint requests are gathered, and only the rows it changed are
+  // given to the toolkit to draw, unless something asked for everything: a frame then copies a
+  // few rows to the screen instead of the whole control.
+  int mKeyDamageDepth = 0;
+  bool mKeyDamagePending = false;
+  bool mOverlayDrawn = false; // the bracket's oval was drawn: the next frame draws everything
+  int64_t mDrawnCaretLine = -1;
+  void FlushKeyDamage();
+  struct KeyDamage {
+    CodeEditField &field;
+    explicit KeyDamage(CodeEditField &f) : field(f) { ++field.mKeyDamageDepth; }
+    ~KeyDamage() {
+      if (--field.mKeyDamageDepth == 0 && field.mKeyDamagePending)
+        field.FlushKeyDamage();
+    }
+    KeyDamage(const KeyDamage &) = delete;
+    KeyDamage &operator=(const KeyDamage &) = delete;
+  };
   void FillGutter(double top, double height);
 
   // Highlighted ranges and bookmarks

@@ -193,6 +193,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   mDrawnTop = mscrollPosition;
   mDrawnScrollX = mScrollPositionX;
   mDrawnTextLeft = textLeft;
+  mDrawnCaretLine = mCaretline;
   mInvalidlines.clear();
   fullRefresh = false;
   mGutterCurrent = false;
@@ -208,8 +209,10 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     buffer.DrawRectangle(0, 0, buffer.Width(), buffer.Height());
   }
   mBackBuffer->DrawInto(g, 0, 0, g.Width(), g.Height());
+  mOverlayDrawn = false;
   if (blockBeginPosX >= 0) {
     if (HighlightMatchingBrackets) {
+      mOverlayDrawn = true;
       double h = g.TextHeight();
       g.SetPenSize(2);
       g.SetDrawingColor(EditFieldGlobals::AdjustColorForDarkMode(Color(0x44, 0x44, 0xFF)));

@@ -2,11 +2,14 @@
 // window after the one frame that the key brings, with the key pressed in the window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "editor/control/EditorTestSupport.h"
 #include "editor/highlight/BuiltinSyntax.h"
 #include "editor/text/LineManager.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/Picture.h"
 
@@ -165,6 +168,74 @@ TEST_F(KeyFrame, RowsMovedByALineEndShowWhatARepaintShows) {
     for (int y = 0; y < first->Height(); ++y)
       for (int x = 0; x < first->Width(); ++x)
         differ += y / h != caretRow && first->PixelAt(x, y) != again->PixelAt(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+namespace {
+struct KeyRows {
+  const char *name;
+  const char *key, *modifiers;
+  int selectChars; // selected after the caret before the key
+  int rowsDrawn;   // at most, of the control's rows, given to the toolkit to draw
+};
+const KeyRows kKeyRows[] = {
+    {"ALetterDrawsItsRow", "x", "", 0, 1},
+    {"ALetterOverASelectionDrawsItsRow", "x", "", 4, 1},
+    {"AReturnDrawsTheRowsFromItsLineDown", "Return", "", 0, 9},
+    {"TheCaretGoingDownDrawsBothRows", "Down", "", 0, 2},
+    {"ASelectionGrowingDrawsItsRows", "Down", "shift", 30, 3},
+    {"ABackSpaceDrawsItsRow", "BackSpace", "", 0, 1},
+};
+} // namespace
+
+// Keys that change a few rows have only those drawn on the screen, and what the screen shows
+// then is what drawing everything shows.
+TEST_F(KeyFrame, AKeyDrawsOnlyTheRowsItChanges) {
+  for (const auto &c : kKeyRows) {
+    SCOPED_TRACE(c.name);
+    field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
+    field->SetDisplayLineNumbers(true);
+    Show();
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+      text += "var line" + std::to_string(i) + " = \"of the text\"; // " + std::to_string(i) + "\r";
+    field->SetText(text);
+    field->SetFocus();
+    field->changeSelection(field->lines()->LineOffset(3) + 4, c.selectChars, false);
+    Settle();
+    int drawnHeight = 0;
+    auto &paint = static_cast<platform::Canvas &>(*field).Paint;
+    auto inner = paint;
+    paint = [&](platform::Graphics &g, const std::vector<platform::Rect> &areas) {
+      for (const auto &a : areas)
+        drawnHeight += a.Height;
+      inner(g, areas);
+    };
+    const int frames = Settle();
+    drawnHeight = 0;
+    platform::testing::PressKeyInWindow(*window, c.key, c.modifiers);
+    ASSERT_TRUE(platform::testing::WaitForFrame(*window, frames, 5000));
+    auto first = platform::testing::ScreenPixels(*field);
+    paint = inner;
+    ASSERT_NE(first, nullptr);
+    const int h = int(field->TextHeight());
+    EXPECT_GT(drawnHeight, 0);
+    EXPECT_LE(drawnHeight, c.rowsDrawn * h + 6);
+    field->InvalidateAllLines();
+    field->Redraw(false);
+    Settle();
+    auto again = platform::testing::ScreenPixels(*field);
+    ASSERT_NE(again, nullptr);
+    // The caret blinks: its own few pixels aside.
+    double cx = 0, cy = 0;
+    field->XYAtCharPos(field->CaretPos(), cx, cy);
+    int differ = 0;
+    for (int y = 0; y < first->Height(); ++y)
+      for (int x = 0; x < first->Width(); ++x) {
+        bool caret = std::abs(x - int(cx)) <= 3 && y >= int(cy) - h - 2 && y <= int(cy) + 3;
+        differ += !caret && first->PixelAt(x, y) != again->PixelAt(x, y);
+      }
     EXPECT_EQ(differ, 0);
   }
 }
