@@ -35,6 +35,39 @@ protected:
       frames = platform::testing::FramesDrawn(*window);
     return frames;
   }
+  // Shows lines lines of JavaScript ("var lineN = ...") with line numbers, the field focused.
+  void ShowCode(int lines) {
+    field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
+    field->SetDisplayLineNumbers(true);
+    Show();
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+      text += "var line" + std::to_string(i) + " = \"of the text\"; // " + std::to_string(i) + "\r";
+    field->SetText(text);
+    field->SetFocus();
+  }
+  // How many of the shown pixels differ from what drawing every row again shows, the caret's
+  // few pixels aside (it blinks), or its whole row (the colouring task may colour a line a key
+  // joined otherwise later).
+  int ChangedByARepaint(platform::Picture &shown, bool caretRow = false) {
+    field->InvalidateAllLines();
+    field->Redraw(false);
+    Settle();
+    auto again = platform::testing::ScreenPixels(*field);
+    if (!again)
+      return -1;
+    const int h = int(field->TextHeight());
+    double cx = 0, cy = 0;
+    field->XYAtCharPos(field->CaretPos(), cx, cy);
+    int differ = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+      for (int x = 0; x < shown.Width(); ++x) {
+        bool caret =
+            (caretRow || std::abs(x - int(cx)) <= 3) && y >= int(cy) - h - 2 && y <= int(cy) + 3;
+        differ += !caret && shown.PixelAt(x, y) != again->PixelAt(x, y);
+      }
+    return differ;
+  }
   // Presses key in the window once its frames have settled, and returns the pixels of the first
   // frame drawn after it.
   std::shared_ptr<platform::Picture> FirstFrameAfter(const std::string &key) {
@@ -117,7 +150,7 @@ TEST_F(KeyFrame, ALineEndTypedOrRemovedLaysOutOnlyTheLinesItChanged) {
 namespace {
 struct MovingRows {
   const char *name;
-  int lines;       // of the text, "line number N of the text"
+  int lines;       // of the text (ShowCode)
   int scrollTo;    // the first line shown
   int caretLine;   // the caret at the start of this line ...
   int selectLines; // ... with this many whole lines selected
@@ -137,14 +170,7 @@ const MovingRows kMovingRows[] = {
 TEST_F(KeyFrame, RowsMovedByALineEndShowWhatARepaintShows) {
   for (const auto &c : kMovingRows) {
     SCOPED_TRACE(c.name);
-    field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
-    field->SetDisplayLineNumbers(true);
-    Show();
-    std::string text;
-    for (int i = 0; i < c.lines; ++i)
-      text += "var line" + std::to_string(i) + " = \"of the text\"; // " + std::to_string(i) + "\r";
-    field->SetText(text);
-    field->SetFocus();
+    ShowCode(c.lines);
     field->SetScrollPosition(c.scrollTo);
     const int64_t start = field->lines()->LineOffset(c.caretLine);
     const int64_t end = field->lines()->LineOffset(c.caretLine + c.selectLines);
@@ -156,19 +182,7 @@ TEST_F(KeyFrame, RowsMovedByALineEndShowWhatARepaintShows) {
     if (c.untouchedRow >= 0) {
       EXPECT_FALSE(field->LinePaintedLastTime(c.scrollTo + c.untouchedRow));
     }
-    field->InvalidateAllLines();
-    field->Redraw(false);
-    Settle();
-    auto again = platform::testing::ScreenPixels(*field);
-    ASSERT_NE(again, nullptr);
-    // The caret's row aside: the caret blinks.
-    const int h = int(field->TextHeight());
-    const int caretRow = int(field->CaretLine() - field->ScrollPosition());
-    int differ = 0;
-    for (int y = 0; y < first->Height(); ++y)
-      for (int x = 0; x < first->Width(); ++x)
-        differ += y / h != caretRow && first->PixelAt(x, y) != again->PixelAt(x, y);
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(ChangedByARepaint(*first, true), 0);
   }
 }
 
@@ -194,14 +208,7 @@ const KeyRows kKeyRows[] = {
 TEST_F(KeyFrame, AKeyDrawsOnlyTheRowsItChanges) {
   for (const auto &c : kKeyRows) {
     SCOPED_TRACE(c.name);
-    field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
-    field->SetDisplayLineNumbers(true);
-    Show();
-    std::string text;
-    for (int i = 0; i < 30; ++i)
-      text += "var line" + std::to_string(i) + " = \"of the text\"; // " + std::to_string(i) + "\r";
-    field->SetText(text);
-    field->SetFocus();
+    ShowCode(30);
     field->changeSelection(field->lines()->LineOffset(3) + 4, c.selectChars, false);
     Settle();
     int drawnHeight = 0;
@@ -222,20 +229,6 @@ TEST_F(KeyFrame, AKeyDrawsOnlyTheRowsItChanges) {
     const int h = int(field->TextHeight());
     EXPECT_GT(drawnHeight, 0);
     EXPECT_LE(drawnHeight, c.rowsDrawn * h + 6);
-    field->InvalidateAllLines();
-    field->Redraw(false);
-    Settle();
-    auto again = platform::testing::ScreenPixels(*field);
-    ASSERT_NE(again, nullptr);
-    // The caret blinks: its own few pixels aside.
-    double cx = 0, cy = 0;
-    field->XYAtCharPos(field->CaretPos(), cx, cy);
-    int differ = 0;
-    for (int y = 0; y < first->Height(); ++y)
-      for (int x = 0; x < first->Width(); ++x) {
-        bool caret = std::abs(x - int(cx)) <= 3 && y >= int(cy) - h - 2 && y <= int(cy) + 3;
-        differ += !caret && first->PixelAt(x, y) != again->PixelAt(x, y);
-      }
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(ChangedByARepaint(*first), 0);
   }
 }
