@@ -99,7 +99,23 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   if (mDisplayLineNumbers)
     PrepareGutter(g, buffer);
   const bool reuse = rowsMoved && !fullRefresh;
-  std::unordered_map<uint64_t, size_t> sourceRows; // layout -> row of the frame before
+  struct Source {
+    size_t row;
+    bool marked;
+  };
+  std::unordered_map<uint64_t, Source> sourceRows; // layout -> row of the frame before
+  // Rows copied in one piece: from row `from` of the frame before to row `to`, count of them.
+  struct Band {
+    size_t from = 0, to = 0, count = 0;
+  } band;
+  auto copyBand = [&] {
+    if (band.count == 0)
+      return;
+    const int w = mBackBuffer->Width() - int(textLeft), h = int(double(band.count) * pitch);
+    mBackBuffer->CopyArea(*mPreviousFrame, int(textLeft), int(double(band.from) * pitch), w, h,
+                          int(textLeft), int(double(band.to) * pitch));
+    band.count = 0;
+  };
   if (reuse) {
     if (!mPreviousFrame || mPreviousFrame->Width() != mBackBuffer->Width() ||
         mPreviousFrame->Height() != mBackBuffer->Height() || !mPreviousFrame->Suits(g))
@@ -109,7 +125,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     // A row cut off by the buffer's bottom edge has only part of its pixels.
     for (size_t r = 0; r < mDrawnRows.size(); ++r)
       if (mDrawnRows[r].plain && double(r + 1) * pitch <= double(mBackBuffer->Height()))
-        sourceRows.emplace(mDrawnRows[r].serial, r);
+        sourceRows.emplace(mDrawnRows[r].serial, Source{r, mDrawnRows[r].marked});
   }
   const size_t rowsBefore = mDrawnRows.size();
   LinePaintSettings rowSettings = PaintSettings();
@@ -146,10 +162,13 @@ void CodeEditField::drawContents(platform::Graphics &g) {
         // Above the edit: the row shows this line already.
       } else if (auto source = sourceRows.find(now.serial);
                  now.plain && source != sourceRows.end()) {
-        const DrawnRow &from = mDrawnRows[source->second];
-        mBackBuffer->CopyArea(*mPreviousFrame, int(textLeft), int(double(source->second) * pitch),
-                              mBackBuffer->Width() - int(textLeft), int(pitch), int(textLeft),
-                              int(top));
+        const Source &from = source->second;
+        if (band.count == 0 || band.from + band.count != from.row || band.to + band.count != row) {
+          copyBand();
+          band.from = from.row;
+          band.to = row;
+        }
+        ++band.count;
         if (mDisplayLineNumbers && (from.marked || now.marked))
           PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       } else {
@@ -174,6 +193,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     if (bottom - surfaceHeight > double(buffer.Height()))
       break;
   }
+  copyBand();
   mLinePainter->KeepNear(first, first + visited);
   PrepareNeighbours(first, visited);
   VisibleLineRange()->SetOffset(first);
