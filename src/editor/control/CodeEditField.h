@@ -171,6 +171,8 @@ public:
   std::shared_ptr<CharSelectionManager> HighlightedRanges();
   std::shared_ptr<ModifiedLineRangeManager> modifiedLines();
   std::set<int64_t> &invalidLines() { return mInvalidlines; }
+  // Lines coloured again since the last paint, which draws those whose layout changed.
+  const std::set<int64_t> &recolouredLines() const { return mRecolouredLines; }
   // Bookmarked line indexes.
   std::set<int64_t> &BookmarkTable() { return mBookmarktable; }
   int64_t caretDesiredColumn();
@@ -676,6 +678,8 @@ protected:
   // Lines were added or removed since the last paint: rows below the edit show what other rows
   // showed, and the paint copies them from the frame before instead of drawing them again.
   bool mRowsMoved = false;
+  // Lines the colouring task coloured again: drawn only when their layout changed.
+  std::set<int64_t> mRecolouredLines;
   struct DrawnRow {
     int64_t line = -1;
     uint64_t serial = 0; // the line's layout (LinePainter::LayoutSerial)

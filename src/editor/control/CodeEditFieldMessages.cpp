@@ -101,7 +101,15 @@ void CodeEditField::MaxLineLengthChanged(int64_t lineIndex) {
 }
 
 void CodeEditField::LineHighlighted(int64_t lineIndex) {
-  InvalidateLine(lineIndex);
+  // Most lines come out of the task as they were: the paint compares their layouts and draws
+  // only the changed ones (with folding, the gutter's block markers follow the colouring too).
+  if (mEnablelinefoldings) {
+    InvalidateLine(lineIndex);
+  } else {
+    mRecolouredLines.insert(lineIndex);
+    if (!IgnoreRepaint())
+      redrawThreadSafe();
+  }
   auto line = lines()->getLine(lineIndex);
   if (!line || !line->LineSymbols || line->LineSymbols->empty())
     return;

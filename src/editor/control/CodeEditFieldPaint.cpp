@@ -152,7 +152,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     if (row >= mDrawnRows.size())
       mDrawnRows.resize(row + 1);
     DrawnRow &drawn = mDrawnRows[row];
-    if (!paint && reuse) {
+    if (!paint && (reuse || mRecolouredLines.count(i))) {
       DrawnRow now;
       now.line = i;
       now.serial = mLinePainter->LayoutSerial(buffer, i, *line, *TextStorage(), rowSettings);
@@ -161,7 +161,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
       if (row < rowsBefore && drawn.line == i && drawn.serial == now.serial) {
         // Above the edit: the row shows this line already.
       } else if (auto source = sourceRows.find(now.serial);
-                 now.plain && source != sourceRows.end()) {
+                 reuse && now.plain && source != sourceRows.end()) {
         const Source &from = source->second;
         if (band.count == 0 || band.from + band.count != from.row || band.to + band.count != row) {
           copyBand();
@@ -215,6 +215,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   mDrawnTextLeft = textLeft;
   mDrawnCaretLine = mCaretline;
   mInvalidlines.clear();
+  mRecolouredLines.clear();
   fullRefresh = false;
   mGutterCurrent = false;
   previouslyDrawnSelection = sel;

@@ -100,6 +100,8 @@ void CodeEditField::FlushKeyDamage() {
   };
   for (int64_t i : mInvalidlines)
     add(i, i);
+  for (int64_t i : mRecolouredLines)
+    add(i, i);
   add(mCaretline, mCaretline);
   add(mDrawnCaretLine, mDrawnCaretLine);
   if (mSelLength >= 1)

@@ -232,3 +232,33 @@ TEST_F(KeyFrame, AKeyDrawsOnlyTheRowsItChanges) {
     EXPECT_EQ(ChangedByARepaint(*first), 0);
   }
 }
+
+// The colouring task reports every line it coloured again; a row is drawn again only when its
+// colours changed, and then the screen shows them.
+TEST_F(KeyFrame, ColouringAgainDrawsTheRowsWhoseColoursChanged) {
+  ShowCode(30);
+  field->changeSelection(field->lines()->LineOffset(2), 0, false);
+  ASSERT_TRUE(WaitForColouring());
+  int frames = Settle();
+  field->LineHighlighted(6);
+  ASSERT_TRUE(platform::testing::WaitForFrame(*window, frames, 5000));
+  EXPECT_FALSE(field->LinePaintedLastTime(6)) << "its colours are as they were";
+
+  const int h = int(field->TextHeight());
+  const platform::Rect row6{int(field->GutterWidth()), 6 * h, 300, h};
+  auto before = platform::testing::ScreenPixels(*field, row6);
+  platform::testing::PressKeyInWindow(*window, "slash");
+  platform::testing::PressKeyInWindow(*window, "asterisk", "shift");
+  ASSERT_EQ(field->Text().substr(field->lines()->LineOffset(2), 3), "/*v");
+  ASSERT_TRUE(WaitForColouring());
+  Settle();
+  auto after = platform::testing::ScreenPixels(*field);
+  auto commented = platform::testing::ScreenPixels(*field, row6);
+  ASSERT_TRUE(before && after && commented);
+  int changed = 0;
+  for (int y = 0; y < before->Height(); ++y)
+    for (int x = 0; x < before->Width(); ++x)
+      changed += before->PixelAt(x, y) != commented->PixelAt(x, y);
+  EXPECT_GT(changed, 20) << "the comment's colour";
+  EXPECT_EQ(ChangedByARepaint(*after), 0);
+}
