@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev  # the tests of the real executable watch and drive it through the X server
   xvfb xauth x11-utils
+  openbox  # a window manager on the test display, for the tests of what it puts around windows
   iproute2  # brings up the loopback of each test program's own network
   python3 python3-aiosmtpd libxml2-utils
   python3-gi gir1.2-webkit2-4.1  # pages laid out by WebKit in tests

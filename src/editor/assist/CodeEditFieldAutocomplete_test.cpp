@@ -278,6 +278,40 @@ TEST_F(Autocomplete, APopUpNearTheScreensBottomMovesUpAndWidensForLongOptions) {
   EXPECT_EQ(popup->Top(), screen - popup->Height());
 }
 
+// Under a window manager that decorates ordinary windows, the pop-up gets no frame: no title bar
+// or border around the list, and it stays where it was put.
+TEST_F(Autocomplete, ThePopUpHasNoWindowManagerFrame) {
+  platform::testing::WindowManager manager;
+  ASSERT_TRUE(manager.Running()) << "openbox did not start on the test's display";
+  using platform::testing::WindowFrame;
+  // The manager frames the editor's window, which shows that it decorates what asks for it.
+  ASSERT_TRUE(platform::testing::WaitUntil([&] { return WindowFrame(*window).managed; }));
+  EXPECT_GT(WindowFrame(*window).top, 0);
+
+  field->ShouldDisplaySuggestionWindowAtPos = [&](int &x, int &y) {
+    x = 200;
+    y = 150;
+    return true;
+  };
+  Type("doc");
+  ASSERT_TRUE(Trigger());
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(platform::testing::WaitUntil([&] {
+    auto f = WindowFrame(*popup);
+    return f.managed || (f.overrideRedirect && popup->optionList()->HasFocus());
+  }));
+  // A frame takes a moment to be given after the window is mapped.
+  platform::testing::WaitUntil([] { return false; }, 300);
+  auto f = WindowFrame(*popup);
+  EXPECT_EQ(std::vector<int>({f.left, f.right, f.top, f.bottom}), std::vector<int>({0, 0, 0, 0}))
+      << (f.managed ? "managed" : "not managed");
+  auto place = platform::testing::ScreenRect(*popup->optionList());
+  EXPECT_EQ(place.Left, 200);
+  EXPECT_EQ(place.Top, 150);
+  // The keys still go to the list.
+  EXPECT_TRUE(popup->optionList()->HasFocus());
+}
+
 namespace {
 struct Choice {
   const char *name;

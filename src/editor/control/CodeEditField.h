@@ -171,6 +171,8 @@ public:
   std::shared_ptr<CharSelectionManager> HighlightedRanges();
   std::shared_ptr<ModifiedLineRangeManager> modifiedLines();
   std::set<int64_t> &invalidLines() { return mInvalidlines; }
+  // Lines coloured again since the last paint, which draws those whose layout changed.
+  const std::set<int64_t> &recolouredLines() const { return mRecolouredLines; }
   // Bookmarked line indexes.
   std::set<int64_t> &BookmarkTable() { return mBookmarktable; }
   int64_t caretDesiredColumn();
@@ -673,6 +675,41 @@ protected:
   std::vector<int64_t> mNeighbours; // lines still to lay out, the next one last
   unsigned mNeighbourSource = 0;
   std::set<int64_t> mPaintedLines;
+  // Lines were added or removed since the last paint: rows below the edit show what other rows
+  // showed, and the paint copies them from the frame before instead of drawing them again.
+  bool mRowsMoved = false;
+  // Lines the colouring task coloured again: drawn only when their layout changed.
+  std::set<int64_t> mRecolouredLines;
+  struct DrawnRow {
+    int64_t line = -1;
+    uint64_t serial = 0; // the line's layout (LinePainter::LayoutSerial)
+    bool plain = false;  // nothing but the layout drawn: no range, caret line or row colour
+    bool marked = false; // a bookmark or icon in its gutter row
+  };
+  std::vector<DrawnRow> mDrawnRows; // per row of the back buffer
+  int64_t mDrawnTop = -1, mDrawnScrollX = 0, mDrawnTextLeft = -1;
+  const void *mDrawnBuffer = nullptr;
+  std::shared_ptr<platform::CachingBitmap> mPreviousFrame;
+  bool RowIsPlain(int64_t i, TextLine &line);
+  // While a key is handled its repaint requests are gathered, and only the rows it changed are
+  // given to the toolkit to draw, unless something asked for everything: a frame then copies a
+  // few rows to the screen instead of the whole control.
+  int mKeyDamageDepth = 0;
+  bool mKeyDamagePending = false;
+  bool mOverlayDrawn = false; // the bracket's oval was drawn: the next frame draws everything
+  int64_t mDrawnCaretLine = -1;
+  void FlushKeyDamage();
+  struct KeyDamage {
+    CodeEditField &field;
+    explicit KeyDamage(CodeEditField &f) : field(f) { ++field.mKeyDamageDepth; }
+    ~KeyDamage() {
+      if (--field.mKeyDamageDepth == 0 && field.mKeyDamagePending)
+        field.FlushKeyDamage();
+    }
+    KeyDamage(const KeyDamage &) = delete;
+    KeyDamage &operator=(const KeyDamage &) = delete;
+  };
+  void FillGutter(double top, double height);
 
   // Highlighted ranges and bookmarks
   std::shared_ptr<CharSelectionManager> mHighlightedranges;

@@ -68,7 +68,10 @@ void CodeEditField::LineCountChanged(int64_t) {
   if (LineCountChangedEvent)
     LineCountChangedEvent(lines()->Count());
   CalculateMaxVerticalSB();
-  InvalidateAllLines();
+  // The paint finds which rows moved (it knows what each row showed) and draws only the rest.
+  mRowsMoved = true;
+  if (!IgnoreRepaint())
+    redrawThreadSafe();
 }
 
 void CodeEditField::MaxLineLengthChanged(int64_t lineIndex) {
@@ -98,7 +101,15 @@ void CodeEditField::MaxLineLengthChanged(int64_t lineIndex) {
 }
 
 void CodeEditField::LineHighlighted(int64_t lineIndex) {
-  InvalidateLine(lineIndex);
+  // Most lines come out of the task as they were: the paint compares their layouts and draws
+  // only the changed ones (with folding, the gutter's block markers follow the colouring too).
+  if (mEnablelinefoldings) {
+    InvalidateLine(lineIndex);
+  } else {
+    mRecolouredLines.insert(lineIndex);
+    if (!IgnoreRepaint())
+      redrawThreadSafe();
+  }
   auto line = lines()->getLine(lineIndex);
   if (!line || !line->LineSymbols || line->LineSymbols->empty())
     return;

@@ -2,6 +2,7 @@
 // not painted again; the buffer is copied to the control and the overlays (bracket oval, right
 // margin, caret, the owner's drawing) are drawn over it fresh at every paint.
 #include <algorithm>
+#include <unordered_map>
 
 #include "editor/control/CharSelectionManager.h"
 #include "editor/control/CodeEditField.h"
@@ -85,8 +86,49 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   double pitch = TextHeight();
   double rowLeft = double(LineNumOffset() + mLeftMarginOffset - mScrollPositionX);
   double bottom = surfaceHeight;
+  // Rows that moved with added or removed lines are copied from the frame before, when that
+  // frame was drawn with the same geometry; otherwise everything is drawn again.
+  const bool rowsMoved = mRowsMoved;
+  mRowsMoved = false;
+  if (rowsMoved && (fullRefresh || mEnablelinefoldings || mDisplaydirtylines ||
+                    mDrawnBuffer != mBackBuffer.get() || mDrawnTop != mscrollPosition ||
+                    mDrawnScrollX != mScrollPositionX || mDrawnTextLeft != textLeft)) {
+    fullRefresh = true;
+    mGutterCurrent = false;
+  }
   if (mDisplayLineNumbers)
     PrepareGutter(g, buffer);
+  const bool reuse = rowsMoved && !fullRefresh;
+  struct Source {
+    size_t row;
+    bool marked;
+  };
+  std::unordered_map<uint64_t, Source> sourceRows; // layout -> row of the frame before
+  // Rows copied in one piece: from row `from` of the frame before to row `to`, count of them.
+  struct Band {
+    size_t from = 0, to = 0, count = 0;
+  } band;
+  auto copyBand = [&] {
+    if (band.count == 0)
+      return;
+    const int w = mBackBuffer->Width() - int(textLeft), h = int(double(band.count) * pitch);
+    mBackBuffer->CopyArea(*mPreviousFrame, int(textLeft), int(double(band.from) * pitch), w, h,
+                          int(textLeft), int(double(band.to) * pitch));
+    band.count = 0;
+  };
+  if (reuse) {
+    if (!mPreviousFrame || mPreviousFrame->Width() != mBackBuffer->Width() ||
+        mPreviousFrame->Height() != mBackBuffer->Height() || !mPreviousFrame->Suits(g))
+      mPreviousFrame =
+          std::make_shared<platform::CachingBitmap>(g, mBackBuffer->Width(), mBackBuffer->Height());
+    mPreviousFrame->CopyArea(*mBackBuffer, 0, 0, mBackBuffer->Width(), mBackBuffer->Height(), 0, 0);
+    // A row cut off by the buffer's bottom edge has only part of its pixels.
+    for (size_t r = 0; r < mDrawnRows.size(); ++r)
+      if (mDrawnRows[r].plain && double(r + 1) * pitch <= double(mBackBuffer->Height()))
+        sourceRows.emplace(mDrawnRows[r].serial, Source{r, mDrawnRows[r].marked});
+  }
+  const size_t rowsBefore = mDrawnRows.size();
+  LinePaintSettings rowSettings = PaintSettings();
 
   int64_t first, last;
   if (mEnablelinefoldings) {
@@ -98,6 +140,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   }
   mPaintedLines.clear();
   int64_t visited = 0;
+  size_t row = 0;
   for (int64_t i = first; i <= last; ++i) {
     ++visited;
     auto line = table->getLine(i);
@@ -105,18 +148,52 @@ void CodeEditField::drawContents(platform::Graphics &g) {
       continue;
     bool paint = mInvalidlines.count(i) || fullRefresh || sel->IsLineIndexInRange(i) ||
                  (previouslyDrawnSelection && previouslyDrawnSelection->IsLineIndexInRange(i));
+    double top = bottom - surfaceHeight;
+    if (row >= mDrawnRows.size())
+      mDrawnRows.resize(row + 1);
+    DrawnRow &drawn = mDrawnRows[row];
+    if (!paint && (reuse || mRecolouredLines.count(i))) {
+      DrawnRow now;
+      now.line = i;
+      now.serial = mLinePainter->LayoutSerial(buffer, i, *line, *TextStorage(), rowSettings);
+      now.plain = RowIsPlain(i, *line);
+      now.marked = mBookmarktable.count(i) || line->icon();
+      if (row < rowsBefore && drawn.line == i && drawn.serial == now.serial) {
+        // Above the edit: the row shows this line already.
+      } else if (auto source = sourceRows.find(now.serial);
+                 reuse && now.plain && source != sourceRows.end()) {
+        const Source &from = source->second;
+        if (band.count == 0 || band.from + band.count != from.row || band.to + band.count != row) {
+          copyBand();
+          band.from = from.row;
+          band.to = row;
+        }
+        ++band.count;
+        if (mDisplayLineNumbers && (from.marked || now.marked))
+          PaintGutterRow(i, *line, top, bottom, surfaceHeight);
+      } else {
+        paint = true;
+      }
+      if (!paint)
+        drawn = now;
+    }
     if (paint) {
-      double top = bottom - surfaceHeight;
       double baseline = bottom - (surfaceHeight - ascent);
       PaintTextRow(buffer, i, *line, *sel, top, bottom, baseline, rowLeft);
       if (mDisplayLineNumbers && (!fullRefresh || !mGutterCurrent || mInvalidlines.count(i)))
         PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       mPaintedLines.insert(i);
+      drawn.line = i;
+      drawn.serial = mLinePainter->LastPaintedSerial();
+      drawn.plain = RowIsPlain(i, *line);
+      drawn.marked = mBookmarktable.count(i) || line->icon();
     }
+    ++row;
     bottom += pitch;
     if (bottom - surfaceHeight > double(buffer.Height()))
       break;
   }
+  copyBand();
   mLinePainter->KeepNear(first, first + visited);
   PrepareNeighbours(first, visited);
   VisibleLineRange()->SetOffset(first);
@@ -127,8 +204,18 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     buffer.SetDrawingColor(BackColor());
     buffer.FillRectangle(double(textLeft), bottom, double(buffer.Width() - textLeft),
                          double(buffer.Height()) - bottom);
+    // Rows left without a line by lines removed lose their numbers too.
+    if (reuse && mDisplayLineNumbers && row < rowsBefore)
+      FillGutter(bottom, double(buffer.Height()) - bottom);
   }
+  mDrawnRows.resize(row);
+  mDrawnBuffer = mBackBuffer.get();
+  mDrawnTop = mscrollPosition;
+  mDrawnScrollX = mScrollPositionX;
+  mDrawnTextLeft = textLeft;
+  mDrawnCaretLine = mCaretline;
   mInvalidlines.clear();
+  mRecolouredLines.clear();
   fullRefresh = false;
   mGutterCurrent = false;
   previouslyDrawnSelection = sel;
@@ -143,8 +230,10 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     buffer.DrawRectangle(0, 0, buffer.Width(), buffer.Height());
   }
   mBackBuffer->DrawInto(g, 0, 0, g.Width(), g.Height());
+  mOverlayDrawn = false;
   if (blockBeginPosX >= 0) {
     if (HighlightMatchingBrackets) {
+      mOverlayDrawn = true;
       double h = g.TextHeight();
       g.SetPenSize(2);
       g.SetDrawingColor(EditFieldGlobals::AdjustColorForDarkMode(Color(0x44, 0x44, 0xFF)));
@@ -257,20 +346,36 @@ void CodeEditField::PrepareGutter(platform::Graphics &target, platform::Graphics
     mGutterCurrent = false;
   }
   if ((fullRefresh && !mGutterCurrent) || mscrollPosition != lastDrawnTopLine) {
-    platform::Graphics &gg = Gutter->Graphics();
-    double fo = 0;
-    if (mEnablelinefoldings)
-      if (auto marker = BlockStartImage())
-        fo = marker->Width() + 2;
-    double height = double(buffer.Height());
-    gg.SetDrawingColor(EditFieldGlobals::LighterColor(GutterBackgroundColor(), 10, true));
-    gg.FillRectangle(double(lno) - fo, 0, fo, height);
-    gg.SetDrawingColor(GutterBackgroundColor());
-    gg.FillRectangle(0, 0, double(lno) - fo, height);
-    gg.SetDrawingColor(GutterSeparationLineColor());
-    gg.DrawLine(double(lno - 1), 0, double(lno - 1), height);
+    FillGutter(0, double(buffer.Height()));
     lastDrawnTopLine = mscrollPosition;
   }
+}
+
+void CodeEditField::FillGutter(double top, double height) {
+  int64_t lno = LineNumOffset();
+  if (!Gutter || lno <= 0)
+    return;
+  platform::Graphics &gg = Gutter->Graphics();
+  double fo = 0;
+  if (mEnablelinefoldings)
+    if (auto marker = BlockStartImage())
+      fo = marker->Width() + 2;
+  gg.SetDrawingColor(EditFieldGlobals::LighterColor(GutterBackgroundColor(), 10, true));
+  gg.FillRectangle(double(lno) - fo, top, fo, height);
+  gg.SetDrawingColor(GutterBackgroundColor());
+  gg.FillRectangle(0, top, double(lno) - fo, height);
+  gg.SetDrawingColor(GutterSeparationLineColor());
+  gg.DrawLine(double(lno - 1), top, double(lno - 1), top + height);
+}
+
+bool CodeEditField::RowIsPlain(int64_t i, TextLine &line) {
+  if (i == mCaretline || line.folded() ||
+      (MatchingBlockHighlight && MatchingBlockHighlight->IsLineIndexInRange(i)))
+    return false;
+  Color rowColor = BackColor();
+  if (UseBackgroundColorForLine && UseBackgroundColorForLine(i, rowColor))
+    return false;
+  return HighlightedRanges()->SelectionsForLine(i).empty();
 }
 
 void CodeEditField::PaintGutterRow(int64_t i, TextLine &line, double top, double bottom,

@@ -1,6 +1,7 @@
 // Repaints are requested, never done on the spot: lines are marked, and the next paint draws
 // them. Also the scroll position with the owner's scroll bars, and the blinking caret.
 #include <algorithm>
+#include <cstdint>
 
 #include "editor/control/CaretBlinker.h"
 #include "editor/control/CodeEditField.h"
@@ -58,6 +59,10 @@ void CodeEditField::RedrawCaret() {
 }
 
 void CodeEditField::redrawThreadSafe() {
+  if (mKeyDamageDepth > 0) {
+    mKeyDamagePending = true;
+    return;
+  }
   if (!platform::Thread::Current()) {
     Invalidate();
     return;
@@ -73,6 +78,50 @@ void CodeEditField::redrawThreadSafe() {
     mRedrawTimer->SetPeriod(0);
   }
   mRedrawTimer->SetRunMode(platform::Timer::RunModes::Single);
+}
+
+void CodeEditField::FlushKeyDamage() {
+  mKeyDamagePending = false;
+  if (fullRefresh || mRedrawEverything || mOverlayDrawn || mEnablelinefoldings || !mBackBuffer ||
+      mDrawnBuffer != mBackBuffer.get() || mDrawnTop != mscrollPosition ||
+      mDrawnScrollX != mScrollPositionX || mDrawnTextLeft != LineNumOffset()) {
+    redrawThreadSafe();
+    return;
+  }
+  // The rows whose pixels change: lines marked, the caret's row before and now (the caret and
+  // the gutter's bold number), and the selection's rows before and now. A key edits at the
+  // caret or the selection, so lines added or removed move the rows from there down.
+  int64_t first = INT64_MAX, last = -1;
+  auto add = [&](int64_t from, int64_t to) {
+    if (from < 0 || to < from)
+      return;
+    first = std::min(first, from);
+    last = std::max(last, to);
+  };
+  for (int64_t i : mInvalidlines)
+    add(i, i);
+  for (int64_t i : mRecolouredLines)
+    add(i, i);
+  add(mCaretline, mCaretline);
+  add(mDrawnCaretLine, mDrawnCaretLine);
+  if (mSelLength >= 1)
+    add(LineNumAtCharPos(mSelStart), LineNumAtCharPos(mSelStart + mSelLength));
+  if (previouslyDrawnSelection)
+    add(previouslyDrawnSelection->StartLine, previouslyDrawnSelection->EndLine);
+  if (MatchingBlockHighlight)
+    add(MatchingBlockHighlight->StartLine, MatchingBlockHighlight->EndLine);
+  if (mRowsMoved)
+    last = INT64_MAX;
+  first = std::max(first, mscrollPosition);
+  last = std::min(last, mscrollPosition + MaxVisibleLines() + 1);
+  if (last < first)
+    return;
+  const double pitch = TextHeight();
+  // A few pixels more: what is drawn over a row (the caret) may reach past its edges.
+  int top = std::max(0, int(double(first - mscrollPosition) * pitch) - 3);
+  int bottom = std::min(Height(), int(double(last - mscrollPosition + 1) * pitch) + 3);
+  if (bottom > top)
+    Invalidate(0, top, Width(), bottom - top);
 }
 
 void CodeEditField::SetScrollbars(std::shared_ptr<platform::ScrollBar> horizontal,

@@ -336,8 +336,8 @@ TEST_F(Editor, ColouringMarksLinesAndCollectsNothingWithoutSymbols) {
   field->PaintToPicture();
   ASSERT_TRUE(WaitForColouring());
   field->LineHighlighted(1);
-  EXPECT_TRUE(field->invalidLines().count(1));
+  EXPECT_TRUE(field->recolouredLines().count(1));
   EXPECT_TRUE(field->CurrentDocumentSymbols().empty());
   field->LineHighlighted(99);
-  EXPECT_TRUE(field->invalidLines().count(99)) << "an index without a line is still marked";
+  EXPECT_TRUE(field->recolouredLines().count(99)) << "an index without a line is still marked";
 }

@@ -2,11 +2,14 @@
 // window after the one frame that the key brings, with the key pressed in the window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "editor/control/EditorTestSupport.h"
 #include "editor/highlight/BuiltinSyntax.h"
 #include "editor/text/LineManager.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/Picture.h"
 
@@ -31,6 +34,39 @@ protected:
     while (platform::testing::WaitForFrame(*window, frames, 100))
       frames = platform::testing::FramesDrawn(*window);
     return frames;
+  }
+  // Shows lines lines of JavaScript ("var lineN = ...") with line numbers, the field focused.
+  void ShowCode(int lines) {
+    field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
+    field->SetDisplayLineNumbers(true);
+    Show();
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+      text += "var line" + std::to_string(i) + " = \"of the text\"; // " + std::to_string(i) + "\r";
+    field->SetText(text);
+    field->SetFocus();
+  }
+  // How many of the shown pixels differ from what drawing every row again shows, the caret's
+  // few pixels aside (it blinks), or its whole row (the colouring task may colour a line a key
+  // joined otherwise later).
+  int ChangedByARepaint(platform::Picture &shown, bool caretRow = false) {
+    field->InvalidateAllLines();
+    field->Redraw(false);
+    Settle();
+    auto again = platform::testing::ScreenPixels(*field);
+    if (!again)
+      return -1;
+    const int h = int(field->TextHeight());
+    double cx = 0, cy = 0;
+    field->XYAtCharPos(field->CaretPos(), cx, cy);
+    int differ = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+      for (int x = 0; x < shown.Width(); ++x) {
+        bool caret =
+            (caretRow || std::abs(x - int(cx)) <= 3) && y >= int(cy) - h - 2 && y <= int(cy) + 3;
+        differ += !caret && shown.PixelAt(x, y) != again->PixelAt(x, y);
+      }
+    return differ;
   }
   // Presses key in the window once its frames have settled, and returns the pixels of the first
   // frame drawn after it.
@@ -109,4 +145,120 @@ TEST_F(KeyFrame, ALineEndTypedOrRemovedLaysOutOnlyTheLinesItChanged) {
     EXPECT_EQ(differ, 0);
   }
   EXPECT_EQ(field->Text(), text);
+}
+
+namespace {
+struct MovingRows {
+  const char *name;
+  int lines;       // of the text (ShowCode)
+  int scrollTo;    // the first line shown
+  int caretLine;   // the caret at the start of this line ...
+  int selectLines; // ... with this many whole lines selected
+  const char *key;
+  int untouchedRow; // a row whose line moved: copied, not drawn again (-1: none)
+};
+const MovingRows kMovingRows[] = {
+    {"AReturnMovesTheRowsBelowDown", 60, 0, 3, 0, "Return", 6},
+    {"ABackSpaceAtALineStartMovesThemUp", 60, 0, 4, 0, "BackSpace", 6},
+    {"RowsLeftWithoutALineLoseTheirNumbers", 12, 4, 9, 2, "BackSpace", -1},
+    {"AReturnNearTheBottomDrawsTheRowTheEdgeCuts", 60, 10, 16, 0, "Return", -1},
+};
+} // namespace
+
+// A key that adds or removes line ends moves the rows below it; the first frame after it shows
+// what drawing every row again shows, the gutter's numbers included.
+TEST_F(KeyFrame, RowsMovedByALineEndShowWhatARepaintShows) {
+  for (const auto &c : kMovingRows) {
+    SCOPED_TRACE(c.name);
+    ShowCode(c.lines);
+    field->SetScrollPosition(c.scrollTo);
+    const int64_t start = field->lines()->LineOffset(c.caretLine);
+    const int64_t end = field->lines()->LineOffset(c.caretLine + c.selectLines);
+    field->changeSelection(c.selectLines ? start - 1 : start, end - start, false);
+    Settle();
+    auto first = FirstFrameAfter(c.key);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(field->ScrollPosition(), c.scrollTo) << "the rows were to move, not the view";
+    if (c.untouchedRow >= 0) {
+      EXPECT_FALSE(field->LinePaintedLastTime(c.scrollTo + c.untouchedRow));
+    }
+    EXPECT_EQ(ChangedByARepaint(*first, true), 0);
+  }
+}
+
+namespace {
+struct KeyRows {
+  const char *name;
+  const char *key, *modifiers;
+  int selectChars; // selected after the caret before the key
+  int rowsDrawn;   // at most, of the control's rows, given to the toolkit to draw
+};
+const KeyRows kKeyRows[] = {
+    {"ALetterDrawsItsRow", "x", "", 0, 1},
+    {"ALetterOverASelectionDrawsItsRow", "x", "", 4, 1},
+    {"AReturnDrawsTheRowsFromItsLineDown", "Return", "", 0, 9},
+    {"TheCaretGoingDownDrawsBothRows", "Down", "", 0, 2},
+    {"ASelectionGrowingDrawsItsRows", "Down", "shift", 30, 3},
+    {"ABackSpaceDrawsItsRow", "BackSpace", "", 0, 1},
+};
+} // namespace
+
+// Keys that change a few rows have only those drawn on the screen, and what the screen shows
+// then is what drawing everything shows.
+TEST_F(KeyFrame, AKeyDrawsOnlyTheRowsItChanges) {
+  for (const auto &c : kKeyRows) {
+    SCOPED_TRACE(c.name);
+    ShowCode(30);
+    field->changeSelection(field->lines()->LineOffset(3) + 4, c.selectChars, false);
+    Settle();
+    int drawnHeight = 0;
+    auto &paint = static_cast<platform::Canvas &>(*field).Paint;
+    auto inner = paint;
+    paint = [&](platform::Graphics &g, const std::vector<platform::Rect> &areas) {
+      for (const auto &a : areas)
+        drawnHeight += a.Height;
+      inner(g, areas);
+    };
+    const int frames = Settle();
+    drawnHeight = 0;
+    platform::testing::PressKeyInWindow(*window, c.key, c.modifiers);
+    ASSERT_TRUE(platform::testing::WaitForFrame(*window, frames, 5000));
+    auto first = platform::testing::ScreenPixels(*field);
+    paint = inner;
+    ASSERT_NE(first, nullptr);
+    const int h = int(field->TextHeight());
+    EXPECT_GT(drawnHeight, 0);
+    EXPECT_LE(drawnHeight, c.rowsDrawn * h + 6);
+    EXPECT_EQ(ChangedByARepaint(*first), 0);
+  }
+}
+
+// The colouring task reports every line it coloured again; a row is drawn again only when its
+// colours changed, and then the screen shows them.
+TEST_F(KeyFrame, ColouringAgainDrawsTheRowsWhoseColoursChanged) {
+  ShowCode(30);
+  field->changeSelection(field->lines()->LineOffset(2), 0, false);
+  ASSERT_TRUE(WaitForColouring());
+  int frames = Settle();
+  field->LineHighlighted(6);
+  ASSERT_TRUE(platform::testing::WaitForFrame(*window, frames, 5000));
+  EXPECT_FALSE(field->LinePaintedLastTime(6)) << "its colours are as they were";
+
+  const int h = int(field->TextHeight());
+  const platform::Rect row6{int(field->GutterWidth()), 6 * h, 300, h};
+  auto before = platform::testing::ScreenPixels(*field, row6);
+  platform::testing::PressKeyInWindow(*window, "slash");
+  platform::testing::PressKeyInWindow(*window, "asterisk", "shift");
+  ASSERT_EQ(field->Text().substr(field->lines()->LineOffset(2), 3), "/*v");
+  ASSERT_TRUE(WaitForColouring());
+  Settle();
+  auto after = platform::testing::ScreenPixels(*field);
+  auto commented = platform::testing::ScreenPixels(*field, row6);
+  ASSERT_TRUE(before && after && commented);
+  int changed = 0;
+  for (int y = 0; y < before->Height(); ++y)
+    for (int x = 0; x < before->Width(); ++x)
+      changed += before->PixelAt(x, y) != commented->PixelAt(x, y);
+  EXPECT_GT(changed, 20) << "the comment's colour";
+  EXPECT_EQ(ChangedByARepaint(*after), 0);
 }

@@ -328,12 +328,17 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
   g.SetUnderline(false);
   e.layout = std::make_unique<platform::TextLayout>(g, text, styles);
   g.RestoreState();
-  ++mLayoutsMade;
+  e.serial = ++mLayoutsMade;
   for (size_t b = 0; b < e.boxes.size(); ++b) {
     e.boxes[b].from = e.layout->XAtByte(boxBytes[b].first);
     e.boxes[b].to = e.layout->XAtByte(boxBytes[b].second);
   }
   return e;
+}
+
+uint64_t LinePainter::LayoutSerial(platform::Graphics &g, int64_t index, TextLine &line,
+                                   const GapBuffer &buffer, const Settings &settings) {
+  return EntryFor(g, index, line, buffer, settings).serial;
 }
 
 double LinePainter::XAt(const Entry &e, int64_t offset) const {
@@ -346,6 +351,7 @@ double LinePainter::Paint(platform::Graphics &g, int64_t index, TextLine &line,
                           const Settings &s, int64_t selStart, int64_t selLength,
                           bool indentVisually) {
   Entry &e = EntryFor(g, index, line, buffer, s);
+  mLastPainted = e.serial;
   if (indentVisually)
     x += double(line.indent());
   double ascent = e.layout->Ascent();

@@ -74,6 +74,12 @@ public:
   size_t LabelLayouts() const { return mLabels.size(); }
   // Layouts made since the painter was made (a repaint of unchanged lines makes none).
   uint64_t LayoutsMade() const { return mLayoutsMade; }
+  // Which layout the line is drawn from now (made, or found, as painting would): the same
+  // number means the same pixels for the same settings, wherever the line moved.
+  uint64_t LayoutSerial(platform::Graphics &g, int64_t index, TextLine &line,
+                        const GapBuffer &buffer, const Settings &settings);
+  // The layout the last Paint drew from.
+  uint64_t LastPaintedSerial() const { return mLastPainted; }
 
 private:
   struct Box {
@@ -94,6 +100,7 @@ private:
     std::string tab;
     // What was made.
     std::unique_ptr<platform::TextLayout> layout;
+    uint64_t serial = 0;        // never given to another layout
     std::vector<size_t> byteAt; // line-relative character -> byte of the display text
     std::vector<Box> boxes;
   };
@@ -105,5 +112,5 @@ private:
   // The last few layouts replaced under their number, for lines that moved to another one.
   std::vector<Entry> mDisplaced;
   std::unordered_map<std::string, std::unique_ptr<platform::TextLayout>> mLabels;
-  uint64_t mLayoutsMade = 0;
+  uint64_t mLayoutsMade = 0, mLastPainted = 0;
 };

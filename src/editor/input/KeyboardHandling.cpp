@@ -66,6 +66,7 @@ bool CodeEditField::Event_KeyDown(const std::string &key) {
 }
 
 bool CodeEditField::HandleKeyDown(const std::string &key) {
+  KeyDamage damage(*this);
   if (AutocompleteKeyDown(key))
     return true;
   SetIgnoreRepaint(true);
@@ -161,7 +162,9 @@ bool CodeEditField::HandleKeyDown(const std::string &key) {
   if (MouseOverBlock)
     CreateMouseOverBlockHighlight(mCaretline);
   SetIgnoreRepaint(false);
-  Redraw(false);
+  // The rows the key changed, not everything (Redraw).
+  if (!IgnoreRepaint())
+    redrawThreadSafe();
   return true;
 }
 

@@ -46,4 +46,21 @@ void CachingBitmap::DrawInto(platform::Graphics &g, double x, double y, double w
   cairo_restore(cr);
 }
 
+void CachingBitmap::CopyArea(CachingBitmap &source, int sx, int sy, int w, int h, int x, int y) {
+  if (w <= 0 || h <= 0 || &source == this)
+    return;
+  auto *from = static_cast<cairo_surface_t *>(source.surface_);
+  cairo_surface_flush(from);
+  cairo_t *cr = static_cast<cairo_t *>(cr_);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_reset_clip(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, from, x - sx, y - sy);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
 } // namespace platform

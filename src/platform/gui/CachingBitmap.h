@@ -24,6 +24,9 @@ public:
   bool Suits(platform::Graphics &target) const;
   // Draws the whole bitmap at x, y, scaled to w x h.
   void DrawInto(platform::Graphics &g, double x, double y, double w, double h);
+  // Puts the w x h pixels at sx, sy of source (of the same kind) at x, y here, replacing what
+  // was there: a copy within the display server for on-screen bitmaps.
+  void CopyArea(CachingBitmap &source, int sx, int sy, int w, int h, int x, int y);
 
 private:
   void *surface_ = nullptr; // cairo_surface_t

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "platform/core/Text.h"
 #include "platform/gui/DesktopUIControl.h"
@@ -580,6 +583,93 @@ FrameWatch::~FrameWatch() {
     return;
   g_signal_handler_disconnect(clock_, handler_);
   g_object_unref(clock_);
+}
+
+namespace {
+Display *XDisplay() {
+  GdkDisplay *d = gdk_display_get_default();
+  return d && GDK_IS_X11_DISPLAY(d) ? GDK_DISPLAY_XDISPLAY(d) : nullptr;
+}
+
+// Up to count longs of a CARDINAL or WINDOW property; empty when the window has none.
+std::vector<long> LongProperty(Display *dpy, ::Window w, const char *name, long count) {
+  std::vector<long> values;
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char *data = nullptr;
+  if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, count, False, AnyPropertyType,
+                         &type, &format, &n, &after, &data) == Success &&
+      data && format == 32)
+    values.assign(reinterpret_cast<long *>(data), reinterpret_cast<long *>(data) + n);
+  if (data)
+    XFree(data);
+  return values;
+}
+} // namespace
+
+WindowManager::WindowManager() {
+  Display *dpy = XDisplay();
+  if (!dpy)
+    return;
+  const char *argv[] = {"openbox", "--sm-disable", nullptr};
+  GPid pid = 0;
+  if (!g_spawn_async(nullptr, const_cast<char **>(argv), nullptr,
+                     GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                 G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                     nullptr, nullptr, &pid, nullptr))
+    return;
+  pid_ = pid;
+  // It has taken over the display once it names itself on the root window.
+  const ::Window root = DefaultRootWindow(dpy);
+  if (!WaitUntil([&] { return !LongProperty(dpy, root, "_NET_SUPPORTING_WM_CHECK", 1).empty(); },
+                 20000)) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ <= 0)
+    return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+  // Its properties stay on the root window; the next test program has a display of its own.
+  ProcessEvents();
+}
+
+FrameExtents WindowFrame(DesktopWindow &window) {
+  FrameExtents f;
+  Display *dpy = XDisplay();
+  GdkWindow *gw = window.NativeWindow() ? gtk_widget_get_window(window.NativeWindow()) : nullptr;
+  if (!dpy || !gw)
+    return f;
+  XSync(dpy, False);
+  const ::Window w = gdk_x11_window_get_xid(gw);
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(dpy, w, &a))
+    f.overrideRedirect = a.override_redirect;
+  const auto e = LongProperty(dpy, w, "_NET_FRAME_EXTENTS", 4);
+  if (e.size() == 4) {
+    f.managed = true;
+    f.left = int(e[0]);
+    f.right = int(e[1]);
+    f.top = int(e[2]);
+    f.bottom = int(e[3]);
+  }
+  return f;
+}
+
+Rect ScreenRect(DesktopUIControl &control) {
+  GtkWidget *w = control.OuterWidget();
+  GtkWidget *top = gtk_widget_get_toplevel(w);
+  GdkWindow *gw = top ? gtk_widget_get_window(top) : nullptr;
+  int x = 0, y = 0, ox = 0, oy = 0;
+  if (!gw || !gtk_widget_translate_coordinates(w, top, 0, 0, &x, &y))
+    return {};
+  gdk_window_get_origin(gw, &ox, &oy);
+  return {ox + x, oy + y, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w)};
 }
 
 bool WaitUntil(const std::function<bool()> &pred, int timeoutMs) {

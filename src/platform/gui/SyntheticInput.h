@@ -50,6 +50,29 @@ private:
   unsigned long handler_ = 0;
   std::function<void()> fn_;
 };
+// A window manager (openbox) on the test's display for as long as this lives, as a desktop has
+// one: it frames and decorates the windows that ask for it. Running() is false when none could
+// be started.
+class WindowManager {
+public:
+  WindowManager();
+  ~WindowManager();
+  WindowManager(const WindowManager &) = delete;
+  WindowManager &operator=(const WindowManager &) = delete;
+  bool Running() const { return pid_ > 0; }
+
+private:
+  int pid_ = 0;
+};
+// What the window manager put around a shown window (its _NET_FRAME_EXTENTS): managed is false
+// while it has not framed the window (or never does, for an override-redirect window).
+struct FrameExtents {
+  bool managed = false, overrideRedirect = false;
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+FrameExtents WindowFrame(DesktopWindow &window);
+// Where the control is on the screen now, as the display server has it (not as it was asked).
+Rect ScreenRect(DesktopUIControl &control);
 // Waits until the window is on screen and its content area is width x height.
 bool WaitForLayout(DesktopWindow &window, int width, int height, int timeoutMs = 10000);
 // Handles main-loop events until pred() holds or timeoutMs passes.
