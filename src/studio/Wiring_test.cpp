@@ -173,26 +173,26 @@ public:
   }
   // Menu by its place in the menu bar, item by its place in the menu (separators not counted).
   void ChooseMenu(int menu, int item) {
-    XWindowInfo main = Main();
-    x().Focus(main);
-    // A click on the bar's first title opens it (F10 would go to a focused code editor first);
-    // the keys wait for the menu, which takes them from then on.
-    // A press that the toolkit missed (a busy studio) is made again.
-    const int popups = x().PopupCount();
-    bool open = false;
-    for (int tries = 0; tries < 4 && !open; ++tries) {
-      x().Focus(main);
-      x().Click(main.X + 8, main.Y + (main.Height - kMainHeight) / 2);
-      open = ::testing::RunLoopUntil([&] { return x().PopupCount() > popups; }, 8000);
-    }
-    EXPECT_TRUE(open) << "the menu did not open";
-    // The menu takes the keyboard just after it shows.
-    ::testing::RunLoopUntil([] { return false; }, 500);
+    ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
     for (int i = 0; i < menu; ++i)
       x().Key("Right");
     for (int i = 0; i <= item; ++i)
       x().Key("Down");
     x().Key("Return");
+  }
+  // A click on the bar's first title opens it; the keys go to the menu from then on.
+  void OpenMenuBar() {
+    const XWindowInfo main = Main();
+    ASSERT_NO_FATAL_FAILURE(ClickMainForMenu(8, -(main.Height - kMainHeight) / 2));
+  }
+  // A point of the main window where a menu or pop-up list opens, and the wait for it.
+  void ClickMainForMenu(int left, int top, int button = 1) {
+    const XWindowInfo main = Main();
+    x().Focus(main);
+    if (!x().ClickForMenu(main.X + left, main.Y + (main.Height - kMainHeight) + top, button)) {
+      Shot("menu at " + std::to_string(left) + "," + std::to_string(top));
+      FAIL() << "the menu did not open; windows: " << studio->WindowList();
+    }
   }
   // Waits for a window and closes it: with Escape for the dialogs, else as a close box does.
   void ExpectWindowAndClose(const std::string &titleOrRole, const std::string &action) {
@@ -275,8 +275,9 @@ public:
         auto opened = OpenedAddresses();
         EXPECT_EQ(opened.size() > openedBefore ? opened.back() : "", row.address);
       }
-      // Every row ends with the main window alone on the screen.
-      if (!::testing::RunLoopUntil([&] { return studio->Windows().size() == 1; })) {
+      // Every row ends with the main window alone on the screen, no menu left open.
+      if (!::testing::RunLoopUntil(
+              [&] { return studio->Windows().size() == 1 && x().Menus().empty(); })) {
         Shot(row.action + " (after)");
         ADD_FAILURE() << "windows left: " << studio->WindowList();
       }
@@ -301,8 +302,9 @@ public:
                 icons = t.x().TrayIcons();
                 return !icons.empty();
               })) << "the studio's icon never docked";
-              t.x().Click(icons[0].X + icons[0].Width / 2, icons[0].Y + icons[0].Height / 2, 3);
-              ::testing::RunLoopUntil([] { return false; }, 300);
+              ASSERT_TRUE(t.x().ClickForMenu(icons[0].X + icons[0].Width / 2,
+                                             icons[0].Y + icons[0].Height / 2, 3))
+                  << "the tray menu did not open";
               for (int i = 0; i <= entry; ++i)
                 t.x().Key("Down");
               t.x().Key("Return");
@@ -451,10 +453,7 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   platform::Clipboard::SetText("<p>changed</p>");
   ClickMain(550, 300);
   ChooseMenu(1, 3);
-  const int popups = x().PopupCount();
-  ClickMain(100, 76);
-  ASSERT_TRUE(::testing::RunLoopUntil([&] { return x().PopupCount() > popups; }, 20000));
-  ::testing::RunLoopUntil([] { return false; }, 500);
+  ASSERT_NO_FATAL_FAILURE(ClickMainForMenu(100, 76));
   x().Key("Down");
   x().Key("Down");
   x().Key("Return");
