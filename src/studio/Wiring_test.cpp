@@ -4,6 +4,9 @@
 // one action and what it must bring: a window (by title, or the toolkit's role for the file
 // dialogs), an address opened in the browser, or a state that the test can see from outside.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -32,6 +35,20 @@ constexpr const char *kFileChooser = "GtkFileChooserDialog";
 constexpr const char *kMessage = "";
 // The main window's design size; what the X window has above it is the menu bar.
 constexpr int kMainWidth = 1518, kMainHeight = 910;
+
+// Whether the studio's development server takes connections on its fixed port.
+bool ServerListens() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0)
+    return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(8090);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool connected = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+  close(fd);
+  return connected;
+}
 
 std::string MainTitle(const std::string &project = "Untitled.app_project") {
   return "Zentavo Studio - [" + project + "]";
@@ -211,6 +228,26 @@ public:
     ASSERT_TRUE(studio->WaitForNoWindow(titleOrRole))
         << action << ": \"" << titleOrRole << "\" stayed open";
   }
+  // The pointer out of the way (over the status bar), so that no tool tip covers what a picture
+  // shows.
+  void Park() {
+    const XWindowInfo main = Main();
+    x().MoveTo(main.X + 4, main.Y + main.Height - 6);
+  }
+  // The code editor's whole text, read back as a user does: Edit > Select All, Edit > Copy.
+  std::string EditorText() {
+    platform::Clipboard::SetText("(nothing copied)");
+    ChooseMenu(1, 6);
+    ChooseMenu(1, 2);
+    std::string text;
+    ::testing::RunLoopUntil(
+        [&] {
+          text = platform::Clipboard::Text();
+          return text != "(nothing copied)";
+        },
+        5000);
+    return text;
+  }
   // With ZS_TEST_PICTURES set, what the screen showed when a row failed goes to a file there.
   void Shot(const std::string &name) {
     if (const char *folder = std::getenv("ZS_TEST_PICTURES")) {
@@ -358,6 +395,26 @@ TEST_F(RealStudio, SaveItemsAndButtonsAskForTheFileOfANewProjectWithAView) {
       Button("toolbar: Save Project", 96, 30, {kFileChooser}),
       Menu("File > Save As", 0, 4, {kFileChooser}),
       Button("toolbar: Save Project As", 156, 30, {kFileChooser}),
+      // The shortcut and the menu bar's key reach the menus from the code editor too.
+      {"Ctrl+Shift+S in the code editor",
+       [](RealStudio &t) {
+         t.ClickMain(550, 400);
+         t.x().Key("ctrl+shift+s");
+       },
+       {kFileChooser},
+       ""},
+      {"F10 in the code editor, then Save As",
+       [](RealStudio &t) {
+         t.ClickMain(550, 400);
+         t.x().Key("F10");
+         ASSERT_TRUE(::testing::RunLoopUntil([&] { return !t.x().Menus().empty(); }))
+             << "F10 opened no menu";
+         for (int i = 0; i < 5; ++i)
+           t.x().Key("Down");
+         t.x().Key("Return");
+       },
+       {kFileChooser},
+       ""},
   });
 }
 
@@ -410,6 +467,26 @@ TEST_F(RealStudio, EditItemsActOnTheCodeEditor) {
   x().Key("ctrl+a");
   ChooseMenu(1, 1);
   EXPECT_TRUE(::testing::RunLoopUntil([&] { return platform::Clipboard::Text() == page; }, 5000));
+  // Select All clicked in the menu (its last item) selects the whole text and shows it selected:
+  // the start of the first line, away from the caret, turns.
+  platform::Clipboard::SetText(page);
+  ChooseMenu(1, 3);
+  ClickMain(550, 400);
+  Park();
+  const ScreenPicture unselected = PictureOfMain(280, 118, 36, 16);
+  ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
+  const int fileMenuLeft = x().Menus().back().X;
+  x().Key("Right");
+  std::vector<XWindowInfo> menus;
+  ASSERT_TRUE(::testing::RunLoopUntil([&] {
+    menus = x().Menus();
+    return menus.size() == 1 && menus[0].X > fileMenuLeft;
+  })) << "the Edit menu did not open";
+  x().Click(menus[0].X + 30, menus[0].Y + menus[0].Height - 10);
+  EXPECT_TRUE(
+      ::testing::RunLoopUntil([&] { return PictureOfMain(280, 118, 36, 16) != unselected; }, 10000))
+      << "the selection is not shown";
+  EXPECT_EQ(EditorText(), page);
   RunRows({Menu("Edit > Find / Replace", 1, 5, {"Find"})});
 }
 
@@ -514,7 +591,191 @@ TEST_F(RealStudio, HelpItemsAndTrayEntriesOpenTheirWindowsAndPages) {
       Tray("tray: Zentavo Studio Website", 1, {}, "https://www.zentavo.com/"),
       Tray("tray: About", 2, {"About Zentavo Studio"}),
   });
+  // The IDE entry brings the main window back over the others.
+  ChooseMenu(2, 2);
+  XWindowInfo tracking;
+  ASSERT_TRUE(studio->WaitForWindow("Version Tracking", &tracking)) << studio->WindowList();
+  auto mainOnTop = [this] {
+    const auto windows = studio->Windows();
+    return !windows.empty() && windows.back().Title.rfind("Zentavo Studio - [", 0) == 0;
+  };
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !mainOnTop(); })) << studio->WindowList();
+  Tray("tray: Zentavo Studio IDE", 0, {}).act(*this);
+  EXPECT_TRUE(::testing::RunLoopUntil(mainOnTop)) << studio->WindowList();
+  x().RequestClose(tracking);
+  ASSERT_TRUE(studio->WaitForNoWindow("Version Tracking")) << studio->WindowList();
+  // Exit ends the run through the exit window.
+  Tray("tray: Exit", 3, {}).act(*this);
+  EXPECT_TRUE(studio->WaitForWindow("Zentavo Studio")) << studio->WindowList();
+  EXPECT_TRUE(studio->WaitForExit(60000));
+  EXPECT_EQ(studio->ExitCode(), 0) << studio->Output();
   server.StopListening();
+}
+
+// Help > Language: the chosen language is kept for the next start and the menus speak it.
+TEST_F(RealStudio, LanguageMenuSwitchesTheInterfaceLanguage) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const FolderItem stored = Data().Child("localization").Child("default.txt");
+  ASSERT_TRUE(stored.Exists());
+  const std::string first = platform::ReadTextFile(stored);
+  const XWindowInfo main = Main();
+  auto menuBar = [&] { return x().Picture(main.X, main.Y, 400, main.Height - kMainHeight); };
+  const ScreenPicture english = menuBar();
+  // The second language of the list, German: its submenu opens on the first language.
+  ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
+  for (const char *key : {"Right", "Right", "Right", "Down", "Right", "Down", "Return"})
+    x().Key(key);
+  EXPECT_TRUE(::testing::RunLoopUntil(
+      [&] { return platform::ReadTextFile(stored).find("de-de") != std::string::npos; }, 20000))
+      << "kept: " << platform::ReadTextFile(stored) << " (was " << first << ")";
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return menuBar() != english; }, 20000))
+      << "the menu bar kept its captions";
+  if (HasFailure())
+    Shot("language");
+  EXPECT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+}
+
+// The page switches of the top toolbar, told apart by the page's title area and by the editor
+// toolbar strip, which only the designer shows.
+TEST_F(RealStudio, PageSwitchesAndTheBuildButtonShowTheirPages) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto strip = [this] {
+    Park();
+    return PictureOfMain(0, 62, 900, 26);
+  };
+  auto title = [this] {
+    Park();
+    return PictureOfMain(60, 92, 520, 32);
+  };
+  const ScreenPicture designerStrip = strip(), designerTitle = title();
+  ClickMain(756 + 32, 30);
+  const ScreenPicture settingsStrip = strip(), settingsTitle = title();
+  EXPECT_NE(settingsStrip, designerStrip) << "the settings page keeps the editor toolbar";
+  EXPECT_NE(settingsTitle, designerTitle);
+  // No Cordova and no Android SDK on the test's machine: the builder page says so.
+  RunRows({Button("toolbar: Native Application Builder", 829 + 24, 30, {kMessage})});
+  const ScreenPicture nativeTitle = title();
+  EXPECT_NE(nativeTitle, settingsTitle);
+  EXPECT_NE(nativeTitle, designerTitle);
+  ClickMain(696 + 24, 30);
+  EXPECT_EQ(strip(), designerStrip) << "the designer page did not come back";
+  EXPECT_EQ(title(), designerTitle);
+  // Building a web app without an application name asks for one and shows the settings page.
+  RunRows({Button("toolbar: Build / Package PWA Application", 1457 + 24, 30, {kMessage})});
+  EXPECT_EQ(title(), settingsTitle);
+}
+
+// With no views there is nothing to save, and neither save command asks anything: the About box
+// chosen next is the first window to come.
+TEST_F(RealStudio, SaveCommandsWithNoViewsDoNothing) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto thenAbout = [](std::function<void(RealStudio &)> act) {
+    return [act](RealStudio &t) {
+      act(t);
+      t.ChooseMenu(3, 4);
+    };
+  };
+  RunRows({
+      {"File > Save",
+       thenAbout([](RealStudio &t) { t.ChooseMenu(0, 3); }),
+       {"About Zentavo Studio"},
+       ""},
+      {"File > Save As",
+       thenAbout([](RealStudio &t) { t.ChooseMenu(0, 4); }),
+       {"About Zentavo Studio"},
+       ""},
+      {"Ctrl+Shift+S",
+       thenAbout([](RealStudio &t) {
+         t.x().Focus(t.Main());
+         t.x().Key("ctrl+shift+s");
+       }),
+       {"About Zentavo Studio"},
+       ""},
+      {"toolbar: Save Project",
+       thenAbout([](RealStudio &t) { t.ClickMain(96, 30); }),
+       {"About Zentavo Studio"},
+       ""},
+  });
+  EXPECT_TRUE(studio->HasWindow(MainTitle())) << studio->WindowList();
+}
+
+// The development server's pop-over, its start/stop button and the browser button that shows
+// while the server runs; the device viewer button once the cast location is the device viewer;
+// the build button of a named project.
+TEST_F(RealStudio, ServerDeviceViewerAndBuildButtonsOfTheToolbar) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  auto popover = [this] { return PictureOfMain(1108, 5, 326, 109); };
+  Park();
+  const ScreenPicture closed = popover();
+  // The pop-over opens over the toolbar with the server stopped.
+  ClickMain(1321 + 24, 30);
+  const ScreenPicture opened = popover();
+  EXPECT_NE(opened, closed) << "the server pop-over did not open";
+  EXPECT_FALSE(ServerListens());
+  // Its start button starts the server and closes the pop-over.
+  ClickMain(1108 + 265 + 24, 5 + 6 + 24);
+  EXPECT_TRUE(::testing::RunLoopUntil([] { return ServerListens(); }, 20000))
+      << "the server did not start";
+  Park();
+  EXPECT_NE(popover(), opened) << "the pop-over stayed open";
+  RunRows({Button("toolbar: Run App in Default Web Browser", 1212 + 24, 30, {},
+                  "http://localhost:8090/")});
+  // Opened again, the same button stops it.
+  ClickMain(1321 + 24, 30);
+  ClickMain(1108 + 265 + 24, 5 + 6 + 24);
+  EXPECT_TRUE(::testing::RunLoopUntil([] { return !ServerListens(); }, 20000))
+      << "the server did not stop";
+
+  // The device viewer button does nothing while the cast location is the IDE's own emulator...
+  ClickMain(1396 + 24, 30);
+  ::testing::RunLoopUntil([] { return false; }, 1000);
+  EXPECT_EQ(studio->Windows().size(), 1u) << studio->WindowList();
+  // ...and shows the app in the device viewer once that is the cast location.
+  ASSERT_NO_FATAL_FAILURE(ClickMainForMenu(1033 + 90, 75));
+  x().Key("Down");
+  x().Key("Return");
+  ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+  RunRows({
+      Button("toolbar: Run App in Device Viewer", 1396 + 24, 30, {"Multi-Device Emulator"}),
+      // A named project is built into a folder that the user chooses.
+      Button("toolbar: Build / Package PWA Application", 1457 + 24, 30, {kFileChooser}),
+  });
+}
+
+// The editor toolbar's buttons, each pressed in an empty editor; what they inserted is read back
+// through the Edit menu.
+TEST_F(RealStudio, EditorToolbarButtonsInsertTheirMarkup) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  ClickMain(550, 400);
+  struct Case {
+    const char *button;
+    int left;
+    std::string inserted;
+  };
+  const Case cases[] = {
+      {"Comment/Uncomment", 249, "<!--  -->"},
+      {"Insert Script Tag", 274, "<script>\n\n</script>"},
+      {"Insert Center Tag", 299, "<center>\n\n</center>"},
+      {"Insert Link", 324, "<a id=\"NoName\" href=\"\">Link Caption</a>"},
+      {"Insert Image", 349, "<img id=\"UnNamed\" src=\"\"/>"},
+      {"Insert Horizontal Rule", 374, "<hr>"},
+      {"Insert Bullet List", 399, "<ul>\n\t<li>List Content</li>\n</ul>"},
+      {"Insert Numbered List", 424, "<ol>\n\t<li>List Content</li>\n</ol>"},
+      {"Insert Break", 449, "<br> "},
+      {"Paragraph", 474, "<p>\n\n</p>"},
+      {"Space", 499, "&nbsp; "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.button);
+    // Emptied: everything selected, then deleted.
+    ChooseMenu(1, 6);
+    ChooseMenu(1, 4);
+    ClickMain(c.left + 13, 62 + 13);
+    EXPECT_EQ(EditorText(), c.inserted);
+  }
+  RunRows({Button("editor toolbar: Google Fonts", 524 + 13, 62 + 13, {"Google Fonts Viewer"})});
 }
 
 } // namespace
