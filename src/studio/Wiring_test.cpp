@@ -492,7 +492,7 @@ TEST_F(RealStudio, EditItemsActOnTheCodeEditor) {
 
 // What a project shows of itself beyond its views, each part as a picture of the screen.
 struct ProjectLook {
-  ScreenPicture filters, icon;
+  ScreenPicture filters, icon, libraries;
 };
 
 // The project file's whole content, as the command-line tool writes it out.
@@ -512,6 +512,10 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
     ClickMain(756 + 32, 30); // the settings page
     l.icon = PictureOfMain(128, 639, 192, 192);
     ClickMain(696 + 24, 30); // back to the designer
+    ClickMain(205, 498);     // the resources pane's libraries, their ticks
+    Park();
+    l.libraries = PictureOfMain(8, 540, 190, 90);
+    ClickMain(32, 498); // back to the project's assets
     return l;
   };
   auto saveAs = [this](const FolderItem &file) {
@@ -539,6 +543,10 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(
       FolderItem(ZS_SOURCE_DIR).Child("resources/pictures/ASlogo64.png").NativePath()));
   ClickMain(696 + 24, 30);
+  // The first library (not ticked on a fresh start) ticked.
+  ClickMain(205, 498);
+  ClickMain(20, 569);
+  ClickMain(32, 498);
   const ProjectLook whenChanged = look();
   ASSERT_NO_FATAL_FAILURE(saveAs(changed));
 
@@ -553,10 +561,12 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   // The changes were real...
   EXPECT_NE(whenChanged.filters, atStart.filters);
   EXPECT_NE(whenChanged.icon, atStart.icon);
+  EXPECT_NE(whenChanged.libraries, atStart.libraries);
   EXPECT_NE(Dump(changed), Dump(fresh));
   // ...and New Project took every one back.
   EXPECT_EQ(afterNew.filters, atStart.filters) << "filters";
   EXPECT_EQ(afterNew.icon, atStart.icon) << "icon";
+  EXPECT_EQ(afterNew.libraries, atStart.libraries) << "library ticks";
   EXPECT_EQ(Dump(renewed), Dump(fresh));
   if (HasFailure()) {
     const std::pair<const char *, const ProjectLook *> looks[] = {
@@ -565,6 +575,7 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
       for (auto [name, l] : looks) {
         testing::WritePicture(l->filters, std::string(folder) + "/filters-" + name + ".ppm");
         testing::WritePicture(l->icon, std::string(folder) + "/icon-" + name + ".ppm");
+        testing::WritePicture(l->libraries, std::string(folder) + "/libraries-" + name + ".ppm");
       }
   }
 }
