@@ -234,10 +234,14 @@ public:
     const XWindowInfo main = Main();
     x().MoveTo(main.X + 4, main.Y + main.Height - 6);
   }
-  // The code editor's whole text, read back as a user does: Edit > Select All, Edit > Copy.
-  std::string EditorText() {
+  // The code editor's whole text, read back as a user does: all of it selected (with Edit >
+  // Select All unless told otherwise), then Edit > Copy.
+  std::string EditorText(const std::function<void()> &selectAll = {}) {
     platform::Clipboard::SetText("(nothing copied)");
-    ChooseMenu(1, 6);
+    if (selectAll)
+      selectAll();
+    else
+      ChooseMenu(1, 6);
     ChooseMenu(1, 2);
     std::string text;
     ::testing::RunLoopUntil(
@@ -425,19 +429,8 @@ TEST_F(RealStudio, EditItemsActOnTheCodeEditor) {
   ASSERT_NO_FATAL_FAILURE(AddMainPage());
   // Into the editor, as a user clicks there first.
   ClickMain(550, 400);
-  auto copied = [this] {
-    platform::Clipboard::SetText("(nothing copied)");
-    x().Key("ctrl+a");
-    ChooseMenu(1, 2); // Copy
-    std::string text;
-    ::testing::RunLoopUntil(
-        [&] {
-          text = platform::Clipboard::Text();
-          return text != "(nothing copied)";
-        },
-        5000);
-    return text;
-  };
+  // Selected with the editor's own Ctrl+A, apart from the menu's Select All.
+  auto copied = [this] { return EditorText([this] { x().Key("ctrl+a"); }); };
   const std::string page = "<p>wired</p>";
   struct Step {
     const char *action;
@@ -732,7 +725,11 @@ TEST_F(RealStudio, ServerDeviceViewerAndBuildButtonsOfTheToolbar) {
   EXPECT_NE(popover(), opened) << "the pop-over stayed open";
   RunRows({Button("toolbar: Run App in Default Web Browser", 1212 + 24, 30, {},
                   "http://localhost:8090/")});
-  // Opened again, the same button stops it.
+  // The address in the pop-over publishes the app and opens it in the browser too.
+  ClickMain(1321 + 24, 30);
+  RunRows({Button("server pop-over: the server's address", 1108 + 24 + 143, 5 + 76 + 12, {},
+                  "http://localhost:8090/")});
+  // Opened again, the start/stop button stops it.
   ClickMain(1321 + 24, 30);
   ClickMain(1108 + 265 + 24, 5 + 6 + 24);
   EXPECT_TRUE(::testing::RunLoopUntil([] { return !ServerListens(); }, 20000))

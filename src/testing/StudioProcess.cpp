@@ -177,11 +177,13 @@ bool XSession::ClickForMenu(int x, int y, int button) {
   if (!RunLoopUntil([this] { return Menus().empty(); }, 10000))
     return false;
   // The toolkit takes the menu's grab before it maps the menu: once the menu shows, the keys
-  // typed next reach it.
-  for (int waitMs : {2000, 4000, 8000, 16000, 30000}) {
+  // typed next reach it. A second click while the first is still on its way would open the menu
+  // and close it again at once, with the keys going to the window: it is made only when the
+  // first has had far longer than any loaded machine needs.
+  for (int tries = 0; tries < 2; ++tries) {
     if (Menus().empty())
       Click(x, y, button);
-    if (RunLoopUntil([this] { return !Menus().empty(); }, waitMs))
+    if (RunLoopUntil([this] { return !Menus().empty(); }, 30000))
       return true;
   }
   return false;

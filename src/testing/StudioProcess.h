@@ -52,8 +52,8 @@ public:
   std::vector<XWindowInfo> Menus() const;
   int PopupCount() const { return static_cast<int>(Menus().size()); }
   // Clicks where a menu opens and waits for it. A menu still open first gets the time to close
-  // (it would take the click); the click is made again only while no menu shows, so a menu that
-  // is slow to come is never closed by a second click. False when none opened.
+  // (it would take the click); the click is made again only once the first has clearly been
+  // lost. False when none opened.
   bool ClickForMenu(int x, int y, int button = 1);
 
   // Input as a user's: the pointer moved to a point of the screen and pressed there, keys by
