@@ -126,18 +126,20 @@ public:
     XWindowInfo welcome;
     ASSERT_TRUE(studio->WaitForWindow("Welcome to Zentavo Studio", &welcome))
         << studio->WindowList() << studio->Output();
-    x().Focus(welcome);
-    // The window puts the keyboard on its name field as it opens; what is typed before that
-    // lands may end up behind the caret it places, so the name is typed again over a selection
-    // once the first letters show.
-    const ScreenPicture shown = x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height);
-    x().Type("Wired");
-    ::testing::RunLoopUntil(
-        [&] { return x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height) != shown; },
-        20000);
-    ::testing::RunLoopUntil([] { return false; }, 300);
-    x().Key("ctrl+a");
-    x().Type("Wired");
+    // The window puts the keyboard on its name field as it opens and places the caret there
+    // when it likes; letters typed meanwhile land on either side of it. The name is typed over a
+    // selection until the field, copied, holds it.
+    bool named = false;
+    for (int tries = 0; tries < 5 && !named; ++tries) {
+      x().Focus(welcome);
+      x().Key("ctrl+a");
+      x().Type("Wired");
+      platform::Clipboard::SetText("(nothing copied)");
+      x().Key("ctrl+a");
+      x().Key("ctrl+c");
+      named = ::testing::RunLoopUntil([] { return platform::Clipboard::Text() == "Wired"; }, 3000);
+    }
+    ASSERT_TRUE(named) << "the name field never held the name";
     x().Key("Return");
     XWindowInfo newView;
     ASSERT_TRUE(studio->WaitForWindow("New View", &newView)) << studio->WindowList();
@@ -216,8 +218,8 @@ public:
     XWindowInfo shown;
     if (!studio->WaitForWindow(titleOrRole, &shown, 90000)) {
       Shot(action);
-      FAIL() << action << ": no window \"" << titleOrRole
-             << "\"; windows: " << studio->WindowList();
+      FAIL() << action << ": no window \"" << titleOrRole << "\"; windows: " << studio->WindowList()
+             << studio->Output();
     }
     if (titleOrRole == kFileChooser || titleOrRole == kMessage) {
       x().Focus(shown);
@@ -649,7 +651,7 @@ TEST_F(RealStudio, PageSwitchesAndTheBuildButtonShowTheirPages) {
   };
   auto title = [this] {
     Park();
-    return PictureOfMain(60, 92, 520, 32);
+    return PictureOfMain(60, 92, 360, 32);
   };
   const ScreenPicture designerStrip = strip(), designerTitle = title();
   ClickMain(756 + 32, 30);
