@@ -126,18 +126,27 @@ public:
     XWindowInfo welcome;
     ASSERT_TRUE(studio->WaitForWindow("Welcome to Zentavo Studio", &welcome))
         << studio->WindowList() << studio->Output();
-    // The window puts the keyboard on its name field as it opens and places the caret there
-    // when it likes; letters typed meanwhile land on either side of it. The name is typed over a
+    // The window puts the keyboard on its name field as it opens; the name goes in over a
     // selection until the field, copied, holds it.
     bool named = false;
-    for (int tries = 0; tries < 5 && !named; ++tries) {
-      x().Focus(welcome);
+    x().Focus(welcome);
+    for (int tries = 0; tries < 8 && !named; ++tries) {
+      // Pasted as one change: letters typed one by one on a loaded machine landed on both sides
+      // of the caret that the field places as it takes the focus ("iredW"). The copy that checks
+      // it waits until the paste shows, so that it does not take the place of the name.
+      const ScreenPicture before = x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height);
+      platform::Clipboard::SetText("Wired");
       x().Key("ctrl+a");
-      x().Type("Wired");
+      x().Key("ctrl+v");
+      ::testing::RunLoopUntil(
+          [&] {
+            return x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height) != before;
+          },
+          10000);
       platform::Clipboard::SetText("(nothing copied)");
       x().Key("ctrl+a");
       x().Key("ctrl+c");
-      named = ::testing::RunLoopUntil([] { return platform::Clipboard::Text() == "Wired"; }, 3000);
+      named = ::testing::RunLoopUntil([] { return platform::Clipboard::Text() == "Wired"; }, 10000);
     }
     ASSERT_TRUE(named) << "the name field never held the name";
     x().Key("Return");
@@ -229,6 +238,14 @@ public:
     }
     ASSERT_TRUE(studio->WaitForNoWindow(titleOrRole))
         << action << ": \"" << titleOrRole << "\" stayed open";
+  }
+  // Waits until the studio has handled the input sent so far (a paste has fetched the clipboard,
+  // before the test changes it): events are handled in order, so once a menu opened after them
+  // shows, they are done.
+  void Settle() {
+    ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
+    x().Key("Escape");
+    ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
   }
   // The pointer out of the way (over the status bar), so that no tool tip covers what a picture
   // shows.
@@ -453,8 +470,16 @@ TEST_F(RealStudio, EditItemsActOnTheCodeEditor) {
   for (const Step &step : steps) {
     SCOPED_TRACE(step.action);
     step.act();
-    ::testing::RunLoopUntil([] { return false; }, 300);
-    EXPECT_EQ(copied(), step.editorText);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    // Read again until the studio has done the step (a loaded one takes its time).
+    std::string text;
+    EXPECT_TRUE(::testing::RunLoopUntil(
+        [&] {
+          text = copied();
+          return text == step.editorText;
+        },
+        30000))
+        << text;
   }
   // What Cut took went to the clipboard.
   ChooseMenu(1, 0); // Undo
@@ -654,21 +679,41 @@ TEST_F(RealStudio, PageSwitchesAndTheBuildButtonShowTheirPages) {
     return PictureOfMain(60, 92, 360, 32);
   };
   const ScreenPicture designerStrip = strip(), designerTitle = title();
+  // A page is drawn some time after its switch: each look is waited for.
+  auto becomes = [](const std::function<ScreenPicture()> &look,
+                    const std::function<bool(const ScreenPicture &)> &wanted) {
+    ScreenPicture now;
+    ::testing::RunLoopUntil(
+        [&] {
+          now = look();
+          return wanted(now);
+        },
+        20000);
+    return now;
+  };
   ClickMain(756 + 32, 30);
-  const ScreenPicture settingsStrip = strip(), settingsTitle = title();
+  const ScreenPicture settingsStrip =
+      becomes(strip, [&](const ScreenPicture &p) { return p != designerStrip; });
+  const ScreenPicture settingsTitle =
+      becomes(title, [&](const ScreenPicture &p) { return p != designerTitle; });
   EXPECT_NE(settingsStrip, designerStrip) << "the settings page keeps the editor toolbar";
   EXPECT_NE(settingsTitle, designerTitle);
   // No Cordova and no Android SDK on the test's machine: the builder page says so.
   RunRows({Button("toolbar: Native Application Builder", 829 + 24, 30, {kMessage})});
-  const ScreenPicture nativeTitle = title();
+  const ScreenPicture nativeTitle = becomes(
+      title, [&](const ScreenPicture &p) { return p != settingsTitle && p != designerTitle; });
   EXPECT_NE(nativeTitle, settingsTitle);
   EXPECT_NE(nativeTitle, designerTitle);
   ClickMain(696 + 24, 30);
-  EXPECT_EQ(strip(), designerStrip) << "the designer page did not come back";
-  EXPECT_EQ(title(), designerTitle);
+  EXPECT_EQ(becomes(strip, [&](const ScreenPicture &p) { return p == designerStrip; }),
+            designerStrip)
+      << "the designer page did not come back";
+  EXPECT_EQ(becomes(title, [&](const ScreenPicture &p) { return p == designerTitle; }),
+            designerTitle);
   // Building a web app without an application name asks for one and shows the settings page.
   RunRows({Button("toolbar: Build / Package PWA Application", 1457 + 24, 30, {kMessage})});
-  EXPECT_EQ(title(), settingsTitle);
+  EXPECT_EQ(becomes(title, [&](const ScreenPicture &p) { return p == settingsTitle; }),
+            settingsTitle);
 }
 
 // With no views there is nothing to save, and neither save command asks anything: the About box
