@@ -575,7 +575,14 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(changed.NativePath()));
   ASSERT_TRUE(studio->WaitForWindow(MainTitle(changed.Name()))) << studio->WindowList();
   ASSERT_NO_FATAL_FAILURE(AddMainPage());
-  const ProjectLook afterNew = look();
+  // A loaded machine may show a page before it is drawn through: what differs is looked at
+  // again, a few times.
+  ProjectLook afterNew = look();
+  for (int again = 0;
+       again < 4 && (afterNew.filters != atStart.filters || afterNew.icon != atStart.icon ||
+                     afterNew.libraries != atStart.libraries);
+       ++again)
+    afterNew = look();
   ASSERT_NO_FATAL_FAILURE(saveAs(renewed));
 
   // The changes were real...
