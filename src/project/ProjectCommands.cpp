@@ -1,5 +1,7 @@
 #include "project/ProjectCommands.h"
 
+#include <utility>
+
 #include "platform/core/Exceptions.h"
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/FileDialog.h"
@@ -13,14 +15,19 @@ namespace {
 const char *const kStudio = "Zentavo Studio";
 
 // Raised for the length of a command, so that a command started from the events that a long
-// one lets run waits for the first to end.
+// one lets run does not run inside the first: it waits for the first to end (a user who saves
+// right after closing the new project's windows would else lose the command without a word).
 struct BusyGuard {
   bool &flag;
+  std::function<void()> &waiting;
   bool entered;
-  explicit BusyGuard(bool &f) : flag(f), entered(!f) { flag = true; }
+  BusyGuard(bool &f, std::function<void()> &w) : flag(f), waiting(w), entered(!f) { flag = true; }
   ~BusyGuard() {
-    if (entered)
-      flag = false;
+    if (!entered)
+      return;
+    flag = false;
+    if (waiting)
+      platform::Runtime::Post(std::exchange(waiting, nullptr));
   }
 };
 struct FalseOnExit {
@@ -159,10 +166,17 @@ void ProjectCommands::ClearIDE(bool reload) {
   SetIsDirty(false);
 }
 
+bool ProjectCommands::Waits(std::function<void()> command) {
+  if (!busy_)
+    return false;
+  waiting_ = std::move(command);
+  return true;
+}
+
 void ProjectCommands::mnuNewProject() {
-  BusyGuard busy(busy_);
-  if (!busy.entered)
+  if (Waits([this] { mnuNewProject(); }))
     return;
+  BusyGuard busy(busy_, waiting_);
   if (mIsDirty && SaveDirtyProject() != "True")
     return;
   ClearIDE(true);
@@ -215,7 +229,7 @@ void ProjectCommands::OpenFile(const FolderItem &file) {
 }
 
 void ProjectCommands::RunOpen(const std::function<FolderItem()> &chooseFile) {
-  BusyGuard busy(busy_);
+  BusyGuard busy(busy_, waiting_);
   if (!busy.entered)
     return;
   LoadingApp = true;
@@ -229,6 +243,8 @@ void ProjectCommands::RunOpen(const std::function<FolderItem()> &chooseFile) {
 }
 
 void ProjectCommands::mnuOpenProject() {
+  if (Waits([this] { mnuOpenProject(); }))
+    return;
   RunOpen([this] {
     OpenFileDialog dialog;
     dialog.SetFilter(std::vector<FileType>{ProjectFileType});
@@ -237,6 +253,8 @@ void ProjectCommands::mnuOpenProject() {
 }
 
 void ProjectCommands::mnuOpenProjectByName(const std::string &path) {
+  if (Waits([this, path] { mnuOpenProjectByName(path); }))
+    return;
   RunOpen([&] {
     FolderItem file(path);
     if (path.empty() || !file.Exists()) {
@@ -263,8 +281,10 @@ void ProjectCommands::Save(const FolderItem &target) {
 }
 
 void ProjectCommands::mnuSaveProject() {
-  BusyGuard busy(busy_);
-  if (!busy.entered || model_.Views.lstViews.empty())
+  if (Waits([this] { mnuSaveProject(); }))
+    return;
+  BusyGuard busy(busy_, waiting_);
+  if (model_.Views.lstViews.empty())
     return;
   FolderItem target = projectPath.IsEmpty() ? AskForSaveFile() : projectPath;
   if (!target.IsEmpty())
@@ -272,8 +292,10 @@ void ProjectCommands::mnuSaveProject() {
 }
 
 void ProjectCommands::mnuSaveProjectAs() {
-  BusyGuard busy(busy_);
-  if (!busy.entered || model_.Views.lstViews.empty())
+  if (Waits([this] { mnuSaveProjectAs(); }))
+    return;
+  BusyGuard busy(busy_, waiting_);
+  if (model_.Views.lstViews.empty())
     return;
   FolderItem target = AskForSaveFile();
   if (!target.IsEmpty())

@@ -69,10 +69,14 @@ private:
   void RunOpen(const std::function<platform::FolderItem()> &chooseFile);
   void Save(const platform::FolderItem &target);
   void SetTitleText(const std::string &title);
+  // Keeps the command for later (the last one asked for) while another runs.
+  bool Waits(std::function<void()> command);
 
   ProjectModel &model_;
   RecentProjects &recent_;
   bool mIsDirty = false;
   bool busy_ = false;
+  // The command asked for while another runs, carried out once that one has ended.
+  std::function<void()> waiting_;
   std::string title_;
 };

@@ -105,6 +105,26 @@ TEST_F(Commands, SavingAsksForAFileOnceAndReportsOnlyRealSuccess) {
   chmod(File().NativePath().c_str(), 0644);
 }
 
+// A save chosen from the events that New Project lets run (its windows have just closed) is
+// carried out once New Project has ended, not inside it and not dropped.
+TEST_F(Commands, ASaveAskedForDuringAnotherCommandRunsWhenThatOneEnds) {
+  commands->ShowNewProjectWindow = [this] {
+    AddView("index");
+    commands->mnuSaveProjectAs();
+    EXPECT_TRUE(ScriptedAnswers::Asked().empty()) << "the save ran inside New Project";
+  };
+  ScriptedAnswers::QueueFile(File());
+  commands->mnuNewProject();
+  EXPECT_TRUE(ScriptedAnswers::Asked().empty());
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !Boxes().empty(); }, 5000));
+  EXPECT_EQ(ScriptedAnswers::Asked()[0].Kind, AskedQuestion::Kinds::SaveFile);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"p.app_project was saved successfully."});
+  EXPECT_EQ(window->Title(), "Zentavo Studio - [p.app_project]");
+  // Only once.
+  ::testing::RunLoopUntil([] { return false; }, 200);
+  EXPECT_EQ(ScriptedAnswers::Asked().size(), 2u);
+}
+
 TEST_F(Commands, TheSaveQuestionStopsOnCancelAndOnAFailedSave) {
   AddView("index");
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Cancel);

@@ -4,6 +4,9 @@
 // one action and what it must bring: a window (by title, or the toolkit's role for the file
 // dialogs), an address opened in the browser, or a state that the test can see from outside.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -32,6 +35,20 @@ constexpr const char *kFileChooser = "GtkFileChooserDialog";
 constexpr const char *kMessage = "";
 // The main window's design size; what the X window has above it is the menu bar.
 constexpr int kMainWidth = 1518, kMainHeight = 910;
+
+// Whether the studio's development server takes connections on its fixed port.
+bool ServerListens() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0)
+    return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(8090);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool connected = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+  close(fd);
+  return connected;
+}
 
 std::string MainTitle(const std::string &project = "Untitled.app_project") {
   return "Zentavo Studio - [" + project + "]";
@@ -109,18 +126,29 @@ public:
     XWindowInfo welcome;
     ASSERT_TRUE(studio->WaitForWindow("Welcome to Zentavo Studio", &welcome))
         << studio->WindowList() << studio->Output();
+    // The window puts the keyboard on its name field as it opens; the name goes in over a
+    // selection until the field, copied, holds it.
+    bool named = false;
     x().Focus(welcome);
-    // The window puts the keyboard on its name field as it opens; what is typed before that
-    // lands may end up behind the caret it places, so the name is typed again over a selection
-    // once the first letters show.
-    const ScreenPicture shown = x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height);
-    x().Type("Wired");
-    ::testing::RunLoopUntil(
-        [&] { return x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height) != shown; },
-        20000);
-    ::testing::RunLoopUntil([] { return false; }, 300);
-    x().Key("ctrl+a");
-    x().Type("Wired");
+    for (int tries = 0; tries < 8 && !named; ++tries) {
+      // Pasted as one change: letters typed one by one on a loaded machine landed on both sides
+      // of the caret that the field places as it takes the focus ("iredW"). The copy that checks
+      // it waits until the paste shows, so that it does not take the place of the name.
+      const ScreenPicture before = x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height);
+      platform::Clipboard::SetText("Wired");
+      x().Key("ctrl+a");
+      x().Key("ctrl+v");
+      ::testing::RunLoopUntil(
+          [&] {
+            return x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height) != before;
+          },
+          10000);
+      platform::Clipboard::SetText("(nothing copied)");
+      x().Key("ctrl+a");
+      x().Key("ctrl+c");
+      named = ::testing::RunLoopUntil([] { return platform::Clipboard::Text() == "Wired"; }, 10000);
+    }
+    ASSERT_TRUE(named) << "the name field never held the name";
     x().Key("Return");
     XWindowInfo newView;
     ASSERT_TRUE(studio->WaitForWindow("New View", &newView)) << studio->WindowList();
@@ -173,34 +201,34 @@ public:
   }
   // Menu by its place in the menu bar, item by its place in the menu (separators not counted).
   void ChooseMenu(int menu, int item) {
-    XWindowInfo main = Main();
-    x().Focus(main);
-    // A click on the bar's first title opens it (F10 would go to a focused code editor first);
-    // the keys wait for the menu, which takes them from then on.
-    // A press that the toolkit missed (a busy studio) is made again.
-    const int popups = x().PopupCount();
-    bool open = false;
-    for (int tries = 0; tries < 4 && !open; ++tries) {
-      x().Focus(main);
-      x().Click(main.X + 8, main.Y + (main.Height - kMainHeight) / 2);
-      open = ::testing::RunLoopUntil([&] { return x().PopupCount() > popups; }, 8000);
-    }
-    EXPECT_TRUE(open) << "the menu did not open";
-    // The menu takes the keyboard just after it shows.
-    ::testing::RunLoopUntil([] { return false; }, 500);
+    ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
     for (int i = 0; i < menu; ++i)
       x().Key("Right");
     for (int i = 0; i <= item; ++i)
       x().Key("Down");
     x().Key("Return");
   }
+  // A click on the bar's first title opens it; the keys go to the menu from then on.
+  void OpenMenuBar() {
+    const XWindowInfo main = Main();
+    ASSERT_NO_FATAL_FAILURE(ClickMainForMenu(8, -(main.Height - kMainHeight) / 2));
+  }
+  // A point of the main window where a menu or pop-up list opens, and the wait for it.
+  void ClickMainForMenu(int left, int top, int button = 1) {
+    const XWindowInfo main = Main();
+    x().Focus(main);
+    if (!x().ClickForMenu(main.X + left, main.Y + (main.Height - kMainHeight) + top, button)) {
+      Shot("menu at " + std::to_string(left) + "," + std::to_string(top));
+      FAIL() << "the menu did not open; windows: " << studio->WindowList();
+    }
+  }
   // Waits for a window and closes it: with Escape for the dialogs, else as a close box does.
   void ExpectWindowAndClose(const std::string &titleOrRole, const std::string &action) {
     XWindowInfo shown;
     if (!studio->WaitForWindow(titleOrRole, &shown, 90000)) {
       Shot(action);
-      FAIL() << action << ": no window \"" << titleOrRole
-             << "\"; windows: " << studio->WindowList();
+      FAIL() << action << ": no window \"" << titleOrRole << "\"; windows: " << studio->WindowList()
+             << studio->Output();
     }
     if (titleOrRole == kFileChooser || titleOrRole == kMessage) {
       x().Focus(shown);
@@ -210,6 +238,38 @@ public:
     }
     ASSERT_TRUE(studio->WaitForNoWindow(titleOrRole))
         << action << ": \"" << titleOrRole << "\" stayed open";
+  }
+  // Waits until the studio has handled the input sent so far (a paste has fetched the clipboard,
+  // before the test changes it): events are handled in order, so once a menu opened after them
+  // shows, they are done.
+  void Settle() {
+    ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
+    x().Key("Escape");
+    ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+  }
+  // The pointer out of the way (over the status bar), so that no tool tip covers what a picture
+  // shows.
+  void Park() {
+    const XWindowInfo main = Main();
+    x().MoveTo(main.X + 4, main.Y + main.Height - 6);
+  }
+  // The code editor's whole text, read back as a user does: all of it selected (with Edit >
+  // Select All unless told otherwise), then Edit > Copy.
+  std::string EditorText(const std::function<void()> &selectAll = {}) {
+    platform::Clipboard::SetText("(nothing copied)");
+    if (selectAll)
+      selectAll();
+    else
+      ChooseMenu(1, 6);
+    ChooseMenu(1, 2);
+    std::string text;
+    ::testing::RunLoopUntil(
+        [&] {
+          text = platform::Clipboard::Text();
+          return text != "(nothing copied)";
+        },
+        5000);
+    return text;
   }
   // With ZS_TEST_PICTURES set, what the screen showed when a row failed goes to a file there.
   void Shot(const std::string &name) {
@@ -275,8 +335,9 @@ public:
         auto opened = OpenedAddresses();
         EXPECT_EQ(opened.size() > openedBefore ? opened.back() : "", row.address);
       }
-      // Every row ends with the main window alone on the screen.
-      if (!::testing::RunLoopUntil([&] { return studio->Windows().size() == 1; })) {
+      // Every row ends with the main window alone on the screen, no menu left open.
+      if (!::testing::RunLoopUntil(
+              [&] { return studio->Windows().size() == 1 && x().Menus().empty(); })) {
         Shot(row.action + " (after)");
         ADD_FAILURE() << "windows left: " << studio->WindowList();
       }
@@ -301,8 +362,9 @@ public:
                 icons = t.x().TrayIcons();
                 return !icons.empty();
               })) << "the studio's icon never docked";
-              t.x().Click(icons[0].X + icons[0].Width / 2, icons[0].Y + icons[0].Height / 2, 3);
-              ::testing::RunLoopUntil([] { return false; }, 300);
+              ASSERT_TRUE(t.x().ClickForMenu(icons[0].X + icons[0].Width / 2,
+                                             icons[0].Y + icons[0].Height / 2, 3))
+                  << "the tray menu did not open";
               for (int i = 0; i <= entry; ++i)
                 t.x().Key("Down");
               t.x().Key("Return");
@@ -356,6 +418,26 @@ TEST_F(RealStudio, SaveItemsAndButtonsAskForTheFileOfANewProjectWithAView) {
       Button("toolbar: Save Project", 96, 30, {kFileChooser}),
       Menu("File > Save As", 0, 4, {kFileChooser}),
       Button("toolbar: Save Project As", 156, 30, {kFileChooser}),
+      // The shortcut and the menu bar's key reach the menus from the code editor too.
+      {"Ctrl+Shift+S in the code editor",
+       [](RealStudio &t) {
+         t.ClickMain(550, 400);
+         t.x().Key("ctrl+shift+s");
+       },
+       {kFileChooser},
+       ""},
+      {"F10 in the code editor, then Save As",
+       [](RealStudio &t) {
+         t.ClickMain(550, 400);
+         t.x().Key("F10");
+         ASSERT_TRUE(::testing::RunLoopUntil([&] { return !t.x().Menus().empty(); }))
+             << "F10 opened no menu";
+         for (int i = 0; i < 5; ++i)
+           t.x().Key("Down");
+         t.x().Key("Return");
+       },
+       {kFileChooser},
+       ""},
   });
 }
 
@@ -366,19 +448,8 @@ TEST_F(RealStudio, EditItemsActOnTheCodeEditor) {
   ASSERT_NO_FATAL_FAILURE(AddMainPage());
   // Into the editor, as a user clicks there first.
   ClickMain(550, 400);
-  auto copied = [this] {
-    platform::Clipboard::SetText("(nothing copied)");
-    x().Key("ctrl+a");
-    ChooseMenu(1, 2); // Copy
-    std::string text;
-    ::testing::RunLoopUntil(
-        [&] {
-          text = platform::Clipboard::Text();
-          return text != "(nothing copied)";
-        },
-        5000);
-    return text;
-  };
+  // Selected with the editor's own Ctrl+A, apart from the menu's Select All.
+  auto copied = [this] { return EditorText([this] { x().Key("ctrl+a"); }); };
   const std::string page = "<p>wired</p>";
   struct Step {
     const char *action;
@@ -399,8 +470,16 @@ TEST_F(RealStudio, EditItemsActOnTheCodeEditor) {
   for (const Step &step : steps) {
     SCOPED_TRACE(step.action);
     step.act();
-    ::testing::RunLoopUntil([] { return false; }, 300);
-    EXPECT_EQ(copied(), step.editorText);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    // Read again until the studio has done the step (a loaded one takes its time).
+    std::string text;
+    EXPECT_TRUE(::testing::RunLoopUntil(
+        [&] {
+          text = copied();
+          return text == step.editorText;
+        },
+        30000))
+        << text;
   }
   // What Cut took went to the clipboard.
   ChooseMenu(1, 0); // Undo
@@ -408,12 +487,32 @@ TEST_F(RealStudio, EditItemsActOnTheCodeEditor) {
   x().Key("ctrl+a");
   ChooseMenu(1, 1);
   EXPECT_TRUE(::testing::RunLoopUntil([&] { return platform::Clipboard::Text() == page; }, 5000));
+  // Select All clicked in the menu (its last item) selects the whole text and shows it selected:
+  // the start of the first line, away from the caret, turns.
+  platform::Clipboard::SetText(page);
+  ChooseMenu(1, 3);
+  ClickMain(550, 400);
+  Park();
+  const ScreenPicture unselected = PictureOfMain(280, 118, 36, 16);
+  ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
+  const int fileMenuLeft = x().Menus().back().X;
+  x().Key("Right");
+  std::vector<XWindowInfo> menus;
+  ASSERT_TRUE(::testing::RunLoopUntil([&] {
+    menus = x().Menus();
+    return menus.size() == 1 && menus[0].X > fileMenuLeft;
+  })) << "the Edit menu did not open";
+  x().Click(menus[0].X + 30, menus[0].Y + menus[0].Height - 10);
+  EXPECT_TRUE(
+      ::testing::RunLoopUntil([&] { return PictureOfMain(280, 118, 36, 16) != unselected; }, 10000))
+      << "the selection is not shown";
+  EXPECT_EQ(EditorText(), page);
   RunRows({Menu("Edit > Find / Replace", 1, 5, {"Find"})});
 }
 
 // What a project shows of itself beyond its views, each part as a picture of the screen.
 struct ProjectLook {
-  ScreenPicture filters, icon;
+  ScreenPicture filters, icon, libraries;
 };
 
 // The project file's whole content, as the command-line tool writes it out.
@@ -433,6 +532,10 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
     ClickMain(756 + 32, 30); // the settings page
     l.icon = PictureOfMain(128, 639, 192, 192);
     ClickMain(696 + 24, 30); // back to the designer
+    ClickMain(205, 498);     // the resources pane's libraries, their ticks
+    Park();
+    l.libraries = PictureOfMain(8, 540, 190, 90);
+    ClickMain(32, 498); // back to the project's assets
     return l;
   };
   auto saveAs = [this](const FolderItem &file) {
@@ -451,10 +554,7 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   platform::Clipboard::SetText("<p>changed</p>");
   ClickMain(550, 300);
   ChooseMenu(1, 3);
-  const int popups = x().PopupCount();
-  ClickMain(100, 76);
-  ASSERT_TRUE(::testing::RunLoopUntil([&] { return x().PopupCount() > popups; }, 20000));
-  ::testing::RunLoopUntil([] { return false; }, 500);
+  ASSERT_NO_FATAL_FAILURE(ClickMainForMenu(100, 76));
   x().Key("Down");
   x().Key("Down");
   x().Key("Return");
@@ -463,6 +563,10 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(
       FolderItem(ZS_SOURCE_DIR).Child("resources/pictures/ASlogo64.png").NativePath()));
   ClickMain(696 + 24, 30);
+  // The first library (not ticked on a fresh start) ticked.
+  ClickMain(205, 498);
+  ClickMain(20, 569);
+  ClickMain(32, 498);
   const ProjectLook whenChanged = look();
   ASSERT_NO_FATAL_FAILURE(saveAs(changed));
 
@@ -471,16 +575,25 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   ASSERT_NO_FATAL_FAILURE(AnswerFileDialog(changed.NativePath()));
   ASSERT_TRUE(studio->WaitForWindow(MainTitle(changed.Name()))) << studio->WindowList();
   ASSERT_NO_FATAL_FAILURE(AddMainPage());
-  const ProjectLook afterNew = look();
+  // A loaded machine may show a page before it is drawn through: what differs is looked at
+  // again, a few times.
+  ProjectLook afterNew = look();
+  for (int again = 0;
+       again < 4 && (afterNew.filters != atStart.filters || afterNew.icon != atStart.icon ||
+                     afterNew.libraries != atStart.libraries);
+       ++again)
+    afterNew = look();
   ASSERT_NO_FATAL_FAILURE(saveAs(renewed));
 
   // The changes were real...
   EXPECT_NE(whenChanged.filters, atStart.filters);
   EXPECT_NE(whenChanged.icon, atStart.icon);
+  EXPECT_NE(whenChanged.libraries, atStart.libraries);
   EXPECT_NE(Dump(changed), Dump(fresh));
   // ...and New Project took every one back.
   EXPECT_EQ(afterNew.filters, atStart.filters) << "filters";
   EXPECT_EQ(afterNew.icon, atStart.icon) << "icon";
+  EXPECT_EQ(afterNew.libraries, atStart.libraries) << "library ticks";
   EXPECT_EQ(Dump(renewed), Dump(fresh));
   if (HasFailure()) {
     const std::pair<const char *, const ProjectLook *> looks[] = {
@@ -489,6 +602,7 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
       for (auto [name, l] : looks) {
         testing::WritePicture(l->filters, std::string(folder) + "/filters-" + name + ".ppm");
         testing::WritePicture(l->icon, std::string(folder) + "/icon-" + name + ".ppm");
+        testing::WritePicture(l->libraries, std::string(folder) + "/libraries-" + name + ".ppm");
       }
   }
 }
@@ -515,7 +629,215 @@ TEST_F(RealStudio, HelpItemsAndTrayEntriesOpenTheirWindowsAndPages) {
       Tray("tray: Zentavo Studio Website", 1, {}, "https://www.zentavo.com/"),
       Tray("tray: About", 2, {"About Zentavo Studio"}),
   });
+  // The IDE entry brings the main window back over the others.
+  ChooseMenu(2, 2);
+  XWindowInfo tracking;
+  ASSERT_TRUE(studio->WaitForWindow("Version Tracking", &tracking)) << studio->WindowList();
+  auto mainOnTop = [this] {
+    const auto windows = studio->Windows();
+    return !windows.empty() && windows.back().Title.rfind("Zentavo Studio - [", 0) == 0;
+  };
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !mainOnTop(); })) << studio->WindowList();
+  Tray("tray: Zentavo Studio IDE", 0, {}).act(*this);
+  EXPECT_TRUE(::testing::RunLoopUntil(mainOnTop)) << studio->WindowList();
+  x().RequestClose(tracking);
+  ASSERT_TRUE(studio->WaitForNoWindow("Version Tracking")) << studio->WindowList();
+  // Exit ends the run through the exit window.
+  Tray("tray: Exit", 3, {}).act(*this);
+  EXPECT_TRUE(studio->WaitForWindow("Zentavo Studio")) << studio->WindowList();
+  EXPECT_TRUE(studio->WaitForExit(60000));
+  EXPECT_EQ(studio->ExitCode(), 0) << studio->Output();
   server.StopListening();
+}
+
+// Help > Language: the chosen language is kept for the next start and the menus speak it.
+TEST_F(RealStudio, LanguageMenuSwitchesTheInterfaceLanguage) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const FolderItem stored = Data().Child("localization").Child("default.txt");
+  ASSERT_TRUE(stored.Exists());
+  const std::string first = platform::ReadTextFile(stored);
+  const XWindowInfo main = Main();
+  auto menuBar = [&] { return x().Picture(main.X, main.Y, 400, main.Height - kMainHeight); };
+  const ScreenPicture english = menuBar();
+  // The second language of the list, German: its submenu opens on the first language.
+  ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
+  for (const char *key : {"Right", "Right", "Right", "Down", "Right", "Down", "Return"})
+    x().Key(key);
+  EXPECT_TRUE(::testing::RunLoopUntil(
+      [&] { return platform::ReadTextFile(stored).find("de-de") != std::string::npos; }, 20000))
+      << "kept: " << platform::ReadTextFile(stored) << " (was " << first << ")";
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return menuBar() != english; }, 20000))
+      << "the menu bar kept its captions";
+  if (HasFailure())
+    Shot("language");
+  EXPECT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+}
+
+// The page switches of the top toolbar, told apart by the page's title area and by the editor
+// toolbar strip, which only the designer shows.
+TEST_F(RealStudio, PageSwitchesAndTheBuildButtonShowTheirPages) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto strip = [this] {
+    Park();
+    return PictureOfMain(0, 62, 900, 26);
+  };
+  auto title = [this] {
+    Park();
+    return PictureOfMain(60, 92, 360, 32);
+  };
+  const ScreenPicture designerStrip = strip(), designerTitle = title();
+  // A page is drawn some time after its switch: each look is waited for.
+  auto becomes = [](const std::function<ScreenPicture()> &look,
+                    const std::function<bool(const ScreenPicture &)> &wanted) {
+    ScreenPicture now;
+    ::testing::RunLoopUntil(
+        [&] {
+          now = look();
+          return wanted(now);
+        },
+        20000);
+    return now;
+  };
+  ClickMain(756 + 32, 30);
+  const ScreenPicture settingsStrip =
+      becomes(strip, [&](const ScreenPicture &p) { return p != designerStrip; });
+  const ScreenPicture settingsTitle =
+      becomes(title, [&](const ScreenPicture &p) { return p != designerTitle; });
+  EXPECT_NE(settingsStrip, designerStrip) << "the settings page keeps the editor toolbar";
+  EXPECT_NE(settingsTitle, designerTitle);
+  // No Cordova and no Android SDK on the test's machine: the builder page says so.
+  RunRows({Button("toolbar: Native Application Builder", 829 + 24, 30, {kMessage})});
+  const ScreenPicture nativeTitle = becomes(
+      title, [&](const ScreenPicture &p) { return p != settingsTitle && p != designerTitle; });
+  EXPECT_NE(nativeTitle, settingsTitle);
+  EXPECT_NE(nativeTitle, designerTitle);
+  ClickMain(696 + 24, 30);
+  EXPECT_EQ(becomes(strip, [&](const ScreenPicture &p) { return p == designerStrip; }),
+            designerStrip)
+      << "the designer page did not come back";
+  EXPECT_EQ(becomes(title, [&](const ScreenPicture &p) { return p == designerTitle; }),
+            designerTitle);
+  // Building a web app without an application name asks for one and shows the settings page.
+  RunRows({Button("toolbar: Build / Package PWA Application", 1457 + 24, 30, {kMessage})});
+  EXPECT_EQ(becomes(title, [&](const ScreenPicture &p) { return p == settingsTitle; }),
+            settingsTitle);
+}
+
+// With no views there is nothing to save, and neither save command asks anything: the About box
+// chosen next is the first window to come.
+TEST_F(RealStudio, SaveCommandsWithNoViewsDoNothing) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto thenAbout = [](std::function<void(RealStudio &)> act) {
+    return [act](RealStudio &t) {
+      act(t);
+      t.ChooseMenu(3, 4);
+    };
+  };
+  RunRows({
+      {"File > Save",
+       thenAbout([](RealStudio &t) { t.ChooseMenu(0, 3); }),
+       {"About Zentavo Studio"},
+       ""},
+      {"File > Save As",
+       thenAbout([](RealStudio &t) { t.ChooseMenu(0, 4); }),
+       {"About Zentavo Studio"},
+       ""},
+      {"Ctrl+Shift+S",
+       thenAbout([](RealStudio &t) {
+         t.x().Focus(t.Main());
+         t.x().Key("ctrl+shift+s");
+       }),
+       {"About Zentavo Studio"},
+       ""},
+      {"toolbar: Save Project",
+       thenAbout([](RealStudio &t) { t.ClickMain(96, 30); }),
+       {"About Zentavo Studio"},
+       ""},
+  });
+  EXPECT_TRUE(studio->HasWindow(MainTitle())) << studio->WindowList();
+}
+
+// The development server's pop-over, its start/stop button and the browser button that shows
+// while the server runs; the device viewer button once the cast location is the device viewer;
+// the build button of a named project.
+TEST_F(RealStudio, ServerDeviceViewerAndBuildButtonsOfTheToolbar) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  auto popover = [this] { return PictureOfMain(1108, 5, 326, 109); };
+  Park();
+  const ScreenPicture closed = popover();
+  // The pop-over opens over the toolbar with the server stopped.
+  ClickMain(1321 + 24, 30);
+  const ScreenPicture opened = popover();
+  EXPECT_NE(opened, closed) << "the server pop-over did not open";
+  EXPECT_FALSE(ServerListens());
+  // Its start button starts the server and closes the pop-over.
+  ClickMain(1108 + 265 + 24, 5 + 6 + 24);
+  EXPECT_TRUE(::testing::RunLoopUntil([] { return ServerListens(); }, 20000))
+      << "the server did not start";
+  Park();
+  EXPECT_NE(popover(), opened) << "the pop-over stayed open";
+  RunRows({Button("toolbar: Run App in Default Web Browser", 1212 + 24, 30, {},
+                  "http://localhost:8090/")});
+  // The address in the pop-over publishes the app and opens it in the browser too.
+  ClickMain(1321 + 24, 30);
+  RunRows({Button("server pop-over: the server's address", 1108 + 24 + 143, 5 + 76 + 12, {},
+                  "http://localhost:8090/")});
+  // Opened again, the start/stop button stops it.
+  ClickMain(1321 + 24, 30);
+  ClickMain(1108 + 265 + 24, 5 + 6 + 24);
+  EXPECT_TRUE(::testing::RunLoopUntil([] { return !ServerListens(); }, 20000))
+      << "the server did not stop";
+
+  // The device viewer button does nothing while the cast location is the IDE's own emulator...
+  ClickMain(1396 + 24, 30);
+  ::testing::RunLoopUntil([] { return false; }, 1000);
+  EXPECT_EQ(studio->Windows().size(), 1u) << studio->WindowList();
+  // ...and shows the app in the device viewer once that is the cast location.
+  ASSERT_NO_FATAL_FAILURE(ClickMainForMenu(1033 + 90, 75));
+  x().Key("Down");
+  x().Key("Return");
+  ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+  RunRows({
+      Button("toolbar: Run App in Device Viewer", 1396 + 24, 30, {"Multi-Device Emulator"}),
+      // A named project is built into a folder that the user chooses.
+      Button("toolbar: Build / Package PWA Application", 1457 + 24, 30, {kFileChooser}),
+  });
+}
+
+// The editor toolbar's buttons, each pressed in an empty editor; what they inserted is read back
+// through the Edit menu.
+TEST_F(RealStudio, EditorToolbarButtonsInsertTheirMarkup) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  ClickMain(550, 400);
+  struct Case {
+    const char *button;
+    int left;
+    std::string inserted;
+  };
+  const Case cases[] = {
+      {"Comment/Uncomment", 249, "<!--  -->"},
+      {"Insert Script Tag", 274, "<script>\n\n</script>"},
+      {"Insert Center Tag", 299, "<center>\n\n</center>"},
+      {"Insert Link", 324, "<a id=\"NoName\" href=\"\">Link Caption</a>"},
+      {"Insert Image", 349, "<img id=\"UnNamed\" src=\"\"/>"},
+      {"Insert Horizontal Rule", 374, "<hr>"},
+      {"Insert Bullet List", 399, "<ul>\n\t<li>List Content</li>\n</ul>"},
+      {"Insert Numbered List", 424, "<ol>\n\t<li>List Content</li>\n</ol>"},
+      {"Insert Break", 449, "<br> "},
+      {"Paragraph", 474, "<p>\n\n</p>"},
+      {"Space", 499, "&nbsp; "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.button);
+    // Emptied: everything selected, then deleted.
+    ChooseMenu(1, 6);
+    ChooseMenu(1, 4);
+    ClickMain(c.left + 13, 62 + 13);
+    EXPECT_EQ(EditorText(), c.inserted);
+  }
+  RunRows({Button("editor toolbar: Google Fonts", 524 + 13, 62 + 13, {"Google Fonts Viewer"})});
 }
 
 } // namespace

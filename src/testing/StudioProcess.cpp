@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -126,22 +127,66 @@ std::vector<XWindowInfo> XSession::Windows(pid_t pid) const {
   return out;
 }
 
-int XSession::PopupCount() const {
+std::vector<XWindowInfo> XSession::Menus() const {
+  std::vector<XWindowInfo> menus;
   Window root = 0, parent = 0, *children = nullptr;
   unsigned int count = 0;
-  int popups = 0;
   if (!display_ ||
       !XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-    return 0;
+    return menus;
+  const Atom typeProperty = XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False);
+  const Atom menuTypes[] = {XInternAtom(display_, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False),
+                            XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False),
+                            XInternAtom(display_, "_NET_WM_WINDOW_TYPE_MENU", False),
+                            XInternAtom(display_, "_NET_WM_WINDOW_TYPE_COMBO", False)};
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes a;
-    if (XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable &&
-        a.override_redirect && children[i] != tray_)
-      ++popups;
+    if (children[i] == tray_ || !XGetWindowAttributes(display_, children[i], &a) ||
+        a.map_state != IsViewable || !a.override_redirect)
+      continue;
+    Atom actual = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char *data = nullptr;
+    bool menu = false;
+    if (XGetWindowProperty(display_, children[i], typeProperty, 0, 8, False, XA_ATOM, &actual,
+                           &format, &items, &after, &data) == Success &&
+        data) {
+      const Atom *types = reinterpret_cast<const Atom *>(data);
+      for (unsigned long t = 0; t < items && !menu; ++t)
+        menu =
+            std::find(std::begin(menuTypes), std::end(menuTypes), types[t]) != std::end(menuTypes);
+      XFree(data);
+    }
+    if (!menu)
+      continue;
+    XWindowInfo info;
+    info.Id = children[i];
+    info.X = a.x;
+    info.Y = a.y;
+    info.Width = a.width;
+    info.Height = a.height;
+    menus.push_back(info);
   }
   if (children)
     XFree(children);
-  return popups;
+  return menus;
+}
+
+bool XSession::ClickForMenu(int x, int y, int button) {
+  if (!RunLoopUntil([this] { return Menus().empty(); }, 10000))
+    return false;
+  // The toolkit takes the menu's grab before it maps the menu: once the menu shows, the keys
+  // typed next reach it. A second click while the first is still on its way would open the menu
+  // and close it again at once, with the keys going to the window: it is made only when the
+  // first has had far longer than any loaded machine needs.
+  for (int tries = 0; tries < 2; ++tries) {
+    if (Menus().empty())
+      Click(x, y, button);
+    if (RunLoopUntil([this] { return !Menus().empty(); }, 30000))
+      return true;
+  }
+  return false;
 }
 
 void XSession::Sync() const {

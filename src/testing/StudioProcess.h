@@ -46,9 +46,15 @@ public:
 
   // The viewable top-level windows of pid (any pid when 0), in stacking order, bottom first.
   std::vector<XWindowInfo> Windows(pid_t pid = 0) const;
-  // How many pop-ups (menus, pop-up lists: windows the window manager does not manage) are on
-  // the screen.
-  int PopupCount() const;
+  // The menus and pop-up lists on the screen (windows the window manager does not manage, typed
+  // as menus or combo lists), bottom first. The toolkit's and the web views' other unmanaged
+  // windows (1x1 windows off the screen, tooltips) come and go on their own and are not counted.
+  std::vector<XWindowInfo> Menus() const;
+  int PopupCount() const { return static_cast<int>(Menus().size()); }
+  // Clicks where a menu opens and waits for it. A menu still open first gets the time to close
+  // (it would take the click); the click is made again only once the first has clearly been
+  // lost. False when none opened.
+  bool ClickForMenu(int x, int y, int button = 1);
 
   // Input as a user's: the pointer moved to a point of the screen and pressed there, keys by
   // their X names ("Return", "F10", "ctrl+o", "shift+Tab"), and text typed character by character

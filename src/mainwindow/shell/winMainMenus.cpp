@@ -143,7 +143,9 @@ bool winMain::EditPaste_Action() {
 }
 
 bool winMain::EditSelectAll_Action() {
-  return Route(*this, EditTargetEditor(), "selectall", [](CodeEditField &e) { e.SelectAll(); });
+  // The editor's own command: the selection is shown as well as made.
+  return Route(*this, EditTargetEditor(), "selectall",
+               [](CodeEditField &e) { e.EditSelectAll_Action(); });
 }
 
 bool winMain::EditUndo_Action() {

@@ -593,11 +593,14 @@ void ViewsPane::txtCode_KeyUp(const std::string &key) {
   if (!EqualsCI(CodeTypeFlag, "_Code") && !EqualsCI(CodeTypeFlag, "_Scripts"))
     return;
   CodeEditField &editor = *w_.txtCode;
-  int64_t scroll = editor.ScrollPosition(), caret = editor.SelStart();
+  int64_t scroll = editor.ScrollPosition(), caret = editor.SelStart(),
+          selected = editor.SelLength();
   // The lists follow the text; the editor keeps its own (reloading it would empty its undo
-  // history and move the caret on every Space and Return).
+  // history and move the caret on every Space and Return). The selection stays too: the release
+  // of the Return that chose Edit > Select All in the menu comes here.
   RefillElements(false);
   LoadAllFunctions();
   editor.SetSelStart(caret);
+  editor.SetSelLength(selected);
   editor.SetScrollPosition(scroll);
 }
