@@ -198,15 +198,15 @@ const std::set<std::string> &EnglishTexts() {
   return texts;
 }
 
-// The cut captions of a window on screen, page by page of every page panel in it, but those
-// whose text is the English one.
-std::set<std::string> CutOnEveryPage(platform::DesktopWindow &window) {
+// The cut captions of a window on screen, page by page of every page panel in it; in a
+// translation, but those whose text is the English one (the English run measures them).
+std::set<std::string> CutOnEveryPage(platform::DesktopWindow &window, bool english) {
   std::set<std::string> cut;
   auto look = [&] {
     platform::testing::ProcessEvents();
     for (const std::string &c : platform::testing::CutTexts(window)) {
       std::string text = c.substr(1, c.find("\": ") - 1);
-      if (!EnglishTexts().count(text))
+      if (english || !EnglishTexts().count(text))
         cut.insert(c);
     }
   };
@@ -238,7 +238,7 @@ TEST_P(WindowsInEachLanguage, NoCaptionIsCutInAnyWindow) {
   for (const auto &window : windows) {
     ASSERT_TRUE(platform::testing::WaitForLayout(*window, window->Width(), window->Height()))
         << window->Title();
-    std::set<std::string> cut = CutOnEveryPage(*window);
+    std::set<std::string> cut = CutOnEveryPage(*window, GetParam() == "en-us");
     std::string listed;
     for (const std::string &c : cut)
       listed += "\n  " + c;
@@ -251,20 +251,15 @@ TEST_P(WindowsInEachLanguage, NoCaptionIsCutInAnyWindow) {
   }
   // The texts are the language's: the main window's Edit menu is not the English one.
   ASSERT_TRUE(main->MenuBar() && main->MenuBar()->Child("EditMenu"));
-  EXPECT_NE(main->MenuBar()->Child("EditMenu")->Text(), "&Edit");
+  if (GetParam() != "en-us") {
+    EXPECT_NE(main->MenuBar()->Child("EditMenu")->Text(), "&Edit");
+  }
   windows.clear();
   if (auto debug = winDebug::Existing())
     debug->Close();
 }
 
-// English is the language the layouts were drawn for; the windows' own tests measure it.
-std::vector<std::string> Translations() {
-  std::vector<std::string> codes = Languages();
-  codes.erase(std::remove(codes.begin(), codes.end(), "en-us"), codes.end());
-  return codes;
-}
-
-INSTANTIATE_TEST_SUITE_P(Seed, WindowsInEachLanguage, ::testing::ValuesIn(Translations()),
+INSTANTIATE_TEST_SUITE_P(Seed, WindowsInEachLanguage, ::testing::ValuesIn(Languages()),
                          [](const ::testing::TestParamInfo<std::string> &info) {
                            std::string name = info.param;
                            name.erase(std::remove(name.begin(), name.end(), '-'), name.end());

@@ -71,7 +71,9 @@ void winNewKeyStore::CreateControls() {
   const std::shared_ptr<platform::DesktopUIControl> top;
   txtKeyStorePath_ = AddField(w, "txtKeyStorePath", top, 126, 20, 309, 25, 1);
   txtKeyStorePath_->SetLockRight(true);
-  Label3_ = AddLabel(w, "Label3", top, 27, 20, 87, 20, "KeyStore Path:");
+  // Drawn 87 wide, which cuts the caption at the interface font: it reaches left as far as the
+  // key store name's caption below it, its right edge where it was.
+  Label3_ = AddLabel(w, "Label3", top, 14, 20, 100, 20, "KeyStore Path:");
   txtKeyStorePassword_ = AddField(w, "txtKeyStorePassword", top, 126, 82, 123, 25, 6, true);
   Label4_ = AddLabel(w, "Label4", top, 27, 82, 87, 20, "Password:");
   txtKeyStoreConfirm_ = AddField(w, "txtKeyStoreConfirm", top, 342, 82, 123, 25, 8, true);

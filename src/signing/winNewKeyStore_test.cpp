@@ -85,7 +85,7 @@ TEST_F(KeyStoreWindow, FrameControlsAndLocalisation) {
     int tab;
   } rows[] = {
       {"txtKeyStorePath", "TextField", 126, 20, 309, 25, "", "", 1},
-      {"Label3", "Label", 27, 20, 87, 20, "KeyStore Path:", "", 0},
+      {"Label3", "Label", 14, 20, 100, 20, "KeyStore Path:", "", 0},
       {"txtKeyStorePassword", "TextField", 126, 82, 123, 25, "", "", 6},
       {"Label4", "Label", 27, 82, 87, 20, "Password:", "", 0},
       {"txtKeyStoreConfirm", "TextField", 342, 82, 123, 25, "", "", 8},

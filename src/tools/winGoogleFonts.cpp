@@ -175,6 +175,9 @@ winGoogleFonts::winGoogleFonts() {
     chkEffects[i] = PlaceControl<CheckBox>(*this, "chkEffects", places[i][0], places[i][1],
                                            places[i][2], 20, true, true, false, false, grpEffects);
     chkEffects[i]->SetCaption(EffectNames()[i]);
+    // A point here is larger than the one the layout was drawn for: at 10 "shadow-multiple" is
+    // cut by the group's edge.
+    chkEffects[i]->SetFontSize(9);
     chkEffects[i]->ValueChanged = [this] { chkEffects_ValueChanged(); };
   }
   // The framed search field debounces the typing itself: the list is rebuilt once per pause.

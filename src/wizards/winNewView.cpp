@@ -77,8 +77,8 @@ winNewView::winNewView() {
                  "appropriate file extensions in the view name. View type and name may be changed "
                  "after creation.");
   Label4->SetMultiline(true);
-  // A point here is larger than the one the layout was drawn for: 10 keeps the text in its box.
-  Label4->SetFontSize(10);
+  // A point here is larger than the one the layout was drawn for: 9 keeps the text in its box.
+  Label4->SetFontSize(9);
   Label3 = label("Label3", 2, 58, 175, 20, false, true, "Quick Create");
   Label3->SetBold(true);
   Label3->SetFontSize(14);
