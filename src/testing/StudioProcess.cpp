@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "testing/TestSupport.h"
@@ -227,6 +228,23 @@ void XSession::Type(const std::string &text) {
   }
 }
 
+void XSession::TypeAtOnce(const std::string &text) {
+  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+  for (char c : text) {
+    const KeySym sym = c == '\n' ? XK_Return : static_cast<unsigned char>(c);
+    const KeyStroke k = StrokeFor(display_, sym);
+    if (!k.code)
+      continue;
+    if (k.shift)
+      Press(display_, shift, true);
+    Press(display_, k.code, true);
+    Press(display_, k.code, false);
+    if (k.shift)
+      Press(display_, shift, false);
+  }
+  Sync();
+}
+
 void XSession::Focus(const XWindowInfo &window) {
   XRaiseWindow(display_, window.Id);
   XSetInputFocus(display_, window.Id, RevertToParent, CurrentTime);
@@ -437,6 +455,17 @@ std::string StudioProcess::Output() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::vector<std::string> StudioProcess::ToolkitComplaints() const {
+  static const std::regex complaint(
+      "(Gtk|Gdk|GLib|GLib-GObject|GLib-GIO)-(CRITICAL|WARNING) \\*\\*");
+  std::vector<std::string> lines;
+  std::istringstream in(Output());
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_search(line, complaint))
+      lines.push_back(line);
+  return lines;
 }
 
 bool StudioProcess::HasWindow(const std::string &titleOrRole) const {
