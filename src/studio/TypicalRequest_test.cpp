@@ -361,20 +361,16 @@ TEST_F(TypicalRequest, MadeTypedServedSavedAndOpenedAgainInASecondRun) {
       EXPECT_NE(dump.Result().find(setting), std::string::npos) << setting;
   }
 
-  // The second start remembers the language; its welcome window opens the saved file.
+  // The second start remembers the language.
   ASSERT_NO_FATAL_FAILURE(Start());
-  XWindowInfo welcome;
-  ASSERT_TRUE(studio->WaitForWindow("Welcome to Zentavo Studio", &welcome))
+  // The welcome window and the new view window closed as they come, then the project from
+  // File > Open Recent (the submenu opens on its first entry).
+  ASSERT_TRUE(user->AnswerWindow("Welcome to Zentavo Studio", "Return"))
       << studio->WindowList() << studio->Output();
-  // The saved project is the first of the recent ones (rows 30 high, below the heading):
-  // double-clicked, as the window says. A click that came before the window took input is made
-  // again.
-  for (int tries = 0; tries < 4 && studio->HasWindow("Welcome to Zentavo Studio"); ++tries) {
-    x().Focus(welcome);
-    for (int click = 0; click < 2; ++click)
-      x().Click(welcome.X + 20 + 100, welcome.Y + 76 + 20 + 15);
-    studio->WaitForNoWindow("Welcome to Zentavo Studio", 8000);
-  }
+  ASSERT_TRUE(user->AnswerWindow("New View", "Escape")) << studio->WindowList();
+  ASSERT_TRUE(user->ChooseMenu(0, 2));
+  ::testing::RunLoopUntil([] { return false; }, 500);
+  x().Key("Return");
   ASSERT_TRUE(studio->WaitForWindow(MainTitle("Demo Shop.app_project"))) << studio->WindowList();
   ASSERT_TRUE(studio->WaitForNoWindow("Welcome to Zentavo Studio"));
 
@@ -393,6 +389,8 @@ TEST_F(TypicalRequest, MadeTypedServedSavedAndOpenedAgainInASecondRun) {
         testing::WritePicture(*b, std::string(folder) + "/" + name + "-before.ppm");
         testing::WritePicture(*a, std::string(folder) + "/" + name + "-after.ppm");
       }
+  // Looking changed nothing: the project is as it was opened.
+  EXPECT_TRUE(studio->HasWindow(MainTitle("Demo Shop.app_project"))) << studio->WindowList();
   ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
