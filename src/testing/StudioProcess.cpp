@@ -185,6 +185,17 @@ KeyStroke StrokeFor(Display *d, KeySym sym) {
 void Press(Display *d, KeyCode code, bool down) {
   XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
 }
+
+// The key pressed and released, with Shift held where its symbol needs it.
+void Stroke(Display *d, const KeyStroke &k) {
+  const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+  if (k.shift)
+    Press(d, shift, true);
+  Press(d, k.code, true);
+  Press(d, k.code, false);
+  if (k.shift)
+    Press(d, shift, false);
+}
 } // namespace
 
 void XSession::Key(const std::string &combination) {
@@ -207,13 +218,7 @@ void XSession::Key(const std::string &combination) {
     return;
   for (KeyCode m : modifiers)
     Press(display_, m, true);
-  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
-  if (k.shift)
-    Press(display_, shift, true);
-  Press(display_, k.code, true);
-  Press(display_, k.code, false);
-  if (k.shift)
-    Press(display_, shift, false);
+  Stroke(display_, k);
   for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
     Press(display_, *m, false);
   Sync();
@@ -229,19 +234,11 @@ void XSession::Type(const std::string &text) {
 }
 
 void XSession::TypeAtOnce(const std::string &text) {
-  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
-  for (char c : text) {
-    const KeySym sym = c == '\n' ? XK_Return : static_cast<unsigned char>(c);
-    const KeyStroke k = StrokeFor(display_, sym);
-    if (!k.code)
-      continue;
-    if (k.shift)
-      Press(display_, shift, true);
-    Press(display_, k.code, true);
-    Press(display_, k.code, false);
-    if (k.shift)
-      Press(display_, shift, false);
-  }
+  for (char c : text)
+    if (const KeyStroke k =
+            StrokeFor(display_, c == '\n' ? XK_Return : static_cast<unsigned char>(c));
+        k.code)
+      Stroke(display_, k);
   Sync();
 }
 
