@@ -248,6 +248,8 @@ TEST_F(TypicalRequest, MadeTypedServedSavedAndOpenedAgainInASecondRun) {
 
   // The markup, with a control of the toolbox after it: its window asks for the element's name.
   Type(markup);
+  // Read back once the studio has taken every key, in the order typed.
+  EXPECT_EQ(user->CopyAll(), markup);
   Click(kCardControl, 2);
   XWindowInfo addElement;
   ASSERT_TRUE(studio->WaitForWindow("Add Element", &addElement)) << studio->WindowList();

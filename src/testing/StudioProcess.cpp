@@ -167,6 +167,16 @@ void XSession::Click(int x, int y, int button) {
   Sync();
 }
 
+void XSession::DoubleClick(int x, int y) {
+  MoveTo(x, y);
+  RunLoopUntil([] { return false; }, 30);
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  }
+  Sync();
+}
+
 namespace {
 struct KeyStroke {
   KeyCode code = 0;

@@ -55,6 +55,9 @@ public:
   // (ASCII).
   void MoveTo(int x, int y);
   void Click(int x, int y, int button = 1);
+  // A double click of the first button, its two presses sent in one go: a pause of the test
+  // between them (a loaded machine) cannot make them two single clicks.
+  void DoubleClick(int x, int y);
   void Key(const std::string &combination);
   void Type(const std::string &text);
   // The same keys sent in one go, as they reach a program that is busy when a fast typist types:

@@ -30,8 +30,12 @@ XWindowInfo StudioUser::Main() {
 void StudioUser::ClickMain(int left, int top, int clicks) {
   const XWindowInfo main = Main();
   x().Focus(main);
-  for (int i = 0; i < clicks; ++i)
-    x().Click(main.X + left, main.Y + (main.Height - kMainHeight) + top);
+  const int atX = main.X + left, atY = main.Y + (main.Height - kMainHeight) + top;
+  if (clicks == 2)
+    x().DoubleClick(atX, atY);
+  else
+    for (int i = 0; i < clicks; ++i)
+      x().Click(atX, atY);
   // What the click starts (a page switch, a pop-up) begins before the next input.
   Pause(400);
 }

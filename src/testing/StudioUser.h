@@ -18,7 +18,7 @@ public:
 
   // The main window ("Zentavo Studio - [...]"); Id 0 when none shows.
   XWindowInfo Main();
-  // A point of the main window's layout, clicked once or more (a double click).
+  // A point of the main window's layout, clicked once, or twice as one double click.
   void ClickMain(int left, int top, int clicks = 1);
   // Menu by its place in the menu bar, item by its place in the menu (separators not counted);
   // false when the menu did not open.
