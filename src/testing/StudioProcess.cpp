@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "testing/TestSupport.h"
@@ -211,6 +212,16 @@ void XSession::Click(int x, int y, int button) {
   Sync();
 }
 
+void XSession::DoubleClick(int x, int y) {
+  MoveTo(x, y);
+  RunLoopUntil([] { return false; }, 30);
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  }
+  Sync();
+}
+
 namespace {
 struct KeyStroke {
   KeyCode code = 0;
@@ -228,6 +239,17 @@ KeyStroke StrokeFor(Display *d, KeySym sym) {
 
 void Press(Display *d, KeyCode code, bool down) {
   XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+}
+
+// The key pressed and released, with Shift held where its symbol needs it.
+void Stroke(Display *d, const KeyStroke &k) {
+  const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+  if (k.shift)
+    Press(d, shift, true);
+  Press(d, k.code, true);
+  Press(d, k.code, false);
+  if (k.shift)
+    Press(d, shift, false);
 }
 } // namespace
 
@@ -251,13 +273,7 @@ void XSession::Key(const std::string &combination) {
     return;
   for (KeyCode m : modifiers)
     Press(display_, m, true);
-  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
-  if (k.shift)
-    Press(display_, shift, true);
-  Press(display_, k.code, true);
-  Press(display_, k.code, false);
-  if (k.shift)
-    Press(display_, shift, false);
+  Stroke(display_, k);
   for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
     Press(display_, *m, false);
   Sync();
@@ -270,6 +286,15 @@ void XSession::Type(const std::string &text) {
     const std::string name = c == '\n' ? "Return" : std::string(1, c);
     Key(name);
   }
+}
+
+void XSession::TypeAtOnce(const std::string &text) {
+  for (char c : text)
+    if (const KeyStroke k =
+            StrokeFor(display_, c == '\n' ? XK_Return : static_cast<unsigned char>(c));
+        k.code)
+      Stroke(display_, k);
+  Sync();
 }
 
 void XSession::Focus(const XWindowInfo &window) {
@@ -482,6 +507,17 @@ std::string StudioProcess::Output() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::vector<std::string> StudioProcess::ToolkitComplaints() const {
+  static const std::regex complaint(
+      "(Gtk|Gdk|GLib|GLib-GObject|GLib-GIO)-(CRITICAL|WARNING) \\*\\*");
+  std::vector<std::string> lines;
+  std::istringstream in(Output());
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_search(line, complaint))
+      lines.push_back(line);
+  return lines;
 }
 
 bool StudioProcess::HasWindow(const std::string &titleOrRole) const {

@@ -61,8 +61,14 @@ public:
   // (ASCII).
   void MoveTo(int x, int y);
   void Click(int x, int y, int button = 1);
+  // A double click of the first button, its two presses sent in one go: a pause of the test
+  // between them (a loaded machine) cannot make them two single clicks.
+  void DoubleClick(int x, int y);
   void Key(const std::string &combination);
   void Type(const std::string &text);
+  // The same keys sent in one go, as they reach a program that is busy when a fast typist types:
+  // it finds them all waiting.
+  void TypeAtOnce(const std::string &text);
   // Gives a window the keyboard focus (what a window manager does on a click in it).
   void Focus(const XWindowInfo &window);
   // Asks a window to close, as a window manager's close box does (WM_DELETE_WINDOW).
@@ -111,6 +117,9 @@ public:
   int ExitCode() const;
   // What it wrote to stdout and stderr.
   std::string Output() const;
+  // The lines of that output in which the toolkit (GTK, GDK, GLib, GObject, GIO) reports a
+  // critical or a warning: ordinary use makes none.
+  std::vector<std::string> ToolkitComplaints() const;
 
   // Its windows now, and waits for a window (by title or role, exactly), or for its going.
   std::vector<XWindowInfo> Windows() const { return x_.Windows(pid_); }

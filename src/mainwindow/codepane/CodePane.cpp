@@ -1,5 +1,8 @@
 #include "mainwindow/codepane/CodePane.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "app/App.h"
 #include "canvas/CanvasObject.h"
 #include "canvas/QRVAdvancedCanvas.h"
@@ -265,8 +268,35 @@ void CodePane::RebuildWords() {
 
 // ---- The editor's own events.
 
+namespace {
+// Whether a key can change the editor's text: moving the caret, selecting and copying cannot,
+// and they leave the project as it was.
+bool KeyMayEdit(const std::string &key) {
+  const unsigned char code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+  switch (code) {
+  case 0:
+  case 1:
+  case 4:
+  case 11:
+  case 12:
+  case 28:
+  case 29:
+  case 30:
+  case 31:
+    return false;
+  default:
+    break;
+  }
+  if (platform::Keyboard::ControlKey() && key.size() == 1)
+    return std::string_view("xvzy").find(static_cast<char>(std::tolower(code))) !=
+           std::string_view::npos;
+  return true;
+}
+} // namespace
+
 bool CodePane::txtCode_KeyDown(const std::string &key) {
-  Dirty();
+  if (KeyMayEdit(key))
+    Dirty();
   CodeEditField &e = *w_.txtCode;
   if (key != "\t" || !e.AutoCompleteDone)
     return false;

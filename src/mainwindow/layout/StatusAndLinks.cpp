@@ -62,8 +62,12 @@ void winMain::SetStatus(const std::string &text, int percent) {
   pProgress->SetValue(percent);
   pProgress->SetVisible(percent != 0);
   lStatus->SetText(text);
-  // Repaints the line and the bar while the caller's long operation goes on.
-  platform::Runtime::DoEvents();
+  // Repaints the line and the bar while the caller's long operation goes on. A cleared line
+  // waits for the next frame: every key typed in the editor marks the project changed, which
+  // clears it, and a loop run there handled the keys that came next before this one, so fast
+  // typing came out in the wrong order.
+  if (percent != 0 || !text.empty())
+    platform::Runtime::DoEvents();
 }
 
 void winMain::ShellTimer_Action() {

@@ -1,0 +1,43 @@
+#pragma once
+// A user's hands on the studio's main window, from outside: clicks at places of its layout, its
+// menus, the message boxes and file dialogs it opens, what a text control holds (read back
+// through the clipboard) and pictures of its parts once they are drawn. Everything goes through
+// the X server, as in StudioProcess.h.
+#include <string>
+
+#include "testing/StudioProcess.h"
+
+namespace testing {
+
+class StudioUser {
+public:
+  // The main window's design size; what its X window has above it is the menu bar.
+  static constexpr int kMainWidth = 1518, kMainHeight = 910;
+
+  explicit StudioUser(StudioProcess &studio) : studio_(studio) {}
+
+  // The main window ("Zentavo Studio - [...]"); Id 0 when none shows.
+  XWindowInfo Main();
+  // A point of the main window's layout, clicked once, or twice as one double click.
+  void ClickMain(int left, int top, int clicks = 1);
+  // Menu by its place in the menu bar, item by its place in the menu (separators not counted);
+  // false when the menu did not open.
+  bool ChooseMenu(int menu, int item);
+  // Waits for the window (by title or role), gives it the keys and waits for it to go.
+  bool AnswerWindow(const std::string &titleOrRole, const std::string &keys);
+  // A message box (a window without a title) answered with its default button.
+  bool AnswerMessage() { return AnswerWindow("", "Return"); }
+  // The toolkit's file dialog answered with a full path.
+  bool AnswerFileDialog(const std::string &path);
+  // What the focused text control holds, through its own Select All and Copy; the selection is
+  // dropped again, with the caret at the end.
+  std::string CopyAll();
+  // A part of the main window's layout once it is drawn: the same picture twice in a row.
+  ScreenPicture PictureOfMain(int left, int top, int width, int height);
+
+private:
+  StudioProcess &studio_;
+  XSession &x() { return studio_.X(); }
+};
+
+} // namespace testing
