@@ -235,6 +235,9 @@ TEST_P(WindowsInEachLanguage, NoCaptionIsCutInAnyWindow) {
   });
   main->Show();
   windows.insert(windows.begin(), main);
+  // The console pane starts hidden: its bar is measured shown, as its button shows it.
+  if (auto console = main->Find<platform::DesktopUIControl>("bDebug"))
+    platform::testing::Click(*console, 8, 8);
   for (const auto &window : windows) {
     ASSERT_TRUE(platform::testing::WaitForLayout(*window, window->Width(), window->Height()))
         << window->Title();

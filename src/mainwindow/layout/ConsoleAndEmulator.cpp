@@ -37,7 +37,8 @@ void winMain::CreateConsoleBar() {
   lblJavaScriptConsole->SetTextColor(Hex(0x000000));
   lblJavaScriptConsole->SetText("JavaScript Console");
   lblJavaScriptConsole->SetBold(true);
-  lblJavaScriptConsole->SetFontSize(14);
+  // The layout's sizes are the pixels it was drawn with; a point here is a third larger.
+  lblJavaScriptConsole->SetFontSize(10.5);
   lblJavaScriptConsole->SetTextAlignment(TextAlignments::Center);
   cConsoleCloseButton =
       ConsoleIcon(*this, "cConsoleCloseButton", 886, 4, close(), "Close JavaScript Console");
@@ -46,7 +47,7 @@ void winMain::CreateConsoleBar() {
       *this, "chkCaptureJavaScriptErrorsWarnings", consoledebugbar, 0, 254, 615, 224, 20, "LT", 0);
   chkCaptureJavaScriptErrorsWarnings->SetCaption("Capture JavaScript Errors && Warnings");
   chkCaptureJavaScriptErrorsWarnings->SetValue(true);
-  chkCaptureJavaScriptErrorsWarnings->SetFontSize(11);
+  chkCaptureJavaScriptErrorsWarnings->SetFontSize(8.25);
   chkCaptureJavaScriptErrorsWarnings->SetVisible(false);
   cCommander = ConsoleIcon(*this, "cCommander", 830, 2, console20(), "Show JavaScript Commander");
 }

@@ -408,7 +408,7 @@ TEST_F(WinMainPages, SettingsPageChoicesFieldsAndIconStartAsDescribed) {
   EXPECT_EQ(w.lblApplicationTitle->TextAlignment(), TextAlignments::Default);
   // The two check boxes of the editor page take the smaller size.
   EXPECT_EQ(w.chkRefreshTabs->FontSize(), 11);
-  EXPECT_EQ(w.chkCaptureJavaScriptErrorsWarnings->FontSize(), 11);
+  EXPECT_EQ(w.chkCaptureJavaScriptErrorsWarnings->FontSize(), 8.25);
   EXPECT_EQ(w.chkAppManifest->FontSize(), 0);
 }
 
