@@ -11,6 +11,7 @@
 #include "editor/control/CodeEditField.h"
 #include "localizer/LocalizerTestSupport.h"
 #include "mainwindow/shell/ShellTestSupport.h"
+#include "platform/core/Clock.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Clipboard.h"
@@ -60,7 +61,15 @@ TEST_F(Commands, EditItemsActOnTheCodeEditorWhenItHasTheFocus) {
   EXPECT_EQ(Clipboard::Text(), "world");
   EXPECT_EQ(code.Text(), "hello ");
 
+  // Edits made within one tick undo together: each paste gets a tick of its own, so that Undo
+  // takes back the last one only, however fast or slow the machine is.
+  auto nextTick = [] {
+    const int64_t now = platform::Ticks();
+    ASSERT_TRUE(platform::testing::WaitUntil([&] { return platform::Ticks() != now; }));
+  };
+  nextTick();
   ASSERT_TRUE(Choose(*w, "EditPaste"));
+  nextTick();
   ASSERT_TRUE(Choose(*w, "EditPaste"));
   EXPECT_EQ(code.Text(), "hello worldworld");
 
