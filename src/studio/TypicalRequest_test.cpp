@@ -220,11 +220,16 @@ public:
     x().Key("Return");
     XWindowInfo newView;
     ASSERT_TRUE(studio->WaitForWindow("New View", &newView)) << studio->WindowList();
+    // The code tabs show once the view is there; until then the editor takes no keys.
+    const ScreenPicture noTabs = user->PictureOfMain(245, 91, 669, 25);
     // "Create MainPage (index.html)".
     x().Click(newView.X + 90, newView.Y + 120);
     ASSERT_TRUE(studio->WaitForWindow(MainTitle("Untitled.app_project *"))) << studio->WindowList();
     // Quick Create closes the window itself.
     ASSERT_TRUE(studio->WaitForNoWindow("New View")) << studio->WindowList();
+    ASSERT_TRUE(::testing::RunLoopUntil(
+        [&] { return user->PictureOfMain(245, 91, 669, 25) != noTabs; }, 60000))
+        << "the code tabs never showed";
   }
 
   ::testing::TempFolder home;
