@@ -512,7 +512,7 @@ TEST_F(RealStudio, EditItemsActOnTheCodeEditor) {
 
 // What a project shows of itself beyond its views, each part as a picture of the screen.
 struct ProjectLook {
-  ScreenPicture filters, icon, libraries;
+  ScreenPicture filters, icon, libraries, console;
 };
 
 // The project file's whole content, as the command-line tool writes it out.
@@ -535,7 +535,11 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
     ClickMain(205, 498);     // the resources pane's libraries, their ticks
     Park();
     l.libraries = PictureOfMain(8, 540, 190, 90);
-    ClickMain(32, 498); // back to the project's assets
+    ClickMain(32, 498);          // back to the project's assets
+    ClickMain(751 + 8, 892 + 8); // the console pane, shown by the status bar's button...
+    Park();
+    l.console = PictureOfMain(245 + 4, 638 + 4, 400, 60);
+    ClickMain(751 + 8, 892 + 8); // ...and hidden again
     return l;
   };
   auto saveAs = [this](const FolderItem &file) {
@@ -567,7 +571,16 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   ClickMain(205, 498);
   ClickMain(20, 569);
   ClickMain(32, 498);
-  const ProjectLook whenChanged = look();
+  // A script that logs, and Live Load: the console shows the line.
+  ClickMain(245 + 669 * 3 / 6, 104);
+  platform::Clipboard::SetText("console.log('wired console');");
+  ClickMain(550, 300);
+  ChooseMenu(1, 3);
+  ClickMain(1226 + 8, 74);
+  ProjectLook whenChanged = look();
+  for (int again = 0; again < 4 && whenChanged.console == atStart.console; ++again)
+    whenChanged = look();
+  ClickMain(245 + 669 / 6, 104);
   ASSERT_NO_FATAL_FAILURE(saveAs(changed));
 
   // Opened again, then File > New Project.
@@ -579,8 +592,9 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   // again, a few times.
   ProjectLook afterNew = look();
   for (int again = 0;
-       again < 4 && (afterNew.filters != atStart.filters || afterNew.icon != atStart.icon ||
-                     afterNew.libraries != atStart.libraries);
+       again < 4 &&
+       (afterNew.filters != atStart.filters || afterNew.icon != atStart.icon ||
+        afterNew.libraries != atStart.libraries || afterNew.console != atStart.console);
        ++again)
     afterNew = look();
   ASSERT_NO_FATAL_FAILURE(saveAs(renewed));
@@ -589,11 +603,13 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   EXPECT_NE(whenChanged.filters, atStart.filters);
   EXPECT_NE(whenChanged.icon, atStart.icon);
   EXPECT_NE(whenChanged.libraries, atStart.libraries);
+  EXPECT_NE(whenChanged.console, atStart.console);
   EXPECT_NE(Dump(changed), Dump(fresh));
   // ...and New Project took every one back.
   EXPECT_EQ(afterNew.filters, atStart.filters) << "filters";
   EXPECT_EQ(afterNew.icon, atStart.icon) << "icon";
   EXPECT_EQ(afterNew.libraries, atStart.libraries) << "library ticks";
+  EXPECT_EQ(afterNew.console, atStart.console) << "console";
   EXPECT_EQ(Dump(renewed), Dump(fresh));
   if (HasFailure()) {
     const std::pair<const char *, const ProjectLook *> looks[] = {
@@ -602,6 +618,7 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
       for (auto [name, l] : looks) {
         testing::WritePicture(l->filters, std::string(folder) + "/filters-" + name + ".ppm");
         testing::WritePicture(l->icon, std::string(folder) + "/icon-" + name + ".ppm");
+        testing::WritePicture(l->console, std::string(folder) + "/console-" + name + ".ppm");
         testing::WritePicture(l->libraries, std::string(folder) + "/libraries-" + name + ".ppm");
       }
   }
