@@ -854,6 +854,13 @@ TEST_F(RealStudio, EditorToolbarButtonsInsertTheirMarkup) {
     ClickMain(c.left + 13, 62 + 13);
     EXPECT_EQ(EditorText(), c.inserted);
   }
+  // Format HTML indents the whole markup again, a tab a level, whatever indentation it had.
+  ChooseMenu(1, 6);
+  ChooseMenu(1, 4);
+  platform::Clipboard::SetText("<div>\n    <p>\n\t\ttext\n  </p>\n</div>");
+  ChooseMenu(1, 3);
+  ClickMain(559 + 13, 62 + 13);
+  EXPECT_EQ(EditorText(), "<div>\n\t<p>\n\t\ttext\n\t</p>\n</div>");
   RunRows({Button("editor toolbar: Google Fonts", 524 + 13, 62 + 13, {"Google Fonts Viewer"})});
 }
 
