@@ -39,6 +39,7 @@
 #include "platform/sys/Shell.h"
 #include "platform/sys/Thread.h"
 #include "platform/sys/Timer.h"
+#include "testing/StudioProcess.h"
 #include "testing/TestSupport.h"
 
 #include "wizards/winNewProject.h"
@@ -538,23 +539,7 @@ struct Child {
   Child(const std::string &exe, std::vector<std::string> args, std::vector<std::string> env,
         const std::string &outputFile)
       : output(outputFile) {
-    std::vector<char *> argv, envp;
-    args.insert(args.begin(), exe);
-    for (auto &a : args)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto &e : env)
-      envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-      pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
+    pid = testing::SpawnWithOutputTo(exe, std::move(args), std::move(env), output);
   }
   ~Child() {
     if (pid && !reaped) {

@@ -437,6 +437,29 @@ std::vector<XWindowInfo> XSession::TrayIcons() {
   return out;
 }
 
+pid_t SpawnWithOutputTo(const std::string &executable, std::vector<std::string> args,
+                        std::vector<std::string> env, const std::string &outputFile) {
+  args.insert(args.begin(), executable);
+  std::vector<char *> argv, envp;
+  for (auto &a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto &e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+    pid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
 StudioProcess::StudioProcess(Options options) : options_(std::move(options)) {
   const std::string &home = options_.Home;
   output_ = home + "/studio-output.txt";
@@ -458,25 +481,7 @@ StudioProcess::StudioProcess(Options options) : options_(std::move(options)) {
     if (const char *v = std::getenv(keep))
       env.push_back(std::string(keep) + "=" + v);
   mkdir((home + "/run").c_str(), 0700);
-  std::vector<std::string> args = options_.Arguments;
-  args.insert(args.begin(), options_.Executable);
-  std::vector<char *> argv, envp;
-  for (auto &a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto &e : env)
-    envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  if (posix_spawn(&pid_, options_.Executable.c_str(), &actions, nullptr, argv.data(),
-                  envp.data()) != 0)
-    pid_ = 0;
-  posix_spawn_file_actions_destroy(&actions);
+  pid_ = SpawnWithOutputTo(options_.Executable, options_.Arguments, std::move(env), output_);
 }
 
 StudioProcess::~StudioProcess() {

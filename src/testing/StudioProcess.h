@@ -14,6 +14,11 @@ struct _XDisplay;
 
 namespace testing {
 
+// Starts a program with the given environment, nothing on its input and its output and errors
+// both in one file. The process id, or 0 when it could not start.
+pid_t SpawnWithOutputTo(const std::string &executable, std::vector<std::string> args,
+                        std::vector<std::string> env, const std::string &outputFile);
+
 // One top-level window of a process, as the X server knows it.
 struct XWindowInfo {
   unsigned long Id = 0;
