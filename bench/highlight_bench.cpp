@@ -3,8 +3,9 @@
 // whole task (line table, highlighting thread on the main loop, the lines' runs and contexts),
 // for JavaScript, CSS and HTML of 0.3 MB and 3 MB with the carried definitions. The figures are
 // those of a process that has coloured a file before, except BM_TaskFirstInProcess. Like the
-// studio's start-up, the bench first reserves the run store of a first file, so that colouring it
-// takes no fresh pages from the system (page_faults counts those it still takes).
+// studio's start-up, the bench first reserves the run store and the line colour records of a
+// first file, so that colouring it takes no fresh pages from the system (page_faults counts those
+// it still takes), and it loads the definitions as the studio does, with every pattern compiled.
 //
 // JavaScript is measured twice: a real library (Debian's jQuery, 0.29 MB, and ten copies of it
 // for 2.9 MB) and generated code. The generated texts are deterministic, so every machine
@@ -411,8 +412,8 @@ void Sizes(benchmark::internal::Benchmark *b) {
     b->Args({kFile, 0});
 }
 
-// The whole task on jQuery as the first work of a process (run it alone:
-// --benchmark_filter=BM_TaskFirstInProcess): what the first file a user opens costs.
+// The whole task on jQuery as the first work of a process (run it alone, in several fresh
+// processes: --benchmark_filter=BM_TaskFirstInProcess): what the first file a user opens costs.
 BENCHMARK(BM_Task)
     ->Name("BM_TaskFirstInProcess")
     ->Args({kRealJs, 300000})

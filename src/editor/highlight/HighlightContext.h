@@ -67,6 +67,11 @@ public:
   std::vector<std::shared_ptr<HighlightContext>> Contexts() const;
   void ListKeywords(std::vector<std::string> &list) const;
 
+  // Compiles the patterns colouring can search in this context and those below it: its own
+  // scanner, and its end pattern as `searcher` (the expression that finds the context) lends
+  // it. Raises platform::RegExException for the first unusable one, after compiling the rest.
+  void Prepare(const platform::RegEx &searcher);
+
   // Colours the span found at matchOffset (characters) / matchByteOffset (bytes of lineText) and
   // appends its runs; true when the context is still open at the end of the line. On return the
   // scanner searches lineText again and its search position is where the caller goes on.

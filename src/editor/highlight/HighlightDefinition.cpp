@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 
 #include <algorithm>
 #include <cmath>
@@ -414,6 +415,33 @@ void HighlightDefinition::ClassifyBytes() {
 void HighlightDefinition::Prepare() {
   if (!separateChecked_)
     PrepareSeparateSearches();
+  // Everything else a line's colouring may search, so that none of it compiles while a file
+  // waits for its colours. Every usable pattern is compiled before the first error is raised.
+  std::exception_ptr first;
+  auto attempt = [&](auto &&compile) {
+    try {
+      compile();
+    } catch (const platform::RegExException &) {
+      if (!first)
+        first = std::current_exception();
+    }
+  };
+  if (separate_.empty() && !mContextRegex.SearchPattern().empty())
+    attempt([&] { mContextRegex.Compile(); });
+  for (const auto &context : subContexts)
+    attempt([&] { context->Prepare(mContextRegex); });
+  for (const BlockMarkerTable *table : {&blockStartDef, &blockEndDef})
+    for (const auto &[condition, entries] : *table)
+      for (const BlockMarkerEntry &entry : entries)
+        if (entry.pattern)
+          attempt([&] { entry.pattern->Compile(); });
+  for (const auto &[pattern, indent] : lineContinuationDef)
+    if (pattern)
+      attempt([&] { pattern->Compile(); });
+  if (!symbolPattern.empty())
+    attempt([&] { mSymbolRegex.Compile(); });
+  if (first)
+    std::rethrow_exception(first);
 }
 
 void HighlightDefinition::PrepareSeparateSearches() {

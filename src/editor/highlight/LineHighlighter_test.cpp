@@ -11,6 +11,7 @@
 #include "editor/text/EditorTestDouble.h"
 #include "editor/text/TextSegment.h"
 #include "platform/core/Exceptions.h"
+#include "platform/data/RegEx.h"
 #include "platform/sys/Runtime.h"
 #include "testing/TestSupport.h"
 
@@ -650,4 +651,68 @@ TEST_F(LineHighlighterTest, WalksAskTheEditorToRepaintWhereTheyEnd) {
   EXPECT_TRUE(editor->Ranges->Contains(handedOver));
   thread->ProcessDirtyLines();
   ExpectMatchesFreshHighlight();
+}
+
+// A definition as the studio loads it has every pattern that colouring searches compiled: the
+// first file coloured waits for no compiling. The made definition's patterns are its own, so no
+// other test can have compiled them first; it has a context that spans lines with a nested one
+// that has its own end and sub-context, block and continuation markers, and symbols.
+TEST_F(LineHighlighterTest, ALoadedDefinitionLeavesNothingToCompileWhileColouring) {
+  auto made = [] {
+    auto d = hltest::Load(R"(<highlightDefinition>
+        <blockStartMarker indent="1">zqbegin</blockStartMarker>
+        <blockEndMarker>zqend</blockEndMarker>
+        <lineContinuationMarker indent="1">zq\\$</lineContinuationMarker>
+        <symbols><symbol type="F"><entryRegEx>zqfn\s+\w+</entryRegEx></symbol></symbols>
+        <contexts caseSensitive="yes">
+          <highlightContext name="Block" highlightColor="#FF">
+            <startRegEx>zq\{</startRegEx><endRegEx>zq\}</endRegEx>
+            <highlightContext name="Inner" highlightColor="#FF00">
+              <startRegEx>zq\(</startRegEx><endRegEx>zq\)</endRegEx>
+              <highlightContext name="Deep" highlightColor="#FF0000">
+                <entryRegEx>zq\d+</entryRegEx>
+              </highlightContext>
+            </highlightContext>
+            <highlightContext name="Word" highlightColor="#FF00FF"><entryRegEx>zqw\w*</entryRegEx>
+            </highlightContext>
+          </highlightContext>
+          <highlightContext name="Keywords" highlightColor="#FFFF">
+            <keywords><string>zqkey</string></keywords>
+          </highlightContext>
+        </contexts></highlightDefinition>)");
+    if (d)
+      d->Prepare();
+    return d;
+  };
+  struct Case {
+    const char *name;
+    std::shared_ptr<HighlightDefinition> definition;
+    std::string text;
+  } cases[] = {
+      {"made", made(),
+       "zqbegin zq{ zqword zq( zq12 zq) more\rstill zqw2 inside zq} zqkey \\\rzqend\r"
+       "zqfn name zq\\\r"},
+      {"JavaScript", LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC), BigScript(70)},
+      {"CSS", LoadBuiltinSyntax(BuiltinSyntax::Css),
+       "/* a\r comment */\r.a > #b:hover {\r  color: #fff; /* c */\r  width: calc(1px + 2em);\r}"
+       "\r@media (max-width: 300px) { .c { display: none; } }\r"},
+      {"HTML", LoadBuiltinSyntax(BuiltinSyntax::XmlExtended),
+       "<!DOCTYPE html>\r<!-- a\rcomment -->\r<div class=\"a\" id='b'>&amp; text</div>\r"
+       "<script>var a = \"s\"; /* c */</script>\r<style>p { color: red; }</style>\r"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.definition);
+    thread->Kill();
+    SetText(c.text);
+    thread = std::make_shared<LineHighlighter>(editor, c.definition, editor->Ranges, editor->Buffer,
+                                               lines);
+    MessageCenter::registerForMessage(editor, thread);
+    const uint64_t compiled = platform::RegEx::CompilationsMade();
+    thread->Start();
+    ASSERT_TRUE(testing::RunLoopUntil(
+        [&] { return thread->ThreadState() == platform::Thread::ThreadStates::NotRunning; }));
+    EXPECT_EQ(thread->LinesColoured(), uint64_t(lines->Count()));
+    EXPECT_EQ(platform::RegEx::CompilationsMade(), compiled);
+  }
 }

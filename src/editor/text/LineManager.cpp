@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -73,7 +74,7 @@ bool LineManager::TakeSpareRunBlock(std::vector<std::vector<TextRun>> &to) {
   return true;
 }
 
-void LineManager::ReserveRunStore(size_t count) {
+void LineManager::ReserveRunStore(size_t count, size_t colourRecords) {
   std::vector<std::vector<TextRun>> blocks(count);
   for (auto &b : blocks) {
     b.reserve(kRunBlock);
@@ -81,6 +82,59 @@ void LineManager::ReserveRunStore(size_t count) {
     b.clear();
   }
   KeepSpareRunBlocks(blocks);
+  if (colourRecords > 0) {
+    std::vector<LineColour> colours;
+    colours.reserve(colourRecords);
+    colours.resize(colourRecords);
+    colours.clear();
+    KeepSpareColours(colours);
+  }
+}
+
+namespace {
+// Tables smaller than this come from the allocator's free memory anyway; no spare is spent on
+// them. The largest kept one, a file of about 5 MB, bounds what spares hold.
+constexpr size_t kLeastSpareColourBytes = 64 * 1024;
+constexpr size_t kMostSpareColourBytes = 8 * 1024 * 1024;
+constexpr size_t kMostSpareColourTables = 2;
+std::mutex spareColoursLock;
+} // namespace
+
+bool LineManager::TakeSpareColours(std::vector<LineColour> &to, size_t records) {
+  if (records * sizeof(LineColour) < kLeastSpareColourBytes)
+    return false;
+  std::lock_guard<std::mutex> guard(spareColoursLock);
+  auto &kept = SpareColourTables();
+  // The smallest that holds them, so that a bigger one stays for a bigger file.
+  auto best = kept.end();
+  for (auto it = kept.begin(); it != kept.end(); ++it)
+    if (it->capacity() >= records && (best == kept.end() || it->capacity() < best->capacity()))
+      best = it;
+  if (best == kept.end())
+    return false;
+  to.swap(*best);
+  kept.erase(best);
+  return true;
+}
+
+void LineManager::KeepSpareColours(std::vector<LineColour> &colours) {
+  const size_t bytes = colours.capacity() * sizeof(LineColour);
+  colours.clear();
+  if (bytes >= kLeastSpareColourBytes && bytes <= kMostSpareColourBytes) {
+    std::lock_guard<std::mutex> guard(spareColoursLock);
+    auto &kept = SpareColourTables();
+    if (kept.size() < kMostSpareColourTables) {
+      kept.push_back(std::move(colours));
+      colours = {};
+      return;
+    }
+  }
+  std::vector<LineColour>().swap(colours);
+}
+
+std::vector<std::vector<LineManager::LineColour>> &LineManager::SpareColourTables() {
+  static auto *kept = new std::vector<std::vector<LineColour>>; // tables may close at exit
+  return *kept;
 }
 
 void LineManager::KeepSpareRunBlocks(std::vector<std::vector<TextRun>> &blocks) {
@@ -126,6 +180,7 @@ LineManager::~LineManager() {
     if (objectAt(i))
       detach(i);
   KeepSpareRunBlocks(mRunBlocks);
+  KeepSpareColours(mColours);
 }
 
 int64_t LineManager::TextLength() const {
@@ -198,8 +253,14 @@ LineManager::LineColour &LineManager::colourOf(int64_t i) {
   } else {
     slot = uint32_t(mColours.size());
     // Colouring a file gives most of its lines a record: room for all of them at once.
-    if (mColours.size() == mColours.capacity())
-      mColours.reserve(std::max(mColours.size() * 2, size_t(Count())));
+    if (mColours.size() == mColours.capacity()) {
+      const size_t wanted = std::max(mColours.size() * 2, size_t(Count()));
+      std::vector<LineColour> spare;
+      if (mColours.empty() && TakeSpareColours(spare, wanted))
+        mColours.swap(spare);
+      else
+        mColours.reserve(wanted);
+    }
     mColours.emplace_back();
   }
   r.bits = (r.bits & ~kSlotMask) | kColourSlot | (slot + 1);

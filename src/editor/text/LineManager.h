@@ -144,13 +144,15 @@ public:
   int64_t LineObjectCount() const { return int64_t(mSlots.size() - mFreeSlots.size()); }
   // For inspection: lines whose colouring the table keeps without an object.
   int64_t ColourRecordCount() const { return int64_t(mColours.size() - mFreeColours.size()); }
+  // For inspection: records the table has room for without allocating.
+  int64_t ColourRecordCapacity() const { return int64_t(mColours.capacity()); }
   // For inspection: runs in the table's store, those of its records and those it may reuse.
   int64_t RunStoreSize() const { return int64_t(mRunsStored); }
 
-  // Makes the spare run blocks that the next tables fill, their pages touched: start-up does
-  // it so that colouring the first file (by default one of about 0.35 MB of code) waits for no
-  // fresh pages.
-  static void ReserveRunStore(size_t blocks = 32);
+  // Makes the spare run blocks that the next tables fill, and a spare table of line colour
+  // records, their pages touched: start-up does it so that colouring the first file (by default
+  // one of about 0.35 MB of code) waits for no fresh pages.
+  static void ReserveRunStore(size_t blocks = 32, size_t colourRecords = 16384);
 
 private:
   friend class TextLine;
@@ -278,6 +280,12 @@ private:
   };
   std::vector<LineColour> mColours;
   std::vector<uint32_t> mFreeColours;
+  // Record tables of closed files, their pages touched, for the next big file: a table of that
+  // size is mapped afresh by the allocator, and each of its pages is then zeroed on first use.
+  static bool TakeSpareColours(std::vector<LineColour> &to, size_t records);
+  // Takes the table when it is worth keeping (colours is left empty either way).
+  static void KeepSpareColours(std::vector<LineColour> &colours);
+  static std::vector<std::vector<LineColour>> &SpareColourTables();
   static constexpr size_t kRunBlock = 4096;
   std::vector<std::vector<TextRun>> mRunBlocks;
   // Runs in the store, and those of them that no record uses any more: the store is compacted

@@ -445,6 +445,40 @@ TEST_F(LineTable, ColouringKeepsRecordsForLinesWithoutObjects) {
   EXPECT_EQ(lines().ColourRecordCount(), 2);
 }
 
+// The record table start-up reserves serves the first big file coloured, and a closed file's
+// table serves the next; small files and a second big file open at the same time get tables of
+// their own, so the reserve is kept for the file that needs it.
+TEST_F(LineTable, AReservedRecordTableServesOneBigFileAtATime) {
+  CompactFake syntax;
+  // A size that no other table here has, so that the table that comes back is this one.
+  constexpr int64_t kReserved = 20011;
+  LineManager::ReserveRunStore(0, size_t(kReserved));
+  auto coloured = [&](const std::string &text) {
+    auto e = EditorTestDouble::Make();
+    e->SetText(text);
+    auto table = e->lines();
+    for (int64_t i = 0; i < table->Count(); ++i)
+      table->HighlightLine(i, &syntax, *e->Buffer, table->LineContext(i - 1), platform::Color());
+    EXPECT_EQ(table->ColourRecordCount(), table->Count());
+    return e;
+  };
+  std::string big = "x;";
+  for (int i = 1; i < 12000; ++i)
+    big += "\nx;";
+  auto first = coloured(big);
+  EXPECT_EQ(first->lines()->ColourRecordCapacity(), kReserved);
+  auto second = coloured(big);
+  EXPECT_LT(second->lines()->ColourRecordCapacity(), kReserved);
+  first->Close();
+  first.reset();
+  auto small = coloured("a\nb\nc");
+  EXPECT_LT(small->lines()->ColourRecordCapacity(), 100);
+  auto third = coloured(big);
+  EXPECT_EQ(third->lines()->ColourRecordCapacity(), kReserved);
+  for (auto &e : {second, small, third})
+    e->Close();
+}
+
 } // namespace
 
 // Shortening the longest line again and again (as Replace All does down the text) finds the

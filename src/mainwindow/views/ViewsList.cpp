@@ -553,17 +553,11 @@ void ViewsPane::LoadPart(const std::string &part) {
     it = views_.UserViews.emplace(key, std::string()).first;
   if (!syntaxRead_) {
     syntaxRead_ = true;
-    auto read = [](BuiltinSyntax which) -> std::shared_ptr<HighlightDefinition> {
-      try {
-        auto d = std::make_shared<HighlightDefinition>();
-        return d->LoadFromXml(BuiltinSyntaxText(which)) ? d : nullptr;
-      } catch (const std::exception &) {
-        return nullptr; // without its definition the editor shows no colours
-      }
-    };
-    markupSyntax_ = read(BuiltinSyntax::XmlExtended);
-    scriptSyntax_ = read(BuiltinSyntax::ObjectiveC);
-    styleSyntax_ = read(BuiltinSyntax::Css);
+    // Read and compiled here, so that the first part shown waits for its colours only (without
+    // its definition the editor shows no colours).
+    markupSyntax_ = LoadBuiltinSyntax(BuiltinSyntax::XmlExtended);
+    scriptSyntax_ = LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC);
+    styleSyntax_ = LoadBuiltinSyntax(BuiltinSyntax::Css);
   }
   loadingPart_ = true;
   try {

@@ -3,6 +3,7 @@
 
 #include <pcre2.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -68,12 +69,14 @@ public:
         return it->second;
     }
     auto made = Make(pattern, flags);
+    compilations_.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard<std::mutex> lock(mutex_);
     if (map_.size() >= kMaxEntries)
       map_.clear(); // holders keep their code alive through their own references
     map_.emplace(std::move(key), made);
     return made;
   }
+  uint64_t Compilations() const { return compilations_.load(std::memory_order_relaxed); }
 
 private:
   // Whether compiling without UTF mode matches an ASCII target exactly as the UTF form does: a
@@ -170,6 +173,7 @@ private:
   }
 
   static constexpr size_t kMaxEntries = 2048;
+  std::atomic<uint64_t> compilations_{0};
   std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<const RegExCode>> map_;
 };
@@ -287,6 +291,10 @@ std::shared_ptr<const RegExCode> &RegEx::CodeSlot() const {
   return code_;
 }
 
+uint64_t RegEx::CompilationsMade() {
+  return Cache().Compilations();
+}
+
 void RegEx::Compile() const {
   CodeSlot();
 }
@@ -400,13 +408,17 @@ bool RegEx::SearchNext() {
   return Run(*CodeSlot(), target_, searchPos_, Check::SameTarget);
 }
 
+void RegEx::CompileForSearcher(const RegEx &searcher) const {
+  const uint32_t flags = CompileFlags(searcher.options_);
+  if (!borrowedCode_ || borrowedFlags_ != flags) {
+    borrowedCode_ = Cache().Get(pattern_, flags);
+    borrowedFlags_ = flags;
+  }
+}
+
 bool RegEx::SearchWithPatternOf(const RegEx &patternSource, std::string_view target,
                                 size_t startByte) {
-  const uint32_t flags = CompileFlags(options_);
-  if (!patternSource.borrowedCode_ || patternSource.borrowedFlags_ != flags) {
-    patternSource.borrowedCode_ = Cache().Get(patternSource.pattern_, flags);
-    patternSource.borrowedFlags_ = flags;
-  }
+  patternSource.CompileForSearcher(*this);
   lastEmpty_ = false;
   std::shared_ptr<const RegExCode> hold = patternSource.borrowedCode_;
   return Run(*hold, target, startByte, Check::SameTarget);

@@ -101,6 +101,9 @@ public:
   // Searches with another expression's pattern under this expression's options, keeping this
   // expression's own pattern: the search position and match are this expression's.
   bool SearchWithPatternOf(const RegEx &patternSource, std::string_view target, size_t startByte);
+  // Compiles this pattern now as searcher.SearchWithPatternOf(*this, ...) uses it; raises
+  // RegExException when the pattern is unusable.
+  void CompileForSearcher(const RegEx &searcher) const;
 
   // The last match. Group 0 is the whole match.
   bool HasMatch() const { return matched_; }
@@ -126,6 +129,10 @@ public:
   std::vector<RegExMatch> FindAll(std::string_view target);
 
   static constexpr size_t npos = static_cast<size_t>(-1);
+
+  // Patterns the engine has compiled in this process (each pattern and option set once, as the
+  // shared cache keeps them): for measurements and tests of when compiling happens.
+  static uint64_t CompilationsMade();
 
 private:
   enum class Check { Validate, KnownValid, KnownAscii, SameTarget };
