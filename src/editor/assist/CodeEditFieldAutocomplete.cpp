@@ -39,6 +39,14 @@ std::shared_ptr<TextSegment> CodeEditField::CurrentWord() {
 }
 
 void CodeEditField::getFieldXY(double &x, double &y) {
+  // A window's position is its frame's where a window manager decorates it, and its controls
+  // sit below its menu bar: where the control is shown says where it is.
+  int shownX = 0, shownY = 0;
+  if (ScreenPosition(shownX, shownY)) {
+    x = shownX;
+    y = shownY;
+    return;
+  }
   x = Left();
   y = Top();
   if (auto w = Window()) {
@@ -128,7 +136,8 @@ void CodeEditField::AutocompleteManual() {
   MessageCenter::registerForMessage(Self(), popup);
   if (auto window = Window())
     popup->SetPopupParent(*window);
-  popup->show(x, y);
+  // The point is the caret line's bottom: the list opens below the line, or above it.
+  popup->show(x, y, int(TextHeight()));
   // A pop-up that found nothing to show is never shown nor closed: let it go.
   if (!popup->IsOpen() && currentSuggestionWindow == popup) {
     MessageCenter::unregisterForMessage(Self(), popup.get());

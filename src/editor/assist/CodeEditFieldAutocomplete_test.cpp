@@ -5,6 +5,7 @@
 #include "editor/assist/AutocompleteOptions.h"
 #include "editor/assist/PrefixTrie.h"
 #include "editor/assist/SuggestionWindow.h"
+#include "editor/assist/SuggestionWindowTestSupport.h"
 #include "editor/control/EditorTestSupport.h"
 #include "editor/highlight/BuiltinSyntax.h"
 #include "editor/input/UndoManager.h"
@@ -94,6 +95,14 @@ protected:
   }
   bool WaitClosed() {
     return platform::testing::WaitUntil([&] { return !popup->IsOpen(); }, 5000);
+  }
+  // The caret's row on the screen: its left at the caret, as high as a line.
+  platform::Rect CaretRowOnScreen() {
+    double cx = 0, cy = 0;
+    field->XYAtCharPos(field->CaretPos(), cx, cy);
+    const platform::Rect shown = platform::testing::ScreenRect(*field);
+    const int height = int(field->TextHeight());
+    return {shown.Left + int(cx), shown.Top + int(cy) - height, 1, height};
   }
   std::vector<std::string> Rows() {
     std::vector<std::string> rows;
@@ -193,11 +202,13 @@ TEST_F(Autocomplete, ThePopUpOpensAtTheCaretAndReturnInsertsTheSelectedRowOnce) 
       platform::FolderItem(std::string(ZS_BINARY_DIR) + "/suggestion_popup.png"));
   EXPECT_EQ(popup->Height(), 64) << "two rows ask for 36, below the minimum";
   EXPECT_GE(popup->Width(), 120);
-  double cx = 0, cy = 0, fx = 0, fy = 0;
-  field->XYAtCharPos(field->CaretPos(), cx, cy);
-  field->getFieldXY(fx, fy);
-  EXPECT_EQ(popup->Left(), int(cx + fx));
-  EXPECT_EQ(popup->Top(), int(cy + fy));
+  // Where the screen shows it: at the caret, just below the caret's line.
+  const platform::Rect caret = CaretRowOnScreen();
+  ASSERT_TRUE(platform::testing::WaitUntil(
+      [&] { return platform::testing::IsOnScreen(*popup->optionList()); }));
+  const platform::Rect place = platform::testing::ScreenRect(*popup->optionList());
+  EXPECT_EQ(place.Left, caret.Left);
+  EXPECT_EQ(place.Top, caret.Top + caret.Height);
 
   platform::testing::PressKey(*popup->optionList(), "Down");
   EXPECT_TRUE(spy->log.empty()) << "arrow keys move the list's selection only";
@@ -257,25 +268,38 @@ TEST_F(Autocomplete, ALetterInThePopUpIsTypedAndTheListRefilled) {
   EXPECT_TRUE(WaitClosed());
 }
 
-TEST_F(Autocomplete, APopUpNearTheScreensBottomMovesUpAndWidensForLongOptions) {
-  int screen = platform::DesktopWindow::ScreenBounds(0).Height;
+// With no room below the caret's line the list opens above it, and it is as wide as its longest
+// option needs in the font its rows are drawn with, scroll bar included when it scrolls.
+TEST_F(Autocomplete, NearTheScreensBottomTheListOpensAboveTheLineAndShowsLongOptionsWhole) {
+  const int screen = platform::DesktopWindow::ScreenBounds(0).Height;
   ASSERT_GT(screen, 0);
-  words.addKey("dock_with_a_name_long_enough_to_need_a_wider_list");
-  field->ShouldDisplaySuggestionWindowAtPos = [&](int &x, int &y) {
-    x = 30;
-    y = screen - 10;
-    return true;
-  };
+  window->SetTop(screen - window->Height() - 5);
+  ASSERT_TRUE(platform::testing::WaitUntil(
+      [&] { return platform::testing::ScreenRect(*field).Top == screen - window->Height() - 5; }));
+  const std::string longest = "dock_with_a_name_long_enough_to_need_a_wider_list";
+  words.addKey(longest);
+  // Enough options that the list scrolls: half the screen holds fewer rows.
+  for (int i = 0; i < screen / SuggestionWindow::kRowHeight; ++i)
+    words.addKey("dockyard" + std::to_string(i));
+  std::string text;
+  for (int i = 0; i < 12; ++i)
+    text += "line\r";
+  field->SetText(text);
+  field->SetCaretPos(field->TextLength());
   Type("doc");
+  const platform::Rect caret = CaretRowOnScreen();
+  ASSERT_GT(caret.Top + caret.Height + screen / 2, screen) << "no room below";
   ASSERT_TRUE(Trigger());
   ASSERT_NE(popup, nullptr);
-  int widest =
-      int(SuggestionWindow::MeasureOption("dock_with_a_name_long_enough_to_need_a_wider_list"));
-  ASSERT_GT(widest, 120);
-  EXPECT_EQ(popup->Width(), widest + 10);
-  EXPECT_EQ(popup->Height(), 4 * SuggestionWindow::kRowHeight + 4);
-  EXPECT_EQ(popup->Left(), 30);
-  EXPECT_EQ(popup->Top(), screen - popup->Height());
+  ASSERT_TRUE(platform::testing::WaitUntil([&] {
+    return platform::testing::IsOnScreen(*popup->optionList()) &&
+           popup->optionList()->VerticalScrollbarShown();
+  }));
+  const platform::Rect place = platform::testing::ScreenRect(*popup->optionList());
+  EXPECT_EQ(place.Height, screen / 2);
+  EXPECT_EQ(place.Top + place.Height, caret.Top) << "just above the caret's line";
+  EXPECT_EQ(place.Left, caret.Left);
+  suggestion_testing::ExpectOptionsShownWhole(*popup);
 }
 
 // Under a window manager that decorates ordinary windows, the pop-up gets no frame: no title bar

@@ -4,17 +4,8 @@
 
 #include "editor/assist/AutocompleteOptions.h"
 #include "editor/text/MessageCenter.h"
-#include "platform/gui/Graphics.h"
 #include "platform/gui/ListBox.h"
-#include "platform/gui/Picture.h"
 #include "platform/sys/Timer.h"
-
-namespace {
-std::shared_ptr<platform::Picture> &MeasuringPicture() {
-  static std::shared_ptr<platform::Picture> picture;
-  return picture;
-}
-} // namespace
 
 SuggestionWindow::SuggestionWindow() {
   CreateControls();
@@ -99,21 +90,19 @@ std::shared_ptr<AutocompleteOptions> SuggestionWindow::requestOptions() {
   return message->Info(3).AsObject<AutocompleteOptions>();
 }
 
-double SuggestionWindow::MeasureOption(const std::string &text) {
-  auto &picture = MeasuringPicture();
-  if (!picture)
-    picture = std::make_shared<platform::Picture>(1, 1);
-  return picture->Graphics().TextWidth(text);
-}
-
-void SuggestionWindow::show(int x, int y) {
+void SuggestionWindow::show(int x, int y, int lineHeight) {
   auto options = requestOptions();
   if (!options)
     return;
   loadSuggestions(options->Options);
-  int screenHeight = platform::DesktopWindow::ScreenBounds(0).Height;
-  if (y + Height() > screenHeight)
-    y = screenHeight - Height();
+  const int screenHeight = platform::DesktopWindow::ScreenBounds(0).Height;
+  if (y + Height() > screenHeight) {
+    // Over the line is no place for it: above the line, or, where even that leaves too little
+    // room, on whichever side has more.
+    const int above = y - lineHeight - Height();
+    y = above >= 0 || y - lineHeight > screenHeight - y ? std::max(above, 0)
+                                                        : screenHeight - Height();
+  }
   SetLeft(x);
   SetTop(y);
   Show();
@@ -123,16 +112,21 @@ void SuggestionWindow::show(int x, int y) {
 
 void SuggestionWindow::loadSuggestions(const std::vector<std::string> &options) {
   mOptionList->RemoveAllRows();
-  for (const auto &option : options) {
+  for (const auto &option : options)
     mOptionList->AddRow(option);
-    int w = int(MeasureOption(option));
-    if (Width() < w)
-      SetWidth(w + 10);
-  }
   if (mOptionList->RowCount() > 0)
     mOptionList->SetSelectedRowIndex(0);
   double half = platform::DesktopWindow::ScreenBounds(0).Height / 2.0;
-  SetHeight(int(std::min(double(mOptionList->RowCount() * kRowHeight + 4), half)));
+  const int wanted = mOptionList->RowCount() * kRowHeight + 4;
+  SetHeight(int(std::min(double(wanted), half)));
+  // Measured in the font the rows are drawn with, so that the longest option shows whole; a
+  // list that scrolls gives its scroll bar room as well.
+  const bool scrolls = wanted > Height();
+  for (const auto &option : options) {
+    const int w = mOptionList->WidthToShowText(option, scrolls);
+    if (Width() < w)
+      SetWidth(w);
+  }
 }
 
 bool SuggestionWindow::optionList_KeyDown(const std::string &key) {

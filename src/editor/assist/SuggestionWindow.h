@@ -11,7 +11,6 @@
 
 namespace platform {
 class ListBox;
-class Picture;
 class Timer;
 } // namespace platform
 
@@ -30,8 +29,10 @@ public:
   SuggestionWindow();
   ~SuggestionWindow() override;
 
-  // Shows the options at x, y (screen pixels of the top-left corner); with none, nothing shows.
-  void show(int x, int y);
+  // Shows the options with the top-left corner at x, y (screen pixels): below the caret's line,
+  // whose bottom y is. When the list does not fit below it on the screen, it goes above the line
+  // (lineHeight pixels high) instead. With no options nothing shows.
+  void show(int x, int y, int lineHeight = 0);
 
   std::shared_ptr<platform::ListBox> optionList() const { return mOptionList; }
   std::shared_ptr<platform::Timer> Timer1() const { return mTimer1; }
@@ -41,9 +42,6 @@ public:
   bool optionList_KeyDown(const std::string &key);
   void optionList_FocusLost();
   void Timer1_Action();
-
-  // The shared measuring picture's text width (its default font), as loading uses it.
-  static double MeasureOption(const std::string &text);
 
 private:
   void CreateControls();

@@ -13,6 +13,7 @@
 #include "editor/assist/AutocompleteOptions.h"
 #include "editor/assist/PrefixTrie.h"
 #include "editor/assist/SuggestionWindow.h"
+#include "editor/assist/SuggestionWindowTestSupport.h"
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/core/Text.h"
@@ -24,6 +25,7 @@
 #include "platform/gui/ListBox.h"
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/PopupMenu.h"
+#include "platform/gui/ScreenInput.h"
 #include "platform/gui/SyntheticInput.h"
 #include "platform/gui/TextField.h"
 #include "platform/gui/WindowShot.h"
@@ -318,6 +320,48 @@ TEST_F(CodePaneTest, TabReplacesTheSelectionAndTheMenuOffersPlaceholders) {
   EXPECT_EQ(Lf(window->txtCode->Text()), "x = getUTCMi") << "the space is not typed";
   platform::testing::PressKey(*popup->optionList(), "Return");
   EXPECT_EQ(Lf(window->txtCode->Text()), "x = getUTCMilliseconds(");
+  EXPECT_TRUE(platform::testing::WaitUntil([&] { return !popup->IsOpen(); }));
+}
+
+// Under a window manager, which frames the main window, and below the window's menu bar: the
+// suggestion list opens just below the line typed on, at the caret, and shows each option whole.
+// Keys go through the display as a user's do.
+TEST_F(CodePaneTest, TheSuggestionListOpensBelowTheTypedLineWithEveryOptionWhole) {
+  if (!platform::testing::ScreenInputAvailable())
+    GTEST_SKIP() << "needs the display's test extension";
+  platform::testing::WindowManager manager;
+  ASSERT_TRUE(manager.Running()) << "openbox did not start on the test's display";
+  ASSERT_TRUE(platform::testing::WaitUntil([&] {
+    return platform::testing::WindowFrame(*window).managed &&
+           platform::testing::WindowFrame(*window).top > 0;
+  }));
+  ClickTab(1);
+  CodeEditField &e = *window->txtCode;
+  e.SetText("function go() {\n  var x = 1;\n}\n");
+  platform::testing::FocusOnDisplay(*window);
+  platform::testing::ScreenClick(e, e.Width() - 20, e.Height() - 20);
+  ASSERT_TRUE(e.HasFocus());
+  ASSERT_EQ(e.CaretPos(), e.TextLength());
+  platform::testing::ScreenType("x = getUTCMi");
+  ASSERT_EQ(Lf(e.Text()), "function go() {\n  var x = 1;\n}\nx = getUTCMi");
+  platform::testing::ScreenKey("space", "ctrl");
+  auto popup = e.currentSuggestionWindow;
+  ASSERT_NE(popup, nullptr) << "Control+Space opens the list";
+  popup->Deactivated = nullptr; // other windows on the display may take the activation
+  ASSERT_EQ(popup->optionList()->CellTextAt(0, 0), "getUTCMilliseconds(");
+  ASSERT_TRUE(platform::testing::WaitUntil(
+      [&] { return platform::testing::IsOnScreen(*popup->optionList()); }));
+
+  double cx = 0, cy = 0;
+  e.XYAtCharPos(e.CaretPos(), cx, cy); // the caret row's bottom, in the editor
+  const platform::Rect editor = platform::testing::ScreenRect(e);
+  const platform::Rect list = platform::testing::ScreenRect(*popup->optionList());
+  EXPECT_EQ(list.Top, editor.Top + int(cy)) << "just below the caret's line";
+  EXPECT_EQ(list.Left, editor.Left + int(cx));
+  suggestion_testing::ExpectOptionsShownWhole(*popup);
+
+  platform::testing::ScreenKey("Return");
+  EXPECT_EQ(Lf(e.Text()), "function go() {\n  var x = 1;\n}\nx = getUTCMilliseconds(");
   EXPECT_TRUE(platform::testing::WaitUntil([&] { return !popup->IsOpen(); }));
 }
 

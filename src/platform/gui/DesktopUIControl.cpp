@@ -176,6 +176,20 @@ bool DesktopUIControl::HandleMouseDown(int x, int y) {
 
 // Geometry ------------------------------------------------------------------------------------
 
+bool DesktopUIControl::ScreenPosition(int &x, int &y) const {
+  GtkWidget *top = gtk_widget_get_toplevel(outer_);
+  GdkWindow *window = top && gtk_widget_is_toplevel(top) ? gtk_widget_get_window(top) : nullptr;
+  int inX = 0, inY = 0;
+  if (!window || !gtk_widget_get_mapped(outer_) ||
+      !gtk_widget_translate_coordinates(outer_, top, 0, 0, &inX, &inY))
+    return false;
+  int originX = 0, originY = 0;
+  gdk_window_get_origin(window, &originX, &originY);
+  x = originX + inX;
+  y = originY + inY;
+  return true;
+}
+
 void DesktopUIControl::ContainerOrigin(int &x, int &y) const {
   x = y = 0;
   if (container_)

@@ -45,6 +45,9 @@ public:
   void SetHeight(int height);
   void SetBounds(int left, int top, int width, int height);
   Rect Bounds() const { return {Left(), Top(), Width(), Height()}; }
+  // The control's top-left corner on the screen, where the window system shows it (below the
+  // window's frame and menu bar); false while the control is not on screen.
+  bool ScreenPosition(int &x, int &y) const;
 
   bool LockLeft() const { return lockLeft_; }
   bool LockTop() const { return lockTop_; }

@@ -921,6 +921,41 @@ int ListBox::DefaultRowHeight() const {
   return h;
 }
 
+int ListBox::WidthToShowText(const std::string &text, bool withVerticalScrollbar) const {
+  GtkTreeViewColumn *col = gtk_tree_view_get_column(GTK_TREE_VIEW(tree_), 0);
+  GtkCellRenderer *cell = nullptr;
+  if (col) {
+    GList *cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(col));
+    for (GList *r = cells; r && !cell; r = r->next)
+      if (GTK_IS_CELL_RENDERER_TEXT(r->data))
+        cell = GTK_CELL_RENDERER(r->data);
+    g_list_free(cells);
+  }
+  int xpad = 0;
+  if (cell)
+    gtk_cell_renderer_get_padding(cell, &xpad, nullptr);
+  const int textWidth = cell ? gui_internal::CellTextWidth(cell, tree_, text.c_str()) : 0;
+  // The tree view keeps a separator's width between a column's edges and its cells.
+  int separator = 0;
+  gtk_widget_style_get(tree_, "horizontal-separator", &separator, nullptr);
+  int width = textWidth + 2 * xpad + separator;
+  // The frame around the rows.
+  GtkStyleContext *style = gtk_widget_get_style_context(OuterWidget());
+  const GtkStateFlags state = gtk_style_context_get_state(style);
+  GtkBorder border{}, padding{};
+  gtk_style_context_get_border(style, state, &border);
+  gtk_style_context_get_padding(style, state, &padding);
+  width += border.left + border.right + padding.left + padding.right;
+  if (withVerticalScrollbar) {
+    GtkWidget *bar = gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(OuterWidget()));
+    int least = 0, natural = 0;
+    if (bar)
+      gtk_widget_get_preferred_width(bar, &least, &natural);
+    width += natural;
+  }
+  return width;
+}
+
 // Scroll bars ---------------------------------------------------------------------------------
 
 void ListBox::UpdateScrollPolicy() {

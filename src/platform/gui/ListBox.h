@@ -124,6 +124,10 @@ public:
   void SetFontName(std::string name);
   double FontSize() const { return fontSize_; } // points; 0: the default size
   void SetFontSize(double size);
+  // The width a one-column list needs to show text whole in its rows, in the font they are drawn
+  // with: the text, the cell's padding and the list's frame, and the vertical scroll bar's width
+  // when withVerticalScrollbar (a list whose rows do not all fit shows one).
+  int WidthToShowText(const std::string &text, bool withVerticalScrollbar) const;
   // The cell's rectangle in the control's coordinates (rows below the last one continue at
   // the row height); empty when the column does not exist.
   Rect CellBoundsAt(int row, int column) const;

@@ -3,13 +3,30 @@
 #include "platform/gui/ListBoxCellText.h"
 
 #include <algorithm>
-#include <string>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace platform::gui_internal {
 
 namespace {
+
+// The widget's font with the cell's over it, as the toolkit's renderer sets the text up.
+PangoLayout *FontedLayout(GtkCellRenderer *cell, GtkWidget *widget, const char *text) {
+  PangoLayout *layout = gtk_widget_create_pango_layout(widget, text);
+  PangoFontDescription *font = nullptr;
+  g_object_get(cell, "font-desc", &font, nullptr);
+  PangoAttrList *attributes = pango_attr_list_new();
+  PangoAttribute *fontAttribute = pango_attr_font_desc_new(font);
+  fontAttribute->start_index = 0;
+  fontAttribute->end_index = G_MAXINT;
+  pango_attr_list_insert(attributes, fontAttribute);
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
+  if (font)
+    pango_font_description_free(font);
+  return layout;
+}
 
 PangoEllipsizeMode Ellipsis(GtkCellRenderer *cell) {
   gboolean set = FALSE;
@@ -58,18 +75,7 @@ private:
   // What the toolkit's renderer sets up for a cell whose look comes from its font and its
   // ellipsis alone (the lists and pop-ups set nothing else on their text renderers).
   static PangoLayout *NewLayout(GtkCellRenderer *cell, GtkWidget *widget, const char *text) {
-    PangoLayout *layout = gtk_widget_create_pango_layout(widget, text);
-    PangoFontDescription *font = nullptr;
-    g_object_get(cell, "font-desc", &font, nullptr);
-    PangoAttrList *attributes = pango_attr_list_new();
-    PangoAttribute *fontAttribute = pango_attr_font_desc_new(font);
-    fontAttribute->start_index = 0;
-    fontAttribute->end_index = G_MAXINT;
-    pango_attr_list_insert(attributes, fontAttribute);
-    pango_layout_set_attributes(layout, attributes);
-    pango_attr_list_unref(attributes);
-    if (font)
-      pango_font_description_free(font);
+    PangoLayout *layout = FontedLayout(cell, widget, text);
     pango_layout_set_single_paragraph_mode(layout, FALSE);
     pango_layout_set_ellipsize(layout, Ellipsis(cell));
     pango_layout_set_width(layout, -1);
@@ -143,6 +149,14 @@ bool DrawKeptCellText(GtkCellRenderer *cell, cairo_t *cr, GtkWidget *widget,
                     area->y + yOffset + ypad, kept.layout);
   cairo_restore(cr);
   return true;
+}
+
+int CellTextWidth(GtkCellRenderer *cell, GtkWidget *widget, const char *text) {
+  PangoLayout *layout = FontedLayout(cell, widget, text);
+  PangoRectangle logical{};
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return logical.width;
 }
 
 bool KeptCellTextHeight(GtkCellRenderer *cell, GtkWidget *widget, int &height) {

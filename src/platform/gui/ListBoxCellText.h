@@ -11,6 +11,9 @@ namespace platform::gui_internal {
 bool DrawKeptCellText(GtkCellRenderer *cell, cairo_t *cr, GtkWidget *widget,
                       const GdkRectangle *area);
 
+// The width of text laid out as a text renderer's cells lay it out on widget, padding excluded.
+int CellTextWidth(GtkCellRenderer *cell, GtkWidget *widget, const char *text);
+
 // A text cell's height from the layout kept for its text, as the toolkit's renderer measures it:
 // for a cell that ends a long text in an ellipsis and never wraps. False where the toolkit must
 // measure.
