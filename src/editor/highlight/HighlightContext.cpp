@@ -1,11 +1,9 @@
 #include "editor/highlight/HighlightContext.h"
 
-#include <exception>
 #include <set>
 #include <utility>
 
 #include "editor/highlight/HighlightLineState.h"
-#include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -294,31 +292,22 @@ void HighlightContext::Prepare(const platform::RegEx &searcher) {
   // A context reached again under the same searcher is done; the depth bound is the one
   // colouring keeps, so a context made to contain itself ends the walk as it ends colouring.
   std::set<std::pair<const HighlightContext *, const platform::RegEx *>> done;
-  std::exception_ptr first;
+  PatternCompiling compiling;
   auto visit = [&](auto &self, HighlightContext &c, const platform::RegEx &by, int depth) -> void {
     if (!done.emplace(&c, &by).second)
       return;
-    auto attempt = [&](auto &&compile) {
-      try {
-        compile();
-      } catch (const platform::RegExException &) {
-        if (!first)
-          first = std::current_exception();
-      }
-    };
     if (c.multiLine_ && c.mEndRegex)
-      attempt([&] { c.mEndRegex->CompileForSearcher(by); });
+      compiling.Attempt([&] { c.mEndRegex->CompileForSearcher(by); });
     if (c.mSearchPattern.empty() || depth >= kMaxDepth ||
         (c.subContexts.size() == 1 && c.subContexts[0]->IsPlainWhitespace()))
       return;
-    attempt([&] { c.mScanner.Compile(); });
+    compiling.Attempt([&] { c.mScanner.Compile(); });
     for (const auto &sub : c.subContexts)
       if (!sub->isPlaceholder)
         self(self, *sub, c.mScanner, depth + 1);
   };
   visit(visit, *this, searcher, 0);
-  if (first)
-    std::rethrow_exception(first);
+  compiling.RaiseFirst();
 }
 
 bool HighlightContext::HighlightSpan(HighlightLineState &state, std::string_view subject,

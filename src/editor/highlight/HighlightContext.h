@@ -2,12 +2,14 @@
 // One named colouring rule of a syntax definition: how a stretch of a line (its span) is found,
 // the colours and style it gets, and the sub-contexts searched inside it.
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/highlight/HighlightRun.h"
+#include "platform/core/Exceptions.h"
 #include "platform/data/RegEx.h"
 
 namespace pugi {
@@ -15,6 +17,24 @@ class xml_node;
 }
 
 class HighlightLineState;
+
+// Compiles patterns one after another, keeping the first unusable one's error for the end, so
+// that one bad pattern leaves the others compiled.
+struct PatternCompiling {
+  std::exception_ptr first;
+  template <class Compile> void Attempt(Compile &&compile) {
+    try {
+      compile();
+    } catch (const platform::RegExException &) {
+      if (!first)
+        first = std::current_exception();
+    }
+  }
+  void RaiseFirst() const {
+    if (first)
+      std::rethrow_exception(first);
+  }
+};
 
 class HighlightContext : public std::enable_shared_from_this<HighlightContext> {
 public:

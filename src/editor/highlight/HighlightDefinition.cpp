@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 
 #include <algorithm>
 #include <cmath>
@@ -417,31 +416,22 @@ void HighlightDefinition::Prepare() {
     PrepareSeparateSearches();
   // Everything else a line's colouring may search, so that none of it compiles while a file
   // waits for its colours. Every usable pattern is compiled before the first error is raised.
-  std::exception_ptr first;
-  auto attempt = [&](auto &&compile) {
-    try {
-      compile();
-    } catch (const platform::RegExException &) {
-      if (!first)
-        first = std::current_exception();
-    }
-  };
+  PatternCompiling compiling;
   if (separate_.empty() && !mContextRegex.SearchPattern().empty())
-    attempt([&] { mContextRegex.Compile(); });
+    compiling.Attempt([&] { mContextRegex.Compile(); });
   for (const auto &context : subContexts)
-    attempt([&] { context->Prepare(mContextRegex); });
+    compiling.Attempt([&] { context->Prepare(mContextRegex); });
   for (const BlockMarkerTable *table : {&blockStartDef, &blockEndDef})
     for (const auto &[condition, entries] : *table)
       for (const BlockMarkerEntry &entry : entries)
         if (entry.pattern)
-          attempt([&] { entry.pattern->Compile(); });
+          compiling.Attempt([&] { entry.pattern->Compile(); });
   for (const auto &[pattern, indent] : lineContinuationDef)
     if (pattern)
-      attempt([&] { pattern->Compile(); });
+      compiling.Attempt([&] { pattern->Compile(); });
   if (!symbolPattern.empty())
-    attempt([&] { mSymbolRegex.Compile(); });
-  if (first)
-    std::rethrow_exception(first);
+    compiling.Attempt([&] { mSymbolRegex.Compile(); });
+  compiling.RaiseFirst();
 }
 
 void HighlightDefinition::PrepareSeparateSearches() {

@@ -66,8 +66,9 @@ public:
   // Every keyword of every context, sorted.
   std::vector<std::string> Keywords() const;
 
-  // Compiles the searches the first line coloured would compile, so that a first run of the
-  // highlighting task does not pay for them. Raises platform::RegExException as Highlight does.
+  // Compiles every search colouring makes, so that a first run of the highlighting task does
+  // not pay for them. Raises platform::RegExException for the first unusable pattern, once the
+  // others are compiled.
   void Prepare();
   // Colours one line (its text with its line end) into runs appended to `runs`, starting inside
   // `openContext` when the previous line left one open; returns the context open at the end.

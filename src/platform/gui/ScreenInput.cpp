@@ -32,16 +32,10 @@ void Settle() {
 }
 
 bool ScreenPoint(DesktopUIControl &control, int x, int y, int &sx, int &sy) {
-  GtkWidget *w = control.OuterWidget();
-  GtkWidget *top = gtk_widget_get_toplevel(w);
-  GdkWindow *topWindow = top ? gtk_widget_get_window(top) : nullptr;
-  int tx = 0, ty = 0;
-  if (!topWindow || !gtk_widget_translate_coordinates(w, top, x, y, &tx, &ty))
+  if (!control.ScreenPosition(sx, sy))
     return false;
-  int ox = 0, oy = 0;
-  gdk_window_get_origin(topWindow, &ox, &oy);
-  sx = ox + tx;
-  sy = oy + ty;
+  sx += x;
+  sy += y;
   return true;
 }
 
