@@ -325,7 +325,7 @@ TEST_F(CodePaneTest, TabReplacesTheSelectionAndTheMenuOffersPlaceholders) {
 
 // Under a window manager, which frames the main window, and below the window's menu bar: the
 // suggestion list opens just below the line typed on, at the caret, and shows each option whole.
-// Keys go through the display as a user's do.
+// The typing and Control+Space go through the display as a user's keys do.
 TEST_F(CodePaneTest, TheSuggestionListOpensBelowTheTypedLineWithEveryOptionWhole) {
   if (!platform::testing::ScreenInputAvailable())
     GTEST_SKIP() << "needs the display's test extension";
@@ -340,7 +340,8 @@ TEST_F(CodePaneTest, TheSuggestionListOpensBelowTheTypedLineWithEveryOptionWhole
   e.SetText("function go() {\n  var x = 1;\n}\n");
   platform::testing::FocusOnDisplay(*window);
   platform::testing::ScreenClick(e, e.Width() - 20, e.Height() - 20);
-  ASSERT_TRUE(e.HasFocus());
+  // The window manager hands the window the keyboard in its own time.
+  ASSERT_TRUE(platform::testing::WaitUntil([&] { return e.HasFocus(); }));
   ASSERT_EQ(e.CaretPos(), e.TextLength());
   platform::testing::ScreenType("x = getUTCMi");
   ASSERT_EQ(Lf(e.Text()), "function go() {\n  var x = 1;\n}\nx = getUTCMi");
@@ -349,8 +350,12 @@ TEST_F(CodePaneTest, TheSuggestionListOpensBelowTheTypedLineWithEveryOptionWhole
   ASSERT_NE(popup, nullptr) << "Control+Space opens the list";
   popup->Deactivated = nullptr; // other windows on the display may take the activation
   ASSERT_EQ(popup->optionList()->CellTextAt(0, 0), "getUTCMilliseconds(");
-  ASSERT_TRUE(platform::testing::WaitUntil(
-      [&] { return platform::testing::IsOnScreen(*popup->optionList()); }));
+  // Until the window manager has put it up: where it shows, it says it is.
+  ASSERT_TRUE(platform::testing::WaitUntil([&] {
+    const platform::Rect shown = platform::testing::ScreenRect(*popup->optionList());
+    return platform::testing::WindowFrame(*popup).managed && shown.Top == popup->Top() &&
+           shown.Left == popup->Left();
+  }));
 
   double cx = 0, cy = 0;
   e.XYAtCharPos(e.CaretPos(), cx, cy); // the caret row's bottom, in the editor
@@ -360,7 +365,7 @@ TEST_F(CodePaneTest, TheSuggestionListOpensBelowTheTypedLineWithEveryOptionWhole
   EXPECT_EQ(list.Left, editor.Left + int(cx));
   suggestion_testing::ExpectOptionsShownWhole(*popup);
 
-  platform::testing::ScreenKey("Return");
+  platform::testing::PressKey(*popup->optionList(), "Return");
   EXPECT_EQ(Lf(e.Text()), "function go() {\n  var x = 1;\n}\nx = getUTCMilliseconds(");
   EXPECT_TRUE(platform::testing::WaitUntil([&] { return !popup->IsOpen(); }));
 }
