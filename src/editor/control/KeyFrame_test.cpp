@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/control/CharSelectionManager.h"
 #include "editor/control/EditorTestSupport.h"
 #include "editor/highlight/BuiltinSyntax.h"
 #include "editor/text/LineManager.h"
@@ -261,4 +262,26 @@ TEST_F(KeyFrame, ColouringAgainDrawsTheRowsWhoseColoursChanged) {
       changed += before->PixelAt(x, y) != commented->PixelAt(x, y);
   EXPECT_GT(changed, 20) << "the comment's colour";
   EXPECT_EQ(ChangedByARepaint(*after), 0);
+}
+
+// Line ends typed one after another in a scrolled view, with a range marked above the edit and a
+// bookmark below it: each first frame shows what drawing everything again shows, also when the
+// frames between (a letter, a full repaint) left the buffers holding different pictures.
+TEST_F(KeyFrame, SuccessiveLineEndsInAScrolledViewShowWhatARepaintShows) {
+  ShowCode(80);
+  field->ClearHighlightedRangesOnTextChange = false;
+  field->SetScrollPosition(20);
+  const int64_t marked = field->lines()->LineOffset(21);
+  field->HighlightedRanges()->AddSelection(
+      std::make_shared<CharSelection>(marked + 2, 6, 21, 21, Color(0x40, 0xC0, 0x40)));
+  field->AddBookmark(25);
+  field->SetCaretPos(field->lines()->LineOffset(22) + 7);
+  Settle();
+  for (const char *key : {"Return", "x", "Return", "BackSpace", "Return", "Return", "BackSpace"}) {
+    SCOPED_TRACE(key);
+    auto first = FirstFrameAfter(key);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(field->ScrollPosition(), 20);
+    EXPECT_EQ(ChangedByARepaint(*first, true), 0);
+  }
 }
