@@ -181,7 +181,8 @@ void CodeEditField::drawContents(platform::Graphics &g) {
                  reuse && now.plain && source != sourceRows.end()) {
         const Source &from = source->second;
         copyRow(from.row, row);
-        if (mDisplayLineNumbers && (from.marked || now.marked))
+        // A row that showed no line before has no number yet.
+        if (mDisplayLineNumbers && (from.marked || now.marked || row >= rowsBefore))
           PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       } else {
         paint = true;

@@ -163,6 +163,8 @@ const MovingRows kMovingRows[] = {
     {"ABackSpaceAtALineStartMovesThemUp", 60, 0, 4, 0, "BackSpace", 6},
     {"RowsLeftWithoutALineLoseTheirNumbers", 12, 4, 9, 2, "BackSpace", -1},
     {"AReturnNearTheBottomDrawsTheRowTheEdgeCuts", 60, 10, 16, 0, "Return", -1},
+    {"AReturnInATextEndingAboveTheBottomNumbersItsNewLastRow", 6, 0, 2, 0, "Return", 4},
+    {"ABackSpaceThereBlanksTheRowItsLastLineLeft", 6, 0, 3, 0, "BackSpace", -1},
 };
 } // namespace
 
