@@ -54,12 +54,17 @@ void CodeEditField::drawContents(platform::Graphics &g) {
       mLinePainter->Clear();
     mBackBuffer = std::make_shared<platform::CachingBitmap>(g, g.Width(), g.Height(), true);
     mPreviousFrame.reset();
+    mBlankFrom = mPreviousBlankFrom = -1;
     mBackBufferMade = nullptr;
     CalculateMaxHorizontalSB();
     CalculateMaxVerticalSB();
     InvalidateAllLines();
   }
   int64_t textLeft = LineNumOffset();
+  if (textLeft != mDrawnTextLeft || BackColor() != mBlankColour) {
+    mBlankFrom = mPreviousBlankFrom = -1;
+    mBlankColour = BackColor();
+  }
   // Rows that moved with added or removed lines are copied from the frame before, when that
   // frame was drawn with the same geometry; otherwise everything is drawn again.
   const bool rowsMoved = mRowsMoved;
@@ -73,10 +78,15 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   if (rowsMoved && !fullRefresh) {
     // Two buffers take turns: the frame before stays whole in one while the other is filled
     // from it, row by row, so that no pixel is copied twice.
-    if (!mPreviousFrame)
+    if (!mPreviousFrame) {
       mPreviousFrame = std::make_shared<platform::CachingBitmap>(g, mBackBuffer->Width(),
                                                                  mBackBuffer->Height(), true);
+      mPreviousBlankFrom = -1;
+    }
     std::swap(mBackBuffer, mPreviousFrame);
+    std::swap(mBlankFrom, mPreviousBlankFrom);
+  } else if (fullRefresh) {
+    mPreviousBlankFrom = -1; // the background may have changed
   }
   platform::Graphics &buffer = mBackBuffer->Graphics();
 
@@ -214,13 +224,21 @@ void CodeEditField::drawContents(platform::Graphics &g) {
 
   bottom -= surfaceHeight;
   if (double(buffer.Height()) > bottom) {
-    buffer.SetDrawingColor(BackColor());
-    buffer.FillRectangle(double(textLeft), bottom, double(buffer.Width() - textLeft),
-                         double(buffer.Height()) - bottom);
+    // The frame's border is drawn over the blank too: it is filled again whole then.
+    double blankFrom = double(buffer.Height());
+    if (!fullRefresh && !mDrawFrame && mBlankFrom >= 0)
+      blankFrom = std::min(blankFrom, mBlankFrom);
+    if (blankFrom > bottom) {
+      buffer.SetDrawingColor(BackColor());
+      buffer.FillRectangle(double(textLeft), bottom, double(buffer.Width() - textLeft),
+                           blankFrom - bottom);
+    }
     // Rows left without a line by lines removed lose their numbers too.
     if (reuse && mDisplayLineNumbers && row < rowsBefore)
       FillGutter(bottom, double(buffer.Height()) - bottom);
   }
+  mBlankFrom = bottom;
+  mDrawnLineCount = table->Count();
   mDrawnRows.resize(row);
   mDrawnBuffer = mBackBuffer.get();
   mDrawnTop = mscrollPosition;

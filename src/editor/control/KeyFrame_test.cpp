@@ -287,3 +287,20 @@ TEST_F(KeyFrame, SuccessiveLineEndsInAScrolledViewShowWhatARepaintShows) {
     EXPECT_EQ(ChangedByARepaint(*first, true), 0);
   }
 }
+
+// Below a short text the control stays blank; line ends typed and removed one after another,
+// with no repaint between, leave no row of text behind there.
+TEST_F(KeyFrame, LineEndsTypedInARowBelowAShortTextLeaveNoRowBehind) {
+  ShowCode(4);
+  field->SetCaretPos(field->lines()->LineOffset(2) + 3);
+  Settle();
+  for (const char *key : {"Return", "Return", "Return", "BackSpace", "BackSpace", "BackSpace",
+                          "BackSpace", "Up", "Return"}) {
+    SCOPED_TRACE(key);
+    ASSERT_NE(FirstFrameAfter(key), nullptr);
+  }
+  Settle();
+  auto last = platform::testing::ScreenPixels(*field);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(ChangedByARepaint(*last, true), 0);
+}
