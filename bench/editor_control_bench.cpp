@@ -8,7 +8,9 @@
 //   read back from the window, first show it; a 50 ms pause after that frame. file 0: 100,000
 //   lines, 1: 1,000 lines; position 0/1/2: start, middle, end. Reported: median and 99th
 //   percentile of letters and of Returns, and the share of keys shown in the first frame drawn
-//   after the injection.
+//   after the injection. A Return's time is also split: return_to_paint (injection to the start
+//   of the paint that shows it), return_paint (the editor's paint) and return_after_paint (the
+//   rest of the frame: the toolkit's copy to the window and the display server's work, to XSync).
 // - BM_ScrollOnePage and BM_FullPaint (100,000 lines): from the change to the end of the paint
 //   that shows it: the editor's work (the event plus the paint), median and p99.
 // - BM_WindowMemory: the resident memory of the process with the window holding 100,000 lines.
@@ -154,7 +156,10 @@ void BM_TypedKeyToFrame(benchmark::State &state) {
   // Per frame after the injection: whether it shows the key.
   typing::KeyWatch keys;
   int64_t lengthBefore = 0;
+  // Where a Return's time goes: until its frame's paint starts, the paint, the rest of the frame.
+  std::vector<double> toPaint, paint, afterPaint;
   platform::testing::FrameWatch watch(*s.window, [&] {
+    const bool shownBefore = keys.shown;
     keys.Frame(
         sender, [] { platform::testing::SyncDisplay(); },
         [&] { return f.TextLength() != lengthBefore; },
@@ -172,10 +177,19 @@ void BM_TypedKeyToFrame(benchmark::State &state) {
               f, {int(x0) + 1, int(y) - h, std::max(1, int(x1 - x0) - 2), h});
           return pic && Ink(*pic) > 0;
         });
+    if (!shownBefore && keys.shown && keys.isReturn) {
+      auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+      toPaint.push_back(seconds(s.paintStarted - keys.injected));
+      paint.push_back(seconds(s.painted - s.paintStarted));
+      afterPaint.push_back(seconds(keys.shownAt - s.painted));
+    }
   });
   typing::TypeKeys(
       state, sender, keys, [&](bool) { lengthBefore = f.TextLength(); },
       [](auto pred) { return Scene::WaitFor(pred, 5); }, [] { platform::Runtime::DoEvents(50); });
+  Percentiles(state, toPaint, "return_to_paint");
+  Percentiles(state, paint, "return_paint");
+  Percentiles(state, afterPaint, "return_after_paint");
   state.SetLabel(typing::TypingLabel(file, position));
 }
 

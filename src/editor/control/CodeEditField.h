@@ -690,6 +690,11 @@ protected:
   int64_t mDrawnTop = -1, mDrawnScrollX = 0, mDrawnTextLeft = -1;
   const void *mDrawnBuffer = nullptr;
   std::shared_ptr<platform::CachingBitmap> mPreviousFrame;
+  int64_t mDrawnLineCount = 0;
+  // Where the blank below the text starts in the back buffer and in the frame before (-1: not
+  // known): the rest down to the bottom shows the background already.
+  double mBlankFrom = -1, mPreviousBlankFrom = -1;
+  platform::Color mBlankColour;
   bool RowIsPlain(int64_t i, TextLine &line);
   // While a key is handled its repaint requests are gathered, and only the rows it changed are
   // given to the toolkit to draw, unless something asked for everything: a frame then copies a

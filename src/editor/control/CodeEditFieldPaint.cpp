@@ -52,13 +52,43 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     // picture's would draw each other's glyphs slightly differently.
     if (mBackBuffer && !mBackBuffer->Suits(g))
       mLinePainter->Clear();
-    mBackBuffer = std::make_shared<platform::CachingBitmap>(g, g.Width(), g.Height());
+    mBackBuffer = std::make_shared<platform::CachingBitmap>(g, g.Width(), g.Height(), true);
+    mPreviousFrame.reset();
+    mBlankFrom = mPreviousBlankFrom = -1;
+    mBackBufferMade = nullptr;
     CalculateMaxHorizontalSB();
     CalculateMaxVerticalSB();
     InvalidateAllLines();
   }
-  platform::Graphics &buffer = mBackBuffer->Graphics();
   int64_t textLeft = LineNumOffset();
+  if (textLeft != mDrawnTextLeft || BackColor() != mBlankColour) {
+    mBlankFrom = mPreviousBlankFrom = -1;
+    mBlankColour = BackColor();
+  }
+  // Rows that moved with added or removed lines are copied from the frame before, when that
+  // frame was drawn with the same geometry; otherwise everything is drawn again.
+  const bool rowsMoved = mRowsMoved;
+  mRowsMoved = false;
+  if (rowsMoved && (fullRefresh || mEnablelinefoldings || mDisplaydirtylines ||
+                    mDrawnBuffer != mBackBuffer.get() || mDrawnTop != mscrollPosition ||
+                    mDrawnScrollX != mScrollPositionX || mDrawnTextLeft != textLeft)) {
+    fullRefresh = true;
+    mGutterCurrent = false;
+  }
+  if (rowsMoved && !fullRefresh) {
+    // Two buffers take turns: the frame before stays whole in one while the other is filled
+    // from it, row by row, so that no pixel is copied twice.
+    if (!mPreviousFrame) {
+      mPreviousFrame = std::make_shared<platform::CachingBitmap>(g, mBackBuffer->Width(),
+                                                                 mBackBuffer->Height(), true);
+      mPreviousBlankFrom = -1;
+    }
+    std::swap(mBackBuffer, mPreviousFrame);
+    std::swap(mBlankFrom, mPreviousBlankFrom);
+  } else if (fullRefresh) {
+    mPreviousBlankFrom = -1; // the background may have changed
+  }
+  platform::Graphics &buffer = mBackBuffer->Graphics();
 
   auto sel = std::make_shared<CharSelection>(-1, -1, -1, -1, TextSelectionColor());
   auto table = lines();
@@ -74,7 +104,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   g.SetFontSize(double(mTextSize));
   g.SetFontName(face);
   // Each measure lays out a sample text: done again only for a new buffer or font.
-  if (mBackBufferMade != mBackBuffer.get() || mSurfaceFace != face || mSurfaceSize != mTextSize) {
+  if (!mBackBufferMade || mSurfaceFace != face || mSurfaceSize != mTextSize) {
     mRowHeight = buffer.TextHeight();
     mSurfaceAscent = buffer.TextAscent();
     mBackBufferMade = mBackBuffer.get();
@@ -86,18 +116,9 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   double pitch = TextHeight();
   double rowLeft = double(LineNumOffset() + mLeftMarginOffset - mScrollPositionX);
   double bottom = surfaceHeight;
-  // Rows that moved with added or removed lines are copied from the frame before, when that
-  // frame was drawn with the same geometry; otherwise everything is drawn again.
-  const bool rowsMoved = mRowsMoved;
-  mRowsMoved = false;
-  if (rowsMoved && (fullRefresh || mEnablelinefoldings || mDisplaydirtylines ||
-                    mDrawnBuffer != mBackBuffer.get() || mDrawnTop != mscrollPosition ||
-                    mDrawnScrollX != mScrollPositionX || mDrawnTextLeft != textLeft)) {
-    fullRefresh = true;
-    mGutterCurrent = false;
-  }
   if (mDisplayLineNumbers)
     PrepareGutter(g, buffer);
+  // A full refresh the gutter asked for draws every row, over whatever the buffer held.
   const bool reuse = rowsMoved && !fullRefresh;
   struct Source {
     size_t row;
@@ -111,17 +132,21 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   auto copyBand = [&] {
     if (band.count == 0)
       return;
-    const int w = mBackBuffer->Width() - int(textLeft), h = int(double(band.count) * pitch);
-    mBackBuffer->CopyArea(*mPreviousFrame, int(textLeft), int(double(band.from) * pitch), w, h,
-                          int(textLeft), int(double(band.to) * pitch));
+    const int w = mBackBuffer->Width() - int(textLeft);
+    const int from = int(double(band.from) * pitch), to = int(double(band.to) * pitch);
+    mBackBuffer->CopyArea(*mPreviousFrame, int(textLeft), from, w,
+                          int(double(band.to + band.count) * pitch) - to, int(textLeft), to);
     band.count = 0;
   };
+  auto copyRow = [&](size_t from, size_t to) {
+    if (band.count == 0 || band.from + band.count != from || band.to + band.count != to) {
+      copyBand();
+      band.from = from;
+      band.to = to;
+    }
+    ++band.count;
+  };
   if (reuse) {
-    if (!mPreviousFrame || mPreviousFrame->Width() != mBackBuffer->Width() ||
-        mPreviousFrame->Height() != mBackBuffer->Height() || !mPreviousFrame->Suits(g))
-      mPreviousFrame =
-          std::make_shared<platform::CachingBitmap>(g, mBackBuffer->Width(), mBackBuffer->Height());
-    mPreviousFrame->CopyArea(*mBackBuffer, 0, 0, mBackBuffer->Width(), mBackBuffer->Height(), 0, 0);
     // A row cut off by the buffer's bottom edge has only part of its pixels.
     for (size_t r = 0; r < mDrawnRows.size(); ++r)
       if (mDrawnRows[r].plain && double(r + 1) * pitch <= double(mBackBuffer->Height()))
@@ -160,16 +185,14 @@ void CodeEditField::drawContents(platform::Graphics &g) {
       now.marked = mBookmarktable.count(i) || line->icon();
       if (row < rowsBefore && drawn.line == i && drawn.serial == now.serial) {
         // Above the edit: the row shows this line already.
+        if (reuse)
+          copyRow(row, row);
       } else if (auto source = sourceRows.find(now.serial);
                  reuse && now.plain && source != sourceRows.end()) {
         const Source &from = source->second;
-        if (band.count == 0 || band.from + band.count != from.row || band.to + band.count != row) {
-          copyBand();
-          band.from = from.row;
-          band.to = row;
-        }
-        ++band.count;
-        if (mDisplayLineNumbers && (from.marked || now.marked))
+        copyRow(from.row, row);
+        // A row that showed no line before has no number yet.
+        if (mDisplayLineNumbers && (from.marked || now.marked || row >= rowsBefore))
           PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       } else {
         paint = true;
@@ -201,13 +224,21 @@ void CodeEditField::drawContents(platform::Graphics &g) {
 
   bottom -= surfaceHeight;
   if (double(buffer.Height()) > bottom) {
-    buffer.SetDrawingColor(BackColor());
-    buffer.FillRectangle(double(textLeft), bottom, double(buffer.Width() - textLeft),
-                         double(buffer.Height()) - bottom);
+    // The frame's border is drawn over the blank too: it is filled again whole then.
+    double blankFrom = double(buffer.Height());
+    if (!fullRefresh && !mDrawFrame && mBlankFrom >= 0)
+      blankFrom = std::min(blankFrom, mBlankFrom);
+    if (blankFrom > bottom) {
+      buffer.SetDrawingColor(BackColor());
+      buffer.FillRectangle(double(textLeft), bottom, double(buffer.Width() - textLeft),
+                           blankFrom - bottom);
+    }
     // Rows left without a line by lines removed lose their numbers too.
     if (reuse && mDisplayLineNumbers && row < rowsBefore)
       FillGutter(bottom, double(buffer.Height()) - bottom);
   }
+  mBlankFrom = bottom;
+  mDrawnLineCount = table->Count();
   mDrawnRows.resize(row);
   mDrawnBuffer = mBackBuffer.get();
   mDrawnTop = mscrollPosition;
@@ -338,7 +369,7 @@ void CodeEditField::PrepareGutter(platform::Graphics &target, platform::Graphics
     return;
   if (!Gutter || Gutter->Height() != buffer.Height() || Gutter->Width() != lno ||
       !Gutter->Suits(target)) {
-    Gutter = std::make_shared<platform::CachingBitmap>(target, int(lno), buffer.Height());
+    Gutter = std::make_shared<platform::CachingBitmap>(target, int(lno), buffer.Height(), true);
     Gutter->Graphics().SetFontName(EditorFontFace(mLinenumberstextfont));
     Gutter->Graphics().SetFontSize(double(mLinenumberstextsize));
     mGutterAscent = Gutter->Graphics().TextAscent();

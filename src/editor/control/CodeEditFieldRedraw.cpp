@@ -110,8 +110,9 @@ void CodeEditField::FlushKeyDamage() {
     add(previouslyDrawnSelection->StartLine, previouslyDrawnSelection->EndLine);
   if (MatchingBlockHighlight)
     add(MatchingBlockHighlight->StartLine, MatchingBlockHighlight->EndLine);
+  // Rows below the text's last line, before and after, stay blank.
   if (mRowsMoved)
-    last = INT64_MAX;
+    last = std::max(lines()->Count(), mDrawnLineCount);
   first = std::max(first, mscrollPosition);
   last = std::min(last, mscrollPosition + MaxVisibleLines() + 1);
   if (last < first)

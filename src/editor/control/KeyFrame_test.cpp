@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/control/CharSelectionManager.h"
 #include "editor/control/EditorTestSupport.h"
 #include "editor/highlight/BuiltinSyntax.h"
 #include "editor/text/LineManager.h"
@@ -162,6 +163,8 @@ const MovingRows kMovingRows[] = {
     {"ABackSpaceAtALineStartMovesThemUp", 60, 0, 4, 0, "BackSpace", 6},
     {"RowsLeftWithoutALineLoseTheirNumbers", 12, 4, 9, 2, "BackSpace", -1},
     {"AReturnNearTheBottomDrawsTheRowTheEdgeCuts", 60, 10, 16, 0, "Return", -1},
+    {"AReturnInATextEndingAboveTheBottomNumbersItsNewLastRow", 6, 0, 2, 0, "Return", 4},
+    {"ABackSpaceThereBlanksTheRowItsLastLineLeft", 6, 0, 3, 0, "BackSpace", -1},
 };
 } // namespace
 
@@ -261,4 +264,43 @@ TEST_F(KeyFrame, ColouringAgainDrawsTheRowsWhoseColoursChanged) {
       changed += before->PixelAt(x, y) != commented->PixelAt(x, y);
   EXPECT_GT(changed, 20) << "the comment's colour";
   EXPECT_EQ(ChangedByARepaint(*after), 0);
+}
+
+// Line ends typed one after another in a scrolled view, with a range marked above the edit and a
+// bookmark below it: each first frame shows what drawing everything again shows, also when the
+// frames between (a letter, a full repaint) left the buffers holding different pictures.
+TEST_F(KeyFrame, SuccessiveLineEndsInAScrolledViewShowWhatARepaintShows) {
+  ShowCode(80);
+  field->ClearHighlightedRangesOnTextChange = false;
+  field->SetScrollPosition(20);
+  const int64_t marked = field->lines()->LineOffset(21);
+  field->HighlightedRanges()->AddSelection(
+      std::make_shared<CharSelection>(marked + 2, 6, 21, 21, Color(0x40, 0xC0, 0x40)));
+  field->AddBookmark(25);
+  field->SetCaretPos(field->lines()->LineOffset(22) + 7);
+  Settle();
+  for (const char *key : {"Return", "x", "Return", "BackSpace", "Return", "Return", "BackSpace"}) {
+    SCOPED_TRACE(key);
+    auto first = FirstFrameAfter(key);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(field->ScrollPosition(), 20);
+    EXPECT_EQ(ChangedByARepaint(*first, true), 0);
+  }
+}
+
+// Below a short text the control stays blank; line ends typed and removed one after another,
+// with no repaint between, leave no row of text behind there.
+TEST_F(KeyFrame, LineEndsTypedInARowBelowAShortTextLeaveNoRowBehind) {
+  ShowCode(4);
+  field->SetCaretPos(field->lines()->LineOffset(2) + 3);
+  Settle();
+  for (const char *key : {"Return", "Return", "Return", "BackSpace", "BackSpace", "BackSpace",
+                          "BackSpace", "Up", "Return"}) {
+    SCOPED_TRACE(key);
+    ASSERT_NE(FirstFrameAfter(key), nullptr);
+  }
+  Settle();
+  auto last = platform::testing::ScreenPixels(*field);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(ChangedByARepaint(*last, true), 0);
 }

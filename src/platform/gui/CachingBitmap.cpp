@@ -8,10 +8,11 @@
 
 namespace platform {
 
-CachingBitmap::CachingBitmap(platform::Graphics &target, int width, int height)
+CachingBitmap::CachingBitmap(platform::Graphics &target, int width, int height, bool opaque)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
   cairo_surface_t *like = cairo_get_target(target.Handle());
-  auto *surface = cairo_surface_create_similar(like, CAIRO_CONTENT_COLOR_ALPHA, width_, height_);
+  auto *surface = cairo_surface_create_similar(
+      like, opaque ? CAIRO_CONTENT_COLOR : CAIRO_CONTENT_COLOR_ALPHA, width_, height_);
   kind_ = cairo_surface_get_type(like);
   surface_ = surface;
   cairo_t *cr = cairo_create(surface);

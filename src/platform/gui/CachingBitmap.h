@@ -11,8 +11,9 @@ class Graphics;
 
 class CachingBitmap {
 public:
-  // A bitmap of width x height points suited to target's surface (at least 1 x 1).
-  CachingBitmap(platform::Graphics &target, int width, int height);
+  // A bitmap of width x height points suited to target's surface (at least 1 x 1). An opaque
+  // one has no alpha: drawing it is a plain copy, not a blend, and every pixel must be drawn.
+  CachingBitmap(platform::Graphics &target, int width, int height, bool opaque = false);
   ~CachingBitmap();
   CachingBitmap(const CachingBitmap &) = delete;
   CachingBitmap &operator=(const CachingBitmap &) = delete;
