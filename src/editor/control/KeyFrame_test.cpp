@@ -151,9 +151,9 @@ TEST_F(KeyFrame, ALineEndTypedOrRemovedLaysOutOnlyTheLinesItChanged) {
 namespace {
 struct MovingRows {
   const char *name;
-  int lines;       // of the text (ShowCode)
+  int lines;       // of the text (ShowCode); 0: three more than the field shows
   int scrollTo;    // the first line shown
-  int caretLine;   // the caret at the start of this line ...
+  int caretLine;   // the caret at the start of this line (negative: counted from the end) ...
   int selectLines; // ... with this many whole lines selected
   const char *key;
   int untouchedRow; // a row whose line moved: copied, not drawn again (-1: none)
@@ -161,7 +161,9 @@ struct MovingRows {
 const MovingRows kMovingRows[] = {
     {"AReturnMovesTheRowsBelowDown", 60, 0, 3, 0, "Return", 6},
     {"ABackSpaceAtALineStartMovesThemUp", 60, 0, 4, 0, "BackSpace", 6},
-    {"RowsLeftWithoutALineLoseTheirNumbers", 12, 4, 9, 2, "BackSpace", -1},
+    // Shown to its end from line 4 on, whatever the font's row height; losing two lines leaves
+    // the bottom rows without one.
+    {"RowsLeftWithoutALineLoseTheirNumbers", 0, 4, -2, 2, "BackSpace", -1},
     {"AReturnNearTheBottomDrawsTheRowTheEdgeCuts", 60, 10, 16, 0, "Return", -1},
     {"AReturnInATextEndingAboveTheBottomNumbersItsNewLastRow", 6, 0, 2, 0, "Return", 4},
     {"ABackSpaceThereBlanksTheRowItsLastLineLeft", 6, 0, 3, 0, "BackSpace", -1},
@@ -173,10 +175,16 @@ const MovingRows kMovingRows[] = {
 TEST_F(KeyFrame, RowsMovedByALineEndShowWhatARepaintShows) {
   for (const auto &c : kMovingRows) {
     SCOPED_TRACE(c.name);
-    ShowCode(c.lines);
+    int lines = c.lines;
+    if (!lines) {
+      ShowCode(60);
+      lines = int(field->MaxVisibleLines()) + 3;
+    }
+    ShowCode(lines);
     field->SetScrollPosition(c.scrollTo);
-    const int64_t start = field->lines()->LineOffset(c.caretLine);
-    const int64_t end = field->lines()->LineOffset(c.caretLine + c.selectLines);
+    const int caretLine = c.caretLine < 0 ? lines + c.caretLine : c.caretLine;
+    const int64_t start = field->lines()->LineOffset(caretLine);
+    const int64_t end = field->lines()->LineOffset(caretLine + c.selectLines);
     field->changeSelection(c.selectLines ? start - 1 : start, end - start, false);
     Settle();
     auto first = FirstFrameAfter(c.key);
