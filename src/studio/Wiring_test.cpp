@@ -21,11 +21,13 @@
 #include "platform/sys/Shell.h"
 #include "preview/HTTPServer.h"
 #include "testing/StudioProcess.h"
+#include "testing/StudioUser.h"
 #include "testing/TestSupport.h"
 
 using platform::FolderItem;
 using testing::ScreenPicture;
 using testing::StudioProcess;
+using testing::StudioUser;
 using testing::XWindowInfo;
 
 namespace {
@@ -33,8 +35,6 @@ namespace {
 constexpr const char *kFileChooser = "GtkFileChooserDialog";
 // Message boxes have no title.
 constexpr const char *kMessage = "";
-// The main window's design size; what the X window has above it is the menu bar.
-constexpr int kMainWidth = 1518, kMainHeight = 910;
 
 // Whether the studio's development server takes connections on its fixed port.
 bool ServerListens() {
@@ -68,7 +68,10 @@ public:
     platform::Shell chmod;
     chmod.Execute({"chmod", "+x", bin.Child("xdg-open").NativePath()});
   }
-  void TearDown() override { studio.reset(); }
+  void TearDown() override {
+    user.reset();
+    studio.reset();
+  }
 
   FolderItem Opened() const { return home.Child("opened.txt"); }
   FolderItem Data() const { return home.Child("Documents").Child("zentavo-framework"); }
@@ -96,6 +99,7 @@ public:
     options.Home = home.Path();
     options.PathFirst = {home.Child("bin").NativePath()};
     studio = std::make_unique<StudioProcess>(options);
+    user = std::make_unique<StudioUser>(*studio);
     ASSERT_TRUE(studio->Started());
     XWindowInfo language;
     ASSERT_TRUE(studio->WaitForWindow("Choose a Language", &language)) << studio->Output();
@@ -108,12 +112,7 @@ public:
     ASSERT_TRUE(studio->WaitForWindow(MainTitle())) << studio->WindowList();
   }
   void AnswerWindow(const std::string &titleOrRole, const std::string &key) {
-    XWindowInfo shown;
-    ASSERT_TRUE(studio->WaitForWindow(titleOrRole, &shown))
-        << studio->WindowList() << studio->Output();
-    x().Focus(shown);
-    x().Key(key);
-    ASSERT_TRUE(studio->WaitForNoWindow(titleOrRole)) << studio->WindowList();
+    ASSERT_TRUE(user->AnswerWindow(titleOrRole, key)) << studio->WindowList() << studio->Output();
   }
   // The main page made as a new user makes it: File > New Project, an application name in the
   // welcome window, the new view window's quick "Create MainPage".
@@ -162,62 +161,24 @@ public:
   testing::XSession &x() { return xsession; }
 
   XWindowInfo Main() {
-    XWindowInfo main;
-    EXPECT_TRUE(::testing::RunLoopUntil([&] {
-      for (const auto &w : studio->Windows())
-        if (w.Title.rfind("Zentavo Studio - [", 0) == 0) {
-          main = w;
-          return true;
-        }
-      return false;
-    })) << studio->WindowList();
+    const XWindowInfo main = user->Main();
+    EXPECT_NE(main.Id, 0u) << studio->WindowList();
     return main;
   }
-  // A point of the main window's content (window coordinates of its layout).
-  void ClickMain(int left, int top, int button = 1) {
-    XWindowInfo main = Main();
-    x().Focus(main);
-    x().Click(main.X + left, main.Y + (main.Height - kMainHeight) + top, button);
-    // What the click starts (a page switch, a pop-up) begins before the next input.
-    ::testing::RunLoopUntil([] { return false; }, 400);
-  }
-  // A part of the main window once it has been drawn: the same picture twice in a row.
+  void ClickMain(int left, int top) { user->ClickMain(left, top); }
   ScreenPicture PictureOfMain(int left, int top, int width, int height) {
-    XWindowInfo main = Main();
-    auto take = [&] {
-      return x().Picture(main.X + left, main.Y + (main.Height - kMainHeight) + top, width, height);
-    };
-    ScreenPicture last = take(), now;
-    ::testing::RunLoopUntil(
-        [&] {
-          ::testing::RunLoopUntil([] { return false; }, 250);
-          now = take();
-          const bool settled = now == last;
-          last = now;
-          return settled;
-        },
-        10000);
-    return now;
+    return user->PictureOfMain(left, top, width, height);
   }
-  // Menu by its place in the menu bar, item by its place in the menu (separators not counted).
   void ChooseMenu(int menu, int item) {
-    ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
-    for (int i = 0; i < menu; ++i)
-      x().Key("Right");
-    for (int i = 0; i <= item; ++i)
-      x().Key("Down");
-    x().Key("Return");
+    ASSERT_TRUE(user->ChooseMenu(menu, item))
+        << "the menu bar did not open; windows: " << studio->WindowList();
   }
-  // A click on the bar's first title opens it; the keys go to the menu from then on.
   void OpenMenuBar() {
-    const XWindowInfo main = Main();
-    ASSERT_NO_FATAL_FAILURE(ClickMainForMenu(8, -(main.Height - kMainHeight) / 2));
+    ASSERT_TRUE(user->OpenMenuBar())
+        << "the menu bar did not open; windows: " << studio->WindowList();
   }
-  // A point of the main window where a menu or pop-up list opens, and the wait for it.
-  void ClickMainForMenu(int left, int top, int button = 1) {
-    const XWindowInfo main = Main();
-    x().Focus(main);
-    if (!x().ClickForMenu(main.X + left, main.Y + (main.Height - kMainHeight) + top, button)) {
+  void ClickMainForMenu(int left, int top) {
+    if (!user->ClickMainForMenu(left, top)) {
       Shot("menu at " + std::to_string(left) + "," + std::to_string(top));
       FAIL() << "the menu did not open; windows: " << studio->WindowList();
     }
@@ -247,12 +208,7 @@ public:
     x().Key("Escape");
     ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
   }
-  // The pointer out of the way (over the status bar), so that no tool tip covers what a picture
-  // shows.
-  void Park() {
-    const XWindowInfo main = Main();
-    x().MoveTo(main.X + 4, main.Y + main.Height - 6);
-  }
+  void Park() { user->Park(); }
   // The code editor's whole text, read back as a user does: all of it selected (with Edit >
   // Select All unless told otherwise), then Edit > Copy.
   std::string EditorText(const std::function<void()> &selectAll = {}) {
@@ -281,37 +237,9 @@ public:
       testing::WritePicture(x().WholeScreen(), std::string(folder) + "/" + file + ".ppm");
     }
   }
-  // A message box (a window without a title) answered with its default button.
-  void AnswerMessage() {
-    XWindowInfo message;
-    ASSERT_TRUE(studio->WaitForWindow(kMessage, &message)) << studio->WindowList();
-    x().Focus(message);
-    x().Key("Return");
-    ASSERT_TRUE(studio->WaitForNoWindow(kMessage)) << studio->WindowList();
-  }
-  // A file dialog answered with a full path.
+  void AnswerMessage() { ASSERT_TRUE(user->AnswerMessage()) << studio->WindowList(); }
   void AnswerFileDialog(const std::string &path) {
-    XWindowInfo dialog;
-    ASSERT_TRUE(studio->WaitForWindow(kFileChooser, &dialog)) << studio->WindowList();
-    x().Focus(dialog);
-    // The location field takes a whole path in the open and the save dialog alike; pasted, so
-    // that its completion cannot change it while it is typed. Keys that came before the dialog
-    // took the focus are lost: the whole answer is given again until the dialog goes.
-    platform::Clipboard::SetText(path);
-    for (int tries = 0; tries < 5 && studio->HasWindow(kFileChooser); ++tries) {
-      x().Focus(dialog);
-      ::testing::RunLoopUntil([] { return false; }, 300);
-      x().Key("ctrl+l");
-      x().Key("ctrl+a");
-      x().Key("ctrl+v");
-      ::testing::RunLoopUntil([] { return false; }, 500);
-      x().Key("Return");
-      // The first Return may only take the location field's completion.
-      if (!studio->WaitForNoWindow(kFileChooser, 3000))
-        x().Key("Return");
-      studio->WaitForNoWindow(kFileChooser, 5000);
-    }
-    ASSERT_FALSE(studio->HasWindow(kFileChooser)) << studio->WindowList();
+    ASSERT_TRUE(user->AnswerFileDialog(path)) << studio->WindowList();
   }
 
   // One action and what it must bring.
@@ -375,6 +303,7 @@ public:
   ::testing::TempFolder home;
   testing::XSession xsession;
   std::unique_ptr<StudioProcess> studio;
+  std::unique_ptr<StudioUser> user;
 };
 
 TEST_F(RealStudio, FileToolsItemsAndTheToolbarsOpenButtonsOnAnEmptyProject) {
@@ -674,7 +603,9 @@ TEST_F(RealStudio, LanguageMenuSwitchesTheInterfaceLanguage) {
   ASSERT_TRUE(stored.Exists());
   const std::string first = platform::ReadTextFile(stored);
   const XWindowInfo main = Main();
-  auto menuBar = [&] { return x().Picture(main.X, main.Y, 400, main.Height - kMainHeight); };
+  auto menuBar = [&] {
+    return x().Picture(main.X, main.Y, 400, main.Height - StudioUser::kMainHeight);
+  };
   const ScreenPicture english = menuBar();
   // The second language of the list, German: its submenu opens on the first language.
   ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
