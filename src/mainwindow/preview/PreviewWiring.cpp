@@ -588,8 +588,11 @@ void winMain::WirePreviewPanes() {
   };
 
   ServerControls->Localize = [this](const std::string &key, const std::string &defaultText) {
-    return LocalizePreview ? LocalizePreview(key, defaultText) : defaultText;
+    if (LocalizePreview)
+      return LocalizePreview(key, defaultText);
+    return KQLocalize ? LocalizeString(key, defaultText) : defaultText;
   };
+  LanguageApplied.push_back([this] { ServerControls->ShowState(); });
   ServerControls->LoadfromServer = [this](bool openBrowser, const FolderItem &exportFolder,
                                           bool revealFolder, const std::string &platform) {
     LoadfromServer(openBrowser, exportFolder, revealFolder, platform);

@@ -143,7 +143,11 @@ void ResourcesPane::LoadUserControls(const std::optional<std::string> &filter) {
     if (controls[i].Properties)
       ControlProperties[controls[i].Name] = *controls[i].Properties;
   }
-  w_.lblToolboxCount->SetText("(" + std::to_string(list.RowCount()) + ")");
+  ShowToolboxCount();
+}
+
+void ResourcesPane::ShowToolboxCount() {
+  w_.lblToolboxCount->SetText("(" + std::to_string(w_.LbControls->RowCount()) + ")");
 }
 
 void ResourcesPane::LoadFilters() {

@@ -72,6 +72,8 @@ public:
 
   // The loaders.
   void LoadUserControls(const std::optional<std::string> &filter = {});
+  // The count label for the controls listed now (a language switch writes its design caption).
+  void ShowToolboxCount();
   void LoadFilters();
   void LoadControls();
   void LoadLibraries();
