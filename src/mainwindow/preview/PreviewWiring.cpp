@@ -457,8 +457,10 @@ void winMain::RebuildPreviewPage() {
   auto page = [this] {
     return BuildAppPage(*AppSettings, CurrentWebAppSources(), WebAppProject->Views, true);
   };
+  // The served folder as the page's base: the viewer hands console lines only from pages there,
+  // and the page's hook sends them.
   if (PreviewViewer)
-    PreviewViewer->LoadPage(page(), FolderItem());
+    PreviewViewer->LoadPage(page(), Generator->HTDocs());
   if (cast == LivePreview::MultiDeviceEmulator)
     if (auto device = winDeviceSimulatorInstance(); device && device->AppViewer)
       device->AppViewer->LoadPage(page(), FolderItem());
