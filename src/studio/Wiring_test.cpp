@@ -725,8 +725,14 @@ TEST_F(RealStudio, ServerDeviceViewerAndBuildButtonsOfTheToolbar) {
       << "the server did not start";
   Park();
   EXPECT_NE(popover(), opened) << "the pop-over stayed open";
-  RunRows({Button("toolbar: Run App in Default Web Browser", 1212 + 24, 30, {},
-                  "http://localhost:8090/")});
+  RunRows({
+      Button("toolbar: Run App in Default Web Browser", 1212 + 24, 30, {},
+             "http://localhost:8090/"),
+      Button("toolbar: Run App in Default Web Browser under iOS Platform", 1274 + 10, 6 + 10, {},
+             "http://localhost:8090/?platform=ios"),
+      Button("toolbar: Run App in Default Web Browser under Android Platform", 1274 + 10, 33 + 10,
+             {}, "http://localhost:8090/?platform=android"),
+  });
   // The address in the pop-over publishes the app and opens it in the browser too.
   ClickMain(1321 + 24, 30);
   RunRows({Button("server pop-over: the server's address", 1108 + 24 + 143, 5 + 76 + 12, {},
@@ -793,6 +799,172 @@ TEST_F(RealStudio, EditorToolbarButtonsInsertTheirMarkup) {
   ClickMain(559 + 13, 62 + 13);
   EXPECT_EQ(EditorText(), "<div>\n\t<p>\n\t\ttext\n\t</p>\n</div>");
   RunRows({Button("editor toolbar: Google Fonts", 524 + 13, 62 + 13, {"Google Fonts Viewer"})});
+}
+
+// The reference library: the toolbar's triangle opens the placard of links, each opening its
+// page in the browser but the disabled CDNJS one.
+TEST_F(RealStudio, TheReferenceLibraryLinksOpenTheirPages) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto link = [](const char *name, int left, int top, const char *address) {
+    return Row{name,
+               [left, top](RealStudio &t) {
+                 // The pointer leaving the placard closes it; the triangle opens it again.
+                 t.Park();
+                 t.ClickMain(270 + 9, 6 + 9);
+                 t.ClickMain(left + 10, top + 10);
+               },
+               {},
+               address};
+  };
+  RunRows({
+      link("Onsen API Reference", 271, 9, "https://onsen.io/v2/api/js/"),
+      link("Regex Tool", 303, 9, "https://regexr.com/"),
+      link("Mozilla APIs", 335, 9, "https://developer.mozilla.org/en-US/docs/Web/API"),
+      // Disabled: it opens nothing (counted below).
+      link("CDNJS JavaScript Libraries", 367, 9, ""),
+      link("Pi Network Developer Portal", 399, 9, "https://github.com/pi-apps/pi-platform-docs"),
+      link("PayPal API", 431, 9, "https://developer.paypal.com/docs/checkout/"),
+      link("Stripe API", 271, 31, "https://stripe.com/docs/js"),
+      link("Chrome APIs", 303, 31, "https://chromestatus.com/samples"),
+      link("Service Worker Cookbook", 335, 31, "https://github.com/mdn/serviceworker-cookbook"),
+      link("Web3.JS Ethereum API", 367, 31, "https://web3js.readthedocs.io/en/v1.3.0/"),
+      link("Stellar Blockchain Horizon API", 399, 31,
+           "https://developers.stellar.org/api/introduction/"),
+      link("FontAwesome Icon Library", 431, 31, "https://fontawesome.com/icons"),
+  });
+  EXPECT_EQ(OpenedAddresses().size(), 11u) << "the disabled CDNJS link opened a page";
+}
+
+// The editor strip's right end and the refresh on a tab switch: the one-page document of a tab
+// switch logs into the console pane as Live Load's page does, Regenerate writes the edited app
+// into the served folder, and the script part's template button puts the device-ready template
+// first.
+TEST_F(RealStudio, ATabSwitchLogsToTheConsoleAndRegenerateServesTheEdit) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  auto partTab = [this](int part) { ClickMain(245 + 669 * (2 * part + 1) / 6, 104); };
+  auto paste = [this](const std::string &text) {
+    platform::Clipboard::SetText(text);
+    ClickMain(550, 300);
+    ChooseMenu(1, 3);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+  };
+  auto console = [this] {
+    Park();
+    return PictureOfMain(245 + 4, 638 + 4, 400, 60);
+  };
+  partTab(1);
+  ASSERT_NO_FATAL_FAILURE(paste("console.log('wired tab');"));
+  // The console shown and cleared: whatever the typing logged is gone and nothing comes later.
+  ClickMain(751 + 8, 892 + 8);
+  ClickMain(858 + 10, 613 + 3 + 10);
+  const ScreenPicture cleared = console();
+  ::testing::RunLoopUntil([] { return false; }, 2000);
+  ASSERT_EQ(console(), cleared) << "the console filled without a tab switch";
+  partTab(0);
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return console() != cleared; }, 20000))
+      << "the tab switch's page logged nothing into the console";
+  if (HasFailure())
+    Shot("tab switch console");
+
+  // Regenerate: the served page has the markup typed since.
+  const FolderItem served = Data().Child("htdocs").Child("index.html");
+  auto servedHas = [&](const std::string &text) {
+    return served.Exists() && platform::ReadTextFile(served).find(text) != std::string::npos;
+  };
+  ASSERT_NO_FATAL_FAILURE(paste("<p>regenerated</p>"));
+  ASSERT_FALSE(servedHas("regenerated")) << "the edit was served before Regenerate";
+  ClickMain(1247 + 8, 67 + 8);
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return servedHas("<p>regenerated</p>"); }, 20000))
+      << "Regenerate did not serve the edited page";
+
+  // The template button shows on the script part only.
+  partTab(1);
+  ClickMain(550, 300);
+  ClickMain(860 + 13, 62 + 13);
+  const std::string script = EditorText();
+  EXPECT_NE(script.find("document.addEventListener(\"deviceready\", onDeviceReady, false);"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(script.find("console.log('wired tab');"), std::string::npos) << script;
+  EXPECT_LT(script.find("deviceready"), script.find("console.log")) << script;
+}
+
+// A language switch rewrites the controls' captions; what shows live values keeps them, in the
+// new language: the toolbox count, the server's status line, and the font viewer's count and
+// effect lines.
+TEST_F(RealStudio, ALanguageSwitchKeepsLiveValuesAndTheFontViewerFollows) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  struct FontLook {
+    ScreenPicture count, effect;
+  };
+  auto fontViewer = [this] {
+    ClickMain(524 + 13, 62 + 13);
+    XWindowInfo fonts;
+    EXPECT_TRUE(studio->WaitForWindow("Google Fonts Viewer", &fonts)) << studio->WindowList();
+    auto settled = [&](int left, int top, int width, int height) {
+      ScreenPicture last, now;
+      ::testing::RunLoopUntil(
+          [&] {
+            ::testing::RunLoopUntil([] { return false; }, 300);
+            now = x().Picture(fonts.X + left, fonts.Y + top, width, height);
+            const bool same = now == last;
+            last = now;
+            return same;
+          },
+          20000);
+      return now;
+    };
+    // The count under the list; the preview's first sample, whose heading names the effect.
+    FontLook look{settled(4, 481, 300, 20), settled(316, 150, 500, 100)};
+    x().RequestClose(fonts);
+    EXPECT_TRUE(studio->WaitForNoWindow("Google Fonts Viewer")) << studio->WindowList();
+    return look;
+  };
+  auto toolboxCount = [this] {
+    Park();
+    return PictureOfMain(3, 92, 52, 16);
+  };
+  auto serverStatus = [this] {
+    ClickMain(1321 + 24, 30);
+    const ScreenPicture status = PictureOfMain(1108 + 72, 5 + 20, 176, 20);
+    Park(); // the pointer leaving the pop-over closes it
+    return status;
+  };
+  auto startStop = [this] {
+    ClickMain(1321 + 24, 30);
+    ClickMain(1108 + 265 + 24, 5 + 6 + 24);
+    Park();
+  };
+  const FontLook englishFonts = fontViewer();
+  const ScreenPicture count = toolboxCount();
+  startStop();
+  ASSERT_TRUE(::testing::RunLoopUntil([] { return ServerListens(); }, 20000));
+  const ScreenPicture runningInEnglish = serverStatus();
+
+  // German, the second language of Help > Language.
+  ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
+  for (const char *key : {"Right", "Right", "Right", "Down", "Right", "Down", "Return"})
+    x().Key(key);
+  const FolderItem stored = Data().Child("localization").Child("default.txt");
+  ASSERT_TRUE(::testing::RunLoopUntil(
+      [&] { return platform::ReadTextFile(stored).find("de-de") != std::string::npos; }, 20000));
+  ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+
+  EXPECT_EQ(toolboxCount(), count) << "the toolbox count changed with the language";
+  const ScreenPicture runningInGerman = serverStatus();
+  EXPECT_NE(runningInGerman, runningInEnglish) << "the status line stayed English";
+  EXPECT_TRUE(ServerListens());
+  startStop();
+  ASSERT_TRUE(::testing::RunLoopUntil([] { return !ServerListens(); }, 20000));
+  EXPECT_NE(serverStatus(), runningInGerman)
+      << "the running server's status line read as the stopped one";
+  const FontLook germanFonts = fontViewer();
+  EXPECT_NE(germanFonts.count, englishFonts.count) << "the font count line stayed English";
+  EXPECT_NE(germanFonts.effect, englishFonts.effect) << "the effect line stayed English";
+  if (HasFailure())
+    Shot("language live values");
 }
 
 } // namespace
