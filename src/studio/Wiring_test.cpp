@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -903,21 +904,18 @@ TEST_F(RealStudio, ALanguageSwitchKeepsLiveValuesAndTheFontViewerFollows) {
     ClickMain(524 + 13, 62 + 13);
     XWindowInfo fonts;
     EXPECT_TRUE(studio->WaitForWindow("Google Fonts Viewer", &fonts)) << studio->WindowList();
-    auto settled = [&](int left, int top, int width, int height) {
-      ScreenPicture last, now;
-      ::testing::RunLoopUntil(
-          [&] {
-            ::testing::RunLoopUntil([] { return false; }, 300);
-            now = x().Picture(fonts.X + left, fonts.Y + top, width, height);
-            const bool same = now == last;
-            last = now;
-            return same;
-          },
-          20000);
-      return now;
-    };
     // The count under the list; the preview's first sample, whose heading names the effect.
-    FontLook look{settled(4, 481, 300, 20), settled(316, 150, 500, 100)};
+    // The preview is drawn once its page has loaded: more than one colour.
+    FontLook look;
+    EXPECT_TRUE(::testing::RunLoopUntil(
+        [&] {
+          look.effect = user->PictureOf(fonts, 316, 150, 500, 100);
+          const auto &p = look.effect.Pixels;
+          return std::any_of(p.begin(), p.end(), [&](uint32_t c) { return c != p.front(); });
+        },
+        30000))
+        << "the font preview stayed blank";
+    look.count = user->PictureOf(fonts, 4, 481, 300, 20);
     x().RequestClose(fonts);
     EXPECT_TRUE(studio->WaitForNoWindow("Google Fonts Viewer")) << studio->WindowList();
     return look;

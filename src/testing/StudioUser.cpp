@@ -131,9 +131,12 @@ std::string StudioUser::CopyAll() {
 
 ScreenPicture StudioUser::PictureOfMain(int left, int top, int width, int height) {
   const XWindowInfo main = Main();
-  auto take = [&] {
-    return x().Picture(main.X + left, main.Y + (main.Height - kMainHeight) + top, width, height);
-  };
+  return PictureOf(main, left, main.Height - kMainHeight + top, width, height);
+}
+
+ScreenPicture StudioUser::PictureOf(const XWindowInfo &window, int left, int top, int width,
+                                    int height) {
+  auto take = [&] { return x().Picture(window.X + left, window.Y + top, width, height); };
   ScreenPicture last = take(), now;
   RunLoopUntil(
       [&] {

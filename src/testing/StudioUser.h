@@ -43,6 +43,8 @@ public:
   std::string CopyAll();
   // A part of the main window's layout once it is drawn: the same picture twice in a row.
   ScreenPicture PictureOfMain(int left, int top, int width, int height);
+  // The same for a part of another window (its own coordinates).
+  ScreenPicture PictureOf(const XWindowInfo &window, int left, int top, int width, int height);
 
 private:
   StudioProcess &studio_;
