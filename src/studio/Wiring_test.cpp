@@ -838,8 +838,8 @@ TEST_F(RealStudio, TheReferenceLibraryLinksOpenTheirPages) {
 
 // The editor strip's right end and the refresh on a tab switch: the one-page document of a tab
 // switch logs into the console pane as Live Load's page does, Regenerate writes the edited app
-// into the served folder, and the script part's template button puts the device-ready template
-// first.
+// into the served folder, the script part's template button puts the device-ready template
+// first, and the AI button and the console's commander button open their windows.
 TEST_F(RealStudio, ATabSwitchLogsToTheConsoleAndRegenerateServesTheEdit) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(AddMainPage());
@@ -889,6 +889,11 @@ TEST_F(RealStudio, ATabSwitchLogsToTheConsoleAndRegenerateServesTheEdit) {
       << script;
   EXPECT_NE(script.find("console.log('wired tab');"), std::string::npos) << script;
   EXPECT_LT(script.find("deviceready"), script.find("console.log")) << script;
+  RunRows({
+      // No AI service can be reached from the test's network: the press says so.
+      Button("editor toolbar: Zentavo AI Code Completion", 889 + 13, 62 + 13, {kMessage}),
+      Button("console: Show JavaScript Commander", 830 + 10, 615 + 10, {"JavaScript Commander"}),
+  });
 }
 
 // A language switch rewrites the controls' captions; what shows live values keeps them, in the
