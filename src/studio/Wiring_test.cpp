@@ -897,8 +897,8 @@ TEST_F(RealStudio, ATabSwitchLogsToTheConsoleAndRegenerateServesTheEdit) {
 }
 
 // A language switch rewrites the controls' captions; what shows live values keeps them, in the
-// new language: the toolbox count, the server's status line, and the font viewer's count and
-// effect lines.
+// new language: the toolbox's chosen filter and count, the server's status line, and the font
+// viewer's count and effect lines.
 TEST_F(RealStudio, ALanguageSwitchKeepsLiveValuesAndTheFontViewerFollows) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(AddMainPage());
@@ -941,6 +941,18 @@ TEST_F(RealStudio, ALanguageSwitchKeepsLiveValuesAndTheFontViewerFollows) {
     Park();
   };
   const FontLook englishFonts = fontViewer();
+  // A filter of the toolbox chosen: the list and its count show that filter's controls.
+  ASSERT_NO_FATAL_FAILURE(ClickMainForMenu(100, 76));
+  x().Key("Down");
+  x().Key("Down");
+  x().Key("Return");
+  ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+  auto filter = [this] {
+    Park();
+    // Inside the pop-up's border, where a focus ring may come and go.
+    return PictureOfMain(4 + 5, 65 + 5, 231 - 10, 22 - 10);
+  };
+  const ScreenPicture filterShown = filter();
   const ScreenPicture count = toolboxCount();
   startStop();
   ASSERT_TRUE(::testing::RunLoopUntil([] { return ServerListens(); }, 20000));
@@ -955,6 +967,7 @@ TEST_F(RealStudio, ALanguageSwitchKeepsLiveValuesAndTheFontViewerFollows) {
       [&] { return platform::ReadTextFile(stored).find("de-de") != std::string::npos; }, 20000));
   ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
 
+  EXPECT_EQ(filter(), filterShown) << "the chosen filter was lost";
   EXPECT_EQ(toolboxCount(), count) << "the toolbox count changed with the language";
   const ScreenPicture runningInGerman = serverStatus();
   EXPECT_NE(runningInGerman, runningInEnglish) << "the status line stayed English";

@@ -129,6 +129,7 @@ void ResourcesPane::LoadAll() {
 // ---- Loaders
 
 void ResourcesPane::LoadUserControls(const std::optional<std::string> &filter) {
+  shownFilter_ = filter;
   auto &list = *w_.LbControls;
   list.RemoveAllRows();
   ControlProperties.clear();
@@ -148,6 +149,22 @@ void ResourcesPane::LoadUserControls(const std::optional<std::string> &filter) {
 
 void ResourcesPane::ShowToolboxCount() {
   w_.lblToolboxCount->SetText("(" + std::to_string(w_.LbControls->RowCount()) + ")");
+}
+
+void ResourcesPane::LanguageApplied() {
+  // The localisation leaves the filter pop-up with its design row alone: the filters come back
+  // with the first row in the new language, the one shown still chosen.
+  LoadFilters();
+  auto &popup = *w_.pmFilters;
+  if (shownFilter_)
+    for (int r = 1; r < popup.RowCount(); ++r)
+      if (platform::EqualsCI(popup.RowValueAt(r), *shownFilter_)) {
+        auto changed = std::move(popup.SelectionChanged);
+        popup.SetSelectedRowIndex(r);
+        popup.SelectionChanged = std::move(changed);
+        break;
+      }
+  ShowToolboxCount();
 }
 
 void ResourcesPane::LoadFilters() {

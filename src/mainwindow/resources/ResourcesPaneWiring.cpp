@@ -91,7 +91,7 @@ void winMain::WireResourcesPane() {
   Resources = std::make_shared<ResourcesPane>(*this);
   Resources->Wire();
   ToolHooks::Current().ColorTool = Resources;
-  LanguageApplied.push_back([this] { Resources->ShowToolboxCount(); });
+  LanguageApplied.push_back([this] { Resources->LanguageApplied(); });
 }
 
 void ResourcesPane::Wire() {
