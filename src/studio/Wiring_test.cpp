@@ -89,9 +89,9 @@ public:
     return lines;
   }
 
-  // A first start as a new user makes it: the language is chosen, the welcome window gets an
-  // application name and the new view window makes the main page.
-  void Start() {
+  // A first start as a new user makes it: the language is chosen (by its row in the chooser), the
+  // welcome window and the new view window are closed as they come.
+  void Start(int languageRow = 0) {
     ASSERT_TRUE(x().IsOpen());
     ASSERT_TRUE(x().HostSystemTray(1560, 970));
     StudioProcess::Options options;
@@ -105,6 +105,8 @@ public:
     XWindowInfo language;
     ASSERT_TRUE(studio->WaitForWindow("Choose a Language", &language)) << studio->Output();
     x().Focus(language);
+    for (int i = 0; i < languageRow; ++i)
+      x().Key("Down");
     x().Key("Return");
     // The welcome window, then the new view window: both closed as they come, which leaves an
     // empty, unchanged project.
@@ -981,6 +983,29 @@ TEST_F(RealStudio, ALanguageSwitchKeepsLiveValuesAndTheFontViewerFollows) {
   EXPECT_NE(germanFonts.effect, englishFonts.effect) << "the effect line stayed English";
   if (HasFailure())
     Shot("language live values");
+}
+
+// A first start in German shows the toolbox filters' first row in German; switched to English it
+// reads otherwise.
+TEST_F(RealStudio, AFirstStartInGermanShowsTheFirstFilterRowInGerman) {
+  ASSERT_NO_FATAL_FAILURE(Start(1));
+  const FolderItem stored = Data().Child("localization").Child("default.txt");
+  ASSERT_EQ(platform::ReadTextFile(stored), "de-de");
+  auto firstFilter = [this] {
+    Park();
+    return PictureOfMain(4 + 5, 65 + 5, 231 - 10, 22 - 10);
+  };
+  const ScreenPicture german = firstFilter();
+  // English, the first language of Help > Language.
+  ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
+  for (const char *key : {"Right", "Right", "Right", "Down", "Right", "Return"})
+    x().Key(key);
+  ASSERT_TRUE(::testing::RunLoopUntil(
+      [&] { return platform::ReadTextFile(stored).find("en-us") != std::string::npos; }, 20000));
+  ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+  EXPECT_NE(firstFilter(), german) << "the first filter row was English at the German start";
+  if (HasFailure())
+    Shot("first filter row");
 }
 
 } // namespace

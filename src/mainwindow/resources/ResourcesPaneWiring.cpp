@@ -95,6 +95,10 @@ void winMain::WireResourcesPane() {
 }
 
 void ResourcesPane::Wire() {
+  // The pane's texts in the window's language (the filters' first row, its messages).
+  Localize = [this](const std::string &key, const std::string &fallback) {
+    return w_.KQLocalize ? w_.LocalizeString(key, fallback) : fallback;
+  };
   ShowAddElement = [] { ShowAddControl(); };
   OpenAddress = [](const std::string &address) { ShellSettings::Current().ShowURL(address); };
   AskToRemoveAsset = [this](const std::string &name) {
