@@ -845,12 +845,24 @@ TEST_F(RealStudio, TheReferenceLibraryLinksOpenTheirPages) {
 TEST_F(RealStudio, ATabSwitchLogsToTheConsoleAndRegenerateServesTheEdit) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(AddMainPage());
-  auto partTab = [this](int part) { ClickMain(245 + 669 * (2 * part + 1) / 6, 104); };
+  // A part's tab, and the wait until the strip shows it chosen: a loaded machine may load the
+  // part after the input that follows the click.
+  auto partTab = [this](int part) {
+    Park();
+    const ScreenPicture before = PictureOfMain(245, 91, 669, 25);
+    ClickMain(245 + 669 * (2 * part + 1) / 6, 104);
+    Park();
+    EXPECT_TRUE(
+        ::testing::RunLoopUntil([&] { return PictureOfMain(245, 91, 669, 25) != before; }, 20000))
+        << "the tab strip did not show part " << part;
+  };
   auto paste = [this](const std::string &text) {
     platform::Clipboard::SetText(text);
     ClickMain(550, 300);
     ChooseMenu(1, 3);
     ASSERT_NO_FATAL_FAILURE(Settle());
+    const std::string now = EditorText();
+    ASSERT_NE(now.find(text), std::string::npos) << "the paste did not reach the part: " << now;
   };
   auto console = [this] {
     Park();
@@ -943,24 +955,33 @@ TEST_F(RealStudio, ALanguageSwitchKeepsLiveValuesAndTheFontViewerFollows) {
     Park();
   };
   const FontLook englishFonts = fontViewer();
-  // A filter of the toolbox chosen: the list and its count show that filter's controls.
-  ASSERT_NO_FATAL_FAILURE(ClickMainForMenu(100, 76));
-  x().Key("Down");
-  x().Key("Down");
-  x().Key("Return");
-  ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+  // A filter of the toolbox chosen: the pop-up and the count show it once the list is refilled.
   auto filter = [this] {
     Park();
     // Inside the pop-up's border, where a focus ring may come and go.
     return PictureOfMain(4 + 5, 65 + 5, 231 - 10, 22 - 10);
   };
+  const ScreenPicture allShown = filter(), allCount = toolboxCount();
+  ASSERT_NO_FATAL_FAILURE(ClickMainForMenu(100, 76));
+  x().Key("Down");
+  x().Key("Down");
+  x().Key("Return");
+  ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+  ASSERT_TRUE(::testing::RunLoopUntil(
+      [&] { return filter() != allShown && toolboxCount() != allCount; }, 20000))
+      << "the filter was not chosen";
   const ScreenPicture filterShown = filter();
   const ScreenPicture count = toolboxCount();
   startStop();
   ASSERT_TRUE(::testing::RunLoopUntil([] { return ServerListens(); }, 20000));
   const ScreenPicture runningInEnglish = serverStatus();
 
-  // German, the second language of Help > Language.
+  // German, the second language of Help > Language; done once the menu bar speaks it.
+  const XWindowInfo main = Main();
+  auto menuBar = [&] {
+    return x().Picture(main.X, main.Y, 400, main.Height - StudioUser::kMainHeight);
+  };
+  const ScreenPicture englishMenus = menuBar();
   ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
   for (const char *key : {"Right", "Right", "Right", "Down", "Right", "Down", "Return"})
     x().Key(key);
@@ -968,6 +989,7 @@ TEST_F(RealStudio, ALanguageSwitchKeepsLiveValuesAndTheFontViewerFollows) {
   ASSERT_TRUE(::testing::RunLoopUntil(
       [&] { return platform::ReadTextFile(stored).find("de-de") != std::string::npos; }, 20000));
   ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return menuBar() != englishMenus; }, 20000));
 
   EXPECT_EQ(filter(), filterShown) << "the chosen filter was lost";
   EXPECT_EQ(toolboxCount(), count) << "the toolbox count changed with the language";
