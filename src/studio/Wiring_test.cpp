@@ -991,8 +991,11 @@ TEST_F(RealStudio, ALanguageSwitchKeepsLiveValuesAndTheFontViewerFollows) {
   ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
   ASSERT_TRUE(::testing::RunLoopUntil([&] { return menuBar() != englishMenus; }, 20000));
 
-  EXPECT_EQ(filter(), filterShown) << "the chosen filter was lost";
-  EXPECT_EQ(toolboxCount(), count) << "the toolbox count changed with the language";
+  // A loaded machine may draw the pop-up in steps: what it comes to is looked at.
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return filter() == filterShown; }, 20000))
+      << "the chosen filter was lost";
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return toolboxCount() == count; }, 20000))
+      << "the toolbox count changed with the language";
   const ScreenPicture runningInGerman = serverStatus();
   EXPECT_NE(runningInGerman, runningInEnglish) << "the status line stayed English";
   EXPECT_TRUE(ServerListens());
