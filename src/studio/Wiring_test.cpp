@@ -212,6 +212,21 @@ public:
     ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
   }
   void Park() { user->Park(); }
+  // The menu bar's titles, which speak the interface language.
+  ScreenPicture MenuBar() {
+    const XWindowInfo main = Main();
+    return x().Picture(main.X, main.Y, 400, main.Height - StudioUser::kMainHeight);
+  }
+  // Help > Language, the language by its row (its submenu opens on the first).
+  void ChooseLanguage(int row) {
+    ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
+    for (const char *key : {"Right", "Right", "Right", "Down", "Right"})
+      x().Key(key);
+    for (int i = 0; i < row; ++i)
+      x().Key("Down");
+    x().Key("Return");
+  }
+  FolderItem StoredLanguage() const { return Data().Child("localization").Child("default.txt"); }
   // The code editor's whole text, read back as a user does: all of it selected (with Edit >
   // Select All unless told otherwise), then Edit > Copy.
   std::string EditorText(const std::function<void()> &selectAll = {}) {
@@ -602,22 +617,16 @@ TEST_F(RealStudio, HelpItemsAndTrayEntriesOpenTheirWindowsAndPages) {
 // Help > Language: the chosen language is kept for the next start and the menus speak it.
 TEST_F(RealStudio, LanguageMenuSwitchesTheInterfaceLanguage) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const FolderItem stored = Data().Child("localization").Child("default.txt");
+  const FolderItem stored = StoredLanguage();
   ASSERT_TRUE(stored.Exists());
   const std::string first = platform::ReadTextFile(stored);
-  const XWindowInfo main = Main();
-  auto menuBar = [&] {
-    return x().Picture(main.X, main.Y, 400, main.Height - StudioUser::kMainHeight);
-  };
-  const ScreenPicture english = menuBar();
-  // The second language of the list, German: its submenu opens on the first language.
-  ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
-  for (const char *key : {"Right", "Right", "Right", "Down", "Right", "Down", "Return"})
-    x().Key(key);
+  const ScreenPicture english = MenuBar();
+  // The second language of the list, German.
+  ASSERT_NO_FATAL_FAILURE(ChooseLanguage(1));
   EXPECT_TRUE(::testing::RunLoopUntil(
       [&] { return platform::ReadTextFile(stored).find("de-de") != std::string::npos; }, 20000))
       << "kept: " << platform::ReadTextFile(stored) << " (was " << first << ")";
-  EXPECT_TRUE(::testing::RunLoopUntil([&] { return menuBar() != english; }, 20000))
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return MenuBar() != english; }, 20000))
       << "the menu bar kept its captions";
   if (HasFailure())
     Shot("language");
@@ -977,19 +986,13 @@ TEST_F(RealStudio, ALanguageSwitchKeepsLiveValuesAndTheFontViewerFollows) {
   const ScreenPicture runningInEnglish = serverStatus();
 
   // German, the second language of Help > Language; done once the menu bar speaks it.
-  const XWindowInfo main = Main();
-  auto menuBar = [&] {
-    return x().Picture(main.X, main.Y, 400, main.Height - StudioUser::kMainHeight);
-  };
-  const ScreenPicture englishMenus = menuBar();
-  ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
-  for (const char *key : {"Right", "Right", "Right", "Down", "Right", "Down", "Return"})
-    x().Key(key);
-  const FolderItem stored = Data().Child("localization").Child("default.txt");
+  const ScreenPicture englishMenus = MenuBar();
+  ASSERT_NO_FATAL_FAILURE(ChooseLanguage(1));
+  const FolderItem stored = StoredLanguage();
   ASSERT_TRUE(::testing::RunLoopUntil(
       [&] { return platform::ReadTextFile(stored).find("de-de") != std::string::npos; }, 20000));
   ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
-  ASSERT_TRUE(::testing::RunLoopUntil([&] { return menuBar() != englishMenus; }, 20000));
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return MenuBar() != englishMenus; }, 20000));
 
   // A loaded machine may draw the pop-up in steps: what it comes to is looked at.
   EXPECT_TRUE(::testing::RunLoopUntil([&] { return filter() == filterShown; }, 20000))
@@ -1014,7 +1017,7 @@ TEST_F(RealStudio, ALanguageSwitchKeepsLiveValuesAndTheFontViewerFollows) {
 // reads otherwise.
 TEST_F(RealStudio, AFirstStartInGermanShowsTheFirstFilterRowInGerman) {
   ASSERT_NO_FATAL_FAILURE(Start(1));
-  const FolderItem stored = Data().Child("localization").Child("default.txt");
+  const FolderItem stored = StoredLanguage();
   ASSERT_EQ(platform::ReadTextFile(stored), "de-de");
   auto firstFilter = [this] {
     Park();
@@ -1022,9 +1025,7 @@ TEST_F(RealStudio, AFirstStartInGermanShowsTheFirstFilterRowInGerman) {
   };
   const ScreenPicture german = firstFilter();
   // English, the first language of Help > Language.
-  ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
-  for (const char *key : {"Right", "Right", "Right", "Down", "Right", "Return"})
-    x().Key(key);
+  ASSERT_NO_FATAL_FAILURE(ChooseLanguage(0));
   ASSERT_TRUE(::testing::RunLoopUntil(
       [&] { return platform::ReadTextFile(stored).find("en-us") != std::string::npos; }, 20000));
   ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
