@@ -72,7 +72,7 @@ DevServerControls::DevServerControls(platform::DesktopWindow &window,
   lblStatus = PlaceControl<Label>(window, "lblStatus", px + 72, py + 20, 176, 20, false, true, true,
                                   false, ppServer);
   lblStatus->SetTextAlignment(TextAlignments::Center);
-  lblStatus->SetText(Text("ServerStopped", "Server Stopped."));
+  lblStatus->SetText(L("ServerStopped", "Server Stopped."));
   Separator3 = PlaceControl<Separator>(window, "Separator3", px + 250, py + 6, 6, 48, false, true,
                                        true, false, ppServer);
   cStartStop = PlaceControl<Canvas>(window, "cStartStop", px + 265, py + 6, 48, 48, false, true,
@@ -137,7 +137,7 @@ DevServerControls::~DevServerControls() {
     server_->ServerStopped = nullptr;
 }
 
-std::string DevServerControls::Text(const std::string &key, const std::string &defaultText) const {
+std::string DevServerControls::L(const std::string &key, const std::string &defaultText) const {
   return Localize ? Localize(key, defaultText) : defaultText;
 }
 
@@ -182,8 +182,7 @@ void DevServerControls::cStartStop_MouseDown() {
     cLoadFromLocalServer->SetEnabled(true);
     cServerState->SetBackdrop(serveronline());
     cStartStop->SetBackdrop(Stopredicon48());
-    cServerState->SetTooltip(Text("StopServer", "Stop Local Development Server."));
-    lblStatus->SetText(Text("ServerRunning", "Server Running."));
+    ShowState();
     if (server_)
       server_->Listen();
   } else {
@@ -198,8 +197,17 @@ void DevServerControls::ShowStopped() {
   cLoadFromLocalServer->SetEnabled(false);
   cServerState->SetBackdrop(serveroffline());
   cStartStop->SetBackdrop(Starticon48());
-  cServerState->SetTooltip(Text("StartServer", "Start Local Development Server."));
-  lblStatus->SetText(Text("ServerStopped", "Server Stopped."));
+  ShowState();
+}
+
+void DevServerControls::ShowState() {
+  if (mServerIsRunning) {
+    cServerState->SetTooltip(L("StopServer", "Stop Local Development Server."));
+    lblStatus->SetText(L("ServerRunning", "Server Running."));
+  } else {
+    cServerState->SetTooltip(L("StartServer", "Start Local Development Server."));
+    lblStatus->SetText(L("ServerStopped", "Server Stopped."));
+  }
 }
 
 void DevServerControls::BuiltInServer_ServerStopped() {

@@ -88,6 +88,9 @@ public:
   void cStartStop_MouseDown();
   void ServerURL_MouseDown();
   void BuiltInServer_ServerStopped();
+  // The status line and the state button's tool tip for the server's state, in the window's
+  // language.
+  void ShowState();
   // A run-in-browser button: publish (when the main window is there) and open the address.
   void RunInBrowser(const std::string &platform);
 
@@ -95,7 +98,7 @@ private:
   std::shared_ptr<HTTPServer> server_;
   bool mServerIsRunning = false;
   bool switching_ = false; // a start or stop is under way: presses meanwhile are ignored
-  std::string Text(const std::string &key, const std::string &defaultText) const;
+  std::string L(const std::string &key, const std::string &defaultText) const;
   void ShowStopped();
   void Wire();
 };

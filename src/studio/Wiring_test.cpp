@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -21,11 +22,13 @@
 #include "platform/sys/Shell.h"
 #include "preview/HTTPServer.h"
 #include "testing/StudioProcess.h"
+#include "testing/StudioUser.h"
 #include "testing/TestSupport.h"
 
 using platform::FolderItem;
 using testing::ScreenPicture;
 using testing::StudioProcess;
+using testing::StudioUser;
 using testing::XWindowInfo;
 
 namespace {
@@ -33,8 +36,6 @@ namespace {
 constexpr const char *kFileChooser = "GtkFileChooserDialog";
 // Message boxes have no title.
 constexpr const char *kMessage = "";
-// The main window's design size; what the X window has above it is the menu bar.
-constexpr int kMainWidth = 1518, kMainHeight = 910;
 
 // Whether the studio's development server takes connections on its fixed port.
 bool ServerListens() {
@@ -68,7 +69,10 @@ public:
     platform::Shell chmod;
     chmod.Execute({"chmod", "+x", bin.Child("xdg-open").NativePath()});
   }
-  void TearDown() override { studio.reset(); }
+  void TearDown() override {
+    user.reset();
+    studio.reset();
+  }
 
   FolderItem Opened() const { return home.Child("opened.txt"); }
   FolderItem Data() const { return home.Child("Documents").Child("zentavo-framework"); }
@@ -85,9 +89,9 @@ public:
     return lines;
   }
 
-  // A first start as a new user makes it: the language is chosen, the welcome window gets an
-  // application name and the new view window makes the main page.
-  void Start() {
+  // A first start as a new user makes it: the language is chosen (by its row in the chooser), the
+  // welcome window and the new view window are closed as they come.
+  void Start(int languageRow = 0) {
     ASSERT_TRUE(x().IsOpen());
     ASSERT_TRUE(x().HostSystemTray(1560, 970));
     StudioProcess::Options options;
@@ -96,10 +100,13 @@ public:
     options.Home = home.Path();
     options.PathFirst = {home.Child("bin").NativePath()};
     studio = std::make_unique<StudioProcess>(options);
+    user = std::make_unique<StudioUser>(*studio);
     ASSERT_TRUE(studio->Started());
     XWindowInfo language;
     ASSERT_TRUE(studio->WaitForWindow("Choose a Language", &language)) << studio->Output();
     x().Focus(language);
+    for (int i = 0; i < languageRow; ++i)
+      x().Key("Down");
     x().Key("Return");
     // The welcome window, then the new view window: both closed as they come, which leaves an
     // empty, unchanged project.
@@ -108,12 +115,7 @@ public:
     ASSERT_TRUE(studio->WaitForWindow(MainTitle())) << studio->WindowList();
   }
   void AnswerWindow(const std::string &titleOrRole, const std::string &key) {
-    XWindowInfo shown;
-    ASSERT_TRUE(studio->WaitForWindow(titleOrRole, &shown))
-        << studio->WindowList() << studio->Output();
-    x().Focus(shown);
-    x().Key(key);
-    ASSERT_TRUE(studio->WaitForNoWindow(titleOrRole)) << studio->WindowList();
+    ASSERT_TRUE(user->AnswerWindow(titleOrRole, key)) << studio->WindowList() << studio->Output();
   }
   // The main page made as a new user makes it: File > New Project, an application name in the
   // welcome window, the new view window's quick "Create MainPage".
@@ -162,62 +164,24 @@ public:
   testing::XSession &x() { return xsession; }
 
   XWindowInfo Main() {
-    XWindowInfo main;
-    EXPECT_TRUE(::testing::RunLoopUntil([&] {
-      for (const auto &w : studio->Windows())
-        if (w.Title.rfind("Zentavo Studio - [", 0) == 0) {
-          main = w;
-          return true;
-        }
-      return false;
-    })) << studio->WindowList();
+    const XWindowInfo main = user->Main();
+    EXPECT_NE(main.Id, 0u) << studio->WindowList();
     return main;
   }
-  // A point of the main window's content (window coordinates of its layout).
-  void ClickMain(int left, int top, int button = 1) {
-    XWindowInfo main = Main();
-    x().Focus(main);
-    x().Click(main.X + left, main.Y + (main.Height - kMainHeight) + top, button);
-    // What the click starts (a page switch, a pop-up) begins before the next input.
-    ::testing::RunLoopUntil([] { return false; }, 400);
-  }
-  // A part of the main window once it has been drawn: the same picture twice in a row.
+  void ClickMain(int left, int top) { user->ClickMain(left, top); }
   ScreenPicture PictureOfMain(int left, int top, int width, int height) {
-    XWindowInfo main = Main();
-    auto take = [&] {
-      return x().Picture(main.X + left, main.Y + (main.Height - kMainHeight) + top, width, height);
-    };
-    ScreenPicture last = take(), now;
-    ::testing::RunLoopUntil(
-        [&] {
-          ::testing::RunLoopUntil([] { return false; }, 250);
-          now = take();
-          const bool settled = now == last;
-          last = now;
-          return settled;
-        },
-        10000);
-    return now;
+    return user->PictureOfMain(left, top, width, height);
   }
-  // Menu by its place in the menu bar, item by its place in the menu (separators not counted).
   void ChooseMenu(int menu, int item) {
-    ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
-    for (int i = 0; i < menu; ++i)
-      x().Key("Right");
-    for (int i = 0; i <= item; ++i)
-      x().Key("Down");
-    x().Key("Return");
+    ASSERT_TRUE(user->ChooseMenu(menu, item))
+        << "the menu bar did not open; windows: " << studio->WindowList();
   }
-  // A click on the bar's first title opens it; the keys go to the menu from then on.
   void OpenMenuBar() {
-    const XWindowInfo main = Main();
-    ASSERT_NO_FATAL_FAILURE(ClickMainForMenu(8, -(main.Height - kMainHeight) / 2));
+    ASSERT_TRUE(user->OpenMenuBar())
+        << "the menu bar did not open; windows: " << studio->WindowList();
   }
-  // A point of the main window where a menu or pop-up list opens, and the wait for it.
-  void ClickMainForMenu(int left, int top, int button = 1) {
-    const XWindowInfo main = Main();
-    x().Focus(main);
-    if (!x().ClickForMenu(main.X + left, main.Y + (main.Height - kMainHeight) + top, button)) {
+  void ClickMainForMenu(int left, int top) {
+    if (!user->ClickMainForMenu(left, top)) {
       Shot("menu at " + std::to_string(left) + "," + std::to_string(top));
       FAIL() << "the menu did not open; windows: " << studio->WindowList();
     }
@@ -247,12 +211,22 @@ public:
     x().Key("Escape");
     ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
   }
-  // The pointer out of the way (over the status bar), so that no tool tip covers what a picture
-  // shows.
-  void Park() {
+  void Park() { user->Park(); }
+  // The menu bar's titles, which speak the interface language.
+  ScreenPicture MenuBar() {
     const XWindowInfo main = Main();
-    x().MoveTo(main.X + 4, main.Y + main.Height - 6);
+    return x().Picture(main.X, main.Y, 400, main.Height - StudioUser::kMainHeight);
   }
+  // Help > Language, the language by its row (its submenu opens on the first).
+  void ChooseLanguage(int row) {
+    ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
+    for (const char *key : {"Right", "Right", "Right", "Down", "Right"})
+      x().Key(key);
+    for (int i = 0; i < row; ++i)
+      x().Key("Down");
+    x().Key("Return");
+  }
+  FolderItem StoredLanguage() const { return Data().Child("localization").Child("default.txt"); }
   // The code editor's whole text, read back as a user does: all of it selected (with Edit >
   // Select All unless told otherwise), then Edit > Copy.
   std::string EditorText(const std::function<void()> &selectAll = {}) {
@@ -281,37 +255,9 @@ public:
       testing::WritePicture(x().WholeScreen(), std::string(folder) + "/" + file + ".ppm");
     }
   }
-  // A message box (a window without a title) answered with its default button.
-  void AnswerMessage() {
-    XWindowInfo message;
-    ASSERT_TRUE(studio->WaitForWindow(kMessage, &message)) << studio->WindowList();
-    x().Focus(message);
-    x().Key("Return");
-    ASSERT_TRUE(studio->WaitForNoWindow(kMessage)) << studio->WindowList();
-  }
-  // A file dialog answered with a full path.
+  void AnswerMessage() { ASSERT_TRUE(user->AnswerMessage()) << studio->WindowList(); }
   void AnswerFileDialog(const std::string &path) {
-    XWindowInfo dialog;
-    ASSERT_TRUE(studio->WaitForWindow(kFileChooser, &dialog)) << studio->WindowList();
-    x().Focus(dialog);
-    // The location field takes a whole path in the open and the save dialog alike; pasted, so
-    // that its completion cannot change it while it is typed. Keys that came before the dialog
-    // took the focus are lost: the whole answer is given again until the dialog goes.
-    platform::Clipboard::SetText(path);
-    for (int tries = 0; tries < 5 && studio->HasWindow(kFileChooser); ++tries) {
-      x().Focus(dialog);
-      ::testing::RunLoopUntil([] { return false; }, 300);
-      x().Key("ctrl+l");
-      x().Key("ctrl+a");
-      x().Key("ctrl+v");
-      ::testing::RunLoopUntil([] { return false; }, 500);
-      x().Key("Return");
-      // The first Return may only take the location field's completion.
-      if (!studio->WaitForNoWindow(kFileChooser, 3000))
-        x().Key("Return");
-      studio->WaitForNoWindow(kFileChooser, 5000);
-    }
-    ASSERT_FALSE(studio->HasWindow(kFileChooser)) << studio->WindowList();
+    ASSERT_TRUE(user->AnswerFileDialog(path)) << studio->WindowList();
   }
 
   // One action and what it must bring.
@@ -375,6 +321,7 @@ public:
   ::testing::TempFolder home;
   testing::XSession xsession;
   std::unique_ptr<StudioProcess> studio;
+  std::unique_ptr<StudioUser> user;
 };
 
 TEST_F(RealStudio, FileToolsItemsAndTheToolbarsOpenButtonsOnAnEmptyProject) {
@@ -670,20 +617,16 @@ TEST_F(RealStudio, HelpItemsAndTrayEntriesOpenTheirWindowsAndPages) {
 // Help > Language: the chosen language is kept for the next start and the menus speak it.
 TEST_F(RealStudio, LanguageMenuSwitchesTheInterfaceLanguage) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const FolderItem stored = Data().Child("localization").Child("default.txt");
+  const FolderItem stored = StoredLanguage();
   ASSERT_TRUE(stored.Exists());
   const std::string first = platform::ReadTextFile(stored);
-  const XWindowInfo main = Main();
-  auto menuBar = [&] { return x().Picture(main.X, main.Y, 400, main.Height - kMainHeight); };
-  const ScreenPicture english = menuBar();
-  // The second language of the list, German: its submenu opens on the first language.
-  ASSERT_NO_FATAL_FAILURE(OpenMenuBar());
-  for (const char *key : {"Right", "Right", "Right", "Down", "Right", "Down", "Return"})
-    x().Key(key);
+  const ScreenPicture english = MenuBar();
+  // The second language of the list, German.
+  ASSERT_NO_FATAL_FAILURE(ChooseLanguage(1));
   EXPECT_TRUE(::testing::RunLoopUntil(
       [&] { return platform::ReadTextFile(stored).find("de-de") != std::string::npos; }, 20000))
       << "kept: " << platform::ReadTextFile(stored) << " (was " << first << ")";
-  EXPECT_TRUE(::testing::RunLoopUntil([&] { return menuBar() != english; }, 20000))
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return MenuBar() != english; }, 20000))
       << "the menu bar kept its captions";
   if (HasFailure())
     Shot("language");
@@ -794,8 +737,14 @@ TEST_F(RealStudio, ServerDeviceViewerAndBuildButtonsOfTheToolbar) {
       << "the server did not start";
   Park();
   EXPECT_NE(popover(), opened) << "the pop-over stayed open";
-  RunRows({Button("toolbar: Run App in Default Web Browser", 1212 + 24, 30, {},
-                  "http://localhost:8090/")});
+  RunRows({
+      Button("toolbar: Run App in Default Web Browser", 1212 + 24, 30, {},
+             "http://localhost:8090/"),
+      Button("toolbar: Run App in Default Web Browser under iOS Platform", 1274 + 10, 6 + 10, {},
+             "http://localhost:8090/?platform=ios"),
+      Button("toolbar: Run App in Default Web Browser under Android Platform", 1274 + 10, 33 + 10,
+             {}, "http://localhost:8090/?platform=android"),
+  });
   // The address in the pop-over publishes the app and opens it in the browser too.
   ClickMain(1321 + 24, 30);
   RunRows({Button("server pop-over: the server's address", 1108 + 24 + 143, 5 + 76 + 12, {},
@@ -862,6 +811,227 @@ TEST_F(RealStudio, EditorToolbarButtonsInsertTheirMarkup) {
   ClickMain(559 + 13, 62 + 13);
   EXPECT_EQ(EditorText(), "<div>\n\t<p>\n\t\ttext\n\t</p>\n</div>");
   RunRows({Button("editor toolbar: Google Fonts", 524 + 13, 62 + 13, {"Google Fonts Viewer"})});
+}
+
+// The reference library: the toolbar's triangle opens the placard of links, each opening its
+// page in the browser but the disabled CDNJS one.
+TEST_F(RealStudio, TheReferenceLibraryLinksOpenTheirPages) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  auto link = [](const char *name, int left, int top, const char *address) {
+    return Row{name,
+               [left, top](RealStudio &t) {
+                 // The pointer leaving the placard closes it; the triangle opens it again.
+                 t.Park();
+                 t.ClickMain(270 + 9, 6 + 9);
+                 t.ClickMain(left + 10, top + 10);
+               },
+               {},
+               address};
+  };
+  RunRows({
+      link("Onsen API Reference", 271, 9, "https://onsen.io/v2/api/js/"),
+      link("Regex Tool", 303, 9, "https://regexr.com/"),
+      link("Mozilla APIs", 335, 9, "https://developer.mozilla.org/en-US/docs/Web/API"),
+      // Disabled: it opens nothing (counted below).
+      link("CDNJS JavaScript Libraries", 367, 9, ""),
+      link("Pi Network Developer Portal", 399, 9, "https://github.com/pi-apps/pi-platform-docs"),
+      link("PayPal API", 431, 9, "https://developer.paypal.com/docs/checkout/"),
+      link("Stripe API", 271, 31, "https://stripe.com/docs/js"),
+      link("Chrome APIs", 303, 31, "https://chromestatus.com/samples"),
+      link("Service Worker Cookbook", 335, 31, "https://github.com/mdn/serviceworker-cookbook"),
+      link("Web3.JS Ethereum API", 367, 31, "https://web3js.readthedocs.io/en/v1.3.0/"),
+      link("Stellar Blockchain Horizon API", 399, 31,
+           "https://developers.stellar.org/api/introduction/"),
+      link("FontAwesome Icon Library", 431, 31, "https://fontawesome.com/icons"),
+  });
+  EXPECT_EQ(OpenedAddresses().size(), 11u) << "the disabled CDNJS link opened a page";
+}
+
+// The editor strip's right end and the refresh on a tab switch: the one-page document of a tab
+// switch logs into the console pane as Live Load's page does, Regenerate writes the edited app
+// into the served folder, the script part's template button puts the device-ready template
+// first, and the AI button and the console's commander button open their windows.
+TEST_F(RealStudio, ATabSwitchLogsToTheConsoleAndRegenerateServesTheEdit) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  // A part's tab, and the wait until the strip shows it chosen: a loaded machine may load the
+  // part after the input that follows the click.
+  auto partTab = [this](int part) {
+    Park();
+    const ScreenPicture before = PictureOfMain(245, 91, 669, 25);
+    ClickMain(245 + 669 * (2 * part + 1) / 6, 104);
+    Park();
+    EXPECT_TRUE(
+        ::testing::RunLoopUntil([&] { return PictureOfMain(245, 91, 669, 25) != before; }, 20000))
+        << "the tab strip did not show part " << part;
+  };
+  auto paste = [this](const std::string &text) {
+    platform::Clipboard::SetText(text);
+    ClickMain(550, 300);
+    ChooseMenu(1, 3);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    const std::string now = EditorText();
+    ASSERT_NE(now.find(text), std::string::npos) << "the paste did not reach the part: " << now;
+  };
+  auto console = [this] {
+    Park();
+    return PictureOfMain(245 + 4, 638 + 4, 400, 60);
+  };
+  partTab(1);
+  ASSERT_NO_FATAL_FAILURE(paste("console.log('wired tab');"));
+  // The console shown and cleared: whatever the typing logged is gone and nothing comes later.
+  ClickMain(751 + 8, 892 + 8);
+  ClickMain(858 + 10, 613 + 3 + 10);
+  const ScreenPicture cleared = console();
+  ::testing::RunLoopUntil([] { return false; }, 2000);
+  ASSERT_EQ(console(), cleared) << "the console filled without a tab switch";
+  partTab(0);
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return console() != cleared; }, 20000))
+      << "the tab switch's page logged nothing into the console";
+  if (HasFailure())
+    Shot("tab switch console");
+
+  // Regenerate: the served page has the markup typed since.
+  const FolderItem served = Data().Child("htdocs").Child("index.html");
+  auto servedHas = [&](const std::string &text) {
+    return served.Exists() && platform::ReadTextFile(served).find(text) != std::string::npos;
+  };
+  ASSERT_NO_FATAL_FAILURE(paste("<p>regenerated</p>"));
+  ASSERT_FALSE(servedHas("regenerated")) << "the edit was served before Regenerate";
+  ClickMain(1247 + 8, 67 + 8);
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return servedHas("<p>regenerated</p>"); }, 20000))
+      << "Regenerate did not serve the edited page";
+
+  // The template button shows on the script part only.
+  partTab(1);
+  ClickMain(550, 300);
+  ClickMain(860 + 13, 62 + 13);
+  const std::string script = EditorText();
+  EXPECT_NE(script.find("document.addEventListener(\"deviceready\", onDeviceReady, false);"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(script.find("console.log('wired tab');"), std::string::npos) << script;
+  EXPECT_LT(script.find("deviceready"), script.find("console.log")) << script;
+  RunRows({
+      // No AI service can be reached from the test's network: the press says so.
+      Button("editor toolbar: Zentavo AI Code Completion", 889 + 13, 62 + 13, {kMessage}),
+      Button("console: Show JavaScript Commander", 830 + 10, 615 + 10, {"JavaScript Commander"}),
+  });
+}
+
+// A language switch rewrites the controls' captions; what shows live values keeps them, in the
+// new language: the toolbox's chosen filter and count, the server's status line, and the font
+// viewer's count and effect lines.
+TEST_F(RealStudio, ALanguageSwitchKeepsLiveValuesAndTheFontViewerFollows) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(AddMainPage());
+  struct FontLook {
+    ScreenPicture count, effect;
+  };
+  auto fontViewer = [this] {
+    ClickMain(524 + 13, 62 + 13);
+    XWindowInfo fonts;
+    EXPECT_TRUE(studio->WaitForWindow("Google Fonts Viewer", &fonts)) << studio->WindowList();
+    // The count under the list; the preview's first sample, whose heading names the effect.
+    // The preview is drawn once its page has loaded: more than one colour.
+    FontLook look;
+    EXPECT_TRUE(::testing::RunLoopUntil(
+        [&] {
+          look.effect = user->PictureOf(fonts, 316, 150, 500, 100);
+          const auto &p = look.effect.Pixels;
+          return std::any_of(p.begin(), p.end(), [&](uint32_t c) { return c != p.front(); });
+        },
+        30000))
+        << "the font preview stayed blank";
+    look.count = user->PictureOf(fonts, 4, 481, 300, 20);
+    x().RequestClose(fonts);
+    EXPECT_TRUE(studio->WaitForNoWindow("Google Fonts Viewer")) << studio->WindowList();
+    return look;
+  };
+  auto toolboxCount = [this] {
+    Park();
+    return PictureOfMain(3, 92, 52, 16);
+  };
+  auto serverStatus = [this] {
+    ClickMain(1321 + 24, 30);
+    const ScreenPicture status = PictureOfMain(1108 + 72, 5 + 20, 176, 20);
+    Park(); // the pointer leaving the pop-over closes it
+    return status;
+  };
+  auto startStop = [this] {
+    ClickMain(1321 + 24, 30);
+    ClickMain(1108 + 265 + 24, 5 + 6 + 24);
+    Park();
+  };
+  const FontLook englishFonts = fontViewer();
+  // A filter of the toolbox chosen: the pop-up and the count show it once the list is refilled.
+  auto filter = [this] {
+    Park();
+    // Inside the pop-up's border, where a focus ring may come and go.
+    return PictureOfMain(4 + 5, 65 + 5, 231 - 10, 22 - 10);
+  };
+  const ScreenPicture allShown = filter(), allCount = toolboxCount();
+  ASSERT_NO_FATAL_FAILURE(ClickMainForMenu(100, 76));
+  x().Key("Down");
+  x().Key("Down");
+  x().Key("Return");
+  ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+  ASSERT_TRUE(::testing::RunLoopUntil(
+      [&] { return filter() != allShown && toolboxCount() != allCount; }, 20000))
+      << "the filter was not chosen";
+  const ScreenPicture filterShown = filter();
+  const ScreenPicture count = toolboxCount();
+  startStop();
+  ASSERT_TRUE(::testing::RunLoopUntil([] { return ServerListens(); }, 20000));
+  const ScreenPicture runningInEnglish = serverStatus();
+
+  // German, the second language of Help > Language; done once the menu bar speaks it.
+  const ScreenPicture englishMenus = MenuBar();
+  ASSERT_NO_FATAL_FAILURE(ChooseLanguage(1));
+  const FolderItem stored = StoredLanguage();
+  ASSERT_TRUE(::testing::RunLoopUntil(
+      [&] { return platform::ReadTextFile(stored).find("de-de") != std::string::npos; }, 20000));
+  ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return MenuBar() != englishMenus; }, 20000));
+
+  // A loaded machine may draw the pop-up in steps: what it comes to is looked at.
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return filter() == filterShown; }, 20000))
+      << "the chosen filter was lost";
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return toolboxCount() == count; }, 20000))
+      << "the toolbox count changed with the language";
+  const ScreenPicture runningInGerman = serverStatus();
+  EXPECT_NE(runningInGerman, runningInEnglish) << "the status line stayed English";
+  EXPECT_TRUE(ServerListens());
+  startStop();
+  ASSERT_TRUE(::testing::RunLoopUntil([] { return !ServerListens(); }, 20000));
+  EXPECT_NE(serverStatus(), runningInGerman)
+      << "the running server's status line read as the stopped one";
+  const FontLook germanFonts = fontViewer();
+  EXPECT_NE(germanFonts.count, englishFonts.count) << "the font count line stayed English";
+  EXPECT_NE(germanFonts.effect, englishFonts.effect) << "the effect line stayed English";
+  if (HasFailure())
+    Shot("language live values");
+}
+
+// A first start in German shows the toolbox filters' first row in German; switched to English it
+// reads otherwise.
+TEST_F(RealStudio, AFirstStartInGermanShowsTheFirstFilterRowInGerman) {
+  ASSERT_NO_FATAL_FAILURE(Start(1));
+  const FolderItem stored = StoredLanguage();
+  ASSERT_EQ(platform::ReadTextFile(stored), "de-de");
+  auto firstFilter = [this] {
+    Park();
+    return PictureOfMain(4 + 5, 65 + 5, 231 - 10, 22 - 10);
+  };
+  const ScreenPicture german = firstFilter();
+  // English, the first language of Help > Language.
+  ASSERT_NO_FATAL_FAILURE(ChooseLanguage(0));
+  ASSERT_TRUE(::testing::RunLoopUntil(
+      [&] { return platform::ReadTextFile(stored).find("en-us") != std::string::npos; }, 20000));
+  ASSERT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+  EXPECT_NE(firstFilter(), german) << "the first filter row was English at the German start";
+  if (HasFailure())
+    Shot("first filter row");
 }
 
 } // namespace

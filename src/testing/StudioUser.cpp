@@ -40,7 +40,7 @@ void StudioUser::ClickMain(int left, int top, int clicks) {
   Pause(400);
 }
 
-bool StudioUser::ChooseMenu(int menu, int item) {
+bool StudioUser::OpenMenuBar() {
   const XWindowInfo main = Main();
   // A click on the bar's first title opens it (F10 would go to a focused code editor first); a
   // press that a busy studio missed is made again.
@@ -51,16 +51,32 @@ bool StudioUser::ChooseMenu(int menu, int item) {
     x().Click(main.X + 8, main.Y + (main.Height - kMainHeight) / 2);
     open = RunLoopUntil([&] { return x().PopupCount() > popups; }, 8000);
   }
-  if (!open)
+  if (open)
+    // The menu takes the keyboard just after it shows.
+    Pause(500);
+  return open;
+}
+
+bool StudioUser::ChooseMenu(int menu, int item) {
+  if (!OpenMenuBar())
     return false;
-  // The menu takes the keyboard just after it shows.
-  Pause(500);
   for (int i = 0; i < menu; ++i)
     x().Key("Right");
   for (int i = 0; i <= item; ++i)
     x().Key("Down");
   x().Key("Return");
   return true;
+}
+
+bool StudioUser::ClickMainForMenu(int left, int top, int button) {
+  const XWindowInfo main = Main();
+  x().Focus(main);
+  return x().ClickForMenu(main.X + left, main.Y + (main.Height - kMainHeight) + top, button);
+}
+
+void StudioUser::Park() {
+  const XWindowInfo main = Main();
+  x().MoveTo(main.X + 4, main.Y + main.Height - 6);
 }
 
 bool StudioUser::AnswerWindow(const std::string &titleOrRole, const std::string &keys) {
@@ -115,9 +131,12 @@ std::string StudioUser::CopyAll() {
 
 ScreenPicture StudioUser::PictureOfMain(int left, int top, int width, int height) {
   const XWindowInfo main = Main();
-  auto take = [&] {
-    return x().Picture(main.X + left, main.Y + (main.Height - kMainHeight) + top, width, height);
-  };
+  return PictureOf(main, left, main.Height - kMainHeight + top, width, height);
+}
+
+ScreenPicture StudioUser::PictureOf(const XWindowInfo &window, int left, int top, int width,
+                                    int height) {
+  auto take = [&] { return x().Picture(window.X + left, window.Y + top, width, height); };
   ScreenPicture last = take(), now;
   RunLoopUntil(
       [&] {

@@ -20,9 +20,18 @@ public:
   XWindowInfo Main();
   // A point of the main window's layout, clicked once, or twice as one double click.
   void ClickMain(int left, int top, int clicks = 1);
+  // The menu bar's first menu opened, the keys going to it from then on; false when it did not
+  // open.
+  bool OpenMenuBar();
   // Menu by its place in the menu bar, item by its place in the menu (separators not counted);
   // false when the menu did not open.
   bool ChooseMenu(int menu, int item);
+  // A point of the main window's layout where a menu or pop-up list opens, and the wait for it;
+  // false when none opened.
+  bool ClickMainForMenu(int left, int top, int button = 1);
+  // The pointer out of the way (over the status bar), so that no tool tip covers what a picture
+  // shows.
+  void Park();
   // Waits for the window (by title or role), gives it the keys and waits for it to go.
   bool AnswerWindow(const std::string &titleOrRole, const std::string &keys);
   // A message box (a window without a title) answered with its default button.
@@ -34,6 +43,8 @@ public:
   std::string CopyAll();
   // A part of the main window's layout once it is drawn: the same picture twice in a row.
   ScreenPicture PictureOfMain(int left, int top, int width, int height);
+  // The same for a part of another window (its own coordinates).
+  ScreenPicture PictureOf(const XWindowInfo &window, int left, int top, int width, int height);
 
 private:
   StudioProcess &studio_;

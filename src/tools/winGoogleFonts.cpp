@@ -220,6 +220,9 @@ winGoogleFonts::winGoogleFonts() {
 void winGoogleFonts::Event_Opening() {
   KQLocalize = std::make_shared<KQLocalization>(
       shared_from_this(), App().FrameworkPath().Child("localization"), "fonts", App().Language());
+  // The language's count caption, its "0" standing for the count ("0 Schriften verfügbar",
+  // "使用できるフォント: 0").
+  countCaption_ = lblFontCount->Text();
   platform::FolderItem file =
       CatalogueFile().IsEmpty()
           ? platform::SpecialFolder::Resources().Child("fonts").Child("google-fonts.json")
@@ -241,7 +244,7 @@ void winGoogleFonts::Event_Opening() {
   for (const auto &family : fonts)
     rows.push_back({family});
   lstFonts->AddRows(rows);
-  lblFontCount->SetText(std::to_string(fonts.size()) + " fonts available");
+  ShowFontCount();
 }
 
 void winGoogleFonts::txtFontFilter_ActiveTextFired() {
@@ -252,7 +255,19 @@ void winGoogleFonts::txtFontFilter_ActiveTextFired() {
     if (LowerAscii(family).find(filter) != std::string::npos)
       rows.push_back({family});
   lstFonts->AddRows(rows);
-  lblFontCount->SetText(std::to_string(fonts.size()) + " fonts available");
+  ShowFontCount();
+}
+
+void winGoogleFonts::ShowFontCount() {
+  const std::string count = std::to_string(fonts.size());
+  const size_t zero = countCaption_.find('0');
+  lblFontCount->SetText(zero == std::string::npos ? count + " fonts available"
+                                                  : countCaption_.substr(0, zero) + count +
+                                                        countCaption_.substr(zero + 1));
+}
+
+std::string winGoogleFonts::L(const std::string &key, const std::string &defaultText) const {
+  return KQLocalize ? KQLocalize->LocalizeString(key, defaultText) : defaultText;
 }
 
 bool winGoogleFonts::lstFonts_PaintCellBackground(platform::Graphics &g) {
@@ -315,10 +330,11 @@ void winGoogleFonts::LoadedFont() {
     ReplaceAll(block, "$class", cls);
     return block;
   };
-  std::string code = sample("Effect: None", "");
+  std::string code = sample(L("EffectNone", "Effect: None"), "");
+  const std::string effect = L("EffectLabel", "Effect: ");
   for (size_t i = 0; i < chkEffects.size(); ++i) {
     std::string name = chkEffects[i]->Caption();
-    code += "\n" + (chkEffects[i]->Value() ? sample("Effect: " + name, "font-effect-" + name) : "");
+    code += "\n" + (chkEffects[i]->Value() ? sample(effect + name, "font-effect-" + name) : "");
   }
   std::string page = PreviewTemplate();
   ReplaceFirst(page, "XXXX", EffectPart());

@@ -73,6 +73,10 @@ private:
   std::string EffectPart() const;
 
   std::string previewPage_;
+  std::string countCaption_ = "0 fonts available";
+  void ShowFontCount();
+  // The text of a key in the window's language (the default before the window opens).
+  std::string L(const std::string &key, const std::string &defaultText) const;
 };
 
 // The open window, or a new one (which opens at once).

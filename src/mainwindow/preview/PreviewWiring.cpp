@@ -457,8 +457,10 @@ void winMain::RebuildPreviewPage() {
   auto page = [this] {
     return BuildAppPage(*AppSettings, CurrentWebAppSources(), WebAppProject->Views, true);
   };
+  // The served folder as the page's base: the viewer hands console lines only from pages there,
+  // and the page's hook sends them.
   if (PreviewViewer)
-    PreviewViewer->LoadPage(page(), FolderItem());
+    PreviewViewer->LoadPage(page(), Generator->HTDocs());
   if (cast == LivePreview::MultiDeviceEmulator)
     if (auto device = winDeviceSimulatorInstance(); device && device->AppViewer)
       device->AppViewer->LoadPage(page(), FolderItem());
@@ -588,8 +590,11 @@ void winMain::WirePreviewPanes() {
   };
 
   ServerControls->Localize = [this](const std::string &key, const std::string &defaultText) {
-    return LocalizePreview ? LocalizePreview(key, defaultText) : defaultText;
+    if (LocalizePreview)
+      return LocalizePreview(key, defaultText);
+    return KQLocalize ? LocalizeString(key, defaultText) : defaultText;
   };
+  LanguageApplied.push_back([this] { ServerControls->ShowState(); });
   ServerControls->LoadfromServer = [this](bool openBrowser, const FolderItem &exportFolder,
                                           bool revealFolder, const std::string &platform) {
     LoadfromServer(openBrowser, exportFolder, revealFolder, platform);

@@ -91,10 +91,11 @@ TEST_F(ResourcesInWindow, ATickReachesTheProjectAndRebuildsThePreview) {
   w->lstLibraries->SetCellCheckBoxValueAt(row, 0, true); // as a click on the box does
   EXPECT_TRUE(ProjectLibrary("chartjs")->Ticked);
   EXPECT_TRUE(w->IsDirty());
-  // The emulator shows the view's one-page document with the library; nothing is written.
+  // The emulator shows the view's one-page document with the library, based in the served folder
+  // (where the viewer takes the page's console lines); nothing is written.
   ASSERT_TRUE(w->PreviewViewer);
   EXPECT_TRUE(previewtest::PageGives(*w->PreviewViewer, "typeof Chart", "function"));
-  EXPECT_EQ(w->PreviewViewer->URL(), "about:blank");
+  EXPECT_EQ(w->PreviewViewer->URL(), "file://" + w->Generator->HTDocs().NativePath() + "/");
   EXPECT_FALSE(page.Exists());
 }
 

@@ -129,6 +129,7 @@ void ResourcesPane::LoadAll() {
 // ---- Loaders
 
 void ResourcesPane::LoadUserControls(const std::optional<std::string> &filter) {
+  shownFilter_ = filter;
   auto &list = *w_.LbControls;
   list.RemoveAllRows();
   ControlProperties.clear();
@@ -143,7 +144,27 @@ void ResourcesPane::LoadUserControls(const std::optional<std::string> &filter) {
     if (controls[i].Properties)
       ControlProperties[controls[i].Name] = *controls[i].Properties;
   }
-  w_.lblToolboxCount->SetText("(" + std::to_string(list.RowCount()) + ")");
+  ShowToolboxCount();
+}
+
+void ResourcesPane::ShowToolboxCount() {
+  w_.lblToolboxCount->SetText("(" + std::to_string(w_.LbControls->RowCount()) + ")");
+}
+
+void ResourcesPane::LanguageApplied() {
+  // The localisation leaves the filter pop-up with its design row alone: the filters come back
+  // with the first row in the new language, the one shown still chosen.
+  LoadFilters();
+  auto &popup = *w_.pmFilters;
+  if (shownFilter_)
+    for (int r = 1; r < popup.RowCount(); ++r)
+      if (platform::EqualsCI(popup.RowValueAt(r), *shownFilter_)) {
+        auto changed = std::move(popup.SelectionChanged);
+        popup.SetSelectedRowIndex(r);
+        popup.SelectionChanged = std::move(changed);
+        break;
+      }
+  ShowToolboxCount();
 }
 
 void ResourcesPane::LoadFilters() {

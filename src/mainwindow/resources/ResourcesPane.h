@@ -72,6 +72,11 @@ public:
 
   // The loaders.
   void LoadUserControls(const std::optional<std::string> &filter = {});
+  // The count label for the controls listed now.
+  void ShowToolboxCount();
+  // After a language switch, which writes the design captions: the filters and the count as
+  // they were, in the new language.
+  void LanguageApplied();
   void LoadFilters();
   void LoadControls();
   void LoadLibraries();
@@ -140,6 +145,7 @@ public:
   static bool &CataloguesLoadedLater();
 
 private:
+  std::optional<std::string> shownFilter_; // the filter of the toolbox list shown now
   std::string L(const std::string &key, const std::string &fallback) const;
   void Message(const std::string &text) const;
   void Dirty() const;

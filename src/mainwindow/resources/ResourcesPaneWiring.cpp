@@ -91,9 +91,14 @@ void winMain::WireResourcesPane() {
   Resources = std::make_shared<ResourcesPane>(*this);
   Resources->Wire();
   ToolHooks::Current().ColorTool = Resources;
+  LanguageApplied.push_back([this] { Resources->LanguageApplied(); });
 }
 
 void ResourcesPane::Wire() {
+  // The pane's texts in the window's language (the filters' first row, its messages).
+  Localize = [this](const std::string &key, const std::string &fallback) {
+    return w_.KQLocalize ? w_.LocalizeString(key, fallback) : fallback;
+  };
   ShowAddElement = [] { ShowAddControl(); };
   OpenAddress = [](const std::string &address) { ShellSettings::Current().ShowURL(address); };
   AskToRemoveAsset = [this](const std::string &name) {

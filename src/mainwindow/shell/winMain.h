@@ -2,9 +2,11 @@
 // The studio's one document window. One class over several files by concern: the layout folder
 // builds the frame and every control (Layout, CreateControls and one method per construction
 // batch); the shell and the panes add the handlers as they come.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mainwindow/shell/ShellTypes.h"
 #include "platform/gui/DesktopWindow.h"
@@ -250,6 +252,9 @@ public:
   bool canQuit = false;
   std::vector<std::string> recentlistlanguage;
   std::shared_ptr<KQLocalization> KQLocalize;
+  // Run after a language switch has written the controls' design captions again: each puts back
+  // a live value (a count, a state) in the new language.
+  std::vector<std::function<void()>> LanguageApplied;
   std::shared_ptr<platform::CIMap<std::string>> AssetHolderDictionary;
   std::string CodeKey;
   int64_t CodeSelectionStart = 0, CodeSelectionFinish = 0;

@@ -92,8 +92,12 @@ void winMain::WireLanguageEntries() {
     return self && self->WriteToFile(file, text);
   };
   main.UpdateLocalization = [weak](const std::string &code) {
-    if (auto self = weak.lock(); self && self->KQLocalize)
-      self->KQLocalize->UpdateLocalization(code);
+    auto self = weak.lock();
+    if (!self || !self->KQLocalize)
+      return;
+    self->KQLocalize->UpdateLocalization(code);
+    for (const auto &show : self->LanguageApplied)
+      show();
   };
   main.ViewCount = [weak] {
     auto self = weak.lock();
