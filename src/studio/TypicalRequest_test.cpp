@@ -329,9 +329,6 @@ TEST_F(TypicalRequest, MadeTypedServedSavedAndOpenedAgainInASecondRun) {
       [&] { return user->PictureOfMain(1108, 60, 320, 50) == closed; }, 20000));
   // "Run in the browser" writes the app into the served folder (no browser is found here to
   // show it).
-  // The first click after the pop-over closed is lost (a fault of the studio's, not of this
-  // test): it goes to the status bar, where it does nothing.
-  Click(kStatusBar);
   Click(kPublish);
   std::string served;
   ::testing::RunLoopUntil(
@@ -371,13 +368,12 @@ TEST_F(TypicalRequest, MadeTypedServedSavedAndOpenedAgainInASecondRun) {
   // The second start remembers the language.
   ASSERT_NO_FATAL_FAILURE(Start());
   // The welcome window and the new view window closed as they come, then the project from
-  // File > Open Recent (the submenu opens on its first entry).
+  // File > Open, its full path pasted into the dialog's location field and Return.
   ASSERT_TRUE(user->AnswerWindow("Welcome to Zentavo Studio", "Return"))
       << studio->WindowList() << studio->Output();
   ASSERT_TRUE(user->AnswerWindow("New View", "Escape")) << studio->WindowList();
-  ASSERT_TRUE(user->ChooseMenu(0, 2));
-  ::testing::RunLoopUntil([] { return false; }, 500);
-  x().Key("Return");
+  ASSERT_TRUE(user->ChooseMenu(0, 1));
+  ASSERT_TRUE(user->AnswerFileDialog(File())) << studio->WindowList();
   ASSERT_TRUE(studio->WaitForWindow(MainTitle("Demo Shop.app_project"))) << studio->WindowList();
   ASSERT_TRUE(studio->WaitForNoWindow("Welcome to Zentavo Studio"));
 
