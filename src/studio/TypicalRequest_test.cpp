@@ -206,17 +206,11 @@ public:
     ASSERT_TRUE(studio->WaitForWindow("Welcome to Zentavo Studio", &welcome))
         << studio->WindowList() << studio->Output();
     x().Focus(welcome);
-    // The window puts the keyboard on its name field as it opens; what is typed before that
-    // lands may end up behind the caret it places, so the name is typed again over a selection
-    // once the first letters show.
-    const ScreenPicture shown = x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height);
-    x().Type("Demo Shop");
-    ::testing::RunLoopUntil(
-        [&] { return x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height) != shown; },
-        20000);
-    ::testing::RunLoopUntil([] { return false; }, 300);
-    x().Key("ctrl+a");
-    x().Type("Demo Shop");
+    // The name typed fast, its keys arriving all at once as at a busy studio: each letter goes
+    // where the one before left the caret (a nested event loop run while a letter was being
+    // put in had put later letters before it).
+    x().TypeAtOnce("Demo Shop");
+    EXPECT_EQ(user->CopyAll(), "Demo Shop");
     x().Key("Tab");
     x().Type("com.example.demoshop");
     x().Key("Return");
