@@ -367,6 +367,16 @@ TEST_F(TypicalRequest, MadeTypedServedSavedAndOpenedAgainInASecondRun) {
   XWindowInfo welcome;
   ASSERT_TRUE(studio->WaitForWindow("Welcome to Zentavo Studio", &welcome))
       << studio->WindowList() << studio->Output();
+  // Clicked once it shows steady, as a user sees it before clicking.
+  ScreenPicture shown, now = x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height);
+  ::testing::RunLoopUntil(
+      [&] {
+        ::testing::RunLoopUntil([] { return false; }, 250);
+        shown = now;
+        now = x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height);
+        return now == shown;
+      },
+      10000);
   x().DoubleClick(welcome.X + kRecentProject.left, welcome.Y + kRecentProject.top);
   ASSERT_TRUE(studio->WaitForWindow(MainTitle("Demo Shop.app_project"))) << studio->WindowList();
   ASSERT_TRUE(studio->WaitForNoWindow("Welcome to Zentavo Studio"));
