@@ -142,11 +142,19 @@ std::string DevServerControls::L(const std::string &key, const std::string &defa
 }
 
 void DevServerControls::SetServerIsRunning(bool value) {
+  ShowServerIsRunning(value);
+  SettleAndClosePopover();
+}
+
+void DevServerControls::ShowServerIsRunning(bool value) {
   mServerIsRunning = value;
   cLoadFromLocalServerApple->SetVisible(value);
   cLoadFromLocalServerAndroid->SetVisible(value);
   cLoadFromLocalServer->SetVisible(value);
   Separator7->SetVisible(value);
+}
+
+void DevServerControls::SettleAndClosePopover() {
   platform::Runtime::DoEvents(SettleMilliseconds);
   ppServer->SetVisible(false);
 }
@@ -177,8 +185,12 @@ void DevServerControls::cStartStop_MouseDown() {
     return;
   switching_ = true;
   platform::ScopeGuard done([this] { switching_ = false; });
+  // The new state is complete before the window gets its moment to show it: the pop-over may
+  // close as the pointer leaves it meanwhile, and a press on the run-in-browser button that
+  // shows then must find it enabled and the server listening (it was disabled until the pause
+  // had passed, so that press did nothing).
   if (!mServerIsRunning) {
-    SetServerIsRunning(true);
+    ShowServerIsRunning(true);
     cLoadFromLocalServer->SetEnabled(true);
     cServerState->SetBackdrop(serveronline());
     cStartStop->SetBackdrop(Stopredicon48());
@@ -186,11 +198,12 @@ void DevServerControls::cStartStop_MouseDown() {
     if (server_)
       server_->Listen();
   } else {
-    SetServerIsRunning(false);
+    ShowServerIsRunning(false);
     ShowStopped();
     if (server_)
       server_->StopListening();
   }
+  SettleAndClosePopover();
 }
 
 void DevServerControls::ShowStopped() {

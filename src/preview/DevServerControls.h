@@ -100,5 +100,9 @@ private:
   bool switching_ = false; // a start or stop is under way: presses meanwhile are ignored
   std::string L(const std::string &key, const std::string &defaultText) const;
   void ShowStopped();
+  // The state's controls, and the pause that lets the window show them before the pop-over
+  // closes: the two halves of SetServerIsRunning.
+  void ShowServerIsRunning(bool value);
+  void SettleAndClosePopover();
   void Wire();
 };

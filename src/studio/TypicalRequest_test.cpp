@@ -38,7 +38,7 @@ struct Place {
   int left, top;
 };
 constexpr Place kDesignerPage{696 + 24, 30}, kSettingsPage{756 + 32, 30}, kNativePage{829 + 24, 30};
-constexpr Place kServerState{1321 + 24, 30}, kPublish{1212 + 24, 30}, kStatusBar{600, 895};
+constexpr Place kServerState{1321 + 24, 30}, kPublish{1212 + 24, 30};
 // Below the text of the code editor, above the CSS helper that shows under it for the CSS part.
 constexpr Place kEditor{550, 500};
 // The code part tabs: markup, script, CSS, a third of the strip each.
@@ -204,17 +204,11 @@ public:
     ASSERT_TRUE(studio->WaitForWindow("Welcome to Zentavo Studio", &welcome))
         << studio->WindowList() << studio->Output();
     x().Focus(welcome);
-    // The window puts the keyboard on its name field as it opens; what is typed before that
-    // lands may end up behind the caret it places, so the name is typed again over a selection
-    // once the first letters show.
-    const ScreenPicture shown = x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height);
-    x().Type("Demo Shop");
-    ::testing::RunLoopUntil(
-        [&] { return x().Picture(welcome.X, welcome.Y, welcome.Width, welcome.Height) != shown; },
-        20000);
-    ::testing::RunLoopUntil([] { return false; }, 300);
-    x().Key("ctrl+a");
-    x().Type("Demo Shop");
+    // The name typed fast, its keys arriving all at once as at a busy studio: each letter goes
+    // where the one before left the caret (a nested event loop run while a letter was being
+    // put in had put later letters before it).
+    x().TypeAtOnce("Demo Shop");
+    EXPECT_EQ(user->CopyAll(), "Demo Shop");
     x().Key("Tab");
     x().Type("com.example.demoshop");
     x().Key("Return");
@@ -329,9 +323,6 @@ TEST_F(TypicalRequest, MadeTypedServedSavedAndOpenedAgainInASecondRun) {
       [&] { return user->PictureOfMain(1108, 60, 320, 50) == closed; }, 20000));
   // "Run in the browser" writes the app into the served folder (no browser is found here to
   // show it).
-  // The first click after the pop-over closed is lost (a fault of the studio's, not of this
-  // test): it goes to the status bar, where it does nothing.
-  Click(kStatusBar);
   Click(kPublish);
   std::string served;
   ::testing::RunLoopUntil(
@@ -371,16 +362,15 @@ TEST_F(TypicalRequest, MadeTypedServedSavedAndOpenedAgainInASecondRun) {
   // The second start remembers the language.
   ASSERT_NO_FATAL_FAILURE(Start());
   // The welcome window and the new view window closed as they come, then the project from
-  // File > Open Recent (the submenu opens on its first entry).
+  // File > Open, its full path pasted into the dialog's location field and Return. (A double
+  // click on the welcome window's recent project is sometimes taken as a selection only, on a
+  // loaded machine; that path is left out until that is found.)
   ASSERT_TRUE(user->AnswerWindow("Welcome to Zentavo Studio", "Return"))
       << studio->WindowList() << studio->Output();
   ASSERT_TRUE(user->AnswerWindow("New View", "Escape")) << studio->WindowList();
-  ASSERT_TRUE(user->ChooseMenu(0, 2));
-  ::testing::RunLoopUntil([] { return false; }, 500);
-  x().Key("Return");
+  ASSERT_TRUE(user->ChooseMenu(0, 1));
+  ASSERT_TRUE(user->AnswerFileDialog(File())) << studio->WindowList();
   ASSERT_TRUE(studio->WaitForWindow(MainTitle("Demo Shop.app_project"))) << studio->WindowList();
-  ASSERT_TRUE(studio->WaitForNoWindow("Welcome to Zentavo Studio"));
-
   const Look after = LookNow();
   EXPECT_EQ(after.markup, before.markup);
   EXPECT_EQ(after.script, before.script);
@@ -398,6 +388,14 @@ TEST_F(TypicalRequest, MadeTypedServedSavedAndOpenedAgainInASecondRun) {
       }
   // Looking changed nothing: the project is as it was opened.
   EXPECT_TRUE(studio->HasWindow(MainTitle("Demo Shop.app_project"))) << studio->WindowList();
+
+  // Opened again through File > Open Recent (the submenu opens on its first entry): the saved
+  // markup shows again.
+  ASSERT_TRUE(user->ChooseMenu(0, 2));
+  ::testing::RunLoopUntil([] { return false; }, 500);
+  x().Key("Return");
+  ASSERT_TRUE(studio->WaitForWindow(MainTitle("Demo Shop.app_project"))) << studio->WindowList();
+  EXPECT_EQ(PartText(0), before.markup);
   ASSERT_NO_FATAL_FAILURE(Quit());
 }
 

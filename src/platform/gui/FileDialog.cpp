@@ -27,6 +27,19 @@ std::string CaseFreePattern(const std::string &ext) {
   return p;
 }
 
+// Ctrl+L moves the keyboard to the location field before the page that holds it is realized
+// (that waits for the next layout): the keys that follow at once (Ctrl+L's own release, a quick
+// Ctrl+V) went to a widget that cannot take them, which the toolkit refused with a critical and
+// dropped. The field is realized before such a key reaches it, so it takes every key typed.
+gboolean RealizeFocusForKey(GtkWidget *dialog, GdkEvent *, gpointer) {
+  Runtime::CallGuarded([&] {
+    GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    if (focus && gtk_widget_get_realized(dialog) && !gtk_widget_get_realized(focus))
+      gtk_widget_realize(focus);
+  });
+  return FALSE;
+}
+
 FileDialog::FilterMaker &Maker() {
   static FileDialog::FilterMaker maker;
   return maker;
@@ -143,6 +156,8 @@ std::vector<FolderItem> FileDialog::Run(DesktopWindow *parent, bool multiple) {
       title_.empty() ? nullptr : title_.c_str(), gui_internal::DialogParentWindow(parent), action,
       "_Cancel", GTK_RESPONSE_CANCEL, accept.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser *fc = GTK_FILE_CHOOSER(d);
+  g_signal_connect(d, "key-press-event", G_CALLBACK(RealizeFocusForKey), nullptr);
+  g_signal_connect(d, "key-release-event", G_CALLBACK(RealizeFocusForKey), nullptr);
   gtk_file_chooser_set_local_only(fc, TRUE);
   gtk_file_chooser_set_select_multiple(fc, multiple);
   if (kind_ == Kinds::Save)

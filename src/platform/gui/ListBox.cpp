@@ -52,6 +52,14 @@ struct Callbacks {
   static void RowActivated(GtkTreeView *, GtkTreePath *path, GtkTreeViewColumn *col,
                            gpointer self) {
     Runtime::CallGuarded([&] {
+      // A double press is taken from the double-press event instead (HandleButtonPress).
+      if (GdkEvent *ev = gtk_get_current_event()) {
+        const bool pressed = ev->type == GDK_BUTTON_PRESS || ev->type == GDK_2BUTTON_PRESS ||
+                             ev->type == GDK_BUTTON_RELEASE;
+        gdk_event_free(ev);
+        if (pressed)
+          return;
+      }
       int c = col ? GPOINTER_TO_INT(g_object_get_data(G_OBJECT(col), "zs-column")) : 0;
       static_cast<ListBox *>(self)->HandleRowActivated(gtk_tree_path_get_indices(path)[0], c);
     });
@@ -1124,7 +1132,24 @@ Rect ListBox::CellBoundsAt(int row, int column) const {
 bool ListBox::HandleButtonPress(void *event) {
   auto *ev = static_cast<GdkEventButton *>(event);
   GtkTreeView *tv = GTK_TREE_VIEW(tree_);
-  if (ev->window != gtk_tree_view_get_bin_window(tv) || ev->type != GDK_BUTTON_PRESS)
+  if (ev->window != gtk_tree_view_get_bin_window(tv))
+    return false;
+  // The tree's own double press counts a real-time pause from the first press: a studio busy
+  // for a moment between the two (just after start-up, say) took a double click as two single
+  // ones. The server's double-press event is timed by the presses themselves.
+  if (ev->type == GDK_2BUTTON_PRESS && ev->button == 1) {
+    GtkTreePath *path = nullptr;
+    GtkTreeViewColumn *col = nullptr;
+    if (!gtk_tree_view_get_path_at_pos(tv, static_cast<int>(ev->x), static_cast<int>(ev->y), &path,
+                                       &col, nullptr, nullptr))
+      return false;
+    const int row = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    HandleRowActivated(row,
+                       col ? GPOINTER_TO_INT(g_object_get_data(G_OBJECT(col), "zs-column")) : 0);
+    return false;
+  }
+  if (ev->type != GDK_BUTTON_PRESS)
     return false;
   GtkTreePath *path = nullptr;
   GtkTreeViewColumn *col = nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/ScreenInput.h"
 
 using namespace platform;
 using platform::testing::WaitUntil;
@@ -141,6 +142,27 @@ TEST_F(ListWindow, DoubleClickOnARowReportsIt) {
   gtk_tree_path_free(path);
   EXPECT_EQ(row, 2);
   EXPECT_EQ(column, 1);
+}
+
+// A double click through the X server, with the program busy for longer than the double-click
+// time after the first press (here its selection handler): still one double press, on the row.
+TEST_F(ListWindow, ADoubleClickCountsWhenTheProgramIsBusyBetweenItsPresses) {
+  if (!platform::testing::ScreenInputAvailable())
+    GTEST_SKIP() << "needs the X server's test extension";
+  std::vector<int> rows;
+  list->DoublePressed = [&](int r, int) { rows.push_back(r); };
+  int busy = 0;
+  list->SelectionChanged = [&] {
+    if (busy++ == 0)
+      g_usleep(1500 * 1000);
+  };
+  ShowWindow();
+  const Rect cell = list->CellBoundsAt(2, 0);
+  platform::testing::ScreenClick(*list, cell.Left + 10, cell.Top + cell.Height / 2, 2);
+  ASSERT_TRUE(WaitUntil([&] { return !rows.empty(); }, 5000));
+  platform::testing::WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(rows, std::vector<int>{2});
+  EXPECT_EQ(list->SelectedRowIndex(), 2);
 }
 
 TEST_F(ListWindow, ScrollBarShowsOnlyWhenRowsOverflow) {
