@@ -55,7 +55,6 @@ public:
   // as menus or combo lists), bottom first. The toolkit's and the web views' other unmanaged
   // windows (1x1 windows off the screen, tooltips) come and go on their own and are not counted.
   std::vector<XWindowInfo> Menus() const;
-  int PopupCount() const { return static_cast<int>(Menus().size()); }
   // Clicks where a menu opens and waits for it. A menu still open first gets the time to close
   // (it would take the click); the click is made again only once the first has clearly been
   // lost. False when none opened.

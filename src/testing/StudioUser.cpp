@@ -42,19 +42,14 @@ void StudioUser::ClickMain(int left, int top, int clicks) {
 
 bool StudioUser::OpenMenuBar() {
   const XWindowInfo main = Main();
-  // A click on the bar's first title opens it (F10 would go to a focused code editor first); a
-  // press that a busy studio missed is made again.
-  const int popups = x().PopupCount();
-  bool open = false;
-  for (int tries = 0; tries < 4 && !open; ++tries) {
-    x().Focus(main);
-    x().Click(main.X + 8, main.Y + (main.Height - kMainHeight) / 2);
-    open = RunLoopUntil([&] { return x().PopupCount() > popups; }, 8000);
-  }
-  if (open)
-    // The menu takes the keyboard just after it shows.
-    Pause(500);
-  return open;
+  // A click on the bar's first title opens it (F10 would go to a focused code editor first). The
+  // menu is told by its window type: the web views' own small windows come and go beside it.
+  x().Focus(main);
+  if (!x().ClickForMenu(main.X + 8, main.Y + (main.Height - kMainHeight) / 2))
+    return false;
+  // The menu takes the keyboard just after it shows.
+  Pause(500);
+  return true;
 }
 
 bool StudioUser::ChooseMenu(int menu, int item) {
