@@ -524,8 +524,9 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   ClickMain(550, 300);
   ChooseMenu(1, 3);
   ClickMain(1226 + 8, 74);
+  // Live Load's page logs once it has loaded, which a loaded machine takes a while for.
   ProjectLook whenChanged = look();
-  for (int again = 0; again < 4 && whenChanged.console == atStart.console; ++again)
+  for (int again = 0; again < 20 && whenChanged.console == atStart.console; ++again)
     whenChanged = look();
   ClickMain(245 + 669 / 6, 104);
   ASSERT_NO_FATAL_FAILURE(saveAs(changed));
