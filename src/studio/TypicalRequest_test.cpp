@@ -30,7 +30,9 @@ namespace {
 using platform::FolderItem;
 using testing::ScreenPicture;
 using testing::StudioProcess;
+using testing::MainTitle;
 using testing::StudioUser;
+using testing::WriteDesktopOpener;
 using testing::XWindowInfo;
 
 // Places of the main window's layout.
@@ -98,10 +100,6 @@ std::string Get(int port, const std::string &path) {
   return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? answer.get() : "";
 }
 
-std::string MainTitle(const std::string &project) {
-  return "Zentavo Studio - [" + project + "]";
-}
-
 class TypicalRequest : public ::testing::Test {
 public:
   void SetUp() override {
@@ -109,11 +107,7 @@ public:
     if (!platform::Runtime::HasDisplay())
       GTEST_SKIP() << "needs a display";
     // The desktop's opener: nothing outside the test is started.
-    FolderItem bin = home.Item().Child("bin");
-    bin.CreateFolder();
-    platform::WriteTextFile(bin.Child("xdg-open"), "#!/bin/sh\nexit 0\n");
-    platform::Shell chmod;
-    chmod.Execute({"chmod", "+x", bin.Child("xdg-open").NativePath()});
+    WriteDesktopOpener(home.Item().Child("bin"), "exit 0\n");
   }
 
   // With ZS_TEST_PICTURES set, what the screen showed when the test failed goes to a file there.

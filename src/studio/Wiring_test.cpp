@@ -28,7 +28,9 @@
 using platform::FolderItem;
 using testing::ScreenPicture;
 using testing::StudioProcess;
+using testing::MainTitle;
 using testing::StudioUser;
+using testing::WriteDesktopOpener;
 using testing::XWindowInfo;
 
 namespace {
@@ -51,10 +53,6 @@ bool ServerListens() {
   return connected;
 }
 
-std::string MainTitle(const std::string &project = "Untitled.app_project") {
-  return "Zentavo Studio - [" + project + "]";
-}
-
 class RealStudio : public ::testing::Test {
 public:
   void SetUp() override {
@@ -62,12 +60,8 @@ public:
     if (!platform::Runtime::HasDisplay())
       GTEST_SKIP() << "needs a display";
     // The desktop's browser, as the studio starts it: it only notes the address.
-    FolderItem bin = home.Child("bin");
-    bin.CreateFolder();
-    platform::WriteTextFile(bin.Child("xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" +
-                                                       Opened().NativePath() + "\"\n");
-    platform::Shell chmod;
-    chmod.Execute({"chmod", "+x", bin.Child("xdg-open").NativePath()});
+    WriteDesktopOpener(home.Child("bin"),
+                       "printf '%s\\n' \"$1\" >> \"" + Opened().NativePath() + "\"\n");
   }
   void TearDown() override {
     user.reset();

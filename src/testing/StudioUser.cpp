@@ -1,9 +1,23 @@
 #include "testing/StudioUser.h"
 
 #include "platform/gui/Clipboard.h"
+#include "platform/io/TextStream.h"
+#include "platform/sys/Shell.h"
 #include "testing/TestSupport.h"
 
 namespace testing {
+
+std::string MainTitle(const std::string &project) {
+  return "Zentavo Studio - [" + project + "]";
+}
+
+void WriteDesktopOpener(const platform::FolderItem &folder, const std::string &body) {
+  folder.CreateFolder();
+  const platform::FolderItem opener = folder.Child("xdg-open");
+  platform::WriteTextFile(opener, "#!/bin/sh\n" + body);
+  platform::Shell chmod;
+  chmod.Execute({"chmod", "+x", opener.NativePath()});
+}
 
 namespace {
 constexpr const char *kFileChooser = "GtkFileChooserDialog";

@@ -5,9 +5,16 @@
 // the X server, as in StudioProcess.h.
 #include <string>
 
+#include "platform/io/FolderItem.h"
 #include "testing/StudioProcess.h"
 
 namespace testing {
+
+// The main window's title while it holds the project file named project.
+std::string MainTitle(const std::string &project = "Untitled.app_project");
+// A desktop opener ("xdg-open") in folder, which the studio starts in place of the real one when
+// folder comes first on its PATH; body is its shell script after the "#!/bin/sh" line.
+void WriteDesktopOpener(const platform::FolderItem &folder, const std::string &body);
 
 class StudioUser {
 public:
