@@ -1,6 +1,7 @@
 #include "platform/gui/ScreenInput.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
@@ -20,15 +21,64 @@ Display *XDisplay() {
   return d && GDK_IS_X11_DISPLAY(d) ? GDK_DISPLAY_XDISPLAY(d) : nullptr;
 }
 
+// A property changed on a window of our own comes back as an event behind everything the
+// server sent us before it, so once the toolkit has handled that event it has handled the input
+// too. A round trip alone is not enough: it puts the events in the queue, but the toolkit holds
+// the queue while a frame is under way, and on a loaded machine the frame's paint can wait for
+// a timer of its own past any fixed number of passes over the loop (a click then landed after
+// the test had gone on).
+struct InputMark {
+  GdkWindow *window = nullptr;
+  GdkAtom atom = GDK_NONE;
+  unsigned sent = 0, seen = 0;
+};
+
+InputMark &Mark() {
+  static InputMark mark;
+  return mark;
+}
+
+void CountMarks(GdkEvent *event, gpointer) {
+  InputMark &mark = Mark();
+  // The toolkit sets a dozen properties of its own on a new window: only ours count.
+  if (event->type == GDK_PROPERTY_NOTIFY && event->property.window == mark.window &&
+      event->property.atom == mark.atom)
+    ++mark.seen;
+  gtk_main_do_event(event);
+}
+
+void StartMark(Display *display) {
+  InputMark &mark = Mark();
+  if (!mark.window) {
+    GdkWindowAttr attr{};
+    attr.window_type = GDK_WINDOW_TOPLEVEL;
+    attr.wclass = GDK_INPUT_ONLY;
+    attr.x = attr.y = -100;
+    attr.width = attr.height = 1;
+    attr.event_mask = GDK_PROPERTY_CHANGE_MASK;
+    mark.window = gdk_window_new(nullptr, &attr, GDK_WA_X | GDK_WA_Y);
+    mark.atom = gdk_atom_intern_static_string("_ZS_INPUT_MARK");
+    gdk_event_handler_set(CountMarks, nullptr, nullptr);
+  }
+  const long value = ++mark.sent;
+  XChangeProperty(display, gdk_x11_window_get_xid(mark.window),
+                  gdk_x11_atom_to_xatom_for_display(gdk_window_get_display(mark.window), mark.atom),
+                  XA_INTEGER, 32, PropModeReplace, reinterpret_cast<const unsigned char *>(&value),
+                  1);
+  XFlush(display);
+}
+
 // Lets the server deliver what was sent and the toolkit handle it.
 void Settle() {
-  if (Display *x = XDisplay())
-    XSync(x, False);
-  for (int i = 0; i < 5; ++i) {
-    ProcessEvents();
-    if (Display *x = XDisplay())
-      XSync(x, False);
-  }
+  Display *display = XDisplay();
+  if (!display)
+    return;
+  StartMark(display);
+  const unsigned target = Mark().sent;
+  // A bound for a display that has stopped answering, not a speed limit.
+  WaitUntil([target] { return Mark().seen >= target; }, 60000);
+  // What the handlers started in return (idle work, a layout) runs before the test goes on.
+  ProcessEvents();
 }
 
 bool ScreenPoint(DesktopUIControl &control, int x, int y, int &sx, int &sy) {
