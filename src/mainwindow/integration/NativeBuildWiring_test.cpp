@@ -235,6 +235,35 @@ TEST_F(NativeBuildWiring, ThePageSpeaksTheWindowsLanguage) {
   EXPECT_EQ(messages, std::vector<std::string>{"Erst App-Namen und Build-Ordner setzen."});
 }
 
+// Help > Language after the probe: the labels name the tools it found in the new words, not the
+// placeholder of the language's files.
+TEST_F(NativeBuildWiring, ALanguageChosenLaterKeepsTheToolsTheProbeFound) {
+  platform::WriteTextFile(Localization().Child("languages.txt"), "English|en-us\nDeutsch|de-de\n");
+  WriteLocalization("de-de", "main.controls.loc",
+                    "Localize(\"lblCordovaVersion\", \"JS-Compiler: -\")\n"
+                    "Localize(\"lblAndroidSDKPath\", \"Android-SDK: -\")");
+  WriteLocalization("de-de", "main.menu.loc", "FileMenu=>&Datei");
+  WriteLocalization("de-de", "main.strings.loc",
+                    "CordovaVersion=\"JS-Compiler: \"\nAndroidSDKPath=\"Android-SDK: \"");
+  const FolderItem sdk = tools.Item().Child("sdk");
+  sdk.Child("cmdline-tools").CreateFolderRecursive();
+  ::testing::ScopedEnv root{"ANDROID_SDK_ROOT", sdk.NativePath()};
+  w->LoadLanguages();
+  w->CordovaVersion.clear();
+  page->StartToolProbe();
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !w->CordovaVersion.empty(); }, 20000));
+  ASSERT_FALSE(w->AndroidPath.empty());
+  auto languages = w->mnuLanguage();
+  ASSERT_EQ(languages->Count(), 2u);
+  languages->ItemAt(1)->Activate();
+  EXPECT_EQ(w->lblCordovaVersion->Text(), "JS-Compiler: " + w->CordovaVersion);
+  EXPECT_EQ(w->lblAndroidSDKPath->Text(), "Android-SDK: " + w->AndroidPath);
+  EXPECT_FALSE(w->plaFrameworksRequired->Visible());
+  // The menu bar is the run's one bar: back to English for the tests that follow.
+  languages->ItemAt(0)->Activate();
+  EXPECT_EQ(w->lblCordovaVersion->Text(), "JS Compiler Version: " + w->CordovaVersion);
+}
+
 TEST_F(NativeBuildWiring, ViewDocumentationOpensTheRegistryPageOfTheSelectedPackageOnly) {
   auto &inUse = *w->lstPluginsInUse;
   auto &available = *w->lstAvailablePlugins;

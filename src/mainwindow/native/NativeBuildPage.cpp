@@ -257,6 +257,11 @@ void NativeBuildPage::thVersions_UserInterfaceUpdate(const std::string &sdkPath,
   ShowFrameworksPlacard(cordovaMissing, platform::Trim(sdkPath).empty());
 }
 
+void NativeBuildPage::ShowProbedTools() {
+  if (probed_)
+    thVersions_UserInterfaceUpdate(w_.AndroidPath, w_.CordovaVersion);
+}
+
 void NativeBuildPage::ShowFrameworksPlacard(bool cordovaMissing, bool sdkMissing) {
   auto &placard = *w_.plaFrameworksRequired;
   placard.SetVisible(cordovaMissing || sdkMissing);
@@ -986,6 +991,9 @@ void winMain::WireNativeBuildPage() {
   NativeBuild = std::make_shared<NativeBuildPage>(*this);
   NativeBuild->MarkDirty = [this] { SetIsDirty(true); };
   NativeBuild->Wire();
+  // A language's files give the version labels their placeholder ("-"): what the probe found
+  // is put back in the new language's words.
+  LanguageApplied.push_back([this] { NativeBuild->ShowProbedTools(); });
 }
 
 void InstallNativeBuildPage() {

@@ -109,6 +109,8 @@ public:
   void AddLog(const std::string &line);
   // Starts the tool probe on thVersions.
   void StartToolProbe();
+  // The labels and the placard as the last probe found the tools, in the window's language.
+  void ShowProbedTools();
 
   BuildShell *Shell() const { return shell_.get(); }
   // Output read from the shell and not inserted yet (bytes).
