@@ -28,9 +28,9 @@
 namespace {
 
 using platform::FolderItem;
+using testing::MainTitle;
 using testing::ScreenPicture;
 using testing::StudioProcess;
-using testing::MainTitle;
 using testing::StudioUser;
 using testing::WriteDesktopOpener;
 using testing::XWindowInfo;
@@ -389,7 +389,17 @@ TEST_F(TypicalRequest, MadeTypedServedSavedAndOpenedAgainInASecondRun) {
   ::testing::RunLoopUntil([] { return false; }, 500);
   x().Key("Return");
   ASSERT_TRUE(studio->WaitForWindow(MainTitle("Demo Shop.app_project"))) << studio->WindowList();
-  EXPECT_EQ(PartText(0), before.markup);
+  // The title was this before the project was read again, so it does not tell that the reading
+  // is over: the markup is asked for until it shows (a bound for a failure, not a speed limit;
+  // a loaded machine had the editor still empty at the first ask).
+  std::string reread;
+  ::testing::RunLoopUntil(
+      [&] {
+        reread = PartText(0);
+        return reread == before.markup;
+      },
+      60000);
+  EXPECT_EQ(reread, before.markup);
   ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
