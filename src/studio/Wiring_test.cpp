@@ -26,9 +26,9 @@
 #include "testing/TestSupport.h"
 
 using platform::FolderItem;
+using testing::MainTitle;
 using testing::ScreenPicture;
 using testing::StudioProcess;
-using testing::MainTitle;
 using testing::StudioUser;
 using testing::WriteDesktopOpener;
 using testing::XWindowInfo;
@@ -518,10 +518,18 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   ClickMain(550, 300);
   ChooseMenu(1, 3);
   ClickMain(1226 + 8, 74);
-  // Live Load's page logs once it has loaded, which a loaded machine takes a while for.
+  // Live Load's page logs once it has loaded, which a loaded machine takes a while for: looked
+  // at until the line shows, for up to two minutes (a bound for a failure; twenty looks were
+  // not enough at a load of 60).
   ProjectLook whenChanged = look();
-  for (int again = 0; again < 20 && whenChanged.console == atStart.console; ++again)
-    whenChanged = look();
+  ::testing::RunLoopUntil(
+      [&] {
+        if (whenChanged.console != atStart.console)
+          return true;
+        whenChanged = look();
+        return false;
+      },
+      120000);
   ClickMain(245 + 669 / 6, 104);
   ASSERT_NO_FATAL_FAILURE(saveAs(changed));
 
