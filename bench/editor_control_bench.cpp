@@ -84,14 +84,14 @@ struct Scene {
     field->SetSyntaxDefinition(definition);
     window->Show();
     platform::testing::WaitForLayout(*window, 1200, 800);
-    field->PaintOver = [this](platform::Graphics &, int) {
-      painted = Clock::now();
-      ++paints;
-    };
+    // Timed around the paint, not by drawing over it (which would keep rows from moving on
+    // the window).
     auto &paint = static_cast<platform::Canvas &>(*field).Paint;
     paint = [this, inner = paint](platform::Graphics &g, const std::vector<platform::Rect> &a) {
       paintStarted = Clock::now();
       inner(g, a);
+      painted = Clock::now();
+      ++paints;
     };
   }
   template <class P> static bool WaitFor(P pred, int seconds = 120) {

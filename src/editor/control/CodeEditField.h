@@ -704,6 +704,18 @@ protected:
   bool mOverlayDrawn = false; // the bracket's oval was drawn: the next frame draws everything
   int64_t mDrawnCaretLine = -1;
   void FlushKeyDamage();
+  // Rows a key moved without changing them are moved on the window itself, and the toolkit
+  // is given only the changed rows to draw: new rows [to, to + count) show what rows from
+  // `from` showed. Planned with the key, done by the next paint of the window.
+  struct ShownMove {
+    int64_t from = 0, to = 0, count = 0;
+  } mShownMove;
+  ShownMove PlanShownMove(int64_t lastChanged);
+  // The paint of the window moves the planned rows; rows the frame draws that it will not show
+  // (a plan that missed) are drawn by the next one.
+  void MoveShownRows(const std::vector<int64_t> &rowSources, double pitch, int textLeft);
+  bool AreaPainted(int x, int y, int w, int h) const;
+  std::vector<platform::Rect> mPaintAreas; // what the paint under way draws on the window
   struct KeyDamage {
     CodeEditField &field;
     explicit KeyDamage(CodeEditField &f) : field(f) { ++field.mKeyDamageDepth; }

@@ -138,7 +138,10 @@ void CodeEditField::drawContents(platform::Graphics &g) {
                           int(double(band.to + band.count) * pitch) - to, int(textLeft), to);
     band.count = 0;
   };
+  // Per row: the row of the frame before that it was copied from, -1 when drawn.
+  std::vector<int64_t> rowSources;
   auto copyRow = [&](size_t from, size_t to) {
+    rowSources[to] = int64_t(from);
     if (band.count == 0 || band.from + band.count != from || band.to + band.count != to) {
       copyBand();
       band.from = from;
@@ -176,6 +179,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     double top = bottom - surfaceHeight;
     if (row >= mDrawnRows.size())
       mDrawnRows.resize(row + 1);
+    rowSources.push_back(int64_t(row));
     DrawnRow &drawn = mDrawnRows[row];
     if (!paint && (reuse || mRecolouredLines.count(i))) {
       DrawnRow now;
@@ -206,6 +210,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
       if (mDisplayLineNumbers && (!fullRefresh || !mGutterCurrent || mInvalidlines.count(i)))
         PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       mPaintedLines.insert(i);
+      rowSources[row] = -1;
       drawn.line = i;
       drawn.serial = mLinePainter->LastPaintedSerial();
       drawn.plain = RowIsPlain(i, *line);
@@ -260,6 +265,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     buffer.SetDrawingColor(BorderColor());
     buffer.DrawRectangle(0, 0, buffer.Width(), buffer.Height());
   }
+  MoveShownRows(rowSources, pitch, int(textLeft));
   mBackBuffer->DrawInto(g, 0, 0, g.Width(), g.Height());
   mOverlayDrawn = false;
   if (blockBeginPosX >= 0) {
@@ -284,6 +290,36 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     PaintOver(g, int(textLeft));
   mRedrawEverything = false;
   mRedrawCaret = false;
+}
+
+void CodeEditField::MoveShownRows(const std::vector<int64_t> &sources, double pitch, int textLeft) {
+  const ShownMove move = mShownMove;
+  mShownMove = {};
+  if (move.count == 0)
+    return;
+  auto rowTop = [&](int64_t r) { return std::min(Height(), int(double(r) * pitch)); };
+  const int w = Width() - textLeft, to = rowTop(move.to), from = rowTop(move.from);
+  const bool moved =
+      MoveShownPixels(textLeft, from, w, rowTop(move.to + move.count) - to, to - from);
+  // Rows that the window would not show as the buffer has them now are drawn by the next frame.
+  for (size_t r = 0; r < sources.size(); ++r) {
+    const int64_t k = int64_t(r);
+    const bool inMove = moved && k >= move.to && k < move.to + move.count;
+    if (sources[r] == (inMove ? k - (move.to - move.from) : k))
+      continue;
+    const int top = rowTop(k), bottom = rowTop(k + 1);
+    if (bottom > top && !AreaPainted(textLeft, top, w, bottom - top))
+      Invalidate(0, top, Width(), bottom - top);
+  }
+}
+
+bool CodeEditField::AreaPainted(int x, int y, int w, int h) const {
+  // The areas do not overlap (they come from a region).
+  int covered = 0;
+  for (const platform::Rect &r : mPaintAreas)
+    if (r.Left <= x && r.Right() >= x + w)
+      covered += std::max(0, std::min(y + h, r.Top + r.Height) - std::max(y, r.Top));
+  return covered >= h;
 }
 
 void CodeEditField::PaintTextRow(platform::Graphics &g, int64_t i, TextLine &line,

@@ -110,19 +110,81 @@ void CodeEditField::FlushKeyDamage() {
     add(previouslyDrawnSelection->StartLine, previouslyDrawnSelection->EndLine);
   if (MatchingBlockHighlight)
     add(MatchingBlockHighlight->StartLine, MatchingBlockHighlight->EndLine);
-  // Rows below the text's last line, before and after, stay blank.
-  if (mRowsMoved)
-    last = std::max(lines()->Count(), mDrawnLineCount);
-  first = std::max(first, mscrollPosition);
-  last = std::min(last, mscrollPosition + MaxVisibleLines() + 1);
-  if (last < first)
-    return;
   const double pitch = TextHeight();
-  // A few pixels more: what is drawn over a row (the caret) may reach past its edges.
-  int top = std::max(0, int(double(first - mscrollPosition) * pitch) - 3);
-  int bottom = std::min(Height(), int(double(last - mscrollPosition + 1) * pitch) + 3);
-  if (bottom > top)
-    Invalidate(0, top, Width(), bottom - top);
+  // Lines first to last, and a few pixels more: what is drawn over a row (the caret) may reach
+  // past its edges.
+  auto invalidate = [&](int64_t from, int64_t to) {
+    from = std::max(from, mscrollPosition);
+    to = std::min(to, mscrollPosition + MaxVisibleLines() + 1);
+    if (to < from)
+      return;
+    int top = std::max(0, int(double(from - mscrollPosition) * pitch) - 3);
+    int bottom = std::min(Height(), int(double(to - mscrollPosition + 1) * pitch) + 3);
+    if (bottom > top)
+      Invalidate(0, top, Width(), bottom - top);
+  };
+  mShownMove = {};
+  if (!mRowsMoved) {
+    invalidate(first, last);
+    return;
+  }
+  // Rows below the text's last line, before and after, stay blank.
+  const int64_t blankFrom = std::max(lines()->Count(), mDrawnLineCount);
+  mShownMove = PlanShownMove(last);
+  if (mShownMove.count == 0) {
+    invalidate(first, blankFrom);
+    return;
+  }
+  const int64_t movedFrom = mscrollPosition + mShownMove.to,
+                movedTo = movedFrom + mShownMove.count - 1;
+  invalidate(first, movedFrom - 1);
+  invalidate(movedTo + 1, blankFrom);
+  // A moved row's gutter stays: its number is the row's, unless it had none. Marks move with
+  // their lines.
+  auto table = lines();
+  for (int64_t i = movedFrom; i <= movedTo; ++i) {
+    const size_t row = size_t(i - mscrollPosition);
+    TextLine *line = table->lineObject(i);
+    if (row >= mDrawnRows.size() || mDrawnRows[row].marked || mBookmarktable.count(i) ||
+        (line && line->icon())) {
+      Invalidate(0, int(double(mShownMove.to) * pitch), int(LineNumOffset()),
+                 int(double(mShownMove.count) * pitch) + 1);
+      break;
+    }
+  }
+}
+
+CodeEditField::ShownMove CodeEditField::PlanShownMove(int64_t lastChanged) {
+  ShownMove move;
+  // Whatever else the paint draws over the rows would move with them.
+  if (mDisplaydirtylines || mDrawFrame || PaintOver || DragSource || !CanMoveShownPixels())
+    return move;
+  auto table = lines();
+  const int64_t count = table->Count(), delta = count - mDrawnLineCount;
+  if (delta == 0)
+    return move;
+  const double pitch = TextHeight();
+  const int64_t rows = MaxVisibleLines() + 1;
+  // Lines below the last one changed show what the lines delta above them showed, in the
+  // frame before, wholly (a row cut off by the bottom edge has only part of its pixels), and
+  // within the focus ring.
+  const int ring = FocusRingWidth();
+  for (int64_t row = std::max(lastChanged + 1, mscrollPosition) - mscrollPosition; row < rows;
+       ++row) {
+    const int64_t source = row - delta, line = mscrollPosition + row;
+    const bool same =
+        line < count && source >= 0 && double(source) * pitch >= ring &&
+        source < int64_t(mDrawnRows.size()) && mDrawnRows[size_t(source)].line == line - delta &&
+        mDrawnRows[size_t(source)].plain && double(source + 1) * pitch <= double(Height() - ring);
+    if (!same)
+      break;
+    if (move.count == 0) {
+      move.from = source;
+      move.to = row;
+    }
+    ++move.count;
+  }
+  return move;
 }
 
 void CodeEditField::SetScrollbars(std::shared_ptr<platform::ScrollBar> horizontal,

@@ -207,7 +207,7 @@ struct KeyRows {
 const KeyRows kKeyRows[] = {
     {"ALetterDrawsItsRow", "x", "", 0, 1},
     {"ALetterOverASelectionDrawsItsRow", "x", "", 4, 1},
-    {"AReturnDrawsTheRowsFromItsLineDown", "Return", "", 0, 9},
+    {"AReturnDrawsTheTwoRowsItSplits", "Return", "", 0, 2},
     {"TheCaretGoingDownDrawsBothRows", "Down", "", 0, 2},
     {"ASelectionGrowingDrawsItsRows", "Down", "shift", 30, 3},
     {"ABackSpaceDrawsItsRow", "BackSpace", "", 0, 1},
@@ -311,4 +311,36 @@ TEST_F(KeyFrame, LineEndsTypedInARowBelowAShortTextLeaveNoRowBehind) {
   auto last = platform::testing::ScreenPixels(*field);
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(ChangedByARepaint(*last, true), 0);
+}
+
+// Rows that a key moves are moved on the window itself only while nothing covers it: with a
+// window over rows below the edit, the rows below that window show what a repaint shows in the
+// first frame, and the whole editor does once the window has gone.
+TEST_F(KeyFrame, RowsMovedUnderAWindowOverTheEditorShowWhatARepaintShows) {
+  ShowCode(60);
+  const int h = int(field->TextHeight());
+  const platform::Rect over{int(field->GutterWidth()) + 30, 5 * h, 150, 2 * h};
+  auto cover = std::make_shared<platform::DesktopWindow>();
+  cover->SetType(platform::DesktopWindow::Types::PlainBox);
+  cover->SetMinimumHeight(1);
+  cover->SetBounds(window->Left() + over.Left, window->Top() + over.Top, over.Width, over.Height);
+  cover->Show();
+  ASSERT_TRUE(::testing::RunLoopUntil([&] {
+    auto shown = platform::testing::ScreenPixels(*field, over);
+    return shown && CountPixels(*shown, Near(editor_testing::kBack, 10)) == 0;
+  })) << "the window lies over the editor's rows 5 and 6";
+  for (const char *key : {"Return", "BackSpace"}) {
+    SCOPED_TRACE(key);
+    field->SetCaretPos(field->lines()->LineOffset(3));
+    auto first = FirstFrameAfter(key);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ChangedByARepaint(*first, true), 0);
+  }
+  field->SetCaretPos(field->lines()->LineOffset(3));
+  ASSERT_NE(FirstFrameAfter("Return"), nullptr);
+  cover->Close();
+  Settle();
+  auto uncovered = platform::testing::ScreenPixels(*field);
+  ASSERT_NE(uncovered, nullptr);
+  EXPECT_EQ(ChangedByARepaint(*uncovered, true), 0);
 }
