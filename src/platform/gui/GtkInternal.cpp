@@ -200,9 +200,9 @@ void SetLabelStyle(GtkWidget *label, const std::string &face, double size, bool 
   if (underline)
     pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   if (textColor) {
-    pango_attr_list_insert(attrs,
-                           pango_attr_foreground_new(textColor->Red * 257, textColor->Green * 257,
-                                                     textColor->Blue * 257));
+    pango_attr_list_insert(attrs, pango_attr_foreground_new(textColor->Red * 257,
+                                                            textColor->Green * 257,
+                                                            textColor->Blue * 257));
     if (textColor->Alpha)
       pango_attr_list_insert(attrs, pango_attr_foreground_alpha_new(
                                         static_cast<guint16>((255 - textColor->Alpha) * 257)));

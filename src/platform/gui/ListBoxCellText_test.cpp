@@ -118,8 +118,8 @@ protected:
   void SetUp() override {
     WindowFixture::SetUp();
     popup = Add<PopupMenu>(10, 10, 150, 26);
-    popup->AddRows(
-        {"all", "forms", "a row far too long to fit the pop-up's own width", "Äpfel & ß", ""});
+    popup->AddRows({"all", "forms", "a row far too long to fit the pop-up's own width",
+                    "Äpfel & ß", ""});
   }
   void TearDown() override {
     gui_internal::KeepCellTextLayouts(true);
