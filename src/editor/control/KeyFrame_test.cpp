@@ -50,11 +50,12 @@ protected:
   // How many of the shown pixels differ from what drawing every row again shows, the caret's
   // few pixels aside (it blinks), or its whole row (the colouring task may colour a line a key
   // joined otherwise later).
+  // shown may hold the top rows of pixels only.
   int ChangedByARepaint(platform::Picture &shown, bool caretRow = false) {
     field->InvalidateAllLines();
     field->Redraw(false);
     Settle();
-    auto again = platform::testing::ScreenPixels(*field);
+    auto again = platform::testing::ScreenPixels(*field, {0, 0, shown.Width(), shown.Height()});
     if (!again)
       return -1;
     const int h = int(field->TextHeight());
@@ -71,11 +72,13 @@ protected:
   }
   // Presses key in the window once its frames have settled, and returns the pixels of the first
   // frame drawn after it.
-  std::shared_ptr<platform::Picture> FirstFrameAfter(const std::string &key) {
+  std::shared_ptr<platform::Picture> FirstFrameAfter(const std::string &key, int height = 0) {
     int frames = Settle();
     platform::testing::PressKeyInWindow(*window, key);
     if (!platform::testing::WaitForFrame(*window, frames, 5000))
       return nullptr;
+    if (height > 0)
+      return platform::testing::ScreenPixels(*field, {0, 0, field->Width(), height});
     return platform::testing::ScreenPixels(*field);
   }
 };
@@ -343,4 +346,22 @@ TEST_F(KeyFrame, RowsMovedUnderAWindowOverTheEditorShowWhatARepaintShows) {
   auto uncovered = platform::testing::ScreenPixels(*field);
   ASSERT_NE(uncovered, nullptr);
   EXPECT_EQ(ChangedByARepaint(*uncovered, true), 0);
+}
+
+// Rows below the screen's edge are not on the window to be moved: a key that moves the rows up
+// shows, in its first frame, what a repaint shows on the rows that are on the screen.
+TEST_F(KeyFrame, RowsMovedUpFromBelowTheScreensEdgeShowWhatARepaintShows) {
+  ShowCode(60);
+  const int h = int(field->TextHeight());
+  const platform::Rect screen = platform::DesktopWindow::MainScreenArea();
+  const int shown = 6 * h + h / 2;
+  window->SetBounds(40, screen.Top + screen.Height - shown, window->Width(), window->Height());
+  Settle();
+  for (const char *key : {"Return", "BackSpace"}) {
+    SCOPED_TRACE(key);
+    field->SetCaretPos(field->lines()->LineOffset(3));
+    auto first = FirstFrameAfter(key, shown);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ChangedByARepaint(*first, true), 0);
+  }
 }
