@@ -2,6 +2,8 @@
 // not painted again; the buffer is copied to the control and the overlays (bracket oval, right
 // margin, caret, the owner's drawing) are drawn over it fresh at every paint.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "editor/control/CharSelectionManager.h"
@@ -65,13 +67,15 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     mBlankFrom = mPreviousBlankFrom = -1;
     mBlankColour = BackColor();
   }
-  // Rows that moved with added or removed lines are copied from the frame before, when that
-  // frame was drawn with the same geometry; otherwise everything is drawn again.
+  // Rows that moved with added or removed lines, or with the view scrolled by a key, are copied
+  // from the frame before, when that frame was drawn with the same geometry; otherwise
+  // everything is drawn again.
   const bool rowsMoved = mRowsMoved;
   mRowsMoved = false;
+  const bool scrolled = mDrawnTop != mscrollPosition;
   if (rowsMoved && (fullRefresh || mEnablelinefoldings || mDisplaydirtylines ||
-                    mDrawnBuffer != mBackBuffer.get() || mDrawnTop != mscrollPosition ||
-                    mDrawnScrollX != mScrollPositionX || mDrawnTextLeft != textLeft)) {
+                    mDrawnBuffer != mBackBuffer.get() || mDrawnScrollX != mScrollPositionX ||
+                    mDrawnTextLeft != textLeft)) {
     fullRefresh = true;
     mGutterCurrent = false;
   }
@@ -191,12 +195,15 @@ void CodeEditField::drawContents(platform::Graphics &g) {
         // Above the edit: the row shows this line already.
         if (reuse)
           copyRow(row, row);
+        if (mDisplayLineNumbers && reuse && scrolled)
+          PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       } else if (auto source = sourceRows.find(now.serial);
                  reuse && now.plain && source != sourceRows.end()) {
         const Source &from = source->second;
         copyRow(from.row, row);
-        // A row that showed no line before has no number yet.
-        if (mDisplayLineNumbers && (from.marked || now.marked || row >= rowsBefore))
+        // A row that showed no line before has no number yet; in a scrolled view every row
+        // has another.
+        if (mDisplayLineNumbers && (from.marked || now.marked || row >= rowsBefore || scrolled))
           PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       } else {
         paint = true;
@@ -293,19 +300,43 @@ void CodeEditField::drawContents(platform::Graphics &g) {
 }
 
 void CodeEditField::MoveShownRows(const std::vector<int64_t> &sources, double pitch, int textLeft) {
-  const ShownMove move = mShownMove;
-  mShownMove = {};
-  if (move.count == 0)
+  std::vector<int64_t> plan;
+  std::swap(plan, mShownSources);
+  if (plan.empty())
     return;
   auto rowTop = [&](int64_t r) { return std::min(Height(), int(double(r) * pitch)); };
-  const int w = Width() - textLeft, to = rowTop(move.to), from = rowTop(move.from);
-  const bool moved =
-      MoveShownPixels(textLeft, from, w, rowTop(move.to + move.count) - to, to - from);
+  const int w = Width() - textLeft;
+  // Runs of rows that move by the same distance: downwards from the bottom one up, upwards
+  // from the top one down, so that no run takes pixels another has replaced already.
+  struct Run {
+    int64_t to, count, by;
+    bool moved;
+  };
+  std::vector<Run> runs;
+  for (int64_t r = 0; r < int64_t(plan.size()); ++r) {
+    const int64_t by = r - plan[size_t(r)];
+    if (plan[size_t(r)] < 0 || by == 0)
+      continue;
+    if (!runs.empty() && runs.back().by == by && runs.back().to + runs.back().count == r)
+      ++runs.back().count;
+    else
+      runs.push_back({r, 1, by, false});
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) {
+    return (a.by > 0) != (b.by > 0) ? a.by > 0 : a.by > 0 ? a.to > b.to : a.to < b.to;
+  });
+  for (Run &run : runs) {
+    const int to = rowTop(run.to), from = rowTop(run.to - run.by);
+    run.moved = MoveShownPixels(textLeft, from, w, rowTop(run.to + run.count) - to, to - from);
+  }
   // Rows that the window would not show as the buffer has them now are drawn by the next frame.
   for (size_t r = 0; r < sources.size(); ++r) {
     const int64_t k = int64_t(r);
-    const bool inMove = moved && k >= move.to && k < move.to + move.count;
-    if (sources[r] == (inMove ? k - (move.to - move.from) : k))
+    int64_t shown = k; // what the window shows there after the moves
+    for (const Run &run : runs)
+      if (run.moved && k >= run.to && k < run.to + run.count)
+        shown = k - run.by;
+    if (sources[r] == shown)
       continue;
     const int top = rowTop(k), bottom = rowTop(k + 1);
     if (bottom > top && !AreaPainted(textLeft, top, w, bottom - top))

@@ -365,3 +365,34 @@ TEST_F(KeyFrame, RowsMovedUpFromBelowTheScreensEdgeShowWhatARepaintShows) {
     EXPECT_EQ(ChangedByARepaint(*first, true), 0);
   }
 }
+
+// A key on the last row that scrolls the view by a line moves the rows still in view on the
+// window: only the rows it changed and the gutter's numbers are drawn, and the first frame
+// shows what a repaint shows.
+TEST_F(KeyFrame, AKeyScrollingTheViewByALineDrawsOnlyTheRowsItChanges) {
+  for (const char *key : {"Return", "Down"}) {
+    SCOPED_TRACE(key);
+    ShowCode(60);
+    field->SetScrollPosition(10);
+    const int64_t last = 10 + field->MaxVisibleLines() - 1;
+    field->SetCaretPos(field->lines()->LineOffset(last) + 4);
+    Settle();
+    int64_t drawn = 0; // pixels of the text's columns given to the toolkit to draw
+    const int left = int(field->GutterWidth());
+    auto &paint = static_cast<platform::Canvas &>(*field).Paint;
+    auto inner = paint;
+    paint = [&](platform::Graphics &g, const std::vector<platform::Rect> &areas) {
+      for (const auto &a : areas)
+        drawn += int64_t(std::max(0, a.Right() - std::max(a.Left, left))) * a.Height;
+      inner(g, areas);
+    };
+    auto first = FirstFrameAfter(key);
+    paint = inner;
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(field->ScrollPosition(), 11);
+    const int h = int(field->TextHeight());
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(drawn, int64_t(3 * h + 6) * (field->Width() - left));
+    EXPECT_EQ(ChangedByARepaint(*first, true), 0);
+  }
+}
