@@ -81,6 +81,17 @@ protected:
       return platform::testing::ScreenPixels(*field, {0, 0, field->Width(), height});
     return platform::testing::ScreenPixels(*field);
   }
+  // A Return at the start of line 3, then a BackSpace there: the rows below move down and up
+  // again; the first frame after each shows what a repaint shows (on the top height pixels).
+  void LineEndTypedAndRemovedShowWhatARepaintShows(int height = 0) {
+    for (const char *key : {"Return", "BackSpace"}) {
+      SCOPED_TRACE(key);
+      field->SetCaretPos(field->lines()->LineOffset(3));
+      auto first = FirstFrameAfter(key, height);
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(ChangedByARepaint(*first, true), 0);
+    }
+  }
 };
 
 } // namespace
@@ -332,13 +343,7 @@ TEST_F(KeyFrame, RowsMovedUnderAWindowOverTheEditorShowWhatARepaintShows) {
     auto shown = platform::testing::ScreenPixels(*field, over);
     return shown && CountPixels(*shown, Near(editor_testing::kBack, 10)) == 0;
   })) << "the window lies over the editor's rows 5 and 6";
-  for (const char *key : {"Return", "BackSpace"}) {
-    SCOPED_TRACE(key);
-    field->SetCaretPos(field->lines()->LineOffset(3));
-    auto first = FirstFrameAfter(key);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(ChangedByARepaint(*first, true), 0);
-  }
+  LineEndTypedAndRemovedShowWhatARepaintShows();
   field->SetCaretPos(field->lines()->LineOffset(3));
   ASSERT_NE(FirstFrameAfter("Return"), nullptr);
   cover->Close();
@@ -357,13 +362,7 @@ TEST_F(KeyFrame, RowsMovedUpFromBelowTheScreensEdgeShowWhatARepaintShows) {
   const int shown = 6 * h + h / 2;
   window->SetBounds(40, screen.Top + screen.Height - shown, window->Width(), window->Height());
   Settle();
-  for (const char *key : {"Return", "BackSpace"}) {
-    SCOPED_TRACE(key);
-    field->SetCaretPos(field->lines()->LineOffset(3));
-    auto first = FirstFrameAfter(key, shown);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(ChangedByARepaint(*first, true), 0);
-  }
+  LineEndTypedAndRemovedShowWhatARepaintShows(shown);
 }
 
 // A key on the last row that scrolls the view by a line moves the rows still in view on the
