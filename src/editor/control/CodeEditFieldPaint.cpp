@@ -2,8 +2,6 @@
 // not painted again; the buffer is copied to the control and the overlays (bracket oval, right
 // margin, caret, the owner's drawing) are drawn over it fresh at every paint.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <unordered_map>
 
 #include "editor/control/CharSelectionManager.h"

@@ -185,13 +185,15 @@ std::vector<int64_t> CodeEditField::PlanShownSources(int64_t firstChanged, int64
       if (mDrawnTop + row >= mDrawnLineCount)
         source = row; // blank before too
     } else if (line < firstChanged || line > lastChanged) {
-      // A line above the edit kept its number, one below moved by the lines added; in the
-      // frame before it showed wholly (a row cut off by the bottom edge has only part of its
-      // pixels), within the focus ring.
+      // A line above the edit kept its number, one below moved by the lines added. The row
+      // stays if it showed the line under this number; otherwise its pixels are taken from
+      // the row that showed it wholly (a row cut off by the bottom edge has only part of its
+      // pixels), within the focus ring, as the paint takes them.
       const int64_t before = line < firstChanged ? line : line - delta, s = before - mDrawnTop;
       if (s >= 0 && s < int64_t(mDrawnRows.size()) && mDrawnRows[size_t(s)].line == before &&
-          (s == row || (mDrawnRows[size_t(s)].plain && double(s) * pitch >= ring &&
-                        double(s + 1) * pitch <= double(Height() - ring))))
+          ((s == row && before == line) ||
+           (mDrawnRows[size_t(s)].plain && double(s) * pitch >= ring &&
+            double(s + 1) * pitch <= double(Height() - ring))))
         source = s;
     }
     moves = moves || (source >= 0 && source != row);
