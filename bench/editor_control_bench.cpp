@@ -8,9 +8,10 @@
 //   read back from the window, first show it; a 50 ms pause after that frame. file 0: 100,000
 //   lines, 1: 1,000 lines; position 0/1/2: start, middle, end. Reported: median and 99th
 //   percentile of letters and of Returns, and the share of keys shown in the first frame drawn
-//   after the injection. A Return's time is also split: return_to_paint (injection to the start
-//   of the paint that shows it), return_paint (the editor's paint) and return_after_paint (the
-//   rest of the frame: the toolkit's copy to the window and the display server's work, to XSync).
+//   after the injection. A Return's time is also split: return_to_key (injection to the editor's
+//   key handler), return_key (the handler), return_to_paint (injection to the start of the paint
+//   that shows it), return_paint (the editor's paint) and return_after_paint (the rest of the
+//   frame: the toolkit's copy to the window and the display server's work, to XSync).
 // - BM_ScrollOnePage and BM_FullPaint (100,000 lines): from the change to the end of the paint
 //   that shows it: the editor's work (the event plus the paint), median and p99.
 // - BM_WindowMemory: the resident memory of the process with the window holding 100,000 lines.
@@ -61,7 +62,7 @@ struct Scene {
   std::shared_ptr<CodeEditField> field;
   int loaded = -1;
   bool coloured = false; // the JavaScript definition was found (ZENTAVO_RESOURCES)
-  Clock::time_point paintStarted, painted;
+  Clock::time_point keyStarted, keyHandled, paintStarted, painted;
   int64_t paints = 0;
 
   Scene() {
@@ -84,14 +85,21 @@ struct Scene {
     field->SetSyntaxDefinition(definition);
     window->Show();
     platform::testing::WaitForLayout(*window, 1200, 800);
-    field->PaintOver = [this](platform::Graphics &, int) {
-      painted = Clock::now();
-      ++paints;
+    // Timed around the paint, not by drawing over it (which would keep rows from moving on
+    // the window).
+    auto &key = static_cast<platform::DesktopUIControl &>(*field).KeyDown;
+    key = [this, inner = key](const std::string &k) {
+      keyStarted = Clock::now();
+      const bool handled = inner(k);
+      keyHandled = Clock::now();
+      return handled;
     };
     auto &paint = static_cast<platform::Canvas &>(*field).Paint;
     paint = [this, inner = paint](platform::Graphics &g, const std::vector<platform::Rect> &a) {
       paintStarted = Clock::now();
       inner(g, a);
+      painted = Clock::now();
+      ++paints;
     };
   }
   template <class P> static bool WaitFor(P pred, int seconds = 120) {
@@ -156,8 +164,9 @@ void BM_TypedKeyToFrame(benchmark::State &state) {
   // Per frame after the injection: whether it shows the key.
   typing::KeyWatch keys;
   int64_t lengthBefore = 0;
-  // Where a Return's time goes: until its frame's paint starts, the paint, the rest of the frame.
-  std::vector<double> toPaint, paint, afterPaint;
+  // Where a Return's time goes: until the editor has the key, its handling, until its frame's
+  // paint starts, the paint, the rest of the frame.
+  std::vector<double> toKey, key, toPaint, paint, afterPaint;
   platform::testing::FrameWatch watch(*s.window, [&] {
     const bool shownBefore = keys.shown;
     keys.Frame(
@@ -179,6 +188,8 @@ void BM_TypedKeyToFrame(benchmark::State &state) {
         });
     if (!shownBefore && keys.shown && keys.isReturn) {
       auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+      toKey.push_back(seconds(s.keyStarted - keys.injected));
+      key.push_back(seconds(s.keyHandled - s.keyStarted));
       toPaint.push_back(seconds(s.paintStarted - keys.injected));
       paint.push_back(seconds(s.painted - s.paintStarted));
       afterPaint.push_back(seconds(keys.shownAt - s.painted));
@@ -187,6 +198,8 @@ void BM_TypedKeyToFrame(benchmark::State &state) {
   typing::TypeKeys(
       state, sender, keys, [&](bool) { lengthBefore = f.TextLength(); },
       [](auto pred) { return Scene::WaitFor(pred, 5); }, [] { platform::Runtime::DoEvents(50); });
+  Percentiles(state, toKey, "return_to_key");
+  Percentiles(state, key, "return_key");
   Percentiles(state, toPaint, "return_to_paint");
   Percentiles(state, paint, "return_paint");
   Percentiles(state, afterPaint, "return_after_paint");

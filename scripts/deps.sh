@@ -12,7 +12,7 @@ PACKAGES=(
   libgspell-1-dev hunspell-en-us  # spell checking of text areas, and its English dictionary
   pngcheck libjpeg-turbo-progs libtiff-tools giflib-tools imagemagick  # picture checks in tests
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxtst-dev  # the tests of the real executable watch and drive it through the X server
+  libx11-dev libxtst-dev  # the editor moves its rows on its X window; the tests of the real executable watch and drive it through the X server
   xvfb xauth x11-utils
   openbox  # a window manager on the test display, for the tests of what it puts around windows
   iproute2  # brings up the loopback of each test program's own network

@@ -47,7 +47,8 @@ CodeEditField::CodeEditField() {
   SetIgnoreRepaint(true);
   mLinePainter = std::make_unique<LinePainter>();
   // The canvas's own events lead to the control's handlers.
-  Canvas::Paint = [this](platform::Graphics &g, const std::vector<platform::Rect> &) {
+  Canvas::Paint = [this](platform::Graphics &g, const std::vector<platform::Rect> &areas) {
+    mPaintAreas = areas;
     Event_Paint(g);
   };
   Canvas::Opening = [this] { Event_Opening(); };

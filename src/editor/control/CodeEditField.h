@@ -704,6 +704,17 @@ protected:
   bool mOverlayDrawn = false; // the bracket's oval was drawn: the next frame draws everything
   int64_t mDrawnCaretLine = -1;
   void FlushKeyDamage();
+  // Rows a key moved without changing them (lines added or removed above them, the view
+  // scrolled) are moved on the window itself, and the toolkit is given only the changed rows to
+  // draw. Per row: the row of the frame before that it shows, -1 when drawn. Planned with the
+  // key, done by the next paint of the window; empty: no plan.
+  std::vector<int64_t> mShownSources;
+  std::vector<int64_t> PlanShownSources(int64_t firstChanged, int64_t lastChanged);
+  // The paint of the window moves the planned rows; rows the frame draws that it will not show
+  // (a plan that missed) are drawn by the next one.
+  void MoveShownRows(const std::vector<int64_t> &rowSources, double pitch, int textLeft);
+  bool AreaPainted(int x, int y, int w, int h) const;
+  std::vector<platform::Rect> mPaintAreas; // what the paint under way draws on the window
   struct KeyDamage {
     CodeEditField &field;
     explicit KeyDamage(CodeEditField &f) : field(f) { ++field.mKeyDamageDepth; }

@@ -65,13 +65,15 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     mBlankFrom = mPreviousBlankFrom = -1;
     mBlankColour = BackColor();
   }
-  // Rows that moved with added or removed lines are copied from the frame before, when that
-  // frame was drawn with the same geometry; otherwise everything is drawn again.
+  // Rows that moved with added or removed lines, or with the view scrolled by a key, are copied
+  // from the frame before, when that frame was drawn with the same geometry; otherwise
+  // everything is drawn again.
   const bool rowsMoved = mRowsMoved;
   mRowsMoved = false;
+  const bool scrolled = mDrawnTop != mscrollPosition;
   if (rowsMoved && (fullRefresh || mEnablelinefoldings || mDisplaydirtylines ||
-                    mDrawnBuffer != mBackBuffer.get() || mDrawnTop != mscrollPosition ||
-                    mDrawnScrollX != mScrollPositionX || mDrawnTextLeft != textLeft)) {
+                    mDrawnBuffer != mBackBuffer.get() || mDrawnScrollX != mScrollPositionX ||
+                    mDrawnTextLeft != textLeft)) {
     fullRefresh = true;
     mGutterCurrent = false;
   }
@@ -138,7 +140,10 @@ void CodeEditField::drawContents(platform::Graphics &g) {
                           int(double(band.to + band.count) * pitch) - to, int(textLeft), to);
     band.count = 0;
   };
+  // Per row: the row of the frame before that it was copied from, -1 when drawn.
+  std::vector<int64_t> rowSources;
   auto copyRow = [&](size_t from, size_t to) {
+    rowSources[to] = int64_t(from);
     if (band.count == 0 || band.from + band.count != from || band.to + band.count != to) {
       copyBand();
       band.from = from;
@@ -176,6 +181,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     double top = bottom - surfaceHeight;
     if (row >= mDrawnRows.size())
       mDrawnRows.resize(row + 1);
+    rowSources.push_back(int64_t(row));
     DrawnRow &drawn = mDrawnRows[row];
     if (!paint && (reuse || mRecolouredLines.count(i))) {
       DrawnRow now;
@@ -187,12 +193,15 @@ void CodeEditField::drawContents(platform::Graphics &g) {
         // Above the edit: the row shows this line already.
         if (reuse)
           copyRow(row, row);
+        if (mDisplayLineNumbers && reuse && scrolled)
+          PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       } else if (auto source = sourceRows.find(now.serial);
                  reuse && now.plain && source != sourceRows.end()) {
         const Source &from = source->second;
         copyRow(from.row, row);
-        // A row that showed no line before has no number yet.
-        if (mDisplayLineNumbers && (from.marked || now.marked || row >= rowsBefore))
+        // A row that showed no line before has no number yet; in a scrolled view every row
+        // has another.
+        if (mDisplayLineNumbers && (from.marked || now.marked || row >= rowsBefore || scrolled))
           PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       } else {
         paint = true;
@@ -206,6 +215,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
       if (mDisplayLineNumbers && (!fullRefresh || !mGutterCurrent || mInvalidlines.count(i)))
         PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       mPaintedLines.insert(i);
+      rowSources[row] = -1;
       drawn.line = i;
       drawn.serial = mLinePainter->LastPaintedSerial();
       drawn.plain = RowIsPlain(i, *line);
@@ -260,6 +270,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     buffer.SetDrawingColor(BorderColor());
     buffer.DrawRectangle(0, 0, buffer.Width(), buffer.Height());
   }
+  MoveShownRows(rowSources, pitch, int(textLeft));
   mBackBuffer->DrawInto(g, 0, 0, g.Width(), g.Height());
   mOverlayDrawn = false;
   if (blockBeginPosX >= 0) {
@@ -284,6 +295,60 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     PaintOver(g, int(textLeft));
   mRedrawEverything = false;
   mRedrawCaret = false;
+}
+
+void CodeEditField::MoveShownRows(const std::vector<int64_t> &sources, double pitch, int textLeft) {
+  std::vector<int64_t> plan;
+  std::swap(plan, mShownSources);
+  if (plan.empty())
+    return;
+  auto rowTop = [&](int64_t r) { return std::min(Height(), int(double(r) * pitch)); };
+  const int w = Width() - textLeft;
+  // Runs of rows that move by the same distance: downwards from the bottom one up, upwards
+  // from the top one down, so that no run takes pixels another has replaced already.
+  struct Run {
+    int64_t to, count, by;
+    bool moved;
+  };
+  std::vector<Run> runs;
+  for (int64_t r = 0; r < int64_t(plan.size()); ++r) {
+    const int64_t by = r - plan[size_t(r)];
+    if (plan[size_t(r)] < 0 || by == 0)
+      continue;
+    if (!runs.empty() && runs.back().by == by && runs.back().to + runs.back().count == r)
+      ++runs.back().count;
+    else
+      runs.push_back({r, 1, by, false});
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) {
+    return (a.by > 0) != (b.by > 0) ? a.by > 0 : a.by > 0 ? a.to > b.to : a.to < b.to;
+  });
+  for (Run &run : runs) {
+    const int to = rowTop(run.to), from = rowTop(run.to - run.by);
+    run.moved = MoveShownPixels(textLeft, from, w, rowTop(run.to + run.count) - to, to - from);
+  }
+  // Rows that the window would not show as the buffer has them now are drawn by the next frame.
+  for (size_t r = 0; r < sources.size(); ++r) {
+    const int64_t k = int64_t(r);
+    int64_t shown = k; // what the window shows there after the moves
+    for (const Run &run : runs)
+      if (run.moved && k >= run.to && k < run.to + run.count)
+        shown = k - run.by;
+    if (sources[r] == shown)
+      continue;
+    const int top = rowTop(k), bottom = rowTop(k + 1);
+    if (bottom > top && !AreaPainted(textLeft, top, w, bottom - top))
+      Invalidate(0, top, Width(), bottom - top);
+  }
+}
+
+bool CodeEditField::AreaPainted(int x, int y, int w, int h) const {
+  // The areas do not overlap (they come from a region).
+  int covered = 0;
+  for (const platform::Rect &r : mPaintAreas)
+    if (r.Left <= x && r.Right() >= x + w)
+      covered += std::max(0, std::min(y + h, r.Top + r.Height) - std::max(y, r.Top));
+  return covered >= h;
 }
 
 void CodeEditField::PaintTextRow(platform::Graphics &g, int64_t i, TextLine &line,

@@ -2,6 +2,7 @@
 // them. Also the scroll position with the owner's scroll bars, and the blinking caret.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "editor/control/CaretBlinker.h"
 #include "editor/control/CodeEditField.h"
@@ -83,7 +84,7 @@ void CodeEditField::redrawThreadSafe() {
 void CodeEditField::FlushKeyDamage() {
   mKeyDamagePending = false;
   if (fullRefresh || mRedrawEverything || mOverlayDrawn || mEnablelinefoldings || !mBackBuffer ||
-      mDrawnBuffer != mBackBuffer.get() || mDrawnTop != mscrollPosition ||
+      mDrawnBuffer != mBackBuffer.get() || (mDrawnTop != mscrollPosition && !mRowsMoved) ||
       mDrawnScrollX != mScrollPositionX || mDrawnTextLeft != LineNumOffset()) {
     redrawThreadSafe();
     return;
@@ -110,19 +111,97 @@ void CodeEditField::FlushKeyDamage() {
     add(previouslyDrawnSelection->StartLine, previouslyDrawnSelection->EndLine);
   if (MatchingBlockHighlight)
     add(MatchingBlockHighlight->StartLine, MatchingBlockHighlight->EndLine);
-  // Rows below the text's last line, before and after, stay blank.
-  if (mRowsMoved)
-    last = std::max(lines()->Count(), mDrawnLineCount);
-  first = std::max(first, mscrollPosition);
-  last = std::min(last, mscrollPosition + MaxVisibleLines() + 1);
-  if (last < first)
-    return;
   const double pitch = TextHeight();
-  // A few pixels more: what is drawn over a row (the caret) may reach past its edges.
-  int top = std::max(0, int(double(first - mscrollPosition) * pitch) - 3);
-  int bottom = std::min(Height(), int(double(last - mscrollPosition + 1) * pitch) + 3);
-  if (bottom > top)
-    Invalidate(0, top, Width(), bottom - top);
+  // Rows from to to, and a few pixels more: what is drawn over a row (the caret) may reach
+  // past its edges.
+  auto invalidate = [&](int64_t from, int64_t to) {
+    from = std::max<int64_t>(from, 0);
+    to = std::min(to, MaxVisibleLines() + 1);
+    if (to < from)
+      return;
+    int top = std::max(0, int(double(from) * pitch) - 3);
+    int bottom = std::min(Height(), int(double(to + 1) * pitch) + 3);
+    if (bottom > top)
+      Invalidate(0, top, Width(), bottom - top);
+  };
+  const int64_t top = mscrollPosition;
+  mShownSources.clear();
+  if (!mRowsMoved) {
+    invalidate(first - top, last - top);
+    return;
+  }
+  const bool scrolled = mDrawnTop != mscrollPosition;
+  mShownSources = PlanShownSources(first, last);
+  if (mShownSources.empty()) {
+    // Rows below the text's last line, before and after, stay blank.
+    if (scrolled)
+      Invalidate();
+    else
+      invalidate(first - top, std::max(lines()->Count(), mDrawnLineCount) - top);
+    return;
+  }
+  const int64_t rows = int64_t(mShownSources.size());
+  for (int64_t r = 0; r < rows;) {
+    int64_t end = r;
+    while (end < rows && mShownSources[size_t(end)] < 0)
+      ++end;
+    if (end > r)
+      invalidate(r, end - 1);
+    r = std::max(end, r + 1);
+  }
+  // A moved row's gutter stays: its number is the row's, unless the view scrolled or the row
+  // had none. Marks move with their lines.
+  auto table = lines();
+  bool gutter = scrolled;
+  for (int64_t r = 0; r < rows && !gutter; ++r) {
+    const int64_t source = mShownSources[size_t(r)];
+    TextLine *line = table->lineObject(top + r);
+    gutter = source >= 0 && source != r &&
+             (size_t(r) >= mDrawnRows.size() || mDrawnRows[size_t(r)].marked ||
+              mBookmarktable.count(top + r) || (line && line->icon()));
+  }
+  if (gutter)
+    Invalidate(0, 0, int(LineNumOffset()), Height());
+}
+
+std::vector<int64_t> CodeEditField::PlanShownSources(int64_t firstChanged, int64_t lastChanged) {
+  std::vector<int64_t> sources;
+  // Whatever else the paint draws over the rows would move with them.
+  if (mDisplaydirtylines || mDrawFrame || PaintOver || DragSource || !CanMoveShownPixels())
+    return sources;
+  auto table = lines();
+  const int64_t count = table->Count(), delta = count - mDrawnLineCount;
+  const int64_t top = mscrollPosition, rows = MaxVisibleLines() + 1;
+  // The blank below the text is not followed up a scrolled view.
+  if (top != mDrawnTop && (top + rows > count || mDrawnTop + rows > mDrawnLineCount))
+    return sources;
+  const double pitch = TextHeight();
+  const int ring = FocusRingWidth();
+  bool moves = false;
+  for (int64_t row = 0; row < rows; ++row) {
+    const int64_t line = top + row;
+    int64_t source = -1;
+    if (line >= count) {
+      if (mDrawnTop + row >= mDrawnLineCount)
+        source = row; // blank before too
+    } else if (line < firstChanged || line > lastChanged) {
+      // A line above the edit kept its number, one below moved by the lines added. The row
+      // stays if it showed the line under this number; otherwise its pixels are taken from
+      // the row that showed it wholly (a row cut off by the bottom edge has only part of its
+      // pixels), within the focus ring, as the paint takes them.
+      const int64_t before = line < firstChanged ? line : line - delta, s = before - mDrawnTop;
+      if (s >= 0 && s < int64_t(mDrawnRows.size()) && mDrawnRows[size_t(s)].line == before &&
+          ((s == row && before == line) ||
+           (mDrawnRows[size_t(s)].plain && double(s) * pitch >= ring &&
+            double(s + 1) * pitch <= double(Height() - ring))))
+        source = s;
+    }
+    moves = moves || (source >= 0 && source != row);
+    sources.push_back(source);
+  }
+  if (!moves)
+    sources.clear();
+  return sources;
 }
 
 void CodeEditField::SetScrollbars(std::shared_ptr<platform::ScrollBar> horizontal,
@@ -174,11 +253,20 @@ void CodeEditField::changeScrollValues(int64_t horizontal, int64_t vertical) {
     if (wanted == position)
       return;
     int64_t v = int64_t(std::max(std::min(double(wanted), limit), 0.0));
-    if (v != position)
-      sideways ? InvalidateTextColumns() : InvalidateAllLines();
+    bool copied = false;
+    if (v != position && sideways) {
+      InvalidateTextColumns();
+    } else if (v != position && mKeyDamageDepth > 0 && !mEnablelinefoldings &&
+               std::abs(v - position) < MaxVisibleLines()) {
+      // A key scrolled the view by a few lines: the paint copies the rows still in view.
+      mRowsMoved = copied = true;
+      redrawThreadSafe();
+    } else if (v != position) {
+      InvalidateAllLines();
+    }
     position = v;
     if (!bar)
-      needRedraw = true;
+      needRedraw = needRedraw || !copied;
     else
       bar->SetValue(int(v));
     changed = true;

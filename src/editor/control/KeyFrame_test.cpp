@@ -50,11 +50,12 @@ protected:
   // How many of the shown pixels differ from what drawing every row again shows, the caret's
   // few pixels aside (it blinks), or its whole row (the colouring task may colour a line a key
   // joined otherwise later).
+  // shown may hold the top rows of pixels only.
   int ChangedByARepaint(platform::Picture &shown, bool caretRow = false) {
     field->InvalidateAllLines();
     field->Redraw(false);
     Settle();
-    auto again = platform::testing::ScreenPixels(*field);
+    auto again = platform::testing::ScreenPixels(*field, {0, 0, shown.Width(), shown.Height()});
     if (!again)
       return -1;
     const int h = int(field->TextHeight());
@@ -71,12 +72,25 @@ protected:
   }
   // Presses key in the window once its frames have settled, and returns the pixels of the first
   // frame drawn after it.
-  std::shared_ptr<platform::Picture> FirstFrameAfter(const std::string &key) {
+  std::shared_ptr<platform::Picture> FirstFrameAfter(const std::string &key, int height = 0) {
     int frames = Settle();
     platform::testing::PressKeyInWindow(*window, key);
     if (!platform::testing::WaitForFrame(*window, frames, 5000))
       return nullptr;
+    if (height > 0)
+      return platform::testing::ScreenPixels(*field, {0, 0, field->Width(), height});
     return platform::testing::ScreenPixels(*field);
+  }
+  // A Return at the start of line 3, then a BackSpace there: the rows below move down and up
+  // again; the first frame after each shows what a repaint shows (on the top height pixels).
+  void LineEndTypedAndRemovedShowWhatARepaintShows(int height = 0) {
+    for (const char *key : {"Return", "BackSpace"}) {
+      SCOPED_TRACE(key);
+      field->SetCaretPos(field->lines()->LineOffset(3));
+      auto first = FirstFrameAfter(key, height);
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(ChangedByARepaint(*first, true), 0);
+    }
   }
 };
 
@@ -207,7 +221,7 @@ struct KeyRows {
 const KeyRows kKeyRows[] = {
     {"ALetterDrawsItsRow", "x", "", 0, 1},
     {"ALetterOverASelectionDrawsItsRow", "x", "", 4, 1},
-    {"AReturnDrawsTheRowsFromItsLineDown", "Return", "", 0, 9},
+    {"AReturnDrawsTheTwoRowsItSplits", "Return", "", 0, 2},
     {"TheCaretGoingDownDrawsBothRows", "Down", "", 0, 2},
     {"ASelectionGrowingDrawsItsRows", "Down", "shift", 30, 3},
     {"ABackSpaceDrawsItsRow", "BackSpace", "", 0, 1},
@@ -311,4 +325,73 @@ TEST_F(KeyFrame, LineEndsTypedInARowBelowAShortTextLeaveNoRowBehind) {
   auto last = platform::testing::ScreenPixels(*field);
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(ChangedByARepaint(*last, true), 0);
+}
+
+// Rows that a key moves are moved on the window itself only while nothing covers it: with a
+// window over rows below the edit, the rows below that window show what a repaint shows in the
+// first frame, and the whole editor does once the window has gone.
+TEST_F(KeyFrame, RowsMovedUnderAWindowOverTheEditorShowWhatARepaintShows) {
+  ShowCode(60);
+  const int h = int(field->TextHeight());
+  const platform::Rect over{int(field->GutterWidth()) + 30, 5 * h, 150, 2 * h};
+  auto cover = std::make_shared<platform::DesktopWindow>();
+  cover->SetType(platform::DesktopWindow::Types::PlainBox);
+  cover->SetMinimumHeight(1);
+  cover->SetBounds(window->Left() + over.Left, window->Top() + over.Top, over.Width, over.Height);
+  cover->Show();
+  ASSERT_TRUE(::testing::RunLoopUntil([&] {
+    auto shown = platform::testing::ScreenPixels(*field, over);
+    return shown && CountPixels(*shown, Near(editor_testing::kBack, 10)) == 0;
+  })) << "the window lies over the editor's rows 5 and 6";
+  LineEndTypedAndRemovedShowWhatARepaintShows();
+  field->SetCaretPos(field->lines()->LineOffset(3));
+  ASSERT_NE(FirstFrameAfter("Return"), nullptr);
+  cover->Close();
+  Settle();
+  auto uncovered = platform::testing::ScreenPixels(*field);
+  ASSERT_NE(uncovered, nullptr);
+  EXPECT_EQ(ChangedByARepaint(*uncovered, true), 0);
+}
+
+// Rows below the screen's edge are not on the window to be moved: a key that moves the rows up
+// shows, in its first frame, what a repaint shows on the rows that are on the screen.
+TEST_F(KeyFrame, RowsMovedUpFromBelowTheScreensEdgeShowWhatARepaintShows) {
+  ShowCode(60);
+  const int h = int(field->TextHeight());
+  const platform::Rect screen = platform::DesktopWindow::MainScreenArea();
+  const int shown = 6 * h + h / 2;
+  window->SetBounds(40, screen.Top + screen.Height - shown, window->Width(), window->Height());
+  Settle();
+  LineEndTypedAndRemovedShowWhatARepaintShows(shown);
+}
+
+// A key on the last row that scrolls the view by a line moves the rows still in view on the
+// window: only the rows it changed and the gutter's numbers are drawn, and the first frame
+// shows what a repaint shows.
+TEST_F(KeyFrame, AKeyScrollingTheViewByALineDrawsOnlyTheRowsItChanges) {
+  for (const char *key : {"Return", "Down"}) {
+    SCOPED_TRACE(key);
+    ShowCode(60);
+    field->SetScrollPosition(10);
+    const int64_t last = 10 + field->MaxVisibleLines() - 1;
+    field->SetCaretPos(field->lines()->LineOffset(last) + 4);
+    Settle();
+    int64_t drawn = 0; // pixels of the text's columns given to the toolkit to draw
+    const int left = int(field->GutterWidth());
+    auto &paint = static_cast<platform::Canvas &>(*field).Paint;
+    auto inner = paint;
+    paint = [&](platform::Graphics &g, const std::vector<platform::Rect> &areas) {
+      for (const auto &a : areas)
+        drawn += int64_t(std::max(0, a.Right() - std::max(a.Left, left))) * a.Height;
+      inner(g, areas);
+    };
+    auto first = FirstFrameAfter(key);
+    paint = inner;
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(field->ScrollPosition(), 11);
+    const int h = int(field->TextHeight());
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(drawn, int64_t(3 * h + 6) * (field->Width() - left));
+    EXPECT_EQ(ChangedByARepaint(*first, true), 0);
+  }
 }

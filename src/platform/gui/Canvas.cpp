@@ -12,6 +12,7 @@ namespace platform {
 class CanvasAccess {
 public:
   static bool Captured(Canvas &c) { return c.MouseCaptured(); }
+  static bool &PaintingWindow(Canvas &c) { return c.paintingWindow_; }
 };
 
 namespace {
@@ -28,8 +29,13 @@ gboolean OnDraw(GtkWidget *w, cairo_t *cr, gpointer self) {
         }
       cairo_rectangle_list_destroy(list);
     }
-    static_cast<Canvas *>(self)->PaintInto(cr, gtk_widget_get_allocated_width(w),
-                                           gtk_widget_get_allocated_height(w), areas);
+    auto *canvas = static_cast<Canvas *>(self);
+    struct Painting {
+      bool &on;
+      ~Painting() { on = false; }
+    } painting{CanvasAccess::PaintingWindow(*canvas) = true};
+    canvas->PaintInto(cr, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w),
+                      areas);
   });
   return FALSE;
 }

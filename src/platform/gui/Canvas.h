@@ -56,6 +56,16 @@ public:
   // Internal: one paint pass into a cairo context.
   void PaintInto(cairo_t *cr, int width, int height, const std::vector<Rect> &areas);
 
+  // During a paint of the window: moves the pixels the window shows in x, y, w, h (canvas
+  // coordinates) down by dy (up when negative) on the display itself, for rows that the paint
+  // does not draw again (CanvasShownPixels.cpp). Only while the window is on screen with
+  // nothing over it; false, and nothing moved, otherwise. The focus ring's rows along the top
+  // and bottom edges stay: nothing is moved onto them, and the pixels taken must lie between
+  // them (false otherwise).
+  bool MoveShownPixels(int x, int y, int w, int h, int dy);
+  // Whether MoveShownPixels can work now (outside a paint too).
+  bool CanMoveShownPixels() const;
+
 protected:
   void BeforeMouseDown() override;
 
@@ -64,6 +74,7 @@ private:
   GtkWidget *childLayout_ = nullptr;
   std::shared_ptr<Picture> backdrop_;
   bool allowFocus_ = false;
+  bool paintingWindow_ = false; // in a paint of the window, not of a picture
   friend class CanvasAccess;
 
   // Tab key, focus ring and the window's active state (CanvasFocus.cpp).
@@ -85,6 +96,8 @@ public:
   bool IsDeactivated() const;
   // Whether the focus ring shows now.
   bool ShowsFocusRing() const;
+  // How far in from the edges it reaches (0 while it does not show).
+  int FocusRingWidth() const;
 
 protected:
   bool KeyReachesHandlers(const std::string &key) const override;

@@ -111,6 +111,14 @@ bool Canvas::ShowsFocusRing() const {
   return allowFocusRing_ && gtk_widget_is_focus(NativeWidget()) && !IsDeactivated();
 }
 
+namespace {
+constexpr int kRingWidth = 2;
+}
+
+int Canvas::FocusRingWidth() const {
+  return ShowsFocusRing() ? kRingWidth : 0;
+}
+
 // Two pixels of the selection colour along the edges, drawn over the painting so a canvas that
 // fills itself still shows it. A focus change repaints the whole canvas, so the ring is whole.
 void Canvas::PaintFocusRing(cairo_t *cr, int width, int height) {
@@ -119,8 +127,8 @@ void Canvas::PaintFocusRing(cairo_t *cr, int width, int height) {
   Color c = SystemHighlightColor();
   cairo_save(cr);
   cairo_set_source_rgba(cr, c.RedF(), c.GreenF(), c.BlueF(), 1.0);
-  cairo_set_line_width(cr, 2);
-  cairo_rectangle(cr, 1, 1, width - 2, height - 2);
+  cairo_set_line_width(cr, kRingWidth);
+  cairo_rectangle(cr, kRingWidth / 2.0, kRingWidth / 2.0, width - kRingWidth, height - kRingWidth);
   cairo_stroke(cr);
   cairo_restore(cr);
 }

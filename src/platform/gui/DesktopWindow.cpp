@@ -135,6 +135,7 @@ DesktopWindow::DesktopWindow() {
   g_signal_connect_after(window_, "key-press-event", G_CALLBACK(OnKeyPressAfter), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
   g_signal_connect(layout_, "draw", G_CALLBACK(OnLayoutDraw), this);
+  gui_internal::WatchVisibility(window_);
   // After the toolkit's own realize, which sets its idea of the functions for a window that
   // cannot be closed.
   g_signal_connect_after(window_, "realize", G_CALLBACK(OnRealize), this);

@@ -16,6 +16,9 @@ namespace platform::gui_internal {
 // The one compact style sheet (so a 20 px field is 20 px), loaded on first use.
 void EnsureStyle();
 
+// Keeps track of whether anything covers toplevel (CanvasShownPixels.cpp).
+void WatchVisibility(GtkWidget *toplevel);
+
 // The window a dialog opens over: the given one, else the frontmost; it comes to the front
 // first, so that a modal dialog is never left below a window it blocks.
 GtkWindow *DialogParentWindow(platform::DesktopWindow *parent);
