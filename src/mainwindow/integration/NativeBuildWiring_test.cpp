@@ -235,6 +235,24 @@ TEST_F(NativeBuildWiring, ThePageSpeaksTheWindowsLanguage) {
   EXPECT_EQ(messages, std::vector<std::string>{"Erst App-Namen und Build-Ordner setzen."});
 }
 
+// The publisher's messages come in the window's language too: packaging an app with no name.
+TEST_F(NativeBuildWiring, PackagingWithoutANameSaysSoInTheWindowsLanguage) {
+  WriteLocalization("de-de", "main.controls.loc", "Localize(\"lblViews\", \"Ansichten\")");
+  WriteLocalization("de-de", "main.menu.loc", "FileMenu=>&Datei");
+  WriteLocalization("de-de", "main.strings.loc", "NameBeforeBuild=\"Erst einen App-Namen.\"");
+  app->SetLanguage("de-de");
+  ResetMainWindowForTesting();
+  w = winMain();
+  page = w->NativeBuild.get();
+  const FolderItem served = dir.Item().Child("served");
+  served.CreateFolderRecursive();
+  w->UseServedFolder(served);
+  w->ApplicationName->SetText("");
+  ASSERT_TRUE(w->cSaveAppAsSingleInterface->MouseDown);
+  w->cSaveAppAsSingleInterface->MouseDown(5, 5);
+  EXPECT_EQ(messages, std::vector<std::string>{"Erst einen App-Namen."});
+}
+
 // Help > Language after the probe: the labels name the tools it found in the new words, not the
 // placeholder of the language's files.
 TEST_F(NativeBuildWiring, ALanguageChosenLaterKeepsTheToolsTheProbeFound) {

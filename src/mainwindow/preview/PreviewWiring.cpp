@@ -109,6 +109,10 @@ void winMain::WirePreviewAndSettings() {
   SettingsPage = std::make_shared<AppSettingsPage>(*AppSettings);
   WebAppProject = std::make_shared<ProjectModel>();
   ShowPreviewMessage = [](const std::string &text) { MessageBox(text); };
+  // The messages of the preview, the publisher and the settings page in the window's language.
+  LocalizePreview = [this](const std::string &key, const std::string &defaultText) {
+    return KQLocalize ? LocalizeString(key, defaultText) : defaultText;
+  };
   ChooseFolderForSettings = [this] {
     SelectFolderDialog dialog;
     return dialog.ShowModal(*this);
