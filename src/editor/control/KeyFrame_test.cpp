@@ -217,14 +217,17 @@ struct KeyRows {
   const char *key, *modifiers;
   int selectChars; // selected after the caret before the key
   int rowsDrawn;   // at most, of the control's rows, given to the toolkit to draw
+  // Rows below move: where the last one moves under the focus ring, the ring's strip (and the
+  // few pixels around it that every drawn band gets) is drawn rather than taken from above.
+  bool movesRows;
 };
 const KeyRows kKeyRows[] = {
-    {"ALetterDrawsItsRow", "x", "", 0, 1},
-    {"ALetterOverASelectionDrawsItsRow", "x", "", 4, 1},
-    {"AReturnDrawsTheTwoRowsItSplits", "Return", "", 0, 2},
-    {"TheCaretGoingDownDrawsBothRows", "Down", "", 0, 2},
-    {"ASelectionGrowingDrawsItsRows", "Down", "shift", 30, 3},
-    {"ABackSpaceDrawsItsRow", "BackSpace", "", 0, 1},
+    {"ALetterDrawsItsRow", "x", "", 0, 1, false},
+    {"ALetterOverASelectionDrawsItsRow", "x", "", 4, 1, false},
+    {"AReturnDrawsTheTwoRowsItSplits", "Return", "", 0, 2, true},
+    {"TheCaretGoingDownDrawsBothRows", "Down", "", 0, 2, false},
+    {"ASelectionGrowingDrawsItsRows", "Down", "shift", 30, 3, false},
+    {"ABackSpaceDrawsItsRow", "BackSpace", "", 0, 1, false},
 };
 } // namespace
 
@@ -253,7 +256,7 @@ TEST_F(KeyFrame, AKeyDrawsOnlyTheRowsItChanges) {
     ASSERT_NE(first, nullptr);
     const int h = int(field->TextHeight());
     EXPECT_GT(drawnHeight, 0);
-    EXPECT_LE(drawnHeight, c.rowsDrawn * h + 6);
+    EXPECT_LE(drawnHeight, c.rowsDrawn * h + 6 + (c.movesRows ? field->FocusRingWidth() + 3 : 0));
     EXPECT_EQ(ChangedByARepaint(*first), 0);
   }
 }
