@@ -73,6 +73,17 @@ protected:
     MainWindowFixture::TearDown();
   }
   FolderItem P() const { return build.Child("My App"); }
+  // The window made again in German with these strings for its messages (a language is applied
+  // only when all three of its files are there).
+  void ReopenInGerman(const std::string &strings) {
+    WriteLocalization("de-de", "main.controls.loc", "Localize(\"lblViews\", \"Ansichten\")");
+    WriteLocalization("de-de", "main.menu.loc", "FileMenu=>&Datei");
+    WriteLocalization("de-de", "main.strings.loc", strings);
+    app->SetLanguage("de-de");
+    ResetMainWindowForTesting();
+    w = winMain();
+    page = w->NativeBuild.get();
+  }
   void MakeProject(const std::string &config) {
     w->txtAppName->SetText("My App");
     w->txtReverseDomain->SetText("com.example.app");
@@ -153,13 +164,7 @@ TEST_F(NativeBuildWiring, PreCompileFillsWwwFromTheWindowsGeneratorWithTheCordov
 // A window without its served folder cannot make the app: the pre-compile says so in the window's
 // language and stops there, leaving "www" and config.xml as they were.
 TEST_F(NativeBuildWiring, PreCompileWithoutAServedFolderTellsAndTouchesNothing) {
-  WriteLocalization("de-de", "main.controls.loc", "Localize(\"lblViews\", \"Ansichten\")");
-  WriteLocalization("de-de", "main.menu.loc", "FileMenu=>&Datei");
-  WriteLocalization("de-de", "main.strings.loc", "WebAppNotGenerated=\"Kein Ordner zum Bauen.\"");
-  app->SetLanguage("de-de");
-  ResetMainWindowForTesting();
-  w = winMain();
-  page = w->NativeBuild.get();
+  ReopenInGerman("WebAppNotGenerated=\"Kein Ordner zum Bauen.\"");
   ASSERT_NE(page, nullptr);
   WizardHost::Current()->AddNewView("home", "Page", "<p>Hello</p>", "", "", false);
   MakeProject(kConfig);
@@ -221,15 +226,7 @@ TEST_F(NativeBuildWiring, ANewProjectPutsThePluginsBackAndEmptiesTheConfigEditor
 TEST_F(NativeBuildWiring, ThePageSpeaksTheWindowsLanguage) {
   platform::WriteTextFile(Localization().Child("languages.txt"),
                           "English|en-us\r\nDeutsch|de-de\r\n");
-  // A language is applied only when all three of its files are there.
-  WriteLocalization("de-de", "main.controls.loc", "Localize(\"lblViews\", \"Ansichten\")");
-  WriteLocalization("de-de", "main.menu.loc", "FileMenu=>&Datei");
-  WriteLocalization("de-de", "main.strings.loc",
-                    "NativeProjectNotSet=\"Erst App-Namen und Build-Ordner setzen.\"");
-  app->SetLanguage("de-de");
-  ResetMainWindowForTesting();
-  w = winMain();
-  page = w->NativeBuild.get();
+  ReopenInGerman("NativeProjectNotSet=\"Erst App-Namen und Build-Ordner setzen.\"");
   w->txtAppName->SetText("");
   w->PushButton1->Pressed();
   EXPECT_EQ(messages, std::vector<std::string>{"Erst App-Namen und Build-Ordner setzen."});
@@ -237,13 +234,7 @@ TEST_F(NativeBuildWiring, ThePageSpeaksTheWindowsLanguage) {
 
 // The publisher's messages come in the window's language too: packaging an app with no name.
 TEST_F(NativeBuildWiring, PackagingWithoutANameSaysSoInTheWindowsLanguage) {
-  WriteLocalization("de-de", "main.controls.loc", "Localize(\"lblViews\", \"Ansichten\")");
-  WriteLocalization("de-de", "main.menu.loc", "FileMenu=>&Datei");
-  WriteLocalization("de-de", "main.strings.loc", "NameBeforeBuild=\"Erst einen App-Namen.\"");
-  app->SetLanguage("de-de");
-  ResetMainWindowForTesting();
-  w = winMain();
-  page = w->NativeBuild.get();
+  ReopenInGerman("NameBeforeBuild=\"Erst einen App-Namen.\"");
   const FolderItem served = dir.Item().Child("served");
   served.CreateFolderRecursive();
   w->UseServedFolder(served);
