@@ -81,6 +81,13 @@ protected:
       return platform::testing::ScreenPixels(*field, {0, 0, field->Width(), height});
     return platform::testing::ScreenPixels(*field);
   }
+  // Pixels of the control, once its frames have settled, that a repaint of everything changes
+  // (-1: nothing could be read back).
+  int SettledChangedByARepaint() {
+    Settle();
+    auto shown = platform::testing::ScreenPixels(*field);
+    return shown ? ChangedByARepaint(*shown, true) : -1;
+  }
   // A Return at the start of line 3, then a BackSpace there: the rows below move down and up
   // again; the first frame after each shows what a repaint shows (on the top height pixels).
   void LineEndTypedAndRemovedShowWhatARepaintShows(int height = 0) {
@@ -324,10 +331,7 @@ TEST_F(KeyFrame, LineEndsTypedInARowBelowAShortTextLeaveNoRowBehind) {
     SCOPED_TRACE(key);
     ASSERT_NE(FirstFrameAfter(key), nullptr);
   }
-  Settle();
-  auto last = platform::testing::ScreenPixels(*field);
-  ASSERT_NE(last, nullptr);
-  EXPECT_EQ(ChangedByARepaint(*last, true), 0);
+  EXPECT_EQ(SettledChangedByARepaint(), 0);
 }
 
 // Rows that a key moves are moved on the window itself only while nothing covers it: with a
@@ -350,10 +354,7 @@ TEST_F(KeyFrame, RowsMovedUnderAWindowOverTheEditorShowWhatARepaintShows) {
   field->SetCaretPos(field->lines()->LineOffset(3));
   ASSERT_NE(FirstFrameAfter("Return"), nullptr);
   cover->Close();
-  Settle();
-  auto uncovered = platform::testing::ScreenPixels(*field);
-  ASSERT_NE(uncovered, nullptr);
-  EXPECT_EQ(ChangedByARepaint(*uncovered, true), 0);
+  EXPECT_EQ(SettledChangedByARepaint(), 0) << "once the window has gone";
 }
 
 // Rows below the screen's edge are not on the window to be moved: a key that moves the rows up
