@@ -60,7 +60,7 @@ struct Callbacks {
         if (pressed)
           return;
       }
-      int c = col ? GPOINTER_TO_INT(g_object_get_data(G_OBJECT(col), "zs-column")) : 0;
+      int c = col ? ColumnOf(G_OBJECT(col)) : 0;
       static_cast<ListBox *>(self)->HandleRowActivated(gtk_tree_path_get_indices(path)[0], c);
     });
   }
@@ -1134,22 +1134,7 @@ bool ListBox::HandleButtonPress(void *event) {
   GtkTreeView *tv = GTK_TREE_VIEW(tree_);
   if (ev->window != gtk_tree_view_get_bin_window(tv))
     return false;
-  // The tree's own double press counts a real-time pause from the first press: a studio busy
-  // for a moment between the two (just after start-up, say) took a double click as two single
-  // ones. The server's double-press event is timed by the presses themselves.
-  if (ev->type == GDK_2BUTTON_PRESS && ev->button == 1) {
-    GtkTreePath *path = nullptr;
-    GtkTreeViewColumn *col = nullptr;
-    if (!gtk_tree_view_get_path_at_pos(tv, static_cast<int>(ev->x), static_cast<int>(ev->y), &path,
-                                       &col, nullptr, nullptr))
-      return false;
-    const int row = gtk_tree_path_get_indices(path)[0];
-    gtk_tree_path_free(path);
-    HandleRowActivated(row,
-                       col ? GPOINTER_TO_INT(g_object_get_data(G_OBJECT(col), "zs-column")) : 0);
-    return false;
-  }
-  if (ev->type != GDK_BUTTON_PRESS)
+  if (ev->type != GDK_BUTTON_PRESS && ev->type != GDK_2BUTTON_PRESS)
     return false;
   GtkTreePath *path = nullptr;
   GtkTreeViewColumn *col = nullptr;
@@ -1159,7 +1144,15 @@ bool ListBox::HandleButtonPress(void *event) {
                                     &col, &cx, &cy)) {
     row = gtk_tree_path_get_indices(path)[0];
     gtk_tree_path_free(path);
-    column = col ? GPOINTER_TO_INT(g_object_get_data(G_OBJECT(col), "zs-column")) : -1;
+    column = col ? ColumnOf(G_OBJECT(col)) : -1;
+  }
+  // The tree's own double press counts a real-time pause from the first press: a studio busy
+  // for a moment between the two (just after start-up, say) took a double click as two single
+  // ones. The server's double-press event is timed by the presses themselves.
+  if (ev->type == GDK_2BUTTON_PRESS) {
+    if (ev->button == 1 && row >= 0)
+      HandleRowActivated(row, std::max(column, 0));
+    return false;
   }
   if (ev->button == 3 && ConstructContextualMenu) {
     ShowContextualMenu(static_cast<int>(ev->x), static_cast<int>(ev->y));
