@@ -104,6 +104,10 @@ void OpenTaller(PopupMenu &menu) {
 
 } // namespace
 
+std::string winMain::PreviewText(const std::string &key, const std::string &defaultText) {
+  return LocalizePreview ? LocalizePreview(key, defaultText) : defaultText;
+}
+
 void winMain::WirePreviewAndSettings() {
   AppSettings = std::make_shared<WebAppSettings>();
   SettingsPage = std::make_shared<AppSettingsPage>(*AppSettings);
@@ -141,12 +145,11 @@ void winMain::UseServedFolder(const FolderItem &htdocs) {
   Generator = std::make_shared<WebAppGenerator>(htdocs);
   Generator->WriteFailed = [this](const FolderItem &, const std::string &) {
     if (ShowPreviewMessage)
-      ShowPreviewMessage(LocalizePreview ? LocalizePreview("ErrorWriting", kErrorWriting)
-                                         : kErrorWriting);
+      ShowPreviewMessage(PreviewText("ErrorWriting", kErrorWriting));
   };
   Publisher = std::make_shared<WebAppPublisher>(*Generator);
   Publisher->Localize = [this](const std::string &key, const std::string &defaultText) {
-    return LocalizePreview ? LocalizePreview(key, defaultText) : defaultText;
+    return PreviewText(key, defaultText);
   };
   Publisher->ShowMessage = [this](const std::string &text) {
     if (ShowPreviewMessage)
@@ -190,7 +193,7 @@ void winMain::WireSettingsFields() {
   page.SetDirty = [this] { SetIsDirty(true); };
   page.ShowMessage = [this](const std::string &key, const std::string &defaultText) {
     if (ShowPreviewMessage)
-      ShowPreviewMessage(LocalizePreview ? LocalizePreview(key, defaultText) : defaultText);
+      ShowPreviewMessage(PreviewText(key, defaultText));
   };
   page.ReverseDomainChanged = [this](const std::string &text) { txtReverseDomain->SetText(text); };
   page.BuildDirectoryChanged = [this](const std::string &text) {
@@ -594,9 +597,7 @@ void winMain::WirePreviewPanes() {
   };
 
   ServerControls->Localize = [this](const std::string &key, const std::string &defaultText) {
-    if (LocalizePreview)
-      return LocalizePreview(key, defaultText);
-    return KQLocalize ? LocalizeString(key, defaultText) : defaultText;
+    return PreviewText(key, defaultText);
   };
   LanguageApplied.push_back([this] { ServerControls->ShowState(); });
   ServerControls->LoadfromServer = [this](bool openBrowser, const FolderItem &exportFolder,

@@ -416,6 +416,8 @@ public:
   // The window's localised text for a key, or the default (the shell's localisation sets it).
   std::function<std::string(const std::string &key, const std::string &defaultText)>
       LocalizePreview;
+  // Through LocalizePreview; the default when there is none.
+  std::string PreviewText(const std::string &key, const std::string &defaultText);
   // The native build page: its handlers and state, bound to its controls at construction.
   std::shared_ptr<class NativeBuildPage> NativeBuild;
   void WireNativeBuildPage();
