@@ -11,6 +11,7 @@ PACKAGES=(
   libgif-dev  # GIF pictures
   libgspell-1-dev hunspell-en-us  # spell checking of text areas, and its English dictionary
   pngcheck libjpeg-turbo-progs libtiff-tools giflib-tools imagemagick  # picture checks in tests
+  librsvg2-bin  # rsvg-convert draws the icon glyphs of the pictures (the seed check makes them again)
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev  # the editor moves its rows on its X window; the tests of the real executable watch and drive it through the X server
   xvfb xauth x11-utils
