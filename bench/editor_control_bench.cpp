@@ -177,8 +177,10 @@ void BM_TypedKeyToFrame(benchmark::State &state) {
           int h = int(f.TextHeight());
           f.XYAtCharPos(f.CaretPos(), x1, y);
           if (keys.isReturn) {
-            int left = int(f.GutterWidth()) + 2;
-            auto pic = platform::testing::ScreenPixels(f, {left, int(y) - h, 400, h});
+            // A row that reaches the bottom edge lies partly under the focus ring.
+            int left = int(f.GutterWidth()) + 2, top = int(y) - h;
+            int rows = std::min(h, f.Height() - f.FocusRingWidth() - top);
+            auto pic = platform::testing::ScreenPixels(f, {left, top, 400, std::max(1, rows)});
             return pic && Ink(*pic) == 0;
           }
           f.XYAtCharPos(f.CaretPos() - 1, x0, y);
