@@ -689,11 +689,12 @@ protected:
   std::vector<DrawnRow> mDrawnRows; // per row of the back buffer
   int64_t mDrawnTop = -1, mDrawnScrollX = 0, mDrawnTextLeft = -1;
   const void *mDrawnBuffer = nullptr;
+  // The frame before, kept for rows that moved out of their order.
   std::shared_ptr<platform::CachingBitmap> mPreviousFrame;
   int64_t mDrawnLineCount = 0;
-  // Where the blank below the text starts in the back buffer and in the frame before (-1: not
-  // known): the rest down to the bottom shows the background already.
-  double mBlankFrom = -1, mPreviousBlankFrom = -1;
+  // Where the blank below the text starts in the back buffer (-1: not known): the rest down to
+  // the bottom shows the background already.
+  double mBlankFrom = -1;
   platform::Color mBlankColour;
   bool RowIsPlain(int64_t i, TextLine &line);
   // While a key is handled its repaint requests are gathered, and only the rows it changed are
@@ -714,6 +715,11 @@ protected:
   // (a plan that missed) are drawn by the next one.
   void MoveShownRows(const std::vector<int64_t> &rowSources, double pitch, int textLeft);
   bool AreaPainted(int x, int y, int w, int h) const;
+  // Moves the back buffer's rows to where the frame shows them (per row: the row of the frame
+  // before, -1 for one drawn after): in place while they keep their order, through a copy of
+  // the frame before otherwise.
+  void MoveBufferRows(platform::Graphics &target, const std::vector<int64_t> &rowSources,
+                      double pitch, int textLeft);
   std::vector<platform::Rect> mPaintAreas; // what the paint under way draws on the window
   struct KeyDamage {
     CodeEditField &field;

@@ -19,6 +19,35 @@
 
 using platform::Color;
 
+namespace {
+
+// Rows that move by the same distance, `count` of them from row `to` on, `by` rows.
+struct RowRun {
+  int64_t to, count, by;
+};
+
+// The runs of a plan (per row: the row it shows of the frame before, -1 for none) in an order in
+// which no run takes pixels another has replaced already, when the rows keep their order:
+// downwards from the bottom one up, upwards from the top one down.
+std::vector<RowRun> RowRuns(const std::vector<int64_t> &sources) {
+  std::vector<RowRun> runs;
+  for (int64_t r = 0; r < int64_t(sources.size()); ++r) {
+    const int64_t by = r - sources[size_t(r)];
+    if (sources[size_t(r)] < 0 || by == 0)
+      continue;
+    if (!runs.empty() && runs.back().by == by && runs.back().to + runs.back().count == r)
+      ++runs.back().count;
+    else
+      runs.push_back({r, 1, by});
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const RowRun &a, const RowRun &b) {
+    return (a.by > 0) != (b.by > 0) ? a.by > 0 : a.by > 0 ? a.to > b.to : a.to < b.to;
+  });
+  return runs;
+}
+
+} // namespace
+
 void CodeEditField::Event_Paint(platform::Graphics &g) {
   drawContents(g);
 }
@@ -54,7 +83,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
       mLinePainter->Clear();
     mBackBuffer = std::make_shared<platform::CachingBitmap>(g, g.Width(), g.Height(), true);
     mPreviousFrame.reset();
-    mBlankFrom = mPreviousBlankFrom = -1;
+    mBlankFrom = -1;
     mBackBufferMade = nullptr;
     CalculateMaxHorizontalSB();
     CalculateMaxVerticalSB();
@@ -62,12 +91,12 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   }
   int64_t textLeft = LineNumOffset();
   if (textLeft != mDrawnTextLeft || BackColor() != mBlankColour) {
-    mBlankFrom = mPreviousBlankFrom = -1;
+    mBlankFrom = -1;
     mBlankColour = BackColor();
   }
-  // Rows that moved with added or removed lines, or with the view scrolled by a key, are copied
-  // from the frame before, when that frame was drawn with the same geometry; otherwise
-  // everything is drawn again.
+  // Rows that moved with added or removed lines, or with the view scrolled by a key, are moved
+  // within the back buffer, when the frame it holds was drawn with the same geometry;
+  // otherwise everything is drawn again.
   const bool rowsMoved = mRowsMoved;
   mRowsMoved = false;
   const bool scrolled = mDrawnTop != mscrollPosition;
@@ -76,19 +105,6 @@ void CodeEditField::drawContents(platform::Graphics &g) {
                     mDrawnTextLeft != textLeft)) {
     fullRefresh = true;
     mGutterCurrent = false;
-  }
-  if (rowsMoved && !fullRefresh) {
-    // Two buffers take turns: the frame before stays whole in one while the other is filled
-    // from it, row by row, so that no pixel is copied twice.
-    if (!mPreviousFrame) {
-      mPreviousFrame = std::make_shared<platform::CachingBitmap>(g, mBackBuffer->Width(),
-                                                                 mBackBuffer->Height(), true);
-      mPreviousBlankFrom = -1;
-    }
-    std::swap(mBackBuffer, mPreviousFrame);
-    std::swap(mBlankFrom, mPreviousBlankFrom);
-  } else if (fullRefresh) {
-    mPreviousBlankFrom = -1; // the background may have changed
   }
   platform::Graphics &buffer = mBackBuffer->Graphics();
 
@@ -122,40 +138,51 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     PrepareGutter(g, buffer);
   // A full refresh the gutter asked for draws every row, over whatever the buffer held.
   const bool reuse = rowsMoved && !fullRefresh;
-  struct Source {
-    size_t row;
-    bool marked;
-  };
-  std::unordered_map<uint64_t, Source> sourceRows; // layout -> row of the frame before
-  // Rows copied in one piece: from row `from` of the frame before to row `to`, count of them.
-  struct Band {
-    size_t from = 0, to = 0, count = 0;
-  } band;
-  auto copyBand = [&] {
-    if (band.count == 0)
-      return;
-    const int w = mBackBuffer->Width() - int(textLeft);
-    const int from = int(double(band.from) * pitch), to = int(double(band.to) * pitch);
-    mBackBuffer->CopyArea(*mPreviousFrame, int(textLeft), from, w,
-                          int(double(band.to + band.count) * pitch) - to, int(textLeft), to);
-    band.count = 0;
-  };
-  // Per row: the row of the frame before that it was copied from, -1 when drawn.
+  // Rows of the frame before that showed a layout, top to bottom: a line that moved is taken
+  // from the first of them below the row the line before it came from, so that the rows keep
+  // their order (and move in place) when lines were only added or removed.
+  std::unordered_map<uint64_t, std::vector<size_t>> sourceRows;
+  // Per row: the row of the frame before that it shows (moved or where it was), -1 when drawn.
   std::vector<int64_t> rowSources;
+  int64_t lastSource = -1;
+  auto sourceFor = [&](uint64_t serial) -> int64_t {
+    auto found = sourceRows.find(serial);
+    if (found == sourceRows.end())
+      return -1;
+    const std::vector<size_t> &rows = found->second;
+    auto next = std::lower_bound(rows.begin(), rows.end(), size_t(lastSource + 1));
+    return int64_t(next != rows.end() ? *next : rows.front());
+  };
   auto copyRow = [&](size_t from, size_t to) {
     rowSources[to] = int64_t(from);
-    if (band.count == 0 || band.from + band.count != from || band.to + band.count != to) {
-      copyBand();
-      band.from = from;
-      band.to = to;
-    }
-    ++band.count;
+    lastSource = int64_t(from);
   };
+  // Text rows drawn after every move, which may take pixels from where they go.
+  struct RowPaint {
+    int64_t line;
+    std::shared_ptr<TextLine> text;
+    double top, bottom;
+    size_t row;
+  };
+  std::vector<RowPaint> rowPaints;
+  auto paintRow = [&](const RowPaint &p) {
+    PaintTextRow(buffer, p.line, *p.text, *sel, p.top, p.bottom,
+                 p.bottom - (surfaceHeight - ascent), rowLeft);
+    mPaintedLines.insert(p.line);
+    DrawnRow &drawn = mDrawnRows[p.row];
+    drawn.line = p.line;
+    drawn.serial = mLinePainter->LastPaintedSerial();
+    drawn.plain = RowIsPlain(p.line, *p.text);
+    drawn.marked = mBookmarktable.count(p.line) || p.text->icon();
+  };
+  std::vector<bool> markedBefore; // the rows' gutter marks, as the loop replaces mDrawnRows
   if (reuse) {
     // A row cut off by the buffer's bottom edge has only part of its pixels.
-    for (size_t r = 0; r < mDrawnRows.size(); ++r)
+    for (size_t r = 0; r < mDrawnRows.size(); ++r) {
+      markedBefore.push_back(mDrawnRows[r].marked);
       if (mDrawnRows[r].plain && double(r + 1) * pitch <= double(mBackBuffer->Height()))
-        sourceRows.emplace(mDrawnRows[r].serial, Source{r, mDrawnRows[r].marked});
+        sourceRows[mDrawnRows[r].serial].push_back(r);
+    }
   }
   const size_t rowsBefore = mDrawnRows.size();
   LinePaintSettings rowSettings = PaintSettings();
@@ -189,19 +216,19 @@ void CodeEditField::drawContents(platform::Graphics &g) {
       now.serial = mLinePainter->LayoutSerial(buffer, i, *line, *TextStorage(), rowSettings);
       now.plain = RowIsPlain(i, *line);
       now.marked = mBookmarktable.count(i) || line->icon();
+      const int64_t from = reuse && now.plain ? sourceFor(now.serial) : -1;
       if (row < rowsBefore && drawn.line == i && drawn.serial == now.serial) {
         // Above the edit: the row shows this line already.
         if (reuse)
           copyRow(row, row);
         if (mDisplayLineNumbers && reuse && scrolled)
           PaintGutterRow(i, *line, top, bottom, surfaceHeight);
-      } else if (auto source = sourceRows.find(now.serial);
-                 reuse && now.plain && source != sourceRows.end()) {
-        const Source &from = source->second;
-        copyRow(from.row, row);
+      } else if (from >= 0) {
+        copyRow(size_t(from), row);
         // A row that showed no line before has no number yet; in a scrolled view every row
         // has another.
-        if (mDisplayLineNumbers && (from.marked || now.marked || row >= rowsBefore || scrolled))
+        if (mDisplayLineNumbers &&
+            (markedBefore[size_t(from)] || now.marked || row >= rowsBefore || scrolled))
           PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       } else {
         paint = true;
@@ -210,23 +237,27 @@ void CodeEditField::drawContents(platform::Graphics &g) {
         drawn = now;
     }
     if (paint) {
-      double baseline = bottom - (surfaceHeight - ascent);
-      PaintTextRow(buffer, i, *line, *sel, top, bottom, baseline, rowLeft);
       if (mDisplayLineNumbers && (!fullRefresh || !mGutterCurrent || mInvalidlines.count(i)))
         PaintGutterRow(i, *line, top, bottom, surfaceHeight);
-      mPaintedLines.insert(i);
       rowSources[row] = -1;
-      drawn.line = i;
-      drawn.serial = mLinePainter->LastPaintedSerial();
-      drawn.plain = RowIsPlain(i, *line);
-      drawn.marked = mBookmarktable.count(i) || line->icon();
+      if (reuse) {
+        // Laid out now all the same: the layouts of lines below are found by going down the
+        // rows in order (a line takes the layout its old number had).
+        mLinePainter->LayoutSerial(buffer, i, *line, *TextStorage(), rowSettings);
+        rowPaints.push_back({i, line, top, bottom, row});
+      } else {
+        paintRow({i, line, top, bottom, row});
+      }
     }
     ++row;
     bottom += pitch;
     if (bottom - surfaceHeight > double(buffer.Height()))
       break;
   }
-  copyBand();
+  if (reuse)
+    MoveBufferRows(g, rowSources, pitch, int(textLeft));
+  for (const RowPaint &p : rowPaints)
+    paintRow(p);
   mLinePainter->KeepNear(first, first + visited);
   PrepareNeighbours(first, visited);
   VisibleLineRange()->SetOffset(first);
@@ -304,41 +335,62 @@ void CodeEditField::MoveShownRows(const std::vector<int64_t> &sources, double pi
     return;
   auto rowTop = [&](int64_t r) { return std::min(Height(), int(double(r) * pitch)); };
   const int w = Width() - textLeft;
-  // Runs of rows that move by the same distance: downwards from the bottom one up, upwards
-  // from the top one down, so that no run takes pixels another has replaced already.
-  struct Run {
-    int64_t to, count, by;
-    bool moved;
-  };
-  std::vector<Run> runs;
-  for (int64_t r = 0; r < int64_t(plan.size()); ++r) {
-    const int64_t by = r - plan[size_t(r)];
-    if (plan[size_t(r)] < 0 || by == 0)
-      continue;
-    if (!runs.empty() && runs.back().by == by && runs.back().to + runs.back().count == r)
-      ++runs.back().count;
-    else
-      runs.push_back({r, 1, by, false});
-  }
-  std::stable_sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) {
-    return (a.by > 0) != (b.by > 0) ? a.by > 0 : a.by > 0 ? a.to > b.to : a.to < b.to;
-  });
-  for (Run &run : runs) {
+  const std::vector<RowRun> runs = RowRuns(plan);
+  std::vector<bool> moved;
+  for (const RowRun &run : runs) {
     const int to = rowTop(run.to), from = rowTop(run.to - run.by);
-    run.moved = MoveShownPixels(textLeft, from, w, rowTop(run.to + run.count) - to, to - from);
+    moved.push_back(
+        MoveShownPixels(textLeft, from, w, rowTop(run.to + run.count) - to, to - from));
   }
   // Rows that the window would not show as the buffer has them now are drawn by the next frame.
   for (size_t r = 0; r < sources.size(); ++r) {
     const int64_t k = int64_t(r);
     int64_t shown = k; // what the window shows there after the moves
-    for (const Run &run : runs)
-      if (run.moved && k >= run.to && k < run.to + run.count)
-        shown = k - run.by;
+    for (size_t n = 0; n < runs.size(); ++n)
+      if (moved[n] && k >= runs[n].to && k < runs[n].to + runs[n].count)
+        shown = k - runs[n].by;
     if (sources[r] == shown)
       continue;
     const int top = rowTop(k), bottom = rowTop(k + 1);
     if (bottom > top && !AreaPainted(textLeft, top, w, bottom - top))
       Invalidate(0, top, Width(), bottom - top);
+  }
+}
+
+void CodeEditField::MoveBufferRows(platform::Graphics &target,
+                                   const std::vector<int64_t> &sources, double pitch,
+                                   int textLeft) {
+  const int height = mBackBuffer->Height(), w = mBackBuffer->Width() - textLeft;
+  auto rowTop = [&](int64_t r) { return std::min(height, int(double(r) * pitch)); };
+  const std::vector<RowRun> runs = RowRuns(sources);
+  if (runs.empty())
+    return;
+  // Rows that kept their order (lines only added or removed, the view scrolled) move within
+  // the buffer; a row taken from above one taken from below needs the frame before whole.
+  bool ordered = true;
+  for (int64_t r = 0, last = -1; r < int64_t(sources.size()) && ordered; ++r)
+    if (sources[size_t(r)] >= 0) {
+      ordered = sources[size_t(r)] > last;
+      last = sources[size_t(r)];
+    }
+  auto move = [&](const RowRun &run) {
+    const int to = rowTop(run.to), from = rowTop(run.to - run.by);
+    return mBackBuffer->MoveArea(textLeft, from, w, rowTop(run.to + run.count) - to, to - from);
+  };
+  if (ordered && move(runs.front())) {
+    for (size_t n = 1; n < runs.size(); ++n)
+      move(runs[n]);
+    return;
+  }
+  if (!mPreviousFrame || mPreviousFrame->Width() != mBackBuffer->Width() ||
+      mPreviousFrame->Height() != height || !mPreviousFrame->Suits(target))
+    mPreviousFrame = std::make_shared<platform::CachingBitmap>(target, mBackBuffer->Width(),
+                                                               height, true);
+  mPreviousFrame->CopyArea(*mBackBuffer, textLeft, 0, w, height, textLeft, 0);
+  for (const RowRun &run : runs) {
+    const int to = rowTop(run.to), from = rowTop(run.to - run.by);
+    mBackBuffer->CopyArea(*mPreviousFrame, textLeft, from, w, rowTop(run.to + run.count) - to,
+                          textLeft, to);
   }
 }
 

@@ -218,6 +218,19 @@ TEST_F(KeyFrame, RowsMovedByALineEndShowWhatARepaintShows) {
   }
 }
 
+// Lines of the same text keep their own rows' pixels, whichever layout each of them takes over.
+TEST_F(KeyFrame, LinesOfTheSameTextMovedByALineEndShowWhatARepaintShows) {
+  field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
+  field->SetDisplayLineNumbers(true);
+  Show();
+  std::string text = "function f() {\r  if (a) {\r";
+  for (int i = 0; i < 12; ++i)
+    text += i % 3 == 2 ? "\r" : "  }\r";
+  field->SetText(text);
+  field->SetFocus();
+  LineEndTypedAndRemovedShowWhatARepaintShows();
+}
+
 namespace {
 struct KeyRows {
   const char *name;

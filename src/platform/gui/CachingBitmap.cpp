@@ -1,8 +1,11 @@
 #include "platform/gui/CachingBitmap.h"
 
+#include <X11/Xlib.h>
+#include <cairo-xlib.h>
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gui/Graphics.h"
 
@@ -62,6 +65,49 @@ void CachingBitmap::CopyArea(CachingBitmap &source, int sx, int sy, int w, int h
   cairo_set_source_surface(cr, from, x - sx, y - sy);
   cairo_paint(cr);
   cairo_restore(cr);
+}
+
+bool CachingBitmap::MoveArea(int x, int y, int w, int h, int dy) {
+  // Clipped to the bitmap at both ends, as a copy within it would be.
+  const int left = std::max(0, x), right = std::min(width_, x + w);
+  const int top = std::max({0, y, -dy}), bottom = std::min({height_, y + h, height_ - dy});
+  if (right <= left || bottom <= top || dy == 0)
+    return true;
+  auto *surface = static_cast<cairo_surface_t *>(surface_);
+  cairo_surface_flush(surface);
+  switch (cairo_surface_get_type(surface)) {
+  case CAIRO_SURFACE_TYPE_XLIB: {
+    // The display server copies overlapping areas as if through a buffer of its own.
+    Display *display = cairo_xlib_surface_get_display(surface);
+    const Drawable drawable = cairo_xlib_surface_get_drawable(surface);
+    XGCValues values;
+    values.graphics_exposures = False; // a pixmap has nothing to expose
+    GC gc = XCreateGC(display, drawable, GCGraphicsExposures, &values);
+    XCopyArea(display, drawable, drawable, gc, left, top, unsigned(right - left),
+              unsigned(bottom - top), left, top + dy);
+    XFreeGC(display, gc);
+    break;
+  }
+  case CAIRO_SURFACE_TYPE_IMAGE: {
+    unsigned char *data = cairo_image_surface_get_data(surface);
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (!data || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24))
+      return false;
+    const int stride = cairo_image_surface_get_stride(surface);
+    // Row by row from the far end, so that no row is read after it was written.
+    const size_t offset = size_t(left) * 4, length = size_t(right - left) * 4;
+    for (int k = 0; k < bottom - top; ++k) {
+      const int row = dy > 0 ? bottom - 1 - k : top + k;
+      std::memmove(data + size_t(row + dy) * size_t(stride) + offset,
+                   data + size_t(row) * size_t(stride) + offset, length);
+    }
+    break;
+  }
+  default:
+    return false;
+  }
+  cairo_surface_mark_dirty_rectangle(surface, left, top + dy, right - left, bottom - top);
+  return true;
 }
 
 } // namespace platform

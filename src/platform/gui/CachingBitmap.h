@@ -28,6 +28,10 @@ public:
   // Puts the w x h pixels at sx, sy of source (of the same kind) at x, y here, replacing what
   // was there: a copy within the display server for on-screen bitmaps.
   void CopyArea(CachingBitmap &source, int sx, int sy, int w, int h, int x, int y);
+  // Moves the w x h pixels at x, y by dy rows within this bitmap, the two areas overlapping or
+  // not; the pixels left behind keep what they showed. False, with nothing changed, where the
+  // bitmap's kind cannot do it in place (the caller copies through another bitmap then).
+  bool MoveArea(int x, int y, int w, int h, int dy);
 
 private:
   void *surface_ = nullptr; // cairo_surface_t
