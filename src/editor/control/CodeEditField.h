@@ -580,7 +580,8 @@ protected:
   void drawContents(platform::Graphics &g);
   void PaintTextRow(platform::Graphics &g, int64_t i, TextLine &line, const CharSelection &sel,
                     double top, double bottom, double baseline, double textLeft);
-  void PrepareGutter(platform::Graphics &target, platform::Graphics &buffer);
+  // rowsMoved: a frame whose rows move keeps the gutter's rows to move them too.
+  void PrepareGutter(platform::Graphics &target, platform::Graphics &buffer, bool rowsMoved);
   void PaintGutterRow(int64_t i, TextLine &line, double top, double bottom, double surfaceHeight);
   void redrawThreadSafe();
   // Lays out, while the main loop is idle, the lines a page above and below the rows shown, so
@@ -710,10 +711,15 @@ protected:
   // draw. Per row: the row of the frame before that it shows, -1 when drawn. Planned with the
   // key, done by the next paint of the window; empty: no plan.
   std::vector<int64_t> mShownSources;
-  std::vector<int64_t> PlanShownSources(int64_t firstChanged, int64_t lastChanged);
+  // Per row of the plan: its line kept its number (in a scrolled view its gutter row moves
+  // along with the text).
+  std::vector<bool> mShownGutters;
+  std::vector<int64_t> PlanShownSources(int64_t firstChanged, int64_t lastChanged,
+                                        std::vector<bool> &keptNumbers);
   // The paint of the window moves the planned rows; rows the frame draws that it will not show
   // (a plan that missed) are drawn by the next one.
-  void MoveShownRows(const std::vector<int64_t> &rowSources, double pitch, int textLeft);
+  void MoveShownRows(const std::vector<int64_t> &rowSources, double pitch, int textLeft,
+                     bool scrolled);
   bool AreaPainted(int x, int y, int w, int h) const;
   // Moves the back buffer's rows to where the frame shows them (per row: the row of the frame
   // before, -1 for one drawn after): in place while they keep their order, through a copy of

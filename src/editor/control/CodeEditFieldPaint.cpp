@@ -21,29 +21,58 @@ using platform::Color;
 
 namespace {
 
-// Rows that move by the same distance, `count` of them from row `to` on, `by` rows.
+// Rows that move by the same distance, `count` of them from row `to` on, `by` rows; with their
+// gutter rows or without.
 struct RowRun {
   int64_t to, count, by;
+  bool gutter;
 };
 
-// The runs of a plan (per row: the row it shows of the frame before, -1 for none) in an order in
-// which no run takes pixels another has replaced already, when the rows keep their order:
-// downwards from the bottom one up, upwards from the top one down.
-std::vector<RowRun> RowRuns(const std::vector<int64_t> &sources) {
+// The runs of a plan (per row: the row it shows of the frame before, -1 for none; per row of
+// gutterToo, whether its gutter row moves along) in an order in which no run takes pixels another
+// has replaced already, when the rows keep their order: downwards from the bottom one up,
+// upwards from the top one down.
+std::vector<RowRun> RowRuns(const std::vector<int64_t> &sources,
+                            const std::vector<bool> &gutterToo = {}) {
   std::vector<RowRun> runs;
   for (int64_t r = 0; r < int64_t(sources.size()); ++r) {
     const int64_t by = r - sources[size_t(r)];
     if (sources[size_t(r)] < 0 || by == 0)
       continue;
-    if (!runs.empty() && runs.back().by == by && runs.back().to + runs.back().count == r)
+    const bool gutter = size_t(r) < gutterToo.size() && gutterToo[size_t(r)];
+    if (!runs.empty() && runs.back().by == by && runs.back().gutter == gutter &&
+        runs.back().to + runs.back().count == r)
       ++runs.back().count;
     else
-      runs.push_back({r, 1, by});
+      runs.push_back({r, 1, by, gutter});
   }
   std::stable_sort(runs.begin(), runs.end(), [](const RowRun &a, const RowRun &b) {
     return (a.by > 0) != (b.by > 0) ? a.by > 0 : a.by > 0 ? a.to > b.to : a.to < b.to;
   });
   return runs;
+}
+
+// Moves the rows of bitmap's columns left to left + width as the plan says, within the bitmap;
+// false, with nothing moved, when a row would take pixels another has replaced already (rows
+// out of their order) or the bitmap cannot move its pixels.
+bool MoveRowsInPlace(platform::CachingBitmap &bitmap, const std::vector<int64_t> &sources,
+                     double pitch, int left, int width) {
+  for (int64_t r = 0, last = -1; r < int64_t(sources.size()); ++r)
+    if (sources[size_t(r)] >= 0) {
+      if (sources[size_t(r)] <= last)
+        return false;
+      last = sources[size_t(r)];
+    }
+  const std::vector<RowRun> runs = RowRuns(sources);
+  auto rowTop = [&](int64_t r) { return std::min(bitmap.Height(), int(double(r) * pitch)); };
+  for (size_t n = 0; n < runs.size(); ++n) {
+    const int to = rowTop(runs[n].to), from = rowTop(runs[n].to - runs[n].by);
+    // Every move is of one kind of bitmap: the first says for all.
+    if (!bitmap.MoveArea(left, from, width, rowTop(runs[n].to + runs[n].count) - to, to - from) &&
+        n == 0)
+      return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -135,7 +164,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   double rowLeft = double(LineNumOffset() + mLeftMarginOffset - mScrollPositionX);
   double bottom = surfaceHeight;
   if (mDisplayLineNumbers)
-    PrepareGutter(g, buffer);
+    PrepareGutter(g, buffer, rowsMoved);
   // A full refresh the gutter asked for draws every row, over whatever the buffer held.
   const bool reuse = rowsMoved && !fullRefresh;
   // Rows of the frame before that showed a layout, top to bottom: a line that moved is taken
@@ -175,10 +204,17 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     drawn.plain = RowIsPlain(p.line, *p.text);
     drawn.marked = mBookmarktable.count(p.line) || p.text->icon();
   };
-  std::vector<bool> markedBefore; // the rows' gutter marks, as the loop replaces mDrawnRows
+  // Gutter rows: per row, the row of the frame before whose number it takes along (a line that
+  // kept its number in a scrolled view), -1 for one drawn after the moves.
+  std::vector<int64_t> gutterSources;
+  std::vector<RowPaint> gutterPaints, movedGutters;
+  // The rows' lines and gutter marks before, as the loop replaces mDrawnRows.
+  std::vector<int64_t> linesBefore;
+  std::vector<bool> markedBefore;
   if (reuse) {
     // A row cut off by the buffer's bottom edge has only part of its pixels.
     for (size_t r = 0; r < mDrawnRows.size(); ++r) {
+      linesBefore.push_back(mDrawnRows[r].line);
       markedBefore.push_back(mDrawnRows[r].marked);
       if (mDrawnRows[r].plain && double(r + 1) * pitch <= double(mBackBuffer->Height()))
         sourceRows[mDrawnRows[r].serial].push_back(r);
@@ -209,6 +245,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     if (row >= mDrawnRows.size())
       mDrawnRows.resize(row + 1);
     rowSources.push_back(int64_t(row));
+    gutterSources.push_back(int64_t(row));
     DrawnRow &drawn = mDrawnRows[row];
     if (!paint && (reuse || mRecolouredLines.count(i))) {
       DrawnRow now;
@@ -218,18 +255,22 @@ void CodeEditField::drawContents(platform::Graphics &g) {
       now.marked = mBookmarktable.count(i) || line->icon();
       const int64_t from = reuse && now.plain ? sourceFor(now.serial) : -1;
       if (row < rowsBefore && drawn.line == i && drawn.serial == now.serial) {
-        // Above the edit: the row shows this line already.
+        // Above the edit: the row shows this line already, under the same number.
         if (reuse)
           copyRow(row, row);
-        if (mDisplayLineNumbers && reuse && scrolled)
-          PaintGutterRow(i, *line, top, bottom, surfaceHeight);
       } else if (from >= 0) {
         copyRow(size_t(from), row);
-        // A row that showed no line before has no number yet; in a scrolled view every row
-        // has another.
-        if (mDisplayLineNumbers &&
-            (markedBefore[size_t(from)] || now.marked || row >= rowsBefore || scrolled))
-          PaintGutterRow(i, *line, top, bottom, surfaceHeight);
+        // In a scrolled view a line that kept its number takes its gutter row along, and the
+        // other rows have other numbers; otherwise the gutter stays, and a row that showed no
+        // line before has no number yet.
+        if (mDisplayLineNumbers && scrolled && linesBefore[size_t(from)] == i) {
+          gutterSources[row] = from;
+          movedGutters.push_back({i, line, top, bottom, row});
+        } else if (mDisplayLineNumbers && (scrolled || markedBefore[size_t(from)] ||
+                                           now.marked || row >= rowsBefore)) {
+          gutterSources[row] = -1;
+          gutterPaints.push_back({i, line, top, bottom, row});
+        }
       } else {
         paint = true;
       }
@@ -237,8 +278,10 @@ void CodeEditField::drawContents(platform::Graphics &g) {
         drawn = now;
     }
     if (paint) {
-      if (mDisplayLineNumbers && (!fullRefresh || !mGutterCurrent || mInvalidlines.count(i)))
-        PaintGutterRow(i, *line, top, bottom, surfaceHeight);
+      if (mDisplayLineNumbers && (!fullRefresh || !mGutterCurrent || mInvalidlines.count(i))) {
+        gutterSources[row] = -1;
+        gutterPaints.push_back({i, line, top, bottom, row});
+      }
       rowSources[row] = -1;
       if (reuse) {
         // Laid out now all the same: the layouts of lines below are found by going down the
@@ -256,6 +299,11 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   }
   if (reuse)
     MoveBufferRows(g, rowSources, pitch, int(textLeft));
+  if (!movedGutters.empty() &&
+      !MoveRowsInPlace(*Gutter, gutterSources, pitch, 0, Gutter->Width()))
+    gutterPaints.insert(gutterPaints.end(), movedGutters.begin(), movedGutters.end());
+  for (const RowPaint &p : gutterPaints)
+    PaintGutterRow(p.line, *p.text, p.top, p.bottom, surfaceHeight);
   for (const RowPaint &p : rowPaints)
     paintRow(p);
   mLinePainter->KeepNear(first, first + visited);
@@ -301,7 +349,7 @@ void CodeEditField::drawContents(platform::Graphics &g) {
     buffer.SetDrawingColor(BorderColor());
     buffer.DrawRectangle(0, 0, buffer.Width(), buffer.Height());
   }
-  MoveShownRows(rowSources, pitch, int(textLeft));
+  MoveShownRows(rowSources, pitch, int(textLeft), scrolled);
   mBackBuffer->DrawInto(g, 0, 0, g.Width(), g.Height());
   mOverlayDrawn = false;
   if (blockBeginPosX >= 0) {
@@ -328,19 +376,22 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   mRedrawCaret = false;
 }
 
-void CodeEditField::MoveShownRows(const std::vector<int64_t> &sources, double pitch, int textLeft) {
+void CodeEditField::MoveShownRows(const std::vector<int64_t> &sources, double pitch, int textLeft,
+                                  bool scrolled) {
   std::vector<int64_t> plan;
   std::swap(plan, mShownSources);
   if (plan.empty())
     return;
   auto rowTop = [&](int64_t r) { return std::min(Height(), int(double(r) * pitch)); };
-  const int w = Width() - textLeft;
-  const std::vector<RowRun> runs = RowRuns(plan);
+  // The gutter rows move along only in a scrolled view, where they keep their numbers.
+  const std::vector<RowRun> runs =
+      RowRuns(plan, scrolled ? mShownGutters : std::vector<bool>{});
   std::vector<bool> moved;
   for (const RowRun &run : runs) {
     const int to = rowTop(run.to), from = rowTop(run.to - run.by);
+    const int left = run.gutter ? 0 : textLeft;
     moved.push_back(
-        MoveShownPixels(textLeft, from, w, rowTop(run.to + run.count) - to, to - from));
+        MoveShownPixels(left, from, Width() - left, rowTop(run.to + run.count) - to, to - from));
   }
   // Rows that the window would not show as the buffer has them now are drawn by the next frame.
   for (size_t r = 0; r < sources.size(); ++r) {
@@ -352,7 +403,7 @@ void CodeEditField::MoveShownRows(const std::vector<int64_t> &sources, double pi
     if (sources[r] == shown)
       continue;
     const int top = rowTop(k), bottom = rowTop(k + 1);
-    if (bottom > top && !AreaPainted(textLeft, top, w, bottom - top))
+    if (bottom > top && !AreaPainted(textLeft, top, Width() - textLeft, bottom - top))
       Invalidate(0, top, Width(), bottom - top);
   }
 }
@@ -362,26 +413,11 @@ void CodeEditField::MoveBufferRows(platform::Graphics &target,
                                    int textLeft) {
   const int height = mBackBuffer->Height(), w = mBackBuffer->Width() - textLeft;
   auto rowTop = [&](int64_t r) { return std::min(height, int(double(r) * pitch)); };
-  const std::vector<RowRun> runs = RowRuns(sources);
-  if (runs.empty())
-    return;
   // Rows that kept their order (lines only added or removed, the view scrolled) move within
   // the buffer; a row taken from above one taken from below needs the frame before whole.
-  bool ordered = true;
-  for (int64_t r = 0, last = -1; r < int64_t(sources.size()) && ordered; ++r)
-    if (sources[size_t(r)] >= 0) {
-      ordered = sources[size_t(r)] > last;
-      last = sources[size_t(r)];
-    }
-  auto move = [&](const RowRun &run) {
-    const int to = rowTop(run.to), from = rowTop(run.to - run.by);
-    return mBackBuffer->MoveArea(textLeft, from, w, rowTop(run.to + run.count) - to, to - from);
-  };
-  if (ordered && move(runs.front())) {
-    for (size_t n = 1; n < runs.size(); ++n)
-      move(runs[n]);
+  if (MoveRowsInPlace(*mBackBuffer, sources, pitch, textLeft, w))
     return;
-  }
+  const std::vector<RowRun> runs = RowRuns(sources);
   if (!mPreviousFrame || mPreviousFrame->Width() != mBackBuffer->Width() ||
       mPreviousFrame->Height() != height || !mPreviousFrame->Suits(target))
     mPreviousFrame = std::make_shared<platform::CachingBitmap>(target, mBackBuffer->Width(),
@@ -480,7 +516,8 @@ void CodeEditField::PaintTextRow(platform::Graphics &g, int64_t i, TextLine &lin
   }
 }
 
-void CodeEditField::PrepareGutter(platform::Graphics &target, platform::Graphics &buffer) {
+void CodeEditField::PrepareGutter(platform::Graphics &target, platform::Graphics &buffer,
+                                  bool rowsMoved) {
   int64_t lno = LineNumOffset();
   if (lno <= 0)
     return;
@@ -493,10 +530,11 @@ void CodeEditField::PrepareGutter(platform::Graphics &target, platform::Graphics
     fullRefresh = true;
     mGutterCurrent = false;
   }
-  if ((fullRefresh && !mGutterCurrent) || mscrollPosition != lastDrawnTopLine) {
+  // Rows scrolled by a key move with their numbers; the paint draws the others.
+  if ((fullRefresh && !mGutterCurrent) ||
+      (mscrollPosition != lastDrawnTopLine && (!rowsMoved || fullRefresh)))
     FillGutter(0, double(buffer.Height()));
-    lastDrawnTopLine = mscrollPosition;
-  }
+  lastDrawnTopLine = mscrollPosition;
 }
 
 void CodeEditField::FillGutter(double top, double height) {

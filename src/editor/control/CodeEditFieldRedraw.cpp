@@ -131,7 +131,7 @@ void CodeEditField::FlushKeyDamage() {
     return;
   }
   const bool scrolled = mDrawnTop != mscrollPosition;
-  mShownSources = PlanShownSources(first, last);
+  mShownSources = PlanShownSources(first, last, mShownGutters);
   if (mShownSources.empty()) {
     // Rows below the text's last line, before and after, stay blank.
     if (scrolled)
@@ -149,10 +149,26 @@ void CodeEditField::FlushKeyDamage() {
       invalidate(r, end - 1);
     r = std::max(end, r + 1);
   }
-  // A moved row's gutter stays: its number is the row's, unless the view scrolled or the row
-  // had none. Marks move with their lines.
+  if (scrolled) {
+    // In a scrolled view a line that kept its number takes its gutter row along; the other
+    // rows' numbers are drawn again.
+    const int left = int(LineNumOffset());
+    for (int64_t r = 0; r < rows && left > 0;) {
+      int64_t end = r;
+      while (end < rows && mShownSources[size_t(end)] >= 0 && !mShownGutters[size_t(end)])
+        ++end;
+      const int top = std::min(Height(), int(double(r) * pitch)),
+                bottom = std::min(Height(), int(double(end) * pitch));
+      if (bottom > top)
+        Invalidate(0, top, left, bottom - top);
+      r = std::max(end, r + 1);
+    }
+    return;
+  }
+  // A moved row's gutter stays: its number is the row's, unless the row had none. Marks move
+  // with their lines.
   auto table = lines();
-  bool gutter = scrolled;
+  bool gutter = false;
   for (int64_t r = 0; r < rows && !gutter; ++r) {
     const int64_t source = mShownSources[size_t(r)];
     TextLine *line = table->lineObject(top + r);
@@ -164,8 +180,10 @@ void CodeEditField::FlushKeyDamage() {
     Invalidate(0, 0, int(LineNumOffset()), Height());
 }
 
-std::vector<int64_t> CodeEditField::PlanShownSources(int64_t firstChanged, int64_t lastChanged) {
+std::vector<int64_t> CodeEditField::PlanShownSources(int64_t firstChanged, int64_t lastChanged,
+                                                    std::vector<bool> &keptNumbers) {
   std::vector<int64_t> sources;
+  keptNumbers.clear();
   // Whatever else the paint draws over the rows would move with them.
   if (mDisplaydirtylines || mDrawFrame || PaintOver || DragSource || !CanMoveShownPixels())
     return sources;
@@ -181,6 +199,7 @@ std::vector<int64_t> CodeEditField::PlanShownSources(int64_t firstChanged, int64
   for (int64_t row = 0; row < rows; ++row) {
     const int64_t line = top + row;
     int64_t source = -1;
+    bool keptNumber = false;
     if (line >= count) {
       if (mDrawnTop + row >= mDrawnLineCount)
         source = row; // blank before too
@@ -195,12 +214,16 @@ std::vector<int64_t> CodeEditField::PlanShownSources(int64_t firstChanged, int64
            (mDrawnRows[size_t(s)].plain && double(s) * pitch >= ring &&
             double(s + 1) * pitch <= double(Height() - ring))))
         source = s;
+      keptNumber = source >= 0 && before == line;
     }
     moves = moves || (source >= 0 && source != row);
     sources.push_back(source);
+    keptNumbers.push_back(keptNumber);
   }
-  if (!moves)
+  if (!moves) {
     sources.clear();
+    keptNumbers.clear();
+  }
   return sources;
 }
 

@@ -383,8 +383,8 @@ TEST_F(KeyFrame, RowsMovedUpFromBelowTheScreensEdgeShowWhatARepaintShows) {
 }
 
 // A key on the last row that scrolls the view by a line moves the rows still in view on the
-// window: only the rows it changed and the gutter's numbers are drawn, and the first frame
-// shows what a repaint shows.
+// window, with the numbers of the lines that kept theirs: only the rows it changed are drawn,
+// and the first frame shows what a repaint shows.
 TEST_F(KeyFrame, AKeyScrollingTheViewByALineDrawsOnlyTheRowsItChanges) {
   for (const char *key : {"Return", "Down"}) {
     SCOPED_TRACE(key);
@@ -393,13 +393,16 @@ TEST_F(KeyFrame, AKeyScrollingTheViewByALineDrawsOnlyTheRowsItChanges) {
     const int64_t last = 10 + field->MaxVisibleLines() - 1;
     field->SetCaretPos(field->lines()->LineOffset(last) + 4);
     Settle();
-    int64_t drawn = 0; // pixels of the text's columns given to the toolkit to draw
+    // Pixels of the text's columns and of the gutter given to the toolkit to draw.
+    int64_t drawn = 0, gutterDrawn = 0;
     const int left = int(field->GutterWidth());
     auto &paint = static_cast<platform::Canvas &>(*field).Paint;
     auto inner = paint;
     paint = [&](platform::Graphics &g, const std::vector<platform::Rect> &areas) {
-      for (const auto &a : areas)
+      for (const auto &a : areas) {
         drawn += int64_t(std::max(0, a.Right() - std::max(a.Left, left))) * a.Height;
+        gutterDrawn += int64_t(std::max(0, std::min(a.Right(), left) - a.Left)) * a.Height;
+      }
       inner(g, areas);
     };
     auto first = FirstFrameAfter(key);
@@ -409,6 +412,13 @@ TEST_F(KeyFrame, AKeyScrollingTheViewByALineDrawsOnlyTheRowsItChanges) {
     const int h = int(field->TextHeight());
     EXPECT_GT(drawn, 0);
     EXPECT_LE(drawn, int64_t(3 * h + 6) * (field->Width() - left));
+    EXPECT_LE(gutterDrawn, int64_t(3 * h + 6) * left) << "the gutter's rows of the kept numbers";
+    // What the control keeps to draw the window again (after an exposure) is what it shows.
+    static_cast<platform::DesktopUIControl &>(*field).Invalidate();
+    Settle();
+    auto exposed = platform::testing::ScreenPixels(*field);
+    ASSERT_NE(exposed, nullptr);
     EXPECT_EQ(ChangedByARepaint(*first, true), 0);
+    EXPECT_EQ(ChangedByARepaint(*exposed, true), 0) << "drawn again from what the control kept";
   }
 }
