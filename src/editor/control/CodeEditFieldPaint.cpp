@@ -208,17 +208,14 @@ void CodeEditField::drawContents(platform::Graphics &g) {
   // kept its number in a scrolled view), -1 for one drawn after the moves.
   std::vector<int64_t> gutterSources;
   std::vector<RowPaint> gutterPaints, movedGutters;
-  // The rows' lines and gutter marks before, as the loop replaces mDrawnRows.
-  std::vector<int64_t> linesBefore;
-  std::vector<bool> markedBefore;
+  // The rows as the frame before drew them, as the loop replaces mDrawnRows.
+  std::vector<DrawnRow> drawnBefore;
   if (reuse) {
+    drawnBefore = mDrawnRows;
     // A row cut off by the buffer's bottom edge has only part of its pixels.
-    for (size_t r = 0; r < mDrawnRows.size(); ++r) {
-      linesBefore.push_back(mDrawnRows[r].line);
-      markedBefore.push_back(mDrawnRows[r].marked);
+    for (size_t r = 0; r < mDrawnRows.size(); ++r)
       if (mDrawnRows[r].plain && double(r + 1) * pitch <= double(mBackBuffer->Height()))
         sourceRows[mDrawnRows[r].serial].push_back(r);
-    }
   }
   const size_t rowsBefore = mDrawnRows.size();
   LinePaintSettings rowSettings = PaintSettings();
@@ -263,10 +260,10 @@ void CodeEditField::drawContents(platform::Graphics &g) {
         // In a scrolled view a line that kept its number takes its gutter row along, and the
         // other rows have other numbers; otherwise the gutter stays, and a row that showed no
         // line before has no number yet.
-        if (mDisplayLineNumbers && scrolled && linesBefore[size_t(from)] == i) {
+        if (mDisplayLineNumbers && scrolled && drawnBefore[size_t(from)].line == i) {
           gutterSources[row] = from;
           movedGutters.push_back({i, line, top, bottom, row});
-        } else if (mDisplayLineNumbers && (scrolled || markedBefore[size_t(from)] ||
+        } else if (mDisplayLineNumbers && (scrolled || drawnBefore[size_t(from)].marked ||
                                            now.marked || row >= rowsBefore)) {
           gutterSources[row] = -1;
           gutterPaints.push_back({i, line, top, bottom, row});
