@@ -1,6 +1,8 @@
 #include "mainwindow/shell/ShellSettings.h"
 
 #include "app/App.h"
+#include "app/VersionCompare.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/sys/Launch.h"
 
@@ -9,7 +11,13 @@ std::string ShellSettings::Address(const std::string &key, const std::string &fa
 }
 
 std::string ShellSettings::UpdateAddress() const {
-  return Address("UpdateServer", UpdateServer) + UpdatePath;
+  platform::FolderItem data;
+  try {
+    data = App().FrameworkPath();
+  } catch (const platform::RuntimeException &) {
+    return {};
+  }
+  return VersionCompare::UpdateFileAddress(VersionCompare::UpdateServerURL(data));
 }
 
 std::string ShellSettings::ForumPage() const {

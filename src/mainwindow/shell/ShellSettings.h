@@ -7,9 +7,6 @@
 #include <string>
 
 struct ShellSettings {
-  // Scheme and host of the maker's update server; the check asks for UpdatePath there.
-  std::string UpdateServer = "https://www.zentavo.com";
-  std::string UpdatePath = "/update/update.version";
   // The menu's check gives up after this many seconds (never freezing the window meanwhile).
   int UpdateTimeoutSeconds = 15;
   std::string ForumAddress = "https://forum.zentavo.com/";
@@ -19,8 +16,10 @@ struct ShellSettings {
   // The address that the studio's settings file ("Studio.ini" in the data folder, section
   // "Addresses") gives for key, or fallback when it gives none.
   static std::string Address(const std::string &key, const std::string &fallback);
-  // The addresses as the settings file makes them.
+  // The update-version file on the server that "UpdateServerURL" (section "Studio") names, the
+  // one setting the start-up check reads too; empty when none is set (nothing is built in).
   std::string UpdateAddress() const;
+  // The other addresses as the settings file makes them.
   std::string ForumPage() const;
   std::string FontAwesomePage() const;
   std::string WebsitePage() const;

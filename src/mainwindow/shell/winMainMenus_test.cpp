@@ -274,8 +274,7 @@ protected:
     server->SetrootDir(root);
     server->Listen();
     ASSERT_TRUE(server->IsListening());
-    ShellSettings::Current().UpdateServer =
-        "http://127.0.0.1:" + std::to_string(server->BoundPort());
+    SetUpdateServer("http://127.0.0.1:" + std::to_string(server->BoundPort()));
     // The updater window is closed as soon as it shows, and counted.
     closer.SetPeriod(20);
     closer.Action = [this] {
@@ -293,6 +292,11 @@ protected:
       server->StopListening();
     server.reset();
     Commands::TearDown();
+  }
+  // The one setting both update checks read, in the data folder's settings file.
+  void SetUpdateServer(const std::string &url) {
+    platform::WriteTextFile(app->FrameworkPath().Child("Studio.ini"),
+                            "[Studio]\nUpdateServerURL=" + url + "\n");
   }
   // Runs the check once and waits for its answer; the message shown, or "" with the updater.
   std::string Check(class winMain &w) {
@@ -362,7 +366,7 @@ TEST_F(UpdateCheckFromTheMenu, AnswersOfTheServerAgainstTheRunningVersion) {
 
 TEST_F(UpdateCheckFromTheMenu, NoServerAndASilentServerBothSayUnreachable) {
   auto w = winMain();
-  ShellSettings::Current().UpdateServer = "http://127.0.0.1:" + std::to_string(RefusingPort());
+  SetUpdateServer("http://127.0.0.1:" + std::to_string(RefusingPort()));
   EXPECT_EQ(Check(*w), kUnreachable);
 
   // A server that takes the connection and never answers: the check gives up after its limit.
@@ -374,12 +378,27 @@ TEST_F(UpdateCheckFromTheMenu, NoServerAndASilentServerBothSayUnreachable) {
   ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
   ASSERT_EQ(listen(listening, 4), 0);
   getsockname(listening, reinterpret_cast<sockaddr *>(&address), &length);
-  ShellSettings::Current().UpdateServer =
-      "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  SetUpdateServer("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
   ShellSettings::Current().UpdateTimeoutSeconds = 1;
   EXPECT_EQ(Check(*w), kUnreachable);
   close(listening);
   EXPECT_EQ(app->UpdateVersion(), "");
+  EXPECT_FALSE(app->UpdateAvailable());
+}
+
+// Nothing is built in: without the setting the menu's check asks no server at all, and says so
+// as for a server that cannot be reached. The old second setting is no longer read.
+TEST_F(UpdateCheckFromTheMenu, WithoutTheServerSettingNoRequestIsMade) {
+  auto w = winMain();
+  platform::WriteTextFile(root.Child("update").Child("update.version"), "version={9.9.9}");
+  platform::WriteTextFile(
+      app->FrameworkPath().Child("Studio.ini"),
+      "[Addresses]\nUpdateServer=http://127.0.0.1:" + std::to_string(server->BoundPort()) + "\n");
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+  ASSERT_TRUE(Choose(*w, "HelpAboutCheckforUpdates"));
+  EXPECT_FALSE(w->UpdateCheckRunning());
+  EXPECT_EQ(LastMessage(), kUnreachable);
+  EXPECT_EQ(updaterShown, 0);
   EXPECT_FALSE(app->UpdateAvailable());
 }
 

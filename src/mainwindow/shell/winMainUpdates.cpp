@@ -49,7 +49,13 @@ bool winMain::HelpAboutCheckforUpdates_Action() {
     };
   }
   const auto &settings = ShellSettings::Current();
-  updateCheck_->Start(settings.UpdateAddress(), settings.UpdateTimeoutSeconds);
+  const std::string address = settings.UpdateAddress();
+  // No server set: there is nobody to ask, which the user is told as for a server that is down.
+  if (address.empty()) {
+    updateCheck_->Unreachable();
+    return true;
+  }
+  updateCheck_->Start(address, settings.UpdateTimeoutSeconds);
   return true;
 }
 
