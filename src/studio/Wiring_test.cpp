@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/SyntheticInput.h"
 #include "platform/io/FolderItem.h"
 #include "platform/io/TextStream.h"
 #include "platform/sys/Runtime.h"
@@ -86,6 +87,15 @@ public:
   // A first start as a new user makes it: the language is chosen (by its row in the chooser), the
   // welcome window and the new view window are closed as they come.
   void Start(int languageRow = 0) {
+    ASSERT_NO_FATAL_FAILURE(Launch(languageRow));
+    // The welcome window, then the new view window: both closed as they come, which leaves an
+    // empty, unchanged project.
+    ASSERT_NO_FATAL_FAILURE(AnswerWindow("Welcome to Zentavo Studio", "Return"));
+    ASSERT_NO_FATAL_FAILURE(AnswerWindow("New View", "Escape"));
+    ASSERT_TRUE(studio->WaitForWindow(MainTitle())) << studio->WindowList();
+  }
+  // The executable started and its language chosen.
+  void Launch(int languageRow = 0) {
     ASSERT_TRUE(x().IsOpen());
     ASSERT_TRUE(x().HostSystemTray(1560, 970));
     StudioProcess::Options options;
@@ -102,11 +112,6 @@ public:
     for (int i = 0; i < languageRow; ++i)
       x().Key("Down");
     x().Key("Return");
-    // The welcome window, then the new view window: both closed as they come, which leaves an
-    // empty, unchanged project.
-    ASSERT_NO_FATAL_FAILURE(AnswerWindow("Welcome to Zentavo Studio", "Return"));
-    ASSERT_NO_FATAL_FAILURE(AnswerWindow("New View", "Escape"));
-    ASSERT_TRUE(studio->WaitForWindow(MainTitle())) << studio->WindowList();
   }
   void AnswerWindow(const std::string &titleOrRole, const std::string &key) {
     ASSERT_TRUE(user->AnswerWindow(titleOrRole, key)) << studio->WindowList() << studio->Output();
@@ -587,7 +592,7 @@ TEST_F(RealStudio, HelpItemsAndTrayEntriesOpenTheirWindowsAndPages) {
   ASSERT_NO_FATAL_FAILURE(Start());
   platform::WriteTextFile(
       Data().Child("Studio.ini"),
-      "[Addresses]\nUpdateServer=http://127.0.0.1:" + std::to_string(server.BoundPort()) + "\n");
+      "[Studio]\nUpdateServerURL=http://127.0.0.1:" + std::to_string(server.BoundPort()) + "\n");
   RunRows({
       Menu("Help > Zentavo Forums", 3, 1, {}, "https://forum.zentavo.com/"),
       Menu("Help > Check for Updates", 3, 2, {"Update Available"}),
@@ -614,6 +619,50 @@ TEST_F(RealStudio, HelpItemsAndTrayEntriesOpenTheirWindowsAndPages) {
   EXPECT_TRUE(studio->WaitForWindow("Zentavo Studio")) << studio->WindowList();
   EXPECT_TRUE(studio->WaitForExit(60000));
   EXPECT_EQ(studio->ExitCode(), 0) << studio->Output();
+  server.StopListening();
+}
+
+// The start-up check's offer of a newer version comes with the main and welcome windows: it must
+// stand above both (the welcome window floats above the main window) and take the input until it
+// is answered, or a user misses it behind the welcome window.
+TEST_F(RealStudio, TheStartUpUpdateOfferStandsAboveTheWelcomeWindowUntilAnswered) {
+  // What keeps a window above the others is the window manager's to do, as on a desktop.
+  platform::testing::WindowManager manager;
+  ASSERT_TRUE(manager.Running());
+  ::testing::TempFolder served;
+  served.Item().Child("update").CreateFolder();
+  platform::WriteTextFile(served.Item().Child("update").Child("update.version"), "version={9.9.9}");
+  HTTPServer server;
+  server.SetPort(0);
+  server.SetrootDir(served.Item());
+  server.Listen();
+  ASSERT_TRUE(server.IsListening());
+  // The user's own settings file, which the first start's data folder keeps.
+  Data().CreateFolderRecursive();
+  platform::WriteTextFile(
+      Data().Child("Studio.ini"),
+      "[Studio]\nUpdateServerURL=http://127.0.0.1:" + std::to_string(server.BoundPort()) + "\n");
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  XWindowInfo welcome, offer;
+  ASSERT_TRUE(studio->WaitForWindow("Welcome to Zentavo Studio", &welcome)) << studio->WindowList();
+  ASSERT_TRUE(studio->WaitForWindow("Update Available", &offer)) << studio->WindowList();
+  auto onTop = [this] {
+    const auto windows = studio->Windows();
+    return !windows.empty() && windows.back().Title == "Update Available";
+  };
+  EXPECT_TRUE(::testing::RunLoopUntil(onTop)) << studio->WindowList();
+  // A click into the welcome window's name field, and keys: the offer stays on top and the
+  // welcome window takes nothing.
+  x().Click(welcome.X + welcome.Width / 2, welcome.Y + welcome.Height / 2);
+  x().Type("zz");
+  x().Sync();
+  EXPECT_TRUE(onTop()) << studio->WindowList();
+  ASSERT_TRUE(studio->HasWindow("Update Available")) << studio->WindowList();
+  // Answered ("Continue to Zentavo Studio" is its cancel button), the welcome window works.
+  ASSERT_NO_FATAL_FAILURE(AnswerWindow("Update Available", "Escape"));
+  ASSERT_NO_FATAL_FAILURE(AnswerWindow("Welcome to Zentavo Studio", "Return"));
+  ASSERT_NO_FATAL_FAILURE(AnswerWindow("New View", "Escape"));
+  EXPECT_TRUE(studio->WaitForWindow(MainTitle())) << studio->WindowList();
   server.StopListening();
 }
 

@@ -1,7 +1,5 @@
 #include "platform/gui/DesktopWindow.h"
 
-#include <algorithm>
-
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/gui/AnchorLayout.h"
@@ -473,9 +471,18 @@ void DesktopWindow::ShowModal() {
 
 void DesktopWindow::ShowModal(DesktopWindow &parent) {
   // The parent comes to the front first, so that the modal window, kept above it, is above every
-  // window it blocks.
+  // window it blocks. A floating window (kept above the others) would still cover it, even after
+  // a click on it that it does not take: the modal window then stands on that one, which keeps
+  // its transient windows above itself.
   parent.BringToFront();
-  gtk_window_set_transient_for(GTK_WINDOW(window_), GTK_WINDOW(parent.window_));
+  DesktopWindow *over = &parent;
+  for (auto &w : OpenWindows())
+    if (w.get() != this && w->Visible() &&
+        (w->type_ == Types::Floating || w->type_ == Types::GlobalFloating))
+      over = w.get();
+  if (over != &parent)
+    over->BringToFront();
+  gtk_window_set_transient_for(GTK_WINDOW(window_), GTK_WINDOW(over->window_));
   gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
   auto keep = weak_from_this().lock();
   ++modalDepth_;
