@@ -14,16 +14,6 @@ Hooks &Steps() {
   return hooks;
 }
 
-const std::vector<std::string> &StepNames() {
-  static const std::vector<std::string> names = {
-      "Checking for updates...",   "Opening the main window...", "Loading the filters...",
-      "Preparing the views...",    "Preparing the shell...",     "Starting version tracking...",
-      "Setting up the editor...",  "Loading the word list...",   "Loading the resources...",
-      "Opening Zentavo Studio...",
-  };
-  return names;
-}
-
 std::shared_ptr<PrefixTrie> MakeAutoComplete(std::string_view wordList) {
   auto trie = std::make_shared<PrefixTrie>();
   std::set<std::string> seen;

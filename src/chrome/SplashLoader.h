@@ -50,8 +50,6 @@ struct Hooks {
 // The hooks of this run; start-up and the main window's owners fill them before the splash.
 Hooks &Steps();
 
-// The ten steps' names, as the splash shows them.
-const std::vector<std::string> &StepNames();
 // Told after each step its number (1-10) and the milliseconds it took.
 extern std::function<void(int step, double milliseconds)> StepTimed;
 

@@ -160,8 +160,8 @@ TEST_F(Loading, TheStepsRunInOrderAndEndWithTheMainWindowOnScreen) {
                                              "LoadUserControls", "LoadLibraries", "LoadUserColors",
                                              "LoadViewTypes"}));
   // Each step is told on the splash while it runs.
-  EXPECT_EQ(statuses[0], SplashLoader::StepNames()[2]);
-  EXPECT_EQ(statuses.back(), SplashLoader::StepNames()[8]);
+  EXPECT_EQ(statuses[0], "Loading the filters...");
+  EXPECT_EQ(statuses.back(), "Loading the resources...");
   EXPECT_EQ(splash->pbLoading->Value(), 10);
   EXPECT_FALSE(splash->Visible());
   EXPECT_FALSE(splash->IsClosed());

@@ -124,13 +124,37 @@ void winSplash::RunLoader() {
   RunStep(1);
 }
 
+std::string winSplash::StepText(int step) const {
+  // Each key stands whole in the code, where the language files' generator finds it.
+  switch (step) {
+  case 1:
+    return ChromeWindows::Text(KQLocalize, "SplashStep1", "Checking for updates...");
+  case 2:
+    return ChromeWindows::Text(KQLocalize, "SplashStep2", "Opening the main window...");
+  case 3:
+    return ChromeWindows::Text(KQLocalize, "SplashStep3", "Loading the filters...");
+  case 4:
+    return ChromeWindows::Text(KQLocalize, "SplashStep4", "Preparing the views...");
+  case 5:
+    return ChromeWindows::Text(KQLocalize, "SplashStep5", "Preparing the shell...");
+  case 6:
+    return ChromeWindows::Text(KQLocalize, "SplashStep6", "Starting version tracking...");
+  case 7:
+    return ChromeWindows::Text(KQLocalize, "SplashStep7", "Setting up the editor...");
+  case 8:
+    return ChromeWindows::Text(KQLocalize, "SplashStep8", "Loading the word list...");
+  case 9:
+    return ChromeWindows::Text(KQLocalize, "SplashStep9", "Loading the resources...");
+  default:
+    return ChromeWindows::Text(KQLocalize, "SplashStep10", "Opening Zentavo Studio...");
+  }
+}
+
 void winSplash::RunStep(int step) {
   if (Stopped())
     return;
   step_ = step;
-  const auto &names = SplashLoader::StepNames();
-  SetStatus(ChromeWindows::Text(KQLocalize, "SplashStep" + std::to_string(step),
-                                names[static_cast<size_t>(step - 1)]));
+  SetStatus(StepText(step));
   pbLoading->SetValue(step - 1);
   const double started = Runtime::MonotonicMs();
   SplashLoader::Hooks &hooks = SplashLoader::Steps();

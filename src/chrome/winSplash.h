@@ -24,6 +24,8 @@ public:
 
   // Shows a loading step on the status line.
   void SetStatus(const std::string &text);
+  // What the status line says during step (1-10), in the window's language.
+  std::string StepText(int step) const;
   bool LoaderRan() const { return loaderRan_; }
   // Loading is under way (started and not yet at its end or stopped).
   bool Loading() const { return loaderRan_ && !loaderDone_; }

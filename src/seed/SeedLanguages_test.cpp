@@ -9,16 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "chrome/SplashLoader.h"
 #include "localization/LocalizationFiles.h"
 #include "platform/core/Text.h"
 #include "platform/gui/CutTexts.h"
 #include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/SyntheticInput.h"
 #include "platform/gui/WindowShot.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/sys/Runtime.h"
 #include "seed/EveryWindow.h"
 #include "seed/SeedCheck.h"
 
@@ -173,6 +176,30 @@ protected:
   }
 };
 
+// The engine appends a key it does not find to the language's file, with its English text: the
+// files of the data folder that differ from the shipped ones name the keys the code asked for
+// that the seed lacks.
+std::string AppendedKeys(const FolderItem &data, const std::string &code) {
+  std::string changed;
+  for (const FolderItem &shipped : Localization().Child(code).Children()) {
+    const std::string before = platform::ReadFileBytes(shipped);
+    const std::string after = platform::ReadFileBytes(data.Child(code).Child(shipped.Name()));
+    if (after != before)
+      changed += "\n  " + code + "/" + shipped.Name() + ": " +
+                 (after.size() > before.size() ? after.substr(before.size()) : after);
+  }
+  return changed;
+}
+
+// The text a shipped strings file gives key, or "".
+std::string ShippedText(const std::string &code, const std::string &file, const std::string &key) {
+  for (const std::string &line : LocalizationFiles::SplitLines(
+           platform::ReadFileBytes(Localization().Child(code).Child(file))))
+    if (line.rfind(key + "=\"", 0) == 0 && line.size() > key.size() + 2)
+      return line.substr(key.size() + 2, line.size() - key.size() - 3);
+  return {};
+}
+
 // The pages of a page panel, each shown with the pages above it that hold the panel.
 void ShowPage(const std::shared_ptr<platform::DesktopUIControl> &control) {
   std::shared_ptr<platform::DesktopUIControl> child = control;
@@ -260,6 +287,41 @@ TEST_P(WindowsInEachLanguage, NoCaptionIsCutInAnyWindow) {
   windows.clear();
   if (auto debug = winDebug::Existing())
     debug->Close();
+  EXPECT_EQ(AppendedKeys(dir.Child("Documents").Child("zentavo-framework").Child("localization"),
+                         GetParam()),
+            "");
+}
+
+// The splash's steps are told in the chosen language: each of their keys (made in the code from a
+// stem and the step's number) is in every language's file, so the first start adds no English
+// line to the chosen language's files.
+TEST_P(WindowsInEachLanguage, TheSplashTellsItsStepsInTheLanguageAndAsksForNoMissingKey) {
+  winSplash::Loader = nullptr;
+  SplashLoader::Steps() = {};
+  std::map<int, std::string> told;
+  std::shared_ptr<class winSplash> splash = std::make_shared<class winSplash>();
+  SplashLoader::StepTimed = [&](int step, double) { told[step] = splash->lblStatus->Text(); };
+  splash->Show();
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return told.count(9) != 0; }, 60000));
+  SplashLoader::StepTimed = nullptr;
+  told[10] = splash->StepText(10);
+  for (int step = 1; step <= 10; ++step) {
+    const std::string key = "SplashStep" + std::to_string(step);
+    const std::string text = ShippedText(GetParam(), "splash.strings.loc", key);
+    EXPECT_NE(text, "") << key;
+    EXPECT_EQ(told[step], text) << key;
+    if (GetParam() != "en-us") {
+      EXPECT_NE(text, ShippedText("en-us", "splash.strings.loc", key)) << key;
+    }
+  }
+  splash->Close();
+  platform::testing::ProcessEvents();
+  // A splash closed before its end asks for the end of a run that the test does not run.
+  if (platform::Runtime::QuitRequested())
+    platform::Runtime::Run();
+  EXPECT_EQ(AppendedKeys(dir.Child("Documents").Child("zentavo-framework").Child("localization"),
+                         GetParam()),
+            "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seed, WindowsInEachLanguage, ::testing::ValuesIn(Languages()),
