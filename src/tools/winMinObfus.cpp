@@ -1,5 +1,7 @@
 #include "tools/winMinObfus.h"
 
+#include "app/App.h"
+#include "platform/core/HTMLEscape.h"
 #include "platform/web/HTMLViewer.h"
 #include "tools/ToolControls.h"
 #include "tools/ToolSettings.h"
@@ -37,8 +39,22 @@ winMinObfus::winMinObfus() {
   hFA->SetLockBottom(true);
   AddControl(hFA);
   hFA->Opening = [this] { hFA_Opening(); };
+  // Offline the page would stay blank: the window says what went wrong instead.
+  hFA->LoadFailed = [this](const std::string &url, const std::string &message) {
+    hFA->LoadPage("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+                      platform::EscapeHTMLText(Title()) +
+                      "</title></head><body style=\"font-family:sans-serif;margin:2em\">"
+                      "<h2>The page could not be loaded.</h2><p>" +
+                      platform::EscapeHTMLText(url) + "</p><p>" +
+                      platform::EscapeHTMLText(message) + "</p></body></html>",
+                  platform::FolderItem());
+  };
+}
+
+std::string winMinObfus::PageAddress() {
+  return App::AddressSetting("MinifyPage", ToolSettings::Current().MinObfusAddress);
 }
 
 void winMinObfus::hFA_Opening() {
-  hFA->LoadURL(ToolSettings::Current().MinObfusAddress);
+  hFA->LoadURL(PageAddress());
 }

@@ -17,6 +17,8 @@ public:
   std::shared_ptr<platform::HTMLViewer> hFA;
 
   void hFA_Opening();
+  // The page's address: "MinifyPage" in the section "Addresses" of "Studio.ini", or the maker's.
+  static std::string PageAddress();
 };
 
 // The open window, or a new one; ShowMinObfus shows it (without a mode) or brings it forward.

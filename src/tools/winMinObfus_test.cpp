@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/App.h"
 #include "platform/io/TextStream.h"
+#include "platform/net/SMTPTestSink.h"
 #include "platform/web/HTMLViewer.h"
 #include "preview/HTTPServer.h"
 #include "tools/ToolSettings.h"
@@ -82,5 +84,59 @@ TEST_F(MinObfusWindow, ReopeningLoadsAfreshInAnyLanguage) {
   ShowMinObfus();
   EXPECT_TRUE(::testing::RunLoopUntil([&] { return complete; }, 30000));
   EXPECT_EQ(second->Title(), "CSS Minifier and JavaScript Obfuscator");
+}
+// The page's address is a setting like the studio's other outside pages, and a page that cannot
+// be reached is said in the window, not left as a blank white viewer.
+TEST_F(MinObfusWindow, TheSettingChoosesThePageAndAFailedLoadIsSaidInTheWindow) {
+  auto refusing = ::testing::SMTPTestSink::RefusingPort();
+  struct Row {
+    std::string setting; // "MinifyPage" in Studio.ini; empty: not set
+    std::string loaded;  // the address the viewer goes to
+    bool fails;
+  };
+  const std::string other = "http://127.0.0.1:" + std::to_string(server->BoundPort()) + "/other/";
+  platform::FolderItem otherPage = dir.Child("site").Child("other");
+  otherPage.CreateFolderRecursive();
+  platform::WriteTextFile(otherPage.Child("index.html"),
+                          "<html><head><title>Other page</title></head><body>y</body></html>");
+  const std::string down = "http://127.0.0.1:" + std::to_string(refusing.second) + "/minobfus/";
+  const Row rows[] = {{"", address, false}, {other, other, false}, {down, down, true}};
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.loaded);
+    platform::WriteTextFile(app->FrameworkPath().Child("Studio.ini"),
+                            row.setting.empty() ? std::string("[Addresses]\n")
+                                                : "[Addresses]\nMinifyPage=" + row.setting + "\n");
+    auto w = winMinObfusInstance();
+    std::string begun;
+    w->hFA->DocumentBegin = [&](const std::string &url) {
+      if (begun.empty())
+        begun = url;
+    };
+    ShowMinObfus();
+    ASSERT_TRUE(::testing::RunLoopUntil([&] { return !begun.empty(); }, 30000));
+    EXPECT_EQ(begun, row.loaded);
+    // What the viewer shows, read from the page itself.
+    std::string shown;
+    ASSERT_TRUE(::testing::RunLoopUntil(
+        [&] {
+          bool done = false;
+          w->hFA->EvaluateJavaScript("document.body ? document.body.innerText : ''",
+                                     [&](const platform::JavaScriptResult &r) {
+                                       shown = r.Text;
+                                       done = true;
+                                     });
+          ::testing::RunLoopUntil([&] { return done; }, 10000);
+          return !shown.empty();
+        },
+        30000));
+    if (row.fails) {
+      EXPECT_NE(shown.find("The page could not be loaded."), std::string::npos) << shown;
+      EXPECT_NE(shown.find(row.loaded), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(shown.find("could not be loaded"), std::string::npos) << shown;
+    }
+    w->Close();
+  }
+  ::close(refusing.first);
 }
 } // namespace
