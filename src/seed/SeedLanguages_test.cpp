@@ -300,7 +300,15 @@ TEST_P(WindowsInEachLanguage, TheSplashTellsItsStepsInTheLanguageAndAsksForNoMis
   SplashLoader::Steps() = {};
   std::map<int, std::string> told;
   std::shared_ptr<class winSplash> splash = std::make_shared<class winSplash>();
-  SplashLoader::StepTimed = [&](int step, double) { told[step] = splash->lblStatus->Text(); };
+  const char *shots = std::getenv("ZS_LANGUAGE_SHOTS");
+  SplashLoader::StepTimed = [&](int step, double) {
+    told[step] = splash->lblStatus->Text();
+    if (shots && step == 6) {
+      ::testing::RunLoopFor(200); // the splash draws its status line
+      if (auto shot = platform::testing::WindowShot(*splash))
+        shot->Save(FolderItem(shots).Child(GetParam() + "-splash.png"));
+    }
+  };
   splash->Show();
   EXPECT_TRUE(::testing::RunLoopUntil([&] { return told.count(9) != 0; }, 60000));
   SplashLoader::StepTimed = nullptr;
