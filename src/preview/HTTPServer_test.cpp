@@ -339,6 +339,11 @@ TEST_F(ServedFolder, IdleClientsMakeRoomOnlyAfterTheGrace) {
 // before any sends a byte; then each sends its request: every one gets its answer, none is
 // closed to make room for another.
 TEST_F(ServedFolder, MoreClientsThanThePoolHoldsAreAllAnswered) {
+  // However slow the machine, no connection here outlives the grace.
+  server->StopListening();
+  server->SetIdleGrace(3600 * 1000);
+  server->Listen();
+  port = server->BoundPort();
   constexpr int kClients = 120;
   std::vector<std::unique_ptr<RawTestClient>> clients;
   for (int i = 0; i < kClients; ++i) {
@@ -347,7 +352,7 @@ TEST_F(ServedFolder, MoreClientsThanThePoolHoldsAreAllAnswered) {
   }
   // The pool is full of connections that have sent nothing yet, and peers are waiting.
   ASSERT_TRUE(testing::RunLoopUntil([&] { return server->ActiveConnections() == 30u; }));
-  testing::RunLoopFor(50);
+  testing::RunLoopFor(100); // the pool meets the waiting peers a few times
   for (int i = 0; i < kClients; ++i)
     clients[size_t(i)]->Send(i % 2 ? "GET /A.txt HTTP/1.1\r\nHost: localhost\r\n\r\n"
                                    : "GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
