@@ -35,6 +35,7 @@ PACKAGES=(
   fonts-symbola  # symbols the interface shows ("❓") that the other fonts lack
   fonts-firacode  # the code editor's font
   fonts-droid-fallback  # Japanese and Chinese glyphs for the interface in those languages
+  wrk nginx-light  # bench only: scripts/http_bench.sh loads the development server and one nginx worker
 )
 
 # The page checker of the tests (a Java program shipped as an npm package), in the user's cache;

@@ -50,13 +50,18 @@ void HTTPServer::Sweep() {
       overdue.push_back(c);
   for (auto &c : overdue)
     c->CloseIfOverdue(now);
+  // A full pool may hold connections that have outlived the grace since it last looked.
+  RetryPoolFull();
 }
 
 void HTTPServer::Event_PoolFull() {
+  // Under load most connections without a head are live requests not read yet: only one that
+  // has been silent for longer than the grace is taken for an idle client.
+  const double before = platform::Runtime::MonotonicMs() - idleGrace_;
   std::shared_ptr<HTTPConnection> oldest;
   for (const auto &s : Connections()) {
     auto c = std::dynamic_pointer_cast<HTTPConnection>(s);
-    if (c && c->IsConnected() && !c->Answered() &&
+    if (c && c->IsConnected() && !c->Answered() && c->ConnectedAt() <= before &&
         (!oldest || c->ConnectedAt() < oldest->ConnectedAt()))
       oldest = c;
   }

@@ -283,32 +283,95 @@ TEST_F(ServedFolder, IdleClientIsClosedAfterTheTimeoutWhileOthersAreServed) {
   EXPECT_EQ(half.Received(), "");
 }
 
-// Clients that connect and send nothing cannot keep a real one out: while the pool is full, the
-// connection that has waited longest without a request head makes room for the next peer. The
-// time-out is far away here, so only that can let the request through.
-TEST_F(ServedFolder, IdleClientsMakeRoomForARealOne) {
+// Clients that connect and send nothing (or only part of a head) cannot keep real ones out:
+// while the pool is full, the connection that has waited longest without a whole head makes room
+// for the next peer, once it has waited for longer than the grace. Until then it keeps its place.
+// Only the program's clock, moved on by the test, makes the grace pass: the head time-out is far
+// away, so only the grace can let the requests through.
+TEST_F(ServedFolder, IdleClientsMakeRoomOnlyAfterTheGrace) {
   server->StopListening();
   server->SetRequestTimeout(3600 * 1000);
+  server->SetIdleGrace(600 * 1000);
   server->Listen();
   port = server->BoundPort();
   std::vector<std::unique_ptr<RawTestClient>> idle;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 30; ++i) {
     idle.push_back(std::make_unique<RawTestClient>(port));
     ASSERT_TRUE(idle.back()->Connected());
+    if (i % 3 == 1)
+      idle.back()->Send("GET /index.html HTTP/1.1\r\nHost: localhost\r\n");
     // In order of arrival, so that their ages are known.
-    ASSERT_TRUE(testing::RunLoopUntil(
-        [&] { return server->ActiveConnections() == std::min<size_t>(size_t(i) + 1, 30u); }));
+    ASSERT_TRUE(
+        testing::RunLoopUntil([&] { return server->ActiveConnections() == size_t(i) + 1; }));
   }
   RawTestClient real(port);
   real.Send("GET /A.txt HTTP/1.1\r\nHost: localhost:8090\r\n\r\n");
+  testing::RunLoopFor(600); // more than one look of the server's sweep
+  EXPECT_FALSE(real.Pump());
+  for (int i = 0; i < 30; ++i)
+    EXPECT_FALSE(idle[size_t(i)]->Pump()) << i;
+
+  platform::AdvanceClockForTesting(601 * 1000.0 * 1000.0);
   ASSERT_TRUE(real.WaitClosed());
   EXPECT_EQ(real.Received(), ExpectedAnswer("text/plain", "letter A"));
-  EXPECT_LE(server->ActiveConnections(), 30u);
-  // The ten that arrived while the pool was full each closed the oldest; the real one too.
-  for (int i = 0; i <= 10; ++i)
+  // The real one's place is free again; each peer after it that finds the pool full closes one,
+  // the oldest first.
+  std::vector<std::unique_ptr<RawTestClient>> more;
+  for (int i = 0; i < 5; ++i) {
+    more.push_back(std::make_unique<RawTestClient>(port));
+    more.back()->Send("GET /A.txt HTTP/1.1\r\n\r\n");
+  }
+  for (auto &c : more) {
+    ASSERT_TRUE(c->WaitClosed());
+    EXPECT_EQ(c->Received(), ExpectedAnswer("text/plain", "letter A"));
+  }
+  for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(idle[size_t(i)]->WaitClosed()) << i;
-  for (int i = 11; i < 40; ++i)
+    EXPECT_EQ(idle[size_t(i)]->Received(), "") << i;
+  }
+  for (int i = 5; i < 30; ++i)
     EXPECT_FALSE(idle[size_t(i)]->Pump()) << i;
+  EXPECT_LE(server->ActiveConnections(), 30u);
+}
+
+// A browser opens several connections at once, and under load the server takes connections off
+// the queue before their requests have arrived. Many more clients than the pool holds connect
+// before any sends a byte; then each sends its request: every one gets its answer, none is
+// closed to make room for another.
+TEST_F(ServedFolder, MoreClientsThanThePoolHoldsAreAllAnswered) {
+  // However slow the machine, no connection here outlives the grace.
+  server->StopListening();
+  server->SetIdleGrace(3600 * 1000);
+  server->Listen();
+  port = server->BoundPort();
+  constexpr int kClients = 120;
+  std::vector<std::unique_ptr<RawTestClient>> clients;
+  for (int i = 0; i < kClients; ++i) {
+    clients.push_back(std::make_unique<RawTestClient>(port));
+    ASSERT_TRUE(clients.back()->Connected()) << i;
+  }
+  // The pool is full of connections that have sent nothing yet, and peers are waiting.
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return server->ActiveConnections() == 30u; }));
+  testing::RunLoopFor(100); // the pool meets the waiting peers a few times
+  for (int i = 0; i < kClients; ++i)
+    clients[size_t(i)]->Send(i % 2 ? "GET /A.txt HTTP/1.1\r\nHost: localhost\r\n\r\n"
+                                   : "GET / HTTP/1.1\r\nHost: localhost\r\n\r\n");
+  ASSERT_TRUE(testing::RunLoopUntil(
+      [&] {
+        bool all = true;
+        for (auto &c : clients)
+          all = c->Pump() && all;
+        return all;
+      },
+      60000));
+  for (int i = 0; i < kClients; ++i) {
+    const std::string &got = clients[size_t(i)]->Received();
+    EXPECT_EQ(clients[size_t(i)]->ResetError(), 0) << i;
+    // Compared whole, shown by its head: a page of 3 KB would drown the other clients.
+    EXPECT_TRUE(got == (i % 2 ? ExpectedAnswer("text/plain", "letter A")
+                              : ExpectedAnswer("text/html", index)))
+        << "client " << i << " got " << got.size() << " bytes: " << got.substr(0, 60);
+  }
 }
 
 // Connections that are being answered are never closed to make room: a new peer waits.
@@ -451,6 +514,7 @@ TEST(HTTPConnection, RootIsFixedWhenTheConnectionIsMade) {
     EXPECT_EQ(fresh.MaximumSocketsConnected(), 30);
     EXPECT_EQ(fresh.MinimumSocketsAvailable(), 2);
     EXPECT_EQ(fresh.RequestTimeout(), 10000); // ten seconds for a request head
+    EXPECT_EQ(fresh.IdleGrace(), 1000);
   }
   Put(a.Child("index.html"), "a");
   Put(b.Child("index.html"), "b");

@@ -121,6 +121,7 @@ void ServerSocket::Listen() {
     listeners_.push_back(std::move(l));
   }
   accepting_ = true;
+  failed_ = false;
   Replenish();
 }
 
@@ -164,7 +165,7 @@ void ServerSocket::AcceptFrom(int listenFd) {
   std::weak_ptr<bool> alive = alive_;
   // A bounded batch per turn keeps other sources (the window) served under a flood.
   for (int i = 0; i < 64; ++i) {
-    if (!accepting_)
+    if (!accepting_ || failed_)
       return;
     if (connected_.size() >= static_cast<size_t>(maxConnected_)) {
       // Room is made only for a peer that is really waiting.
@@ -186,6 +187,7 @@ void ServerSocket::AcceptFrom(int listenFd) {
       if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO)
         continue;
       const int code = errno;
+      failed_ = true;
       SetAccepting(false);
       ReportError(code);
       return;
@@ -206,6 +208,13 @@ void ServerSocket::AcceptFrom(int listenFd) {
   }
 }
 
+void ServerSocket::RetryPoolFull() {
+  // The listeners' next event goes through the full-pool check again; with no peer waiting it
+  // stays quiet, and a pool still full stops watching them again.
+  if (IsListening() && !accepting_ && !failed_)
+    SetAccepting(true);
+}
+
 void ServerSocket::SetAccepting(bool on) {
   SocketLoop &loop = SocketLoop::Instance();
   for (auto &l : listeners_)
@@ -220,7 +229,8 @@ void ServerSocket::SocketClosed(TCPSocket *socket) {
     return;
   SocketLoop::Instance().KeepAliveForNow(*it);
   connected_.erase(it);
-  if (IsListening() && !accepting_ && connected_.size() < static_cast<size_t>(maxConnected_))
+  if (IsListening() && !accepting_ && !failed_ &&
+      connected_.size() < static_cast<size_t>(maxConnected_))
     SetAccepting(true);
 }
 

@@ -48,6 +48,9 @@ public:
   // its Close) to take the new peer. Without that the peer waits until a connection ends. The
   // default closes nothing.
   virtual void Event_PoolFull() {}
+  // For a subclass whose rule for making room changes with time: when the pool stopped accepting
+  // because it was full, Event_PoolFull is asked again on a coming turn if a peer still waits.
+  void RetryPoolFull();
 
 private:
   friend class TCPSocket;
@@ -67,7 +70,8 @@ private:
   int maxConnected_ = 30;
   int minAvailable_ = 2;
   int boundPort_ = 0;
-  bool accepting_ = false;
+  bool accepting_ = false; // the listeners are watched
+  bool failed_ = false;    // accepting failed: the error is on its way
   std::vector<std::unique_ptr<Listener>> listeners_;
   std::vector<std::shared_ptr<TCPSocket>> available_;
   std::vector<std::shared_ptr<TCPSocket>> connected_;
