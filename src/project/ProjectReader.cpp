@@ -10,6 +10,7 @@
 using namespace platform;
 
 ProjectFileContents ProjectModel::ReadProjectFile(const FolderItem &file) {
+  RemoveLeftoverSaves(file);
   if (file.IsEmpty() || !file.Exists() || file.IsFolder())
     throw DatabaseException("The project file does not exist.");
   SQLiteDatabase db(file);
