@@ -65,13 +65,6 @@ void ProjectCommands::Message(const std::string &text) {
   MessageBox(text);
 }
 
-void ProjectCommands::FailedToOpen(const FolderItem &file, const std::string &reason) {
-  std::string text = file.Name() + L("FileFailedToOpen", " failed to open.");
-  if (!reason.empty())
-    text += "\n\n" + reason;
-  Message(text);
-}
-
 void ProjectCommands::SetTitleText(const std::string &title) {
   title_ = title;
   if (SetTitle)
@@ -189,6 +182,13 @@ void ProjectCommands::mnuNewProject() {
   ClearIDE(true);
   if (ShowNewProjectWindow)
     ShowNewProjectWindow();
+}
+
+void ProjectCommands::FailedToOpen(const FolderItem &file, const std::string &reason) {
+  std::string text = file.Name() + L("FileFailedToOpen", " failed to open.");
+  if (!reason.empty())
+    text += "\n\n" + reason;
+  Message(text);
 }
 
 void ProjectCommands::OpenFile(const FolderItem &file) {
