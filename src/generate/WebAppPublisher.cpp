@@ -14,7 +14,7 @@
 
 using namespace platform;
 
-std::string FillViewName(const std::string &viewTemplate, const std::string &name) {
+std::string FillViewName(const std::string &viewTemplate, const std::string &name, size_t *at) {
   // A name may hold quotes and tags (from the new-view window or from any project file): each
   // "$name" gets the escaping of the place it lands, a script string inside script elements and
   // HTML text (attribute or content) everywhere else.
@@ -25,6 +25,12 @@ std::string FillViewName(const std::string &viewTemplate, const std::string &nam
     if (c >= 'A' && c <= 'Z')
       c = char(c - 'A' + 'a');
   std::string out;
+  const size_t mark = at ? *at : std::string::npos;
+  auto copy = [&](size_t from, size_t to) {
+    if (mark >= from && mark < to)
+      *at = out.size() + (mark - from);
+    out.append(viewTemplate, from, to - from);
+  };
   bool inScript = false;
   size_t i = 0;
   while (i < viewTemplate.size()) {
@@ -32,16 +38,16 @@ std::string FillViewName(const std::string &viewTemplate, const std::string &nam
     const size_t tag = lower.find(inScript ? "</script" : "<script", i);
     if (tag != std::string::npos && (marker == std::string::npos || tag < marker)) {
       const size_t end = tag + (inScript ? 8 : 7);
-      out.append(viewTemplate, i, end - i);
+      copy(i, end);
       i = end;
       inScript = !inScript;
       continue;
     }
     if (marker == std::string::npos) {
-      out.append(viewTemplate, i);
+      copy(i, viewTemplate.size());
       break;
     }
-    out.append(viewTemplate, i, marker - i);
+    copy(i, marker);
     out += inScript ? asScript : asHTML;
     i = marker + 5;
   }
@@ -55,9 +61,11 @@ ViewCollection CollectViews(const ProjectViews &views) {
     auto code = views.UserViews.find(name + "_Code");
     if (code == views.UserViews.end())
       throw KeyNotFoundException("The view " + name + " has no markup");
-    // Placeholders match in any letter case ("$Name", "{{Content}}").
-    std::string filled = FillViewName(views.lstViews[row].Tag, name);
-    const size_t content = FindCI(filled, "{{content}}");
+    // Placeholders match in any letter case ("$Name", "{{Content}}"). The template's own
+    // "{{content}}" is found before the name goes in: a name may hold one too.
+    const std::string &tpl = views.lstViews[row].Tag;
+    size_t content = FindCI(tpl, "{{content}}");
+    std::string filled = FillViewName(tpl, name, content == std::string::npos ? nullptr : &content);
     if (content != std::string::npos)
       filled.replace(content, std::string_view("{{content}}").size(), code->second);
     markup.push_back(Trim(filled).empty() ? code->second : filled);

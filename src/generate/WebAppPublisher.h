@@ -19,8 +19,10 @@ struct ViewCollection {
 };
 ViewCollection CollectViews(const ProjectViews &views);
 // A view type's template with every "$name" replaced by the view's name, escaped for the place
-// it lands: a string inside a script element, HTML text elsewhere.
-std::string FillViewName(const std::string &viewTemplate, const std::string &name);
+// it lands: a string inside a script element, HTML text elsewhere. With at, an offset into the
+// template outside any "$name", it is moved to the offset of the same text in the result.
+std::string FillViewName(const std::string &viewTemplate, const std::string &name,
+                         size_t *at = nullptr);
 
 class WebAppPublisher {
 public:

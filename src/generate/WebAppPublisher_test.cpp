@@ -4,6 +4,9 @@
 
 #include "generate/GenerateTestSupport.h"
 #include "platform/core/Exceptions.h"
+#include "platform/gui/GuiTestSupport.h"
+#include "platform/web/HTMLViewer.h"
+#include "platform/web/WebTestSupport.h"
 #include "testing/TestSupport.h"
 
 using gentest::ReadFile;
@@ -229,6 +232,60 @@ TEST(WebAppPublisher, GeneratedFilesEndTheirLinesWithLineFeeds) {
   EXPECT_EQ(p.project.Views.UserViews, before.UserViews);
   EXPECT_EQ(p.project.Settings.Service_Worker,
             "// worker\rself.addEventListener('fetch', () => {});\r");
+}
+
+// The published app as a browser runs it: each view's script looks up the element its view
+// type made for it by the view's name.
+class PublishedPage : public platform::testing::WindowFixture<400, 300> {
+protected:
+  void SetUp() override {
+    platform::testing::PrepareWebViewsForTests();
+    WindowFixture::SetUp();
+    viewer = Add<platform::HTMLViewer>(0, 0, 400, 300);
+    viewer->DocumentComplete = [this](const std::string &) { ++completed; };
+    ShowWindow();
+  }
+  void TearDown() override {
+    viewer.reset();
+    WindowFixture::TearDown();
+  }
+  std::string Evaluate(const std::string &script) {
+    bool done = false;
+    platform::JavaScriptResult out;
+    viewer->EvaluateJavaScript(script, [&](const platform::JavaScriptResult &r) {
+      out = r;
+      done = true;
+    });
+    EXPECT_TRUE(::testing::RunLoopUntil([&] { return done; }, 30000));
+    return out.Succeeded ? out.Text : "script failed: " + out.Error;
+  }
+  std::shared_ptr<platform::HTMLViewer> viewer;
+  int completed = 0;
+};
+
+TEST_F(PublishedPage, AViewNameHoldingTheContentPlaceholderKeepsItsElement) {
+  for (const std::string name : {"x{{content}}", "X{{CONTENT}}", "{{Content}}"}) {
+    SCOPED_TRACE(name);
+    Published p;
+    p.project.Sources.Libraries.clear(); // nothing to fetch from outside
+    p.project.Views.lstViews = {
+        {name, nullptr, "<div id=\"$name\" class=\"page\">{{content}}</div>"}};
+    p.project.Views.UserViews = {
+        {name + "_Code", "<p class=\"inner\">Hello</p>"},
+        {name + "_Scripts", "window.found = document.getElementById('" + name +
+                                "');"
+                                "window.found.querySelector('p.inner').textContent += ' there';"}};
+    ASSERT_TRUE(p.Publish(false, {})) << p.publisher.LastError();
+    const int before = completed;
+    viewer->LoadPage(p.dir.Child("htdocs").Child("index.html"));
+    ASSERT_TRUE(::testing::RunLoopUntil([&] { return completed > before; }, 30000));
+    // One element of the view, with the view's markup inside and nothing of it spilled outside.
+    EXPECT_EQ(Evaluate("[document.querySelectorAll('.page').length,"
+                       " window.found ? window.found.innerHTML : 'no element',"
+                       " document.querySelectorAll('p.inner').length].join('|')"),
+              "1|<p class=\"inner\">Hello there</p>|1")
+        << ReadFile(p.dir.Path() + "/htdocs/index.html");
+  }
 }
 
 } // namespace

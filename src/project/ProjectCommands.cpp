@@ -184,15 +184,23 @@ void ProjectCommands::mnuNewProject() {
     ShowNewProjectWindow();
 }
 
+void ProjectCommands::FailedToOpen(const FolderItem &file, const std::string &reason) {
+  std::string text = file.Name() + L("FileFailedToOpen", " failed to open.");
+  if (!reason.empty())
+    text += "\n\n" + reason;
+  Message(text);
+}
+
 void ProjectCommands::OpenFile(const FolderItem &file) {
   recent_.Update(file.NativePath());
   // Read the whole file first: a file that is no project leaves the open project as it was.
   ProjectFileContents contents;
   try {
     contents = ProjectModel::ReadProjectFile(file);
-  } catch (const std::exception &) {
-    // Whatever the file holds, a failure to read it is reported, never the end of the studio.
-    Message(file.Name() + L("FileFailedToOpen", " failed to open."));
+  } catch (const std::exception &e) {
+    // Whatever the file holds, a failure to read it is reported, never the end of the studio;
+    // the reader's reason tells the user what to do about it (make the file writable, ...).
+    FailedToOpen(file, e.what());
     return;
   }
   ClearIDE(false);
@@ -203,15 +211,18 @@ void ProjectCommands::OpenFile(const FolderItem &file) {
     // for a project of a thousand views.
     ProjectViews::Batch batch(model_.Views);
     bool applied = false;
+    std::string reason;
     try {
       applied = model_.ApplyProjectFile(contents, file);
-    } catch (const std::exception &) {
+      reason = model_.LastError();
+    } catch (const std::exception &e) {
+      reason = e.what();
     }
     if (!applied) {
       // Everything was read and checked above; should putting it in place still fail, what
       // remains is a new project, never half of this one.
       ClearIDE(true);
-      Message(file.Name() + L("FileFailedToOpen", " failed to open."));
+      FailedToOpen(file, reason);
       SetIsDirty(false);
       return;
     }

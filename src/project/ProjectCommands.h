@@ -63,6 +63,8 @@ private:
   std::string L(const std::string &key, const std::string &fallback) const;
   void Status(const std::string &text, int percent);
   void Message(const std::string &text);
+  // "NAME failed to open." and, below it, why.
+  void FailedToOpen(const platform::FolderItem &file, const std::string &reason);
   platform::FolderItem AskForSaveFile();
   void OpenFile(const platform::FolderItem &file);
   // The open commands' common course: the save question, the file, then the open.

@@ -183,7 +183,8 @@ TEST_F(Commands, OpeningMovesThePathUpAndLeavesAnUnchangedProject) {
   std::ofstream(File("bad.app_project").NativePath()) << "not a database at all, no";
   ScriptedAnswers::QueueFile(File("bad.app_project"));
   commands->mnuOpenProject();
-  EXPECT_EQ(Boxes().back(), "bad.app_project failed to open.");
+  EXPECT_EQ(Boxes().back(), "bad.app_project failed to open.\n\nThe file is not a project file "
+                            "(file is not a database).");
   EXPECT_EQ(recent->recentlist.front(), File("bad.app_project").NativePath());
   EXPECT_EQ(model.Views.lstViews.size(), 2u);
   EXPECT_EQ(window->Title(), "Zentavo Studio - [p.app_project]");

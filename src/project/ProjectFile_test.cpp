@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/core/Encoding.h"
@@ -304,6 +306,74 @@ TEST_F(ProjectFile, KillingTheSaveAtAnyPointLeavesTheLastGoodProject) {
     EXPECT_EQ(generationOf(), "// 5");
     EXPECT_EQ(Sqlite(File(), "PRAGMA integrity_check;"), "ok\n");
   }
+}
+
+TEST_F(ProjectFile, TheNextSaveOrOpenRemovesWhatKilledFirstSavesLeftBehind) {
+  const std::string probe = PROJECT_SAVE_PROBE;
+  auto killedFirstSave = [&](const std::string &killAt) {
+    ASSERT_FALSE(File().Exists());
+    int status = std::system((probe + " '" + File().NativePath() + "' 40 4 " + killAt).c_str());
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+  };
+  auto leftovers = [&] {
+    std::vector<std::string> names;
+    for (const FolderItem &f : tmp.Item().Children())
+      if (f.Name().rfind(".p.app_project.saving-", 0) == 0)
+        names.push_back(f.Name());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  // Another studio in the middle of a first save of the same project: a process that runs.
+  int hold[2];
+  ASSERT_EQ(pipe(hold), 0);
+  const pid_t saver = fork();
+  ASSERT_GE(saver, 0);
+  if (saver == 0) {
+    close(hold[1]);
+    char c;
+    (void)!read(hold[0], &c, 1);
+    _exit(0);
+  }
+  close(hold[0]);
+  const std::string live = ".p.app_project.saving-" + std::to_string(saver);
+  WriteBytes(tmp.Child(live), "being written");
+  WriteBytes(tmp.Child(live + "-journal"), "its journal");
+  // Not this project's, nor a name a save gives.
+  WriteBytes(File(".q.app_project.saving-999999999"), "q");
+  WriteBytes(File(".p.app_project.saving-12x"), "x");
+
+  killedFirstSave("239");
+  killedFirstSave("settings");
+  std::vector<std::string> dead = leftovers();
+  // Each killed save leaves its file (and may leave its journal).
+  ASSERT_GE(dead.size(), 5u);
+  FillProject();
+  ASSERT_TRUE(model.SaveProject(File()));
+  std::vector<std::string> kept = {live, live + "-journal", ".p.app_project.saving-12x"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(leftovers(), kept);
+  EXPECT_TRUE(File(".q.app_project.saving-999999999").Exists());
+
+  // Opening the project removes them as well.
+  File().MoveTo(File("aside.app_project"));
+  killedFirstSave("7");
+  killedFirstSave("240");
+  ASSERT_GE(leftovers().size(), kept.size() + 2);
+  File("aside.app_project").MoveTo(File());
+  {
+    ProjectModel m;
+    ASSERT_TRUE(m.LoadProjectFile(File())) << m.LastError();
+  }
+  EXPECT_EQ(leftovers(), kept);
+
+  // Once the other studio is gone, so are its files.
+  close(hold[1]);
+  ASSERT_EQ(waitpid(saver, nullptr, 0), saver);
+  {
+    ProjectModel m;
+    ASSERT_TRUE(m.LoadProjectFile(File())) << m.LastError();
+  }
+  EXPECT_EQ(leftovers(), std::vector<std::string>{".p.app_project.saving-12x"});
 }
 
 TEST_F(ProjectFile, ReadingFilesOfOtherMakersAndHandEditedRows) {

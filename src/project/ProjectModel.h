@@ -56,8 +56,12 @@ public:
   // readable project; then LastError says why and nothing of the open project has changed.
   bool LoadProjectFile(const platform::FolderItem &file);
   // Reads a project file without touching the open project; throws DatabaseException with a
-  // message for the user when it is no readable project.
+  // message for the user when it is no readable project. Removes what killed saves left beside
+  // it first (RemoveLeftoverSaves).
   static ProjectFileContents ReadProjectFile(const platform::FolderItem &file);
+  // Removes what first saves of file by processes that no longer run left beside it (a save
+  // killed midway): the save's file under its hidden name and its journal.
+  static void RemoveLeftoverSaves(const platform::FolderItem &file);
   // Adds what was read to the project (the caller has reset it first).
   bool ApplyProjectFile(const ProjectFileContents &contents, const platform::FolderItem &file);
   // Empties views, assets and library ticks, and clears the bound settings controls.

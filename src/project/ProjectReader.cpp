@@ -10,6 +10,7 @@
 using namespace platform;
 
 ProjectFileContents ProjectModel::ReadProjectFile(const FolderItem &file) {
+  RemoveLeftoverSaves(file);
   if (file.IsEmpty() || !file.Exists() || file.IsFolder())
     throw DatabaseException("The project file does not exist.");
   SQLiteDatabase db(file);
@@ -92,6 +93,7 @@ ProjectFileContents ProjectModel::ReadProjectFile(const FolderItem &file) {
 }
 
 bool ProjectModel::ApplyProjectFile(const ProjectFileContents &contents, const FolderItem &file) {
+  lastError_.clear();
   const std::string loading = Localized("Loading", "Loading ");
   // The views arrive in one go: what shows them follows once, when they are all in.
   ProjectViews::Batch batch(Views);

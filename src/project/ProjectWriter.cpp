@@ -1,6 +1,8 @@
 // Saving the open project into its ".app_project" file.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -25,12 +27,50 @@ const char *const kRecreatePlugins =
     "DROP TABLE IF EXISTS plugins; CREATE TABLE plugins (idx INTEGER NOT NULL PRIMARY KEY "
     "AUTOINCREMENT UNIQUE, name TEXT)";
 
+// First saves build the file under this hidden name followed by the saving process's id.
+std::string SavingPrefix(const FolderItem &file) {
+  return "." + file.Name() + ".saving-";
+}
+
+bool ProcessRuns(pid_t pid) {
+  // EPERM: it runs, under another user.
+  return kill(pid, 0) == 0 || errno == EPERM;
+}
+
 struct FlagGuard {
   bool &flag;
   explicit FlagGuard(bool &f) : flag(f) { flag = true; }
   ~FlagGuard() { flag = false; }
 };
 } // namespace
+
+void ProjectModel::RemoveLeftoverSaves(const FolderItem &file) {
+  if (file.IsEmpty())
+    return;
+  const std::string prefix = SavingPrefix(file);
+  std::vector<FolderItem> entries;
+  try {
+    entries = file.Parent().Children();
+  } catch (const RuntimeException &) {
+    return; // a folder that cannot be listed holds nothing we could remove either
+  }
+  for (const FolderItem &entry : entries) {
+    const std::string name = entry.Name();
+    if (name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    std::string_view rest = std::string_view(name).substr(prefix.size());
+    if (rest.size() > 8 && rest.substr(rest.size() - 8) == "-journal")
+      rest.remove_suffix(8);
+    if (rest.empty() || rest.size() > 9 || rest.find_first_not_of("0123456789") != rest.npos)
+      continue; // not a name a save gives
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest)));
+    // Another studio saving this project right now keeps its file, and so does this process:
+    // its own save removes its own leftovers.
+    if (pid <= 0 || pid == getpid() || ProcessRuns(pid))
+      continue;
+    std::remove(entry.NativePath().c_str());
+  }
+}
 
 bool ProjectModel::SaveProject(const FolderItem &file) {
   // Status reports let events run; a second save started from one of them must wait its turn.
@@ -62,7 +102,7 @@ bool ProjectModel::SaveProject(const FolderItem &file) {
   // cut off midway, it leaves no file rather than an empty database.
   const bool fresh = !file.Exists();
   const FolderItem target =
-      fresh ? file.Parent().Child("." + file.Name() + ".saving-" + std::to_string(getpid())) : file;
+      fresh ? file.Parent().Child(SavingPrefix(file) + std::to_string(getpid())) : file;
   struct DropUnfinished {
     const FolderItem &item;
     bool keep = false;
@@ -71,8 +111,13 @@ bool ProjectModel::SaveProject(const FolderItem &file) {
         std::remove(item.NativePath().c_str());
     }
   } unfinished{target, !fresh};
-  if (fresh)
-    std::remove(target.NativePath().c_str()); // a leftover of a save that was cut off
+  RemoveLeftoverSaves(file);
+  if (fresh) {
+    // A save cut off in a process whose id was the one we have now: its journal would otherwise
+    // be rolled back into the new file.
+    std::remove(target.NativePath().c_str());
+    std::remove((target.NativePath() + "-journal").c_str());
+  }
   try {
     if (!QRVSettingsDB->Initialize(SettingsContainers, target, "ProjectSettings", nullptr))
       return fail(QRVSettingsDB->DB ? QRVSettingsDB->DB->ErrorMessage() : "no database");

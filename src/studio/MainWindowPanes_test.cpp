@@ -518,25 +518,40 @@ TEST_F(WiredWindow, TheClipManagerShowsAnUnreadableClipAsEmptyAndActsOnIt) {
   clips->Close();
 }
 
-// A refused rename gives the keyboard back to the window; an element without its closing tag,
-// and a rule without its "}", are marked as far as they were found.
+// A refused rename gives the keyboard back to the window; a name the new-view window refuses
+// is refused here with its message too. An element without its closing tag, and a rule without
+// its "}", are marked as far as they were found.
 TEST_F(WiredWindow, ARefusedRenameLeavesTheFieldAndUnclosedElementsAreStillMarked) {
   if (!pt::ScreenInputAvailable())
     GTEST_SKIP() << "needs the display's test extension";
   const std::string input = "<input id=\"name\" type=\"text\">";
   AddView("home", "<p id=\"first\">x</p>\n" + input + "\n", "", "p { margin: 0; }\n#name {\n");
-  pt::ScreenClick(*w->txtViewName, 20, w->txtViewName->Height() / 2);
-  ASSERT_TRUE(w->txtViewName->HasFocus());
-  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
-  pt::ScreenKey("a", "ctrl");
-  pt::ScreenType("Home");
-  pt::ScreenKey("Return");
-  ASSERT_TRUE(ScriptedAnswers::LastAsked());
-  EXPECT_EQ(ScriptedAnswers::LastAsked()->Message,
-            "A view with the same name already exists. Please enter a unique name.");
-  EXPECT_EQ(w->txtViewName->Text(), "home");
-  EXPECT_FALSE(w->txtViewName->HasFocus());
-  EXPECT_EQ(w->Focus(), nullptr);
+  const std::string invalid =
+      "A view name cannot contain \"/\" or line breaks, and cannot be \".\" or \"..\".";
+  struct Case {
+    std::string typed, message;
+  } cases[] = {
+      {"Home", "A view with the same name already exists. Please enter a unique name."},
+      {"a/b", invalid},
+      {"..", invalid},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    pt::ScreenClick(*w->txtViewName, 20, w->txtViewName->Height() / 2);
+    ASSERT_TRUE(w->txtViewName->HasFocus());
+    const size_t asked = ScriptedAnswers::Asked().size();
+    ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+    pt::ScreenKey("a", "ctrl");
+    pt::ScreenType(c.typed);
+    pt::ScreenKey("Return");
+    ASSERT_EQ(ScriptedAnswers::Asked().size(), asked + 1);
+    EXPECT_EQ(ScriptedAnswers::LastAsked()->Message, c.message);
+    EXPECT_EQ(w->txtViewName->Text(), "home");
+    EXPECT_EQ(w->lstViews->CellTextAt(0, 0), "home");
+    EXPECT_EQ(w->Project->Views.UserViews.count("home_Code"), 1u);
+    EXPECT_FALSE(w->txtViewName->HasFocus());
+    EXPECT_EQ(w->Focus(), nullptr);
+  }
 
   auto marked = [&]() -> std::pair<int64_t, int64_t> {
     const auto &ranges = w->txtCode->HighlightedRanges()->Selections();

@@ -35,10 +35,23 @@ const std::string &ViewOperations::Entry(const std::string &key) const {
   return it == views_.UserViews.end() ? kEmpty : it->second;
 }
 
+bool IsValidViewName(const std::string &name) {
+  if (name.empty() || name == "." || name == "..")
+    return false;
+  for (unsigned char c : name)
+    if (c == '/' || c < 0x20 || c == 0x7F)
+      return false;
+  return true;
+}
+
 ViewOperations::RenameResult ViewOperations::RenameSelected(const std::string &fieldText) {
   int row = views_.SelectedIndex();
   if (row < 0 || Trim(fieldText).empty())
     return RenameResult::Ignored;
+  if (!IsValidViewName(fieldText)) {
+    Message(kViewNameInvalidKey, kViewNameInvalidText);
+    return RenameResult::Refused;
+  }
   if (views_.PageExists(fieldText)) {
     Message("ViewAlreadyExists",
             "A view with the same name already exists. Please enter a unique name.");
@@ -114,6 +127,10 @@ ViewOperations::ImportResult ViewOperations::AddCodeByType(const FolderItem &fil
   // stand for the same entries and overwrite that view's markup.
   if (Trim(name).empty())
     return ImportResult::Refused;
+  if (!IsValidViewName(name)) { // a file name may hold a line break
+    Message(kViewNameInvalidKey, kViewNameInvalidText);
+    return ImportResult::Refused;
+  }
   if (views_.PageExists(name)) {
     Message("ViewAlreadyExists",
             "A view with the same name already exists. Please enter a unique name.");

@@ -10,13 +10,23 @@
 #include "platform/io/FolderItem.h"
 #include "project/ProjectViews.h"
 
+// The rule for a view name wherever one is given (the new-view window, the selected view's name
+// field): no "/", NUL or control character, and not "." or "..". A view's name becomes file
+// names (its export) and ids, and a line break would split its row in the list.
+bool IsValidViewName(const std::string &name);
+// How a name that breaks the rule is refused: the message's key and English text.
+inline constexpr const char *kViewNameInvalidKey = "ViewNameInvalid";
+inline constexpr const char *kViewNameInvalidText =
+    "A view name cannot contain \"/\" or line breaks, and cannot be \".\" or \"..\".";
+
 class ViewOperations {
 public:
   explicit ViewOperations(ProjectViews &views) : views_(views) {}
 
   enum class RenameResult { Renamed, Refused, Ignored };
   // Return in the name field: the selected view takes the field's text as its name. Refused
-  // (with the "ViewAlreadyExists" message) when a listed view, itself included, has that name.
+  // with the "ViewNameInvalid" message when IsValidViewName refuses it, and with the
+  // "ViewAlreadyExists" message when a listed view, itself included, has that name.
   RenameResult RenameSelected(const std::string &fieldText);
 
   // The selected view takes the type: its "_Type" entry, its row's icon and template.

@@ -65,6 +65,15 @@ TEST_F(ViewsFixture, RenameMovesTheEntriesThatArePresent) {
   EXPECT_EQ(ops.RenameSelected("about"), ViewOperations::RenameResult::Refused);
   EXPECT_EQ(ops.RenameSelected("   "), ViewOperations::RenameResult::Ignored);
   EXPECT_EQ(messages, (std::vector<std::string>{"ViewAlreadyExists", "ViewAlreadyExists"}));
+  // Names the new-view window refuses, refused the same way.
+  messages.clear();
+  for (const std::string &bad :
+       std::vector<std::string>{"a/b", "/", "..", ".", "a\tb", std::string("a\0b", 3)}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(ops.RenameSelected(bad), ViewOperations::RenameResult::Refused);
+  }
+  EXPECT_EQ(messages, std::vector<std::string>(6, "ViewNameInvalid"));
+  EXPECT_EQ(views.lstViews[1].Name, "other");
   EXPECT_EQ(changes, 2);
   views.SetSelectedIndex(-1);
   EXPECT_EQ(ops.RenameSelected("x"), ViewOperations::RenameResult::Ignored);
@@ -137,6 +146,8 @@ TEST_F(ViewsFixture, ImportByExtension) {
   EXPECT_EQ(views.UserViews["home_page_Code"], "<h1/>");
   EXPECT_EQ(views.UserViews["home_page_Type"], "Page");
   EXPECT_EQ(ops.AddCodeByType(File(".page", "<x/>")), R::Refused);
+  EXPECT_EQ(ops.AddCodeByType(File("two\nlines.page", "<x/>")), R::Refused);
+  EXPECT_EQ(messages, (std::vector<std::string>{"ViewAlreadyExists", "ViewNameInvalid"}));
   EXPECT_EQ(views.lstViews.size(), 4u);
 }
 

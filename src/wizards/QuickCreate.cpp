@@ -16,22 +16,10 @@ CheckQuickCreate(int typeRow, const std::string &typed,
   if (name.empty())
     return WizardMessage{"ViewEnterName", "Please enter a name for the view.", {}};
   if (!IsValidViewName(name))
-    return WizardMessage{"ViewNameInvalid",
-                         "A view name cannot contain \"/\" or line breaks, and "
-                         "cannot be \".\" or \"..\".",
-                         {}};
+    return WizardMessage{kViewNameInvalidKey, kViewNameInvalidText, {}};
   if (pageExists && pageExists(name))
     return WizardMessage{"ViewNameExists", "This view name already exists.", {}};
   return std::nullopt;
-}
-
-bool IsValidViewName(const std::string &name) {
-  if (name.empty() || name == "." || name == "..")
-    return false;
-  for (unsigned char c : name)
-    if (c == '/' || c < 0x20 || c == 0x7F)
-      return false;
-  return true;
 }
 
 std::string ViewNameIdForm(const std::string &name) {

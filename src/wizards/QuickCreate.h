@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/io/FolderItem.h"
+#include "views/ViewOperations.h" // IsValidViewName, the rule the checks share
 
 // A message of the new-view window: its localisation key and English text.
 struct WizardMessage {
@@ -21,9 +22,6 @@ struct WizardMessage {
 std::optional<WizardMessage>
 CheckQuickCreate(int typeRow, const std::string &typed,
                  const std::function<bool(const std::string &)> &pageExists);
-
-// No "/", NUL or control character, and not "." or "..".
-bool IsValidViewName(const std::string &name);
 
 // The name as ids and selectors take it: every character but a letter, a digit, "_" and "-"
 // becomes "_" ("index.html" gives "index_html").

@@ -111,7 +111,9 @@ TEST_F(Welcome, DoublePressOpensAFileOrSaysWhyNot) {
   pt::ListDoubleClickCell(*w->lstRecent, 2, 0);
   EXPECT_TRUE(::testing::RunLoopUntil([&] { return w->IsClosed(); }));
   EXPECT_EQ(project->recent.recentlist.front(), there.NativePath());
-  EXPECT_EQ(AskedMessages().back(), "there.app_project failed to open.");
+  EXPECT_EQ(AskedMessages().back(),
+            "there.app_project failed to open.\n\nThe file is not a project "
+            "file (file is not a database).");
 }
 
 TEST_F(Welcome, FieldsFollowEachKeyAndEveryButtonGoesOnOrCloses) {

@@ -1,5 +1,7 @@
 #include "mainwindow/integration/MainWindowIntegration.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <set>
 
@@ -366,15 +368,46 @@ TEST_F(Integration, OpeningRefusesDamagedFilesAndKeepsOddSettingsAsTheyAre) {
     std::ofstream(damaged.NativePath(), std::ios::binary) << bytes;
   }
   platform::FolderItem noSettings = variant("nosettings.zsproj", "DROP TABLE ProjectSettings;");
+  // As a power cut in the middle of a save leaves it: pages of the save already in the file,
+  // the old ones in its journal. Marked read-only, the journal cannot be rolled back.
+  platform::FolderItem cutOff = dir.Item().Child("cutoff.zsproj");
+  {
+    platform::FolderItem copy = dir.Item().Child("saving.zsproj");
+    std::ofstream(copy.NativePath(), std::ios::binary) << bytesOf(good);
+    platform::SQLiteDatabase db(copy);
+    ASSERT_TRUE(db.Connect());
+    db.ExecuteSQL("PRAGMA cache_size = 1;");
+    db.BeginTransaction();
+    db.ExecuteSQL("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                  "INSERT INTO forms (name, path, content) SELECT 'v' || i || '_Code', '/', "
+                  "hex(randomblob(1000)) FROM n;");
+    const platform::FolderItem journal(copy.NativePath() + "-journal");
+    ASSERT_GT(journal.Length(), 0);
+    std::ofstream(cutOff.NativePath(), std::ios::binary) << bytesOf(copy);
+    std::ofstream(cutOff.NativePath() + "-journal", std::ios::binary) << bytesOf(journal);
+    db.RollbackTransaction();
+    chmod(cutOff.NativePath().c_str(), 0444);
+  }
 
-  for (const platform::FolderItem &refused : {damaged, noSettings}) {
+  struct Refused {
+    platform::FolderItem file;
+    std::string reason;
+  } refusals[] = {
+      {damaged, "The file's assets cannot be read ("},
+      {noSettings, "The file's settings cannot be read (no settings table)."},
+      {cutOff, "The project file is read-only and holds an unfinished save: make it writable so "
+               "that the save can be rolled back, then open it again."},
+  };
+  for (const auto &[refused, reason] : refusals) {
     SCOPED_TRACE(refused.Name());
     const std::string before = bytesOf(refused);
     const size_t asked = ScriptedAnswers::Asked().size();
     ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
     w->Commands->mnuOpenProjectByName(refused.NativePath());
     ASSERT_EQ(ScriptedAnswers::Asked().size(), asked + 1);
-    EXPECT_EQ(ScriptedAnswers::Asked().back().Message, refused.Name() + " failed to open.");
+    // The box says why, under the name.
+    const std::string &shown = ScriptedAnswers::Asked().back().Message;
+    EXPECT_EQ(shown.rfind(refused.Name() + " failed to open.\n\n" + reason, 0), 0u) << shown;
     EXPECT_EQ(ListedViews(), (std::vector<std::string>{"start", "old"}));
     EXPECT_EQ(w->txtCode->Text(), "<p id=\"o\"></p>");
     EXPECT_EQ(w->Project->tvAssets.size(), 1u);
