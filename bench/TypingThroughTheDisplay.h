@@ -1,8 +1,6 @@
 #pragma once
 // What the editor benches share: jQuery's lines as the text, keys sent through the display with
 // XTest from a thread of its own (as a keyboard would send them), and the figures of a run.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 
@@ -17,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/gui/XTestInput.h"
 
 namespace typing {
 using Clock = std::chrono::steady_clock;
@@ -76,9 +76,9 @@ public:
 
 private:
   void Run() {
-    Display *dpy = XOpenDisplay(nullptr);
-    int event = 0, error = 0, major = 0, minor = 0;
-    usable_ = dpy && XTestQueryExtension(dpy, &event, &error, &major, &minor);
+    // A connection of the thread's own: the toolkit's is the main thread's alone.
+    platform::testing::XTestInput input;
+    usable_ = input.Available();
     {
       std::lock_guard<std::mutex> lock(m_);
       started_ = true;
@@ -96,17 +96,12 @@ private:
       }
       if (!usable_)
         continue;
-      KeyCode code = XKeysymToKeycode(dpy, keysym);
       auto at = Clock::now();
-      XTestFakeKeyEvent(dpy, code, True, 0);
-      XTestFakeKeyEvent(dpy, code, False, 0);
-      XFlush(dpy);
+      input.Symbol(keysym);
       std::lock_guard<std::mutex> lock(m_);
       at_ = at;
       injected_ = true;
     }
-    if (dpy)
-      XCloseDisplay(dpy);
   }
   std::mutex m_;
   std::condition_variable cv_;

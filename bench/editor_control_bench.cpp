@@ -1,4 +1,4 @@
-// links: editor_control editor_highlight editor_text gui_test_support platform_gui X11 Xtst
+// links: editor_control editor_highlight editor_text gui_test_support platform_gui xtest_input
 // The code editor as a user feels it, on the real control in a 1200 x 800 window with line
 // numbers and the carried JavaScript definition, over jQuery's lines cycled to 100,000 and to
 // 1,000 lines:

@@ -69,13 +69,16 @@ function(zs_test_binary NAME)
     # The sanitizers' settings travel in the binary, so that a test run any way has them.
     target_sources(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src/testing/SanitizerDefaults.cpp)
   endif()
+  set(resources ${PROJECT_SOURCE_DIR}/resources)
+  target_sources(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src/testing/BuildResources.cpp)
   target_compile_definitions(${NAME} PRIVATE
-    ZS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZS_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    ZS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZS_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    ZS_RESOURCES_DIR="${resources}")
   # Every test process (and the listing of the tests) runs on an X server of its own: on a shared
   # display one program's clipboard, focus and stacking reach the programs beside it.
   set_target_properties(${NAME} PROPERTIES
     CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/own-display)
-  set(properties TIMEOUT 240 ENVIRONMENT "ZENTAVO_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
+  set(properties TIMEOUT 240 ENVIRONMENT "ZENTAVO_RESOURCES=${resources}"
     ${ZT_PROPERTIES})
   gtest_discover_tests(${NAME}
     DISCOVERY_MODE PRE_TEST

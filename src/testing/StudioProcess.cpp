@@ -1,10 +1,8 @@
 #include "testing/StudioProcess.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,6 +15,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/gui/XTestInput.h"
 #include "testing/TestSupport.h"
 
 namespace testing {
@@ -106,6 +105,13 @@ XSession::XSession() {
   display_ = XOpenDisplay(nullptr);
   if (display_)
     XSetErrorHandler(IgnoreErrors);
+  // The other program's handling of the input cannot be seen from here (its windows show it, and
+  // the tests wait for that): each step is only made sure to have reached the server, and given
+  // a moment, so that a press and its release stay two events.
+  input_ = std::make_unique<platform::testing::XTestInput>(display_, [this] {
+    Sync();
+    RunLoopUntil([] { return false; }, 30);
+  });
 }
 
 XSession::~XSession() {
@@ -196,105 +202,32 @@ void XSession::Sync() const {
 }
 
 void XSession::MoveTo(int x, int y) {
-  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-  Sync();
+  input_->MoveTo(x, y);
 }
 
 void XSession::Click(int x, int y, int button) {
-  MoveTo(x, y);
-  // The toolkit takes a press and release that arrive at once as a click; a short pause between
-  // keeps them two events on a loaded machine too.
-  RunLoopUntil([] { return false; }, 30);
-  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
-  Sync();
-  RunLoopUntil([] { return false; }, 30);
-  XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
-  Sync();
+  // The toolkit takes a press and release that arrive at once as a click; the pause after each
+  // step keeps them two events on a loaded machine too.
+  input_->MoveTo(x, y);
+  input_->Button(button, true);
+  input_->Button(button, false);
 }
 
 void XSession::DoubleClick(int x, int y) {
-  MoveTo(x, y);
-  RunLoopUntil([] { return false; }, 30);
-  for (int i = 0; i < 2; ++i) {
-    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-  }
-  Sync();
+  input_->MoveTo(x, y);
+  input_->Click(1, 2);
 }
-
-namespace {
-struct KeyStroke {
-  KeyCode code = 0;
-  bool shift = false;
-};
-
-KeyStroke StrokeFor(Display *d, KeySym sym) {
-  KeyStroke k;
-  k.code = XKeysymToKeycode(d, sym);
-  if (k.code && XkbKeycodeToKeysym(d, k.code, 0, 0) != sym &&
-      XkbKeycodeToKeysym(d, k.code, 0, 1) == sym)
-    k.shift = true;
-  return k;
-}
-
-void Press(Display *d, KeyCode code, bool down) {
-  XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
-}
-
-// The key pressed and released, with Shift held where its symbol needs it.
-void Stroke(Display *d, const KeyStroke &k) {
-  const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
-  if (k.shift)
-    Press(d, shift, true);
-  Press(d, k.code, true);
-  Press(d, k.code, false);
-  if (k.shift)
-    Press(d, shift, false);
-}
-} // namespace
 
 void XSession::Key(const std::string &combination) {
-  std::vector<KeyCode> modifiers;
-  std::string rest = combination;
-  for (;;) {
-    const size_t plus = rest.find('+');
-    if (plus == std::string::npos || plus == rest.size() - 1)
-      break;
-    const std::string mod = rest.substr(0, plus);
-    const char *sym = mod == "ctrl" ? "Control_L" : mod == "shift" ? "Shift_L" : "Alt_L";
-    modifiers.push_back(XKeysymToKeycode(display_, XStringToKeysym(sym)));
-    rest = rest.substr(plus + 1);
-  }
-  KeySym sym = XStringToKeysym(rest.c_str());
-  if (sym == NoSymbol && rest.size() == 1)
-    sym = static_cast<unsigned char>(rest[0]);
-  KeyStroke k = StrokeFor(display_, sym);
-  if (!k.code)
-    return;
-  for (KeyCode m : modifiers)
-    Press(display_, m, true);
-  Stroke(display_, k);
-  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
-    Press(display_, *m, false);
-  Sync();
-  RunLoopUntil([] { return false; }, 20);
+  input_->Combination(combination);
 }
 
 void XSession::Type(const std::string &text) {
-  for (char c : text) {
-    // The keysyms of printable ASCII are the characters' own codes.
-    const std::string name = c == '\n' ? "Return" : std::string(1, c);
-    Key(name);
-  }
+  input_->Type(text);
 }
 
 void XSession::TypeAtOnce(const std::string &text) {
-  for (char c : text)
-    if (const KeyStroke k =
-            StrokeFor(display_, c == '\n' ? XK_Return : static_cast<unsigned char>(c));
-        k.code)
-      Stroke(display_, k);
-  Sync();
+  input_->TypeAtOnce(text);
 }
 
 void XSession::Focus(const XWindowInfo &window) {

@@ -12,6 +12,10 @@
 
 struct _XDisplay;
 
+namespace platform::testing {
+class XTestInput;
+}
+
 namespace testing {
 
 // Starts a program with the given environment, nothing on its input and its output and errors
@@ -90,6 +94,7 @@ public:
 
 private:
   ::_XDisplay *display_ = nullptr;
+  std::unique_ptr<platform::testing::XTestInput> input_;
   unsigned long tray_ = 0;
   std::vector<unsigned long> icons_;
   void HandleTrayEvents();

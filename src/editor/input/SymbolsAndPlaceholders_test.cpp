@@ -17,11 +17,15 @@ void GiveSymbol(TextLine &line, const std::string &name, int64_t offset) {
 } // namespace
 
 TEST_F(Symbols, ALineBelongsToTheSymbolOfItsEnclosingBlocks) {
-  field->SetSyntaxDefinition(LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC));
+  // Without its definition the text has no blocks, and every line would belong to line 0's.
+  auto definition = LoadBuiltinSyntax(BuiltinSyntax::ObjectiveC);
+  ASSERT_TRUE(definition) << "the built-in definition, from the resources";
+  field->SetSyntaxDefinition(definition);
   Show();
   field->SetText("void g()\r{\r\tx();\r\tif (a) {\r\t\tb();\r\t}\r}\rtop();");
   field->ReindentText();
   auto table = field->lines();
+  ASSERT_EQ(table->Count(), 8);
   GiveSymbol(*table->getLine(0), "g", 5);
   struct Case {
     int64_t line;
@@ -36,12 +40,16 @@ TEST_F(Symbols, ALineBelongsToTheSymbolOfItsEnclosingBlocks) {
   EXPECT_EQ(s->Offset, 5);
   EXPECT_EQ(s->Type, "function");
   GiveSymbol(*table->getLine(1), "brace", 0);
-  EXPECT_EQ(field->SymbolAtLine(2)->Offset, table->LineOffset(1)) << "counted from the text";
+  s = field->SymbolAtLine(2);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->Offset, table->LineOffset(1)) << "counted from the text";
   // Of two symbols, the one found first, not the first by name.
   auto later = std::make_shared<DocumentSymbol>("alpha", 3, "function");
   later->FoundOrder = 1;
   (*table->getLine(1)->LineSymbols)["alpha"] = later;
-  EXPECT_EQ(field->SymbolAtLine(1)->Name, "brace");
+  s = field->SymbolAtLine(1);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->Name, "brace");
 }
 
 TEST_F(Symbols, NextPlaceholderWrapsAndSkipsFoldedAndTheOneAtTheCaret) {

@@ -1,16 +1,15 @@
 #include "platform/gui/ScreenInput.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <gdk/gdkx.h>
 
-#include "platform/core/Text.h"
+#include <algorithm>
+
 #include "platform/gui/DesktopUIControl.h"
 #include "platform/gui/GtkInternal.h"
 #include "platform/gui/GuiTypes.h"
 #include "platform/gui/SyntheticInput.h"
+#include "platform/gui/XTestInput.h"
 
 namespace platform::testing {
 
@@ -89,29 +88,22 @@ bool ScreenPoint(DesktopUIControl &control, int x, int y, int &sx, int &sy) {
   return true;
 }
 
-void MoveTo(DesktopUIControl &control, int x, int y) {
+// The toolkit's own connection, each step waited for until the toolkit has handled it.
+XTestInput *Input() {
   Display *display = XDisplay();
+  if (!display)
+    return nullptr;
+  static XTestInput input(display, Settle);
+  return &input;
+}
+
+bool MoveTo(DesktopUIControl &control, int x, int y) {
+  XTestInput *input = Input();
   int sx = 0, sy = 0;
-  if (!display || !ScreenPoint(control, x, y, sx, sy))
-    return;
-  XTestFakeMotionEvent(display, -1, sx, sy, CurrentTime);
-  Settle();
-}
-
-KeyCode Code(const std::string &key, bool &shifted) {
-  Display *display = XDisplay();
-  KeySym sym = XStringToKeysym(key.c_str());
-  if (sym == NoSymbol && key.size() == 1)
-    sym = static_cast<unsigned char>(key[0]);
-  KeyCode code = XKeysymToKeycode(display, sym);
-  // A symbol on the key's second level needs the shift key.
-  shifted = code && XkbKeycodeToKeysym(display, code, 0, 0) != sym &&
-            XkbKeycodeToKeysym(display, code, 0, 1) == sym;
-  return code;
-}
-
-void Tap(KeyCode code, bool down) {
-  XTestFakeKeyEvent(XDisplay(), code, down ? True : False, CurrentTime);
+  if (!input || !ScreenPoint(control, x, y, sx, sy))
+    return false;
+  input->MoveTo(sx, sy);
+  return true;
 }
 
 } // namespace
@@ -138,89 +130,57 @@ bool VerticalScrollSlider(DesktopUIControl &control, Rect &slider) {
 }
 
 bool ScreenInputAvailable() {
-  Display *display = XDisplay();
-  int event = 0, error = 0, major = 0, minor = 0;
-  return display && XTestQueryExtension(display, &event, &error, &major, &minor);
+  XTestInput *input = Input();
+  return input && input->Available();
 }
 
 void ScreenClick(DesktopUIControl &control, int x, int y, int clicks, int button) {
-  Display *display = XDisplay();
-  if (!display)
-    return;
-  MoveTo(control, x, y);
-  for (int i = 0; i < clicks; ++i) {
-    XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
-    XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
-    XFlush(display);
-  }
-  Settle();
+  if (MoveTo(control, x, y))
+    Input()->Click(button, clicks);
 }
 
 void ScreenButton(int x, int y, bool down) {
-  Display *display = XDisplay();
-  if (!display)
-    return;
-  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-  XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
-  XFlush(display);
-  Settle();
+  if (XTestInput *input = Input()) {
+    input->MoveTo(x, y);
+    input->Button(1, down);
+  }
 }
 
 void ScreenWheel(DesktopUIControl &control, int x, int y, int notches) {
-  Display *display = XDisplay();
-  if (!display)
-    return;
-  MoveTo(control, x, y);
-  const unsigned button = notches > 0 ? 5 : 4;
-  for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
-    XTestFakeButtonEvent(display, button, True, CurrentTime);
-    XTestFakeButtonEvent(display, button, False, CurrentTime);
-  }
-  Settle();
+  if (MoveTo(control, x, y))
+    Input()->Wheel(notches);
 }
 
 void ScreenKey(const std::string &key, const std::string &modifiers) {
-  if (!XDisplay())
-    return;
-  std::vector<KeyCode> held;
-  for (const auto &m : Split(modifiers, "+")) {
-    const std::string name = Lowercase(m);
-    KeySym sym = name == "shift"  ? XK_Shift_L
-                 : name == "ctrl" ? XK_Control_L
-                 : name == "alt"  ? XK_Alt_L
-                                  : NoSymbol;
-    if (sym != NoSymbol)
-      held.push_back(XKeysymToKeycode(XDisplay(), sym));
-  }
-  bool shifted = false;
-  KeyCode code = Code(key, shifted);
-  if (!code)
-    return;
-  if (shifted)
-    held.push_back(XKeysymToKeycode(XDisplay(), XK_Shift_L));
-  for (KeyCode k : held)
-    Tap(k, true);
-  Tap(code, true);
-  Tap(code, false);
-  for (auto it = held.rbegin(); it != held.rend(); ++it)
-    Tap(*it, false);
-  Settle();
+  if (XTestInput *input = Input())
+    input->Key(key, modifiers);
 }
 
 void ScreenType(const std::string &text) {
-  static const std::pair<char, const char *> kNames[] = {
-      {' ', "space"},      {'.', "period"},      {',', "comma"},     {'-', "minus"},
-      {'_', "underscore"}, {'#', "numbersign"},  {':', "colon"},     {';', "semicolon"},
-      {'(', "parenleft"},  {')', "parenright"},  {'{', "braceleft"}, {'}', "braceright"},
-      {'<', "less"},       {'>', "greater"},     {'/', "slash"},     {'=', "equal"},
-      {'"', "quotedbl"},   {'\'', "apostrophe"}, {'\n', "Return"},   {'!', "exclam"}};
-  for (char c : text) {
-    std::string name(1, c);
-    for (const auto &[ch, n] : kNames)
-      if (ch == c)
-        name = n;
-    ScreenKey(name);
-  }
+  if (XTestInput *input = Input())
+    input->Type(text);
+}
+
+// A drag and drop goes back and forth between the toolkit and the server (enter, position,
+// status, drop, the data): each round lets the toolkit handle what the last one brought and
+// answer it. Counted in rounds, not in time, so that a slow machine gets the same.
+bool ServerPointerDrag(DesktopUIControl &from, int fromX, int fromY, DesktopUIControl &to, int toX,
+                       int toY, int steps) {
+  int ax = 0, ay = 0, bx = 0, by = 0;
+  if (!ScreenInputAvailable() || !ScreenPoint(from, fromX, fromY, ax, ay) ||
+      !ScreenPoint(to, toX, toY, bx, by))
+    return false;
+  XTestInput drag(XDisplay(), [] {
+    for (int round = 0; round < 4; ++round)
+      Settle();
+  });
+  drag.MoveTo(ax, ay);
+  drag.Button(1, true);
+  steps = std::max(1, steps);
+  for (int i = 1; i <= steps; ++i)
+    drag.MoveTo(ax + (bx - ax) * i / steps, ay + (by - ay) * i / steps);
+  drag.Button(1, false);
+  return true;
 }
 
 namespace {

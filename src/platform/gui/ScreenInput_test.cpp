@@ -5,6 +5,9 @@
 
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/PushButton.h"
+#include "platform/gui/SyntheticInput.h"
+#include "platform/gui/TextField.h"
+#include "platform/gui/XTestInput.h"
 
 namespace {
 using ScreenInputTest = platform::testing::WindowFixture<200, 100>;
@@ -29,5 +32,34 @@ TEST_F(ScreenInputTest, AClickIsHandledWhenTheCallReturnsThoughTheToolkitHoldsIt
     platform::testing::ScreenClick(*button, 60, 20);
     EXPECT_EQ(presses, round);
   }
+}
+
+// Every test that drives the display sends its keys through one injector: on the toolkit's
+// connection (waiting until the toolkit has handled each key) or on a connection of its own, as
+// the driver of a separate program and the typing benches send them. Symbols on a key's shifted
+// level get the shift key, and a combination holds its modifiers around the key.
+TEST_F(ScreenInputTest, TypedSymbolsAndCombinationsReachTheFocusedFieldAsTyped) {
+  ASSERT_TRUE(platform::testing::ScreenInputAvailable());
+  auto field = Add<platform::TextField>(10, 10, 180, 24);
+  ShowWindow();
+  platform::testing::FocusOnDisplay(*window);
+  platform::testing::ScreenClick(*field, 5, 12);
+  const std::string typed = "aZ_#(1)\"x+ y";
+  platform::testing::ScreenType(typed);
+  EXPECT_EQ(field->Text(), typed);
+  platform::testing::ScreenKey("a", "ctrl");
+  platform::testing::ScreenType("q");
+  EXPECT_EQ(field->Text(), "q") << "ctrl held: the text was selected and replaced";
+
+  platform::testing::XTestInput own;
+  ASSERT_TRUE(own.Available());
+  own.Combination("ctrl+a");
+  own.TypeAtOnce("B:{}");
+  EXPECT_TRUE(platform::testing::WaitUntil([&] { return field->Text() == "B:{}"; }))
+      << field->Text();
+  own.Combination("shift+Home");
+  own.Key("BackSpace");
+  own.Type("w");
+  EXPECT_TRUE(platform::testing::WaitUntil([&] { return field->Text() == "w"; })) << field->Text();
 }
 } // namespace

@@ -20,7 +20,6 @@
 
 // Last: Xlib's macros (None, Status, Bool) must not reach the headers above.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
 namespace platform::testing {
@@ -251,86 +250,6 @@ void DoubleClick(DesktopUIControl &c, int x, int y) {
   MouseDown(c, x, y, 1, 1);
   MouseDown(c, x, y, 1, 2);
   MouseUp(c, x, y);
-}
-
-namespace {
-// A point of a control on the screen.
-bool RootPoint(DesktopUIControl &c, int x, int y, int &rootX, int &rootY) {
-  double dx, dy;
-  GtkWidget *w = MouseTarget(c, dx, dy);
-  GdkWindow *win = gtk_widget_get_window(w);
-  if (!win)
-    return false;
-  gdk_window_get_origin(win, &rootX, &rootY);
-  rootX += int(dx) + x;
-  rootY += int(dy) + y;
-  return true;
-}
-
-// The toolkit hands pointer moves to their windows only at the start of a frame: lets every
-// top-level window that is shown run one.
-void RunOneFrame() {
-  int pending = 0;
-  std::vector<std::pair<GdkFrameClock *, gulong>> hooks;
-  GList *tops = gdk_screen_get_toplevel_windows(gdk_screen_get_default());
-  for (GList *l = tops; l; l = l->next) {
-    GdkWindow *top = GDK_WINDOW(l->data);
-    GdkFrameClock *clock = gdk_window_is_visible(top) ? gdk_window_get_frame_clock(top) : nullptr;
-    if (!clock)
-      continue;
-    ++pending;
-    auto ran = +[](GdkFrameClock *, gpointer count) { --*static_cast<int *>(count); };
-    hooks.emplace_back(GDK_FRAME_CLOCK(g_object_ref(clock)),
-                       g_signal_connect(clock, "resume-events", G_CALLBACK(ran), &pending));
-    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_FLUSH_EVENTS);
-  }
-  g_list_free(tops);
-  WaitUntil([&] { return pending <= 0; }, 5000);
-  for (auto &[clock, id] : hooks) {
-    g_signal_handler_disconnect(clock, id);
-    g_object_unref(clock);
-  }
-}
-
-// What an event sent to the server sets off travels back and forth between the server and the
-// toolkit (a drag's enter, position, status, drop and data messages): each round makes the server
-// hand over what it has queued for us and lets the toolkit handle it and answer, which the next
-// round brings back. Counted in rounds and frames, not in time, so a slow machine gets the same.
-void Settle(Display *dpy) {
-  for (int round = 0; round < 4; ++round) {
-    XSync(dpy, False);
-    ProcessEvents();
-    RunOneFrame();
-    ProcessEvents();
-  }
-}
-} // namespace
-
-bool ServerPointerDrag(DesktopUIControl &from, int fromX, int fromY, DesktopUIControl &to, int toX,
-                       int toY, int steps) {
-  GdkDisplay *display = gdk_display_get_default();
-  if (!display || !GDK_IS_X11_DISPLAY(display))
-    return false;
-  Display *dpy = GDK_DISPLAY_XDISPLAY(display);
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(dpy, &event, &error, &major, &minor))
-    return false;
-  int ax = 0, ay = 0, bx = 0, by = 0;
-  if (!RootPoint(from, fromX, fromY, ax, ay) || !RootPoint(to, toX, toY, bx, by))
-    return false;
-  XTestFakeMotionEvent(dpy, -1, ax, ay, CurrentTime);
-  Settle(dpy);
-  XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
-  Settle(dpy);
-  steps = std::max(1, steps);
-  for (int i = 1; i <= steps; ++i) {
-    XTestFakeMotionEvent(dpy, -1, ax + (bx - ax) * i / steps, ay + (by - ay) * i / steps,
-                         CurrentTime);
-    Settle(dpy);
-  }
-  XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
-  Settle(dpy);
-  return true;
 }
 
 void ClickButton(PushButton &button) {

@@ -102,7 +102,8 @@ void DoubleClick(DesktopUIControl &control, int x, int y);
 // A press of the left button at from's fromX, fromY, a move in steps to to's toX, toY and a
 // release there, made by the X server's own pointer (its test extension): the toolkit sees them
 // as a person's, its drag and drop included. Each step waits until the server and the toolkit
-// have handled what the step set off. False without an X server that has the extension.
+// have handled what the step set off. False without an X server that has the extension. (Made in
+// ScreenInput.cpp, with the rest of the input through the server.)
 bool ServerPointerDrag(DesktopUIControl &from, int fromX, int fromY, DesktopUIControl &to, int toX,
                        int toY, int steps = 8);
 // Key events. key: one character as UTF-8, or a toolkit key name ("Return", "Escape", "Tab",
