@@ -57,8 +57,8 @@ public:
 
   // A top-level file of the served folder that a caller writes: written like the generated files.
   // Later generations keep "index.html", "manifest.json" and "service-worker.js" (CallerFiles);
-  // any other (the live preview's page) lasts until the next generation. False when it could not
-  // be written (reported through WriteFailed).
+  // any other lasts until the next generation. False when it could not be written (reported
+  // through WriteFailed).
   bool WriteFile(std::string_view name, std::string_view bytes);
   // Removes a top-level file that a caller wrote before (a manifest that is switched off).
   void RemoveFile(std::string_view name);

@@ -453,8 +453,16 @@ void winMain::LiveLoad() {
     views.SetSelectedIndex(0);
   if (Generator->HTDocs().IsEmpty() || !PreviewViewer)
     return;
-  LivePreview::ShowLiveLoad(PreviewPage(*this), Generator->HTDocs(),
-                            pmCastLocation->SelectedRowIndex(), *PreviewViewer);
+  const std::string page = PreviewPage(*this);
+  // The live page takes the place of the published app, and an app without its manifest and
+  // worker is what a live load serves: a browser must not keep running the last published build.
+  Generator->RemoveFile("manifest.json");
+  Generator->RemoveFile("service-worker.js");
+  LivePreview::ShowLiveLoad(page, Generator->HTDocs(), pmCastLocation->SelectedRowIndex(),
+                            *PreviewViewer,
+                            [this](const FolderItem &file, const std::string &text) {
+                              return Generator->WriteFile(file.Name(), text);
+                            });
 }
 
 void winMain::RebuildPreviewPage() {
