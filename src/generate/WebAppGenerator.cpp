@@ -201,6 +201,16 @@ void WebAppGenerator::RemoveFile(std::string_view name) {
     file.RemoveRecursive();
 }
 
+void WebAppGenerator::WriteAssets(const WebAppSources &sources) {
+  if (htdocs_.IsEmpty() || !sources.Assets)
+    return;
+  EnsureFolder(htdocs_);
+  EnsureFolder(htdocs_.Child("assets"));
+  for (const auto &asset : *sources.Assets)
+    if (IsPlainFileName(asset.Name))
+      WriteIfChanged("assets/" + asset.Name, asset.Bytes);
+}
+
 void WebAppGenerator::RemoveStale(const std::map<std::string, std::string_view> &produced,
                                   bool withIcons) {
   namespace fs = std::filesystem;

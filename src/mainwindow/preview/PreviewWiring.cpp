@@ -473,7 +473,13 @@ void winMain::RebuildPreviewPage() {
     return BuildAppPage(*AppSettings, CurrentWebAppSources(), WebAppProject->Views, true);
   };
   // The served folder as the page's base: the viewer hands console lines only from pages there,
-  // and the page's hook sends them.
+  // and the page's hook sends them. The project's assets are there for it, as a browser finds
+  // them beside the published page.
+  try {
+    Generator->WriteAssets(CurrentWebAppSources());
+  } catch (const IOException &) {
+    // No served folder to write into: the page shows without the files.
+  }
   if (PreviewViewer)
     PreviewViewer->LoadPage(page(), Generator->HTDocs());
   if (cast == LivePreview::MultiDeviceEmulator)
