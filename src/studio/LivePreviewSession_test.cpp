@@ -97,14 +97,22 @@ int RedPixelsInEmulator() {
 }
 
 // A picture asset typed into a view shows in the emulator after the keys: the markup pushed at
-// each key carries the asset's data, since the page the emulator shows may not have the file (a
-// served folder built before the asset came, or none at all).
+// each key carries the asset's data, since the page the emulator shows may not have the file
+// (here a live load made before the asset came).
 TEST(LivePreviewSession, AnAssetPictureTypedIntoAViewShowsInTheEmulator) {
   testing::TempFolder pictures;
   const FolderItem png = pictures.Child("red.png");
   pt::SolidPicture(40, 40, Color(255, 0, 0))->Save(png);
   FolderItem served;
   std::vector<Step> steps = {
+      {"the app live-loaded", {}, [] { ClickMiddle(*MainWindow()->bFire); }},
+      {"the live page shown", [] { return MainWindow()->PreviewViewer != nullptr; },
+       [&] {
+         auto w = MainWindow();
+         ASSERT_TRUE(previewtest::PageGives(*w->PreviewViewer, "typeof $", "function"));
+         served = w->Generator->HTDocs();
+         EXPECT_EQ(RedPixelsInEmulator(), 0);
+       }},
       ShowResourcesPage(0),
       {"the asset's file chosen",
        {},
@@ -119,23 +127,11 @@ TEST(LivePreviewSession, AnAssetPictureTypedIntoAViewShowsInTheEmulator) {
                 w->Project->tvAssets[0].Name == "red.png";
        },
        [&] {
-         auto w = MainWindow();
-         ASSERT_TRUE(w->chkRefreshTabs->Value());
-         // The emulator shows the view's page again on a tab switch, as a user gets it.
-         ClickCodeTab(1);
-         ClickCodeTab(0);
-         ASSERT_EQ(w->CodeTypeFlag, "_Code");
-         served = w->Generator->HTDocs();
-         ASSERT_TRUE(w->PreviewViewer);
-         ASSERT_TRUE(previewtest::PageGives(*w->PreviewViewer, "typeof $", "function"));
-         EXPECT_EQ(RedPixelsInEmulator(), 0);
-       }},
-      {"the markup typed",
-       {},
-       [&] {
-         TypeIntoEditor("<p>A picture:</p><img src=\"assets/red.png\" width=\"60\" height=\"60\">");
+         ASSERT_TRUE(MainWindow()->chkRefreshTabs->Value());
+         ASSERT_EQ(MainWindow()->CodeTypeFlag, "_Code");
          // The served folder has not got the file: only the pushed markup can show it.
          EXPECT_FALSE(served.Child("assets").Child("red.png").Exists());
+         TypeIntoEditor("<p>A picture:</p><img src=\"assets/red.png\" width=\"60\" height=\"60\">");
        }},
       {"the picture in the emulator", [] { return RedPixelsInEmulator() > 50 * 50; }, {}},
   };
