@@ -150,7 +150,8 @@ bool IsPlainFileName(std::string_view name) {
 WebAppGenerator::WebAppGenerator(FolderItem htdocs) : htdocs_(std::move(htdocs)) {}
 
 const std::set<std::string> &WebAppGenerator::CallerFiles() {
-  // Not the live preview's hooked page: a build for a browser or an export leaves it out.
+  // The live load writes "index.html" too (and removes the other two); a publishing run writes
+  // all three again.
   static const std::set<std::string> names = {"index.html", "manifest.json", "service-worker.js"};
   return names;
 }
@@ -198,6 +199,16 @@ void WebAppGenerator::RemoveFile(std::string_view name) {
   FolderItem file = htdocs_.Child(name);
   if (file.Exists())
     file.RemoveRecursive();
+}
+
+void WebAppGenerator::WriteAssets(const WebAppSources &sources) {
+  if (htdocs_.IsEmpty() || !sources.Assets)
+    return;
+  EnsureFolder(htdocs_);
+  EnsureFolder(htdocs_.Child("assets"));
+  for (const auto &asset : *sources.Assets)
+    if (IsPlainFileName(asset.Name))
+      WriteIfChanged("assets/" + asset.Name, asset.Bytes);
 }
 
 void WebAppGenerator::RemoveStale(const std::map<std::string, std::string_view> &produced,

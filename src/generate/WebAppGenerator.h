@@ -57,11 +57,15 @@ public:
 
   // A top-level file of the served folder that a caller writes: written like the generated files.
   // Later generations keep "index.html", "manifest.json" and "service-worker.js" (CallerFiles);
-  // any other (the live preview's page) lasts until the next generation. False when it could not
-  // be written (reported through WriteFailed).
+  // any other lasts until the next generation. False when it could not be written (reported
+  // through WriteFailed).
   bool WriteFile(std::string_view name, std::string_view bytes);
   // Removes a top-level file that a caller wrote before (a manifest that is switched off).
   void RemoveFile(std::string_view name);
+  // Writes the project's assets alone into the folder's "assets" folder, as BuildApp does: for a
+  // preview page based in the folder whose scripts make markup that refers to them at run time
+  // (the preview puts the data of the references in the view's markup, but not of those).
+  void WriteAssets(const WebAppSources &sources);
 
   // A file could not be written (the main window shows its "ErrorWriting" message).
   std::function<void(const platform::FolderItem &file, const std::string &error)> WriteFailed;

@@ -11,9 +11,9 @@ namespace LivePreview {
 platform::FolderItem ShowLiveLoad(const std::string &pageText, const platform::FolderItem &htdocs,
                                   int castLocation, QRVAdvancedHTMLViewer &appViewer,
                                   const FileWriter &write) {
-  // The page carries the console hook, which only the studio's viewers understand: it never
-  // takes the place of the served "index.html".
-  const platform::FolderItem index = htdocs.Child("studio-preview.html");
+  // The live page is the served app until the next publishing run: what the emulator shows is
+  // what the development server hands a browser.
+  const platform::FolderItem index = htdocs.Child("index.html");
   if (write)
     write(index, pageText);
   else

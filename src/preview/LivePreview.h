@@ -24,10 +24,10 @@ constexpr int MultiDeviceEmulator = 1;
 // Writes a file; false when it could not (the main window's WriteToFile reports the failure).
 using FileWriter = std::function<bool(const platform::FolderItem &, const std::string &)>;
 
-// The live load after BuildApp: writes pageText as "studio-preview.html" (the page with the
-// console hook, kept apart from the served "index.html") into the served folder and loads
-// that file into the emulator, and for the multi-device row then into the emulator window
-// (opened when closed). Any other row loads nothing. Returns the file written.
+// The live load after BuildApp: writes pageText (the page with the console hook) as
+// "index.html" into the served folder and loads that file into the emulator, and for the
+// multi-device row then into the emulator window (opened when closed). Any other row loads
+// nothing. Returns the file written.
 platform::FolderItem ShowLiveLoad(const std::string &pageText, const platform::FolderItem &htdocs,
                                   int castLocation, QRVAdvancedHTMLViewer &appViewer,
                                   const FileWriter &write = nullptr);

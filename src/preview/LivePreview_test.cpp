@@ -60,9 +60,8 @@ TEST_F(LivePreviewTest, ALiveLoadShowsTheWrittenPageByTheCastLocation) {
   platform::FolderItem index =
       LivePreview::ShowLiveLoad(Page("first"), htdocs, LivePreview::IDEEmulator, *viewer);
   EXPECT_EQ(platform::ReadTextFile(index), Page("first"));
-  // The hooked page never stands in for the page the server gives a browser.
-  EXPECT_EQ(index.Parent(), htdocs);
-  EXPECT_FALSE(htdocs.Child("index.html").Exists());
+  // The live page is what the server gives a browser until the next publishing run.
+  EXPECT_EQ(index, htdocs.Child("index.html"));
   ASSERT_TRUE(testing::RunLoopUntil([&] { return viewer->Title() == "assets loaded"; }, 30000));
   EXPECT_FALSE(winDeviceSimulatorIsOpen());
   // The page's console reaches the pane through the bridge.

@@ -294,7 +294,7 @@ TEST_F(WiredWindow, TheFontButtonOpensTheFontBrowserOnlyForASelectedView) {
 // document in the emulator: plain markup shows, and the served folder is left as it was.
 TEST_F(WiredWindow, ACodeTabSwitchMarksTheTabAndShowsTheViewsOwnPage) {
   AddView("home", "<p id=\"plain\">Plain markup</p>");
-  const platform::FolderItem page = w->Generator->HTDocs().Child("studio-preview.html");
+  const platform::FolderItem page = w->Generator->HTDocs().Child("index.html");
   if (page.Exists())
     page.Remove();
   w->chkRefreshTabs->SetValue(true);

@@ -264,6 +264,18 @@ void MainWindowIntegration::AttachCodePane() {
       texts.push_back(entry.second);
     return texts;
   };
+  // The markup pushed at each key refers to the project's assets by "assets/" + name, which the
+  // page the emulator shows may not hold yet: the preview puts their data in, as a tab switch
+  // does.
+  host.Assets = [&w] {
+    std::vector<CodePaneLive::Asset> assets;
+    if (w.Project)
+      for (const auto &row : w.Project->tvAssets)
+        assets.push_back({row.Name, row.Bytes});
+    return assets;
+  };
+  host.AppName = [&w] { return w.txtAppName ? w.txtAppName->Text() : std::string(); };
+  host.AppVersion = [&w] { return w.txtAppVersion ? w.txtAppVersion->Text() : std::string(); };
   host.SetDirty = [&w] { w.SetIsDirty(true); };
   host.LoadingApp = [&w] { return w.LoadingApp(); };
   host.LocalizeString = [&w](const std::string &key, const std::string &fallback) {

@@ -453,8 +453,16 @@ void winMain::LiveLoad() {
     views.SetSelectedIndex(0);
   if (Generator->HTDocs().IsEmpty() || !PreviewViewer)
     return;
-  LivePreview::ShowLiveLoad(PreviewPage(*this), Generator->HTDocs(),
-                            pmCastLocation->SelectedRowIndex(), *PreviewViewer);
+  const std::string page = PreviewPage(*this);
+  // The live page takes the place of the published app, and an app without its manifest and
+  // worker is what a live load serves: a browser must not keep running the last published build.
+  Generator->RemoveFile("manifest.json");
+  Generator->RemoveFile("service-worker.js");
+  LivePreview::ShowLiveLoad(page, Generator->HTDocs(), pmCastLocation->SelectedRowIndex(),
+                            *PreviewViewer,
+                            [this](const FolderItem &file, const std::string &text) {
+                              return Generator->WriteFile(file.Name(), text);
+                            });
 }
 
 void winMain::RebuildPreviewPage() {
@@ -465,7 +473,13 @@ void winMain::RebuildPreviewPage() {
     return BuildAppPage(*AppSettings, CurrentWebAppSources(), WebAppProject->Views, true);
   };
   // The served folder as the page's base: the viewer hands console lines only from pages there,
-  // and the page's hook sends them.
+  // and the page's hook sends them. The project's assets are there for it, as a browser finds
+  // them beside the published page.
+  try {
+    Generator->WriteAssets(CurrentWebAppSources());
+  } catch (const IOException &) {
+    // No served folder to write into: the page shows without the files.
+  }
   if (PreviewViewer)
     PreviewViewer->LoadPage(page(), Generator->HTDocs());
   if (cast == LivePreview::MultiDeviceEmulator)

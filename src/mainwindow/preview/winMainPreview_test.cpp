@@ -279,9 +279,9 @@ TEST_F(WinMainPreview, TheFireButtonBuildsTheServedFolderAndThePreviewShowsItWit
   gui::Click(*window->bFire, 5, 5);
   EXPECT_EQ(window->WebAppProject->Views.SelectedIndex(), 0) << "the first view is selected";
   EXPECT_TRUE(htdocs.Child("assets").Exists() || htdocs.Child("js").Exists() ||
-              htdocs.Child("studio-preview.html").Exists());
-  ASSERT_TRUE(htdocs.Child("studio-preview.html").Exists());
-  const std::string page = platform::ReadTextFile(htdocs.Child("studio-preview.html"));
+              htdocs.Child("index.html").Exists());
+  ASSERT_TRUE(htdocs.Child("index.html").Exists());
+  const std::string page = platform::ReadTextFile(htdocs.Child("index.html"));
   EXPECT_NE(page.find("home view"), std::string::npos);
   EXPECT_NE(page.find("about view"), std::string::npos);
   EXPECT_FALSE(htdocs.Child("manifest.json").Exists()) << "a live load leaves no manifest";
@@ -295,7 +295,7 @@ TEST_F(WinMainPreview, TheFireButtonBuildsTheServedFolderAndThePreviewShowsItWit
       },
       30000))
       << window->txtDebug->Text();
-  EXPECT_EQ(window->PreviewViewer->URL(), htdocs.Child("studio-preview.html").URLPath());
+  EXPECT_EQ(window->PreviewViewer->URL(), htdocs.Child("index.html").URLPath());
   EXPECT_FALSE(winDeviceSimulatorIsOpen());
 
   // The tool windows reach the same viewer.
@@ -337,14 +337,13 @@ TEST_F(WinMainPreview, ViewNamesWithQuotesStayNamesInThePreviewedApp) {
   ASSERT_NE(window->WebAppProject->Views.lstViews[0].Tag.find("$name"), std::string::npos);
   gui::Click(*window->bFire, 5, 5);
   ASSERT_TRUE(testing::RunLoopUntil(
-      [&] { return window->PreviewViewer->URL() == htdocs.Child("studio-preview.html").URLPath(); },
-      30000));
+      [&] { return window->PreviewViewer->URL() == htdocs.Child("index.html").URLPath(); }, 30000));
   std::string state;
   ASSERT_TRUE(testing::RunLoopUntil(
       [&] {
         bool done = false;
         window->PreviewViewer->EvaluateJavaScript(
-            "document.readyState === 'complete' && /studio-preview/.test(location.href) ? "
+            "document.readyState === 'complete' && /index\\.html/.test(location.href) ? "
             "[String(document.documentElement.getAttribute("
             "'data-pwned')), document.querySelectorAll('template').length,"
             " document.querySelectorAll('template')[0].id,"

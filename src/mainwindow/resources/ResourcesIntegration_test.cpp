@@ -83,7 +83,7 @@ TEST_F(ResourcesInWindow, ATickReachesTheProjectAndRebuildsThePreview) {
   ASSERT_TRUE(ProjectLibrary("chartjs"));
   EXPECT_FALSE(ProjectLibrary("chartjs")->Ticked);
   ASSERT_FALSE(w->Generator->HTDocs().IsEmpty());
-  const FolderItem page = w->Generator->HTDocs().Child("studio-preview.html");
+  const FolderItem page = w->Generator->HTDocs().Child("index.html");
   if (page.Exists())
     page.Remove();
   w->SetIsDirty(false);

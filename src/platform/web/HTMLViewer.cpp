@@ -18,6 +18,48 @@ std::string Str(const char *s) {
   return s ? std::string(s) : std::string();
 }
 
+// Pages from the bridge folder load through this address, not their file address: the engine
+// gives every file address an origin of its own, so the errors of the page's own script files
+// reached the page as "Script error." with no file and no line. One address for the folder gives
+// the page and its files one origin; only files inside the folder are served through it.
+constexpr const char *kServedScheme = "zentavo-preview";
+constexpr std::string_view kServedRoot = "zentavo-preview://app";
+constexpr const char *kViewerKey = "zentavo-html-viewer";
+
+bool StartsWithNoCase(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() &&
+         g_ascii_strncasecmp(text.data(), start.data(), start.size()) == 0;
+}
+
+// The path with "..", "." and links resolved; a path that does not exist (yet) is made
+// canonical by its text alone.
+std::string RealPath(const std::string &path) {
+  char *canonical = g_canonicalize_filename(path.c_str(), nullptr);
+  char *real = realpath(canonical, nullptr);
+  std::string out = real ? std::string(real) : Str(canonical);
+  free(real);
+  g_free(canonical);
+  return out;
+}
+
+// Where path lies inside root: "" for root itself, "a/b" below it; false outside it.
+bool RelativeInside(const std::string &path, const std::string &root, std::string &relative) {
+  if (root.empty())
+    return false;
+  const std::string page = RealPath(path);
+  std::string top = RealPath(root);
+  if (page == top) {
+    relative.clear();
+    return true;
+  }
+  if (top.back() != '/')
+    top += '/';
+  if (page.compare(0, top.size(), top) != 0)
+    return false;
+  relative = page.substr(top.size());
+  return true;
+}
+
 // The engine reports only the title a script leaves behind, not each one it sets on the way, so
 // the page reports its titles itself, in order: every set of document.title at once, and any
 // other change of the title element (the parser's, a script's) after the change.
@@ -61,6 +103,8 @@ const char *const kHostBridge = R"JS((function () {
   };
 })();)JS";
 
+void ServeRequest(WebKitURISchemeRequest *request, gpointer);
+
 GtkWidget *NewEngineView(const HTMLViewer::Options &options) {
   WebKitUserContentManager *content = webkit_user_content_manager_new();
   WebKitUserScript *hook =
@@ -77,6 +121,15 @@ GtkWidget *NewEngineView(const HTMLViewer::Options &options) {
   // from the same file address kept its old styles and scripts until the studio restarted.
   webkit_web_context_set_cache_model(webkit_web_context_get_default(),
                                      WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  static bool served = false;
+  if (!served) {
+    served = true;
+    WebKitWebContext *context = webkit_web_context_get_default();
+    webkit_web_context_register_uri_scheme(context, kServedScheme, ServeRequest, nullptr, nullptr);
+    // The page's own scripts may read its files (fetch, XMLHttpRequest), as from a server.
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(
+        webkit_web_context_get_security_manager(context), kServedScheme);
+  }
   WebKitSettings *settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
@@ -135,8 +188,7 @@ struct Callbacks {
       }
       g_object_unref(m);
       g_object_unref(a);
-      viewer->HandleHostRequest(Str(webkit_web_view_get_uri(View(viewer->EngineView()))), method,
-                                args);
+      viewer->HandleHostRequest(viewer->URL(), method, args);
     });
   }
   static void LoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer self) {
@@ -226,6 +278,41 @@ void ScriptFinished(GObject *source, GAsyncResult *res, gpointer data) {
   Runtime::CallGuarded([&] { call->done(result); });
 }
 
+void ServeRequest(WebKitURISchemeRequest *request, gpointer) {
+  Runtime::CallGuarded([&] {
+    WebKitWebView *view = webkit_uri_scheme_request_get_web_view(request);
+    auto *viewer =
+        view ? static_cast<HTMLViewer *>(g_object_get_data(G_OBJECT(view), kViewerKey)) : nullptr;
+    std::string path;
+    GFileInputStream *in = nullptr;
+    GFileInfo *info = nullptr;
+    GError *error = nullptr;
+    if (viewer && viewer->ServedFile(Str(webkit_uri_scheme_request_get_uri(request)), path)) {
+      GFile *file = g_file_new_for_path(path.c_str());
+      in = g_file_read(file, nullptr, &error);
+      g_object_unref(file);
+      if (in)
+        info = g_file_input_stream_query_info(in, G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, &error);
+    }
+    if (!in || !info) {
+      if (!error)
+        error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "No such file");
+      webkit_uri_scheme_request_finish_error(request, error);
+      g_error_free(error);
+      if (in)
+        g_object_unref(in);
+      return;
+    }
+    char *type = g_content_type_guess(path.c_str(), nullptr, 0, nullptr);
+    char *mime = type ? g_content_type_get_mime_type(type) : nullptr;
+    webkit_uri_scheme_request_finish(request, G_INPUT_STREAM(in), g_file_info_get_size(info), mime);
+    g_free(mime);
+    g_free(type);
+    g_object_unref(info);
+    g_object_unref(in);
+  });
+}
+
 } // namespace
 
 HTMLViewer::HTMLViewer() : HTMLViewer(Options{}) {}
@@ -245,6 +332,7 @@ HTMLViewer::~HTMLViewer() {
   g_object_unref(cancellable_);
   g_signal_handlers_disconnect_by_data(NativeWidget(), this);
   if (GtkWidget *w = view_) {
+    g_object_set_data(G_OBJECT(w), kViewerKey, nullptr);
     g_signal_handlers_disconnect_by_data(w, this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(View(w)), this);
     webkit_web_view_stop_loading(View(w));
@@ -259,6 +347,7 @@ GtkWidget *HTMLViewer::EngineView() const {
   GtkWidget *w = NewEngineView(options_);
   g_object_ref_sink(w);
   view_ = w;
+  g_object_set_data(G_OBJECT(w), kViewerKey, self);
   WebKitUserContentManager *content = webkit_web_view_get_user_content_manager(View(w));
   g_signal_connect(content, "script-message-received::zsTitle", G_CALLBACK(Callbacks::Title), self);
   webkit_user_content_manager_register_script_message_handler(content, "zsTitle");
@@ -303,9 +392,56 @@ void HTMLViewer::LoadURL(const std::string &url) {
   webkit_web_view_load_uri(View(EngineView()), url.c_str());
 }
 
+std::string HTMLViewer::ServedAddress(const std::string &path) const {
+  std::string relative;
+  if (bridgeFolder_.IsEmpty() || !RelativeInside(path, bridgeFolder_.NativePath(), relative))
+    return {};
+  char *escaped = g_uri_escape_string(relative.c_str(), "/", FALSE);
+  std::string address = std::string(kServedRoot) + "/" + Str(escaped);
+  g_free(escaped);
+  return address;
+}
+
+bool HTMLViewer::ServedFile(const std::string &url, std::string &path) const {
+  if (bridgeFolder_.IsEmpty() || !StartsWithNoCase(url, kServedRoot))
+    return false;
+  std::string rest = url.substr(kServedRoot.size());
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  char *decoded = g_uri_unescape_string(rest.c_str(), nullptr);
+  if (!decoded)
+    return false;
+  std::string inside = decoded;
+  g_free(decoded);
+  inside.erase(0, inside.find_first_not_of('/'));
+  std::string candidate = bridgeFolder_.NativePath();
+  if (candidate.empty() || candidate.back() != '/')
+    candidate += '/';
+  candidate += inside;
+  std::string relative;
+  if (!RelativeInside(candidate, bridgeFolder_.NativePath(), relative))
+    return false;
+  path = candidate;
+  return true;
+}
+
+std::string HTMLViewer::FileAddress(const std::string &url) const {
+  std::string path;
+  if (!ServedFile(url, path))
+    return url;
+  char *uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  std::string address = uri ? Str(uri) : url;
+  g_free(uri);
+  const size_t suffix = url.find_first_of("?#", kServedRoot.size());
+  if (uri && suffix != std::string::npos)
+    address += url.substr(suffix);
+  return address;
+}
+
 void HTMLViewer::LoadPage(const FolderItem &file) {
   failed_ = false;
-  char *uri = g_filename_to_uri(file.NativePath().c_str(), nullptr, nullptr);
+  std::string served = ServedAddress(file.NativePath());
+  char *uri = served.empty() ? g_filename_to_uri(file.NativePath().c_str(), nullptr, nullptr)
+                             : g_strdup(served.c_str());
   webkit_web_view_load_uri(View(EngineView()), uri ? uri : "about:blank");
   g_free(uri);
 }
@@ -314,9 +450,12 @@ void HTMLViewer::LoadPage(const std::string &html, const FolderItem &baseFolder)
   failed_ = false;
   std::string base;
   if (!baseFolder.IsEmpty()) {
-    char *uri = g_filename_to_uri(baseFolder.NativePath().c_str(), nullptr, nullptr);
-    base = Str(uri);
-    g_free(uri);
+    base = ServedAddress(baseFolder.NativePath());
+    if (base.empty()) {
+      char *uri = g_filename_to_uri(baseFolder.NativePath().c_str(), nullptr, nullptr);
+      base = Str(uri);
+      g_free(uri);
+    }
     // Relative addresses resolve inside the folder only with a closing slash.
     if (!base.empty() && base.back() != '/')
       base += '/';
@@ -346,7 +485,7 @@ void HTMLViewer::AddEditMenuHandlers() {
 }
 
 std::string HTMLViewer::URL() const {
-  return view_ ? Str(webkit_web_view_get_uri(View(view_))) : std::string();
+  return view_ ? FileAddress(Str(webkit_web_view_get_uri(View(view_)))) : std::string();
 }
 
 std::string HTMLViewer::Title() const {
@@ -397,26 +536,21 @@ void HTMLViewer::SetHostBridgeFolder(const FolderItem &folder) {
 bool HTMLViewer::BridgeAllows(const std::string &url) const {
   if (bridgeFolder_.IsEmpty() || url.empty())
     return false;
+  std::string served;
+  if (ServedFile(url, served))
+    return true;
   char *path = g_filename_from_uri(url.c_str(), nullptr, nullptr);
   if (!path)
     return false; // not a file address
-  // Compare canonical paths, so that ".." or a link cannot lead out of the folder.
-  char *canonical = g_canonicalize_filename(path, nullptr);
+  const std::string file = path;
   g_free(path);
-  char *real = realpath(canonical, nullptr);
-  std::string page = real ? std::string(real) : Str(canonical);
-  free(real);
-  g_free(canonical);
+  // Canonical paths, so that ".." or a link cannot lead out of the folder.
   char *rootReal = realpath(bridgeFolder_.NativePath().c_str(), nullptr);
   if (!rootReal)
     return false;
-  std::string root = rootReal;
   free(rootReal);
-  if (page == root)
-    return true;
-  if (root.empty() || root.back() != '/')
-    root += '/';
-  return page.compare(0, root.size(), root) == 0;
+  std::string relative;
+  return RelativeInside(file, bridgeFolder_.NativePath(), relative);
 }
 
 void HTMLViewer::HandleHostRequest(const std::string &pageUrl, const std::string &method,
@@ -448,16 +582,16 @@ void HTMLViewer::HandleLoadChanged(int event) {
 void HTMLViewer::HandleLoadFailed(const std::string &url, const std::string &message, bool quiet) {
   failed_ = true;
   if (!quiet && LoadFailed)
-    LoadFailed(url, message);
+    LoadFailed(FileAddress(url), message);
 }
 
 bool HTMLViewer::HandleNavigation(const std::string &url) {
-  return CancelLoad && CancelLoad(url);
+  return CancelLoad && CancelLoad(FileAddress(url));
 }
 
 void HTMLViewer::HandleNewWindow(const std::string &url) {
   if (NewWindow)
-    NewWindow(url);
+    NewWindow(FileAddress(url));
 }
 
 } // namespace platform

@@ -43,6 +43,12 @@ public:
   const FolderItem &HostBridgeFolder() const { return bridgeFolder_; }
   // Whether an address lies inside the bridge folder (file addresses only).
   bool BridgeAllows(const std::string &url) const;
+  // Pages, and page texts based, inside the bridge folder are shown from one address of the
+  // viewer's own for the folder, so that the page and its files share one origin (an error in
+  // the page's script file keeps its message, file and line). Only files inside the folder are
+  // served there. Every address the viewer reports (URL, the events) is the file's address.
+  // ServedFile: the file that such an address names, false for any other address.
+  bool ServedFile(const std::string &url, std::string &path) const;
 
   HTMLViewer();
   explicit HTMLViewer(const Options &options);
@@ -127,6 +133,10 @@ private:
   struct Alive {
     HTMLViewer *viewer;
   };
+  // The viewer's own address of a file or folder inside the bridge folder ("" outside it), and
+  // the file address of one of those addresses (any other address as it is).
+  std::string ServedAddress(const std::string &path) const;
+  std::string FileAddress(const std::string &url) const;
   Options options_;
   FolderItem bridgeFolder_;
   std::string title_;

@@ -258,6 +258,55 @@ TEST_F(HTMLViewerTest, TheHostBridgeAnswersOnlyPagesFromItsFolder) {
   EXPECT_FALSE(viewer->BridgeAllows("file://" + served.Path() + "/index.html"));
 }
 
+// A page of the bridge folder and its files share one origin: an error in its script file keeps
+// its message, file and line, and its scripts read the folder's files but nothing outside it.
+// Every address the viewer reports is the file's own.
+TEST_F(HTMLViewerTest, APageOfTheBridgeFolderAndItsFilesShareOneOrigin) {
+  testing::TempFolder root;
+  const FolderItem served = root.Item().Child("served");
+  served.Child("assets").CreateFolderRecursive();
+  platform::WriteTextFile(root.Child("secret.txt"), "outside");
+  platform::WriteTextFile(served.Child("assets").Child("data.txt"), "inside");
+  platform::WriteTextFile(served.Child("assets").Child("app.js"), "var x = 1;\nundefinedFn();\n");
+  const std::string page =
+      "<html><head><script>var seen = [];"
+      "window.addEventListener('error', function (e) {"
+      "  seen.push([e.message, e.filename.replace(/^.*\\//, ''), e.lineno].join('|')); });"
+      "function read(a) { return fetch(a).then(function (r) { return r.text(); },"
+      "  function () { return 'refused'; }); }"
+      "</script><script src='assets/app.js'></script></head><body></body></html>";
+  platform::WriteTextFile(served.Child("index.html"), page);
+  viewer->SetHostBridgeFolder(served);
+
+  const std::string check =
+      "Promise.all([read('assets/data.txt'), read('../secret.txt'),"
+      " read('" +
+      root.Item().Child("secret.txt").URLPath() +
+      "')])"
+      ".then(function (r) { document.title = seen.join(';') + '#' + r.join(','); })";
+  const std::string expected = "ReferenceError: Can't find variable: undefinedFn|app.js|2"
+                               "#inside,refused,refused";
+  size_t before = completed.size();
+  viewer->LoadPage(served.Child("index.html"));
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return completed.size() > before; }, 30000));
+  EXPECT_EQ(viewer->URL(), served.Child("index.html").URLPath());
+  EXPECT_EQ(completed.back(), served.Child("index.html").URLPath());
+  viewer->ExecuteJavaScript(check);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return viewer->Title() == expected; }, 30000))
+      << viewer->Title();
+
+  // A page text based in the folder is the same.
+  ASSERT_TRUE(LoadAndWait(page, served));
+  EXPECT_EQ(viewer->URL(), served.URLPath() + "/");
+  viewer->ExecuteJavaScript(check);
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return viewer->Title() == expected; }, 30000))
+      << viewer->Title();
+
+  std::string path;
+  EXPECT_FALSE(viewer->ServedFile("zentavo-preview://app/..%2Fsecret.txt", path));
+  EXPECT_FALSE(viewer->ServedFile("file://" + served.Child("index.html").NativePath(), path));
+}
+
 } // namespace
 
 namespace {

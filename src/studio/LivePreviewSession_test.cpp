@@ -1,0 +1,281 @@
+// The live preview as a new user drives it: the real start-up and a new project, an asset added
+// through the assets pane's file dialog, markup and script typed into the editor through the X
+// server's keys, the fire button and the server's buttons pressed; checked through the
+// emulator's pixels, the console pane's text and what the development server on the product's
+// own port answers.
+#include "studio/StudioTestSupport.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
+
+#include "canvas/QRVAdvancedCanvas.h"
+#include "editor/control/CodeEditField.h"
+#include "generate/WebAppGenerator.h"
+#include "platform/gui/BevelButton.h"
+#include "platform/gui/ListBoxInput.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/PixelChecks.h"
+#include "platform/gui/Rectangle.h"
+#include "platform/io/FolderItem.h"
+#include "platform/io/TextStream.h"
+#include "preview/DevServerControls.h"
+#include "preview/HTTPServer.h"
+#include "preview/PreviewTestSupport.h"
+#include "preview/QRVAdvancedHTMLViewer.h"
+#include "project/ProjectModel.h"
+
+namespace {
+
+using namespace studio_testing;
+namespace pt = platform::testing;
+using platform::Color;
+using platform::FolderItem;
+
+// The whole answer of a plain GET of path from the local port 8090, read on a thread of its own
+// (the studio's loop, which serves it, keeps running meanwhile).
+std::string Get(const std::string &path) {
+  auto answer = std::async(std::launch::async, [path] {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(8090);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string text;
+    if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+      const std::string request = "GET " + path + " HTTP/1.0\r\nHost: localhost:8090\r\n\r\n";
+      if (::send(s, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+        char buf[4096];
+        for (ssize_t n; (n = ::recv(s, buf, sizeof buf, 0)) > 0;)
+          text.append(buf, static_cast<size_t>(n));
+      }
+    }
+    if (s >= 0)
+      ::close(s);
+    return text;
+  });
+  ::testing::RunLoopUntil(
+      [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000);
+  return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? answer.get() : "";
+}
+
+std::string StatusLine(const std::string &answer) {
+  return answer.substr(0, answer.find("\r\n"));
+}
+
+// One of the code part tabs (markup, script, CSS), clicked.
+void ClickCodeTab(int part) {
+  QRVAdvancedCanvas &strip = *MainWindow()->CodeView;
+  pt::ScreenClick(strip, strip.Width() / 3 * part + 20, 8);
+  pt::ProcessEvents();
+}
+
+// The editor's whole text replaced by text, typed.
+void TypeIntoEditor(const std::string &text) {
+  auto w = MainWindow();
+  CodeEditField &editor = *w->txtCode;
+  w->BringToFront();
+  pt::ScreenClick(editor, editor.Width() / 2, editor.Height() / 2);
+  ASSERT_TRUE(pt::WaitUntil([&] { return editor.HasFocus(); }));
+  pt::ScreenKey("a", "ctrl");
+  pt::ScreenKey("Delete");
+  pt::ScreenType(text);
+  ASSERT_TRUE(pt::WaitUntil([&] { return editor.Text() == text; })) << editor.Text();
+}
+
+// What the display shows of the emulator now (without running the loop: a step's condition
+// runs from the loop).
+int RedPixelsInEmulator() {
+  auto w = MainWindow();
+  if (!w || !w->PreviewViewer)
+    return 0;
+  auto shot = pt::ScreenPixels(*w->PreviewViewer);
+  return shot ? pt::CountPixels(*shot, pt::Near(Color(255, 0, 0), 30)) : 0;
+}
+
+// A picture asset typed into a view shows in the emulator after the keys: the markup pushed at
+// each key carries the asset's data, since the page the emulator shows may not have the file
+// (here a live load made before the asset came).
+TEST(LivePreviewSession, AnAssetPictureTypedIntoAViewShowsInTheEmulator) {
+  testing::TempFolder pictures;
+  const FolderItem png = pictures.Child("red.png");
+  pt::SolidPicture(40, 40, Color(255, 0, 0))->Save(png);
+  FolderItem served;
+  std::vector<Step> steps = {
+      {"the app live-loaded", {}, [] { ClickMiddle(*MainWindow()->bFire); }},
+      {"the live page shown", [] { return MainWindow()->PreviewViewer != nullptr; },
+       [&] {
+         auto w = MainWindow();
+         ASSERT_TRUE(previewtest::PageGives(*w->PreviewViewer, "typeof $", "function"));
+         served = w->Generator->HTDocs();
+         EXPECT_EQ(RedPixelsInEmulator(), 0);
+       }},
+      ShowResourcesPage(0),
+      {"the asset's file chosen",
+       {},
+       [&] {
+         pt::AnswerRealDialog("Open", png.NativePath());
+         ClickMiddle(*MainWindow()->cmdBrowseforAsset);
+       }},
+      {"the asset in the project",
+       [] {
+         auto w = MainWindow();
+         return pt::RealDialogAnswered() && w->Project->tvAssets.size() == 1 &&
+                w->Project->tvAssets[0].Name == "red.png";
+       },
+       [&] {
+         ASSERT_TRUE(MainWindow()->chkRefreshTabs->Value());
+         ASSERT_EQ(MainWindow()->CodeTypeFlag, "_Code");
+         // The served folder has not got the file: only the pushed markup can show it.
+         EXPECT_FALSE(served.Child("assets").Child("red.png").Exists());
+         TypeIntoEditor("<p>A picture:</p><img src=\"assets/red.png\" width=\"60\" height=\"60\">");
+       }},
+      {"the picture in the emulator", [] { return RedPixelsInEmulator() > 50 * 50; }, {}},
+  };
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+}
+
+// The List and Detail template, imported from the new-view window: its list's script makes the
+// rows with the avatar picture by its asset address at run time, which no inlining reaches; the
+// emulator shows the pictures, as a browser does from the published app.
+TEST(LivePreviewSession, TheListAndDetailTemplatesAvatarsShowInTheEmulator) {
+  const std::string loadedAvatars =
+      "var all = document.querySelectorAll('#contacts_list img');"
+      "var shown = 0; all.forEach(function (i) { shown += i.complete && i.naturalWidth > 0; });"
+      "all.length + ' rows, ' + shown + ' shown'";
+  std::vector<Step> steps = {
+      {"the language chooser", [] { return ShownWindow("Choose a Language") != nullptr; },
+       [] { pt::ScreenKey("Return"); }},
+      {"the welcome window", [] { return ShownWindow("Welcome to Zentavo Studio") != nullptr; },
+       [] {
+         auto welcome = winNewProjectInstance();
+         ClickAndType(*welcome->tAppName, "Contacts");
+         ClickAndType(*welcome->tAppIdentifier, "com.example.contacts");
+         pt::ScreenKey("Return");
+       }},
+      {"the templates page", [] { return ShownWindow("New View") != nullptr; },
+       [] {
+         auto view = winNewViewInstance();
+         pt::ScreenClick(*view->sView, view->sView->Width() * 3 / 4, view->sView->Height() / 2);
+         Drawn(*view);
+         ClickMiddle(*view->pmCategory);
+       }},
+      {"the category menu open",
+       {},
+       [] {
+         pt::ScreenKey("End");
+         pt::ScreenKey("Return");
+       }},
+      {"the template chosen",
+       [] { return winNewViewInstance()->pmCategory->SelectedRowValue() == "Lists"; },
+       [] {
+         auto view = winNewViewInstance();
+         ASSERT_TRUE(pt::WaitForRows(*view->lstTemplates));
+         ClickRow(*view->lstTemplates, RowNamed(*view->lstTemplates, "List and Detail"));
+         ClickMiddle(*view->pbLoadTemplate);
+       }},
+      {"the template's views",
+       [] {
+         auto w = MainWindow();
+         return w && w->lstViews->RowCount() == 2 && w->Project->tvAssets.size() == 1;
+       },
+       [] { ClickMiddle(*winNewViewInstance()->cmdCancel); }},
+      {"the list view chosen", [] { return !ShownWindow("New View"); },
+       [] {
+         auto w = MainWindow();
+         w->BringToFront();
+         Drawn(*w);
+         ClickRow(*w->lstViews, RowNamed(*w->lstViews, "contacts"));
+       }},
+      {"the avatars in the emulator",
+       [] { return MainWindow()->PreviewViewer && MainWindow()->CodeTypeFlag == "_Code"; },
+       [&] {
+         EXPECT_TRUE(
+             previewtest::PageGives(*MainWindow()->PreviewViewer, loadedAvatars, "3 rows, 3 shown"))
+             << previewtest::EvaluateIn(*MainWindow()->PreviewViewer, loadedAvatars);
+       }},
+  };
+  EXPECT_TRUE(RunStudio(steps));
+}
+
+// A live load of a view whose script fails at once: the console names the error, its file and
+// its line; the served folder then holds the live page as its index, without the last published
+// manifest and worker, so the development server hands a browser what the emulator shows; the
+// browser button publishes the whole app again.
+TEST(LivePreviewSession, ALiveLoadShowsTheScriptsErrorAndIsTheServedPage) {
+  previewtest::BrowserStandIn browser;
+  std::string published;
+  std::vector<Step> steps = {
+      {"the app published",
+       {},
+       [&] {
+         auto w = MainWindow();
+         const FolderItem htdocs = w->Generator->HTDocs();
+         ClickMiddle(*w->cReloadApplicationSource);
+         ASSERT_TRUE(htdocs.Child("index.html").Exists());
+         ASSERT_TRUE(htdocs.Child("manifest.json").Exists());
+         ASSERT_TRUE(htdocs.Child("service-worker.js").Exists());
+         published = platform::ReadTextFile(htdocs.Child("index.html"));
+         EXPECT_EQ(published.find("executeInHost"), std::string::npos);
+       }},
+      {"the markup and the script typed",
+       {},
+       [] {
+         TypeIntoEditor("<p id=\"live\">The live page</p>");
+         ClickCodeTab(1);
+         ASSERT_EQ(MainWindow()->CodeTypeFlag, "_Scripts");
+         TypeIntoEditor("undefinedFn();");
+         ClickMiddle(*MainWindow()->bFire);
+       }},
+      {"the error in the console",
+       [] { return MainWindow()->txtDebug->Text().find("Error Location") != std::string::npos; },
+       [] {
+         const std::string console = MainWindow()->txtDebug->Text();
+         EXPECT_NE(console.find("Error Message: ReferenceError: Can't find variable: undefinedFn"),
+                   std::string::npos)
+             << console;
+         EXPECT_NE(console.find("Error Source: zentavo-preview://app/assets/app-scripts.js"),
+                   std::string::npos)
+             << console;
+         EXPECT_NE(console.find("Error Location: Line #1 :"), std::string::npos) << console;
+         EXPECT_EQ(console.find("Script error."), std::string::npos) << console;
+       }},
+      {"the server started", {}, [] { ClickMiddle(*MainWindow()->cServerState); }},
+      {"the server's pop-over", [] { return pt::IsOnScreen(*MainWindow()->cStartStop); },
+       [] {
+         Drawn(*MainWindow());
+         ClickMiddle(*MainWindow()->cStartStop);
+       }},
+      {"the live page served",
+       [] {
+         auto w = MainWindow();
+         return w->BuiltInServer->IsListening() && w->cLoadFromLocalServer->Visible() &&
+                !w->ppServer->Visible();
+       },
+       [&] {
+         auto w = MainWindow();
+         const std::string index = Get("/");
+         EXPECT_EQ(StatusLine(index), "HTTP/1.1 200 OK");
+         EXPECT_NE(index.find("The live page"), std::string::npos) << index.substr(0, 300);
+         EXPECT_NE(index.find("executeInHost"), std::string::npos) << "the page the emulator has";
+         EXPECT_EQ(StatusLine(Get("/manifest.json")).find(" 200 "), std::string::npos);
+         EXPECT_EQ(StatusLine(Get("/service-worker.js")).find(" 200 "), std::string::npos);
+         EXPECT_NE(Get("/assets/app-scripts.js").find("undefinedFn();"), std::string::npos);
+         // "Run App in Default Web Browser" writes the whole app again.
+         ClickMiddle(*w->cLoadFromLocalServer);
+         ASSERT_TRUE(pt::WaitUntil([&] { return !browser.opened.empty(); }));
+         EXPECT_EQ(browser.opened.back(), DevServerControls::ServerAddress("", true));
+         const std::string again = Get("/");
+         EXPECT_NE(again.find("The live page"), std::string::npos) << again.substr(0, 300);
+         EXPECT_EQ(again.find("executeInHost"), std::string::npos);
+         EXPECT_EQ(StatusLine(Get("/manifest.json")), "HTTP/1.1 200 OK");
+         EXPECT_EQ(StatusLine(Get("/service-worker.js")), "HTTP/1.1 200 OK");
+       }},
+  };
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+}
+
+} // namespace
