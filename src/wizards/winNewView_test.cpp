@@ -208,20 +208,21 @@ TEST_F(NewView, TheMainPageOnceThenTheMainWindowRefusesIt) {
 }
 
 // Return through the display: on the "Templates" page it presses nothing, back on "Basic" it
-// presses "Add View" (whose first check asks for a view type). Keys are handled in order, so a
-// press on the first page would have asked before the second.
+// presses "Add View", whose first check asks for a view type. Each message would be answered,
+// so a press on the first page would show as a second message.
 TEST_F(NewView, ReturnPressesAddViewOnlyOnTheBasicPage) {
   if (!pt::ScreenInputAvailable())
     GTEST_SKIP() << "needs the display's test extension";
   auto w = Open();
   pt::FocusOnDisplay(*w);
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
   platform::SegmentedButton &pages = *w->sView;
   pt::ScreenClick(pages, pages.Width() * 3 / 4, pages.Height() / 2);
   ASSERT_TRUE(pt::WaitForLayout(*w, 653, 650));
   pt::ScreenKey("Return");
   pt::ScreenClick(pages, pages.Width() / 4, pages.Height() / 2);
   ASSERT_TRUE(pt::WaitForLayout(*w, 548, 245));
-  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
   pt::ScreenKey("Return");
   ASSERT_TRUE(::testing::RunLoopUntil([&] { return !AskedMessages().empty(); }));
   EXPECT_EQ(AskedMessages(), std::vector<std::string>{"Please select a View Type first."});
