@@ -222,7 +222,8 @@ TEST_F(NewView, ReturnPressesAddViewOnlyOnTheBasicPage) {
   ASSERT_TRUE(pt::WaitForLayout(*w, 653, 650));
   pt::ScreenKey("Return");
   pt::ScreenClick(pages, pages.Width() / 4, pages.Height() / 2);
-  ASSERT_TRUE(pt::WaitForLayout(*w, 548, 245));
+  ASSERT_TRUE(pt::WaitForLayout(*w, 548, 245))
+      << ::testing::PrintToString(AskedMessages()) << " asked on the Templates page";
   pt::ScreenKey("Return");
   ASSERT_TRUE(::testing::RunLoopUntil([&] { return !AskedMessages().empty(); }));
   EXPECT_EQ(AskedMessages(), std::vector<std::string>{"Please select a View Type first."});
