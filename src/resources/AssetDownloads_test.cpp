@@ -76,6 +76,28 @@ TEST_F(AssetDownloadsTest, FiveRedirectsAreFollowedAndASixthIsRefused) {
   EXPECT_TRUE(results[1].Body.empty());
 }
 
+// The studio's own limits, not a test's: an answer of 20 MiB is taken, one byte more is not.
+TEST_F(AssetDownloadsTest, TheStudiosCapTakes20MiBAndRefusesOneByteMore) {
+  const size_t cap = size_t(20) << 20;
+  std::ofstream(server->Root().Child("cap.bin").NativePath(), std::ios::binary)
+      << std::string(cap, 'c');
+  std::ofstream(server->Root().Child("over.bin").NativePath(), std::ios::binary)
+      << std::string(cap + 1, 'o');
+  DownloadLimits limits;
+  limits.CAFile = server->CAFile();
+  AssetDownloads downloads(limits);
+  std::vector<DownloadResult> results;
+  downloads.Finished = [&](const std::vector<DownloadResult> &r) { results = r; };
+  downloads.Start({server->URL("/cap.bin"), server->URL("/over.bin")});
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !results.empty(); }, 120000));
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_TRUE(results[0].Succeeded) << results[0].Error;
+  EXPECT_EQ(results[0].Body.size(), cap);
+  EXPECT_FALSE(results[1].Succeeded);
+  EXPECT_EQ(results[1].Error, "larger than 20971520 bytes");
+  EXPECT_TRUE(results[1].Body.empty());
+}
+
 TEST_F(AssetDownloadsTest, CancelReportsNothing) {
   AssetDownloads downloads(Limits());
   int calls = 0;

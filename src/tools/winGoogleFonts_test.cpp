@@ -150,6 +150,13 @@ TEST_F(FontsWindow, ShippedCatalogueIsOrderedUniqueAscii) {
                           [](char c) { return (c >= ' ' && c <= '~') || c == '\n' || c == '\t'; }));
   auto catalogue = nlohmann::json::parse(text);
   ASSERT_TRUE(catalogue.is_array());
+  // The families of the pinned package, as the README names them.
+  EXPECT_EQ(catalogue.size(), 1579u);
+  const std::string pin = platform::ReadTextFile(platform::FolderItem(ZS_SOURCE_DIR)
+                                                     .Child("resources")
+                                                     .Child("fonts")
+                                                     .Child("google-fonts.pin"));
+  EXPECT_EQ(pin.rfind("google-fonts-complete@2.2.3 ", 0), 0u) << pin;
   const std::vector<std::string> keys = {"family",  "variants",     "subsets",
                                          "version", "lastModified", "category"};
   std::set<std::string> seen;

@@ -10,6 +10,7 @@
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/ProgressWheel.h"
 #include "platform/gui/PushButton.h"
+#include "platform/gui/ScreenInput.h"
 #include "platform/gui/SegmentedButton.h"
 #include "platform/gui/TextField.h"
 #include "preview/QRVAdvancedHTMLViewer.h"
@@ -204,6 +205,30 @@ TEST_F(NewView, TheMainPageOnceThenTheMainWindowRefusesIt) {
   EXPECT_EQ(project->model.Views.UserViews["index.html_Type"], "Page");
   EXPECT_EQ(project->model.Views.UserViews["index.html_Code"], "");
   EXPECT_EQ(AskedMessages(), std::vector<std::string>{"This view name already exists."});
+}
+
+// Return through the display: on the "Templates" page it presses nothing, back on "Basic" it
+// presses "Add View", whose first check asks for a view type. Each message would be answered,
+// so a press on the first page would show as a second message.
+TEST_F(NewView, ReturnPressesAddViewOnlyOnTheBasicPage) {
+  if (!pt::ScreenInputAvailable())
+    GTEST_SKIP() << "needs the display's test extension";
+  auto w = Open();
+  pt::FocusOnDisplay(*w);
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+  platform::SegmentedButton &pages = *w->sView;
+  pt::ScreenClick(pages, pages.Width() * 3 / 4, pages.Height() / 2);
+  ASSERT_TRUE(pt::WaitForLayout(*w, 653, 650));
+  pt::ScreenKey("Return");
+  pt::ScreenClick(pages, pages.Width() / 4, pages.Height() / 2);
+  ASSERT_TRUE(pt::WaitForLayout(*w, 548, 245))
+      << ::testing::PrintToString(AskedMessages()) << " asked on the Templates page";
+  pt::ScreenKey("Return");
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !AskedMessages().empty(); }));
+  EXPECT_EQ(AskedMessages(), std::vector<std::string>{"Please select a View Type first."});
+  EXPECT_FALSE(w->IsClosed());
+  EXPECT_TRUE(ViewNames().empty());
 }
 
 class Templates : public NewView {

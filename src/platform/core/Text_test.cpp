@@ -64,6 +64,9 @@ TEST(Text, CaseMapping) {
 
 TEST(Text, CaseInsensitiveComparison) {
   EXPECT_TRUE(EqualsCI("Straße", "STRAßE"));
+  // One character maps to one character: "ß" has no two-letter upper case here.
+  EXPECT_FALSE(EqualsCI("Straße", "STRASSE"));
+  EXPECT_NE(CompareCI("ß", "ss"), 0);
   EXPECT_TRUE(EqualsCI("Ärger", "äRGER"));
   EXPECT_FALSE(EqualsCI("abc", "abcd"));
   EXPECT_FALSE(EqualsCI("a\xC3", "a\xC4")); // unreadable bytes stay distinct
