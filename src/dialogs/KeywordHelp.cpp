@@ -5,7 +5,9 @@
 #include "platform/io/SpecialFolder.h"
 
 platform::FolderItem KeywordHelpFile() {
-  return platform::SpecialFolder::Resources()
+  // The copy the build puts beside the program, not the shipped resources (which in a build tree
+  // are the sources themselves, and which the help editor must not write into).
+  return platform::SpecialFolder::ExecutableFolder()
       .Child("zentavo-framework")
       .Child("Help")
       .Child("Help.ini");

@@ -8,6 +8,7 @@
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextArea.h"
 #include "platform/gui/TextField.h"
+#include "platform/io/SpecialFolder.h"
 
 namespace {
 
@@ -42,8 +43,11 @@ TEST_F(HelpEditor, SavesBothTextsUnderTheTrimmedWordOnceAndKeepsOtherWords) {
   auto w = Open();
   EXPECT_EQ(w->Title(), "Help Generator");
   EXPECT_FALSE(w->Resizeable());
-  EXPECT_EQ(KeywordHelpFile().Name(), "Help.ini");
-  EXPECT_EQ(KeywordHelpFile().Parent().Name(), "Help");
+  EXPECT_EQ(KeywordHelpFile().NativePath(), platform::SpecialFolder::ExecutableFolder()
+                                                .Child("zentavo-framework")
+                                                .Child("Help")
+                                                .Child("Help.ini")
+                                                .NativePath());
   Save(*w, " ons-page ", "<ons-page>", "A page of the app.");
   EXPECT_EQ(ReadAll(help), "\n[ALERT]\ndescription=Shows a message box.\nusage=alert(text)\n"
                            "\n[ONS-PAGE]\ndescription=A page of the app.\nusage=<ons-page>\n");

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "platform/core/HTMLEscape.h"
+#include "platform/core/Text.h"
 #include "platform/web/HTMLViewer.h"
 #include "tools/ToolControls.h"
 #include "tools/ToolSettings.h"
@@ -56,5 +57,12 @@ std::string winMinObfus::PageAddress() {
 }
 
 void winMinObfus::hFA_Opening() {
-  hFA->LoadURL(PageAddress());
+  const std::string address = PageAddress();
+  // Only a web page: the viewer is no way to show the user's files.
+  const std::string lower = platform::Lowercase(address);
+  if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
+    hFA->LoadFailed(address, "Only http and https pages open here.");
+    return;
+  }
+  hFA->LoadURL(address);
 }

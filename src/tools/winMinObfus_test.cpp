@@ -97,10 +97,15 @@ TEST_F(MinObfusWindow, TheSettingChoosesThePageAndAFailedLoadIsSaidInTheWindow) 
   const std::string other = "http://127.0.0.1:" + std::to_string(server->BoundPort()) + "/other/";
   platform::FolderItem otherPage = dir.Child("site").Child("other");
   otherPage.CreateFolderRecursive();
-  platform::WriteTextFile(otherPage.Child("index.html"),
-                          "<html><head><title>Other page</title></head><body>y</body></html>");
+  platform::WriteTextFile(
+      otherPage.Child("index.html"),
+      "<html><head><title>Other page</title></head><body>other page body</body></html>");
   const std::string down = "http://127.0.0.1:" + std::to_string(refusing.second) + "/minobfus/";
-  const Row rows[] = {{"", address, false}, {other, other, false}, {down, down, true}};
+  const Row rows[] = {{"", address, false},
+                      {other, other, false},
+                      {down, down, true},
+                      // Only web pages: a file address shows the message, not the file.
+                      {"file://" + otherPage.Child("index.html").NativePath(), "", true}};
   for (const Row &row : rows) {
     SCOPED_TRACE(row.loaded);
     platform::WriteTextFile(app->FrameworkPath().Child("Studio.ini"),
@@ -113,8 +118,10 @@ TEST_F(MinObfusWindow, TheSettingChoosesThePageAndAFailedLoadIsSaidInTheWindow) 
         begun = url;
     };
     ShowMinObfus();
-    ASSERT_TRUE(::testing::RunLoopUntil([&] { return !begun.empty(); }, 30000));
-    EXPECT_EQ(begun, row.loaded);
+    if (!row.loaded.empty()) {
+      ASSERT_TRUE(::testing::RunLoopUntil([&] { return !begun.empty(); }, 30000));
+      EXPECT_EQ(begun, row.loaded);
+    }
     // What the viewer shows, read from the page itself.
     std::string shown;
     ASSERT_TRUE(::testing::RunLoopUntil(
@@ -131,7 +138,9 @@ TEST_F(MinObfusWindow, TheSettingChoosesThePageAndAFailedLoadIsSaidInTheWindow) 
         30000));
     if (row.fails) {
       EXPECT_NE(shown.find("The page could not be loaded."), std::string::npos) << shown;
-      EXPECT_NE(shown.find(row.loaded), std::string::npos) << shown;
+      EXPECT_NE(shown.find(row.loaded.empty() ? row.setting : row.loaded), std::string::npos)
+          << shown;
+      EXPECT_EQ(shown.find("other page body"), std::string::npos) << "the file itself: " << shown;
     } else {
       EXPECT_EQ(shown.find("could not be loaded"), std::string::npos) << shown;
     }
