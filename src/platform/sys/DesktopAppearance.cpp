@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -97,6 +98,62 @@ Color SystemHighlightColor() {
 
 bool IsDarkAppearance() {
   return Luminance(SystemFillColor()) < Luminance(SystemTextColor());
+}
+
+Color InvertedModeColor(const Color &c) {
+  const Color black(0, 0, 0), white(255, 255, 255);
+  if (c.ToInteger() == 0)
+    return white;
+  if (c == white)
+    return black;
+  const double l = (2.0 * c.Red + 3.0 * c.Green + c.Blue) / 6.0 / 255.0;
+  const Color to = l > 0.6 ? black : white;
+  const double t = l > 0.6 ? l * 0.7 : (1 - l) * 0.7;
+  auto blend = [t](uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>(std::clamp((b - a) * t + a, 0.0, 255.0));
+  };
+  return Color(blend(c.Red, to.Red), blend(c.Green, to.Green), blend(c.Blue, to.Blue));
+}
+
+Color AdjustColorForAppearance(const Color &c) {
+  if (!IsDarkAppearance())
+    return c;
+  if (c == Color(255, 255, 255))
+    return SystemFillColor();
+  if (c.ToInteger() == 0)
+    return SystemTextColor();
+  return InvertedModeColor(c);
+}
+
+namespace {
+
+// ForText: c is a text colour (else a background); true when c, drawn now, needs its dark
+// counterpart.
+bool MadeForBright(const Color &c, bool forText) {
+  if (!IsDarkAppearance())
+    return false;
+  const double l = Luminance(c), fill = Luminance(SystemFillColor()),
+               text = Luminance(SystemTextColor());
+  const bool nearerFill = std::abs(l - fill) < std::abs(l - text);
+  return forText ? nearerFill : !nearerFill;
+}
+
+Color Derived(const Color &c, bool forText) {
+  if (!MadeForBright(c, forText))
+    return c;
+  Color opaque = AdjustColorForAppearance(Color(c.Red, c.Green, c.Blue));
+  opaque.Alpha = c.Alpha;
+  return opaque;
+}
+
+} // namespace
+
+Color TextColorForAppearance(const Color &c) {
+  return Derived(c, true);
+}
+
+Color BackgroundColorForAppearance(const Color &c) {
+  return Derived(c, false);
 }
 
 } // namespace platform
