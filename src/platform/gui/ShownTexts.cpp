@@ -1,0 +1,178 @@
+#include "platform/gui/ShownTexts.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "platform/gui/DesktopUIControl.h"
+#include "platform/gui/DesktopWindow.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/WindowShot.h"
+
+namespace platform::testing {
+namespace {
+
+double Linear(uint8_t channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double RelativeLuminance(const Color &c) {
+  return 0.2126 * Linear(c.Red) + 0.7152 * Linear(c.Green) + 0.0722 * Linear(c.Blue);
+}
+
+Rect Intersect(const Rect &a, const Rect &b) {
+  const int left = std::max(a.Left, b.Left), top = std::max(a.Top, b.Top);
+  const int right = std::min(a.Right(), b.Right()), bottom = std::min(a.Bottom(), b.Bottom());
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+// area (in widget's coordinates) in the toplevel's, cut to what widget's parents let show.
+Rect InToplevel(GtkWidget *widget, GtkWidget *top, const Rect &area) {
+  int x = 0, y = 0;
+  if (!gtk_widget_translate_coordinates(widget, top, area.Left, area.Top, &x, &y))
+    return {};
+  Rect shown{x, y, area.Width, area.Height};
+  for (GtkWidget *w = widget; w && w != top; w = gtk_widget_get_parent(w)) {
+    int wx = 0, wy = 0;
+    if (!gtk_widget_translate_coordinates(w, top, 0, 0, &wx, &wy))
+      return {};
+    shown = Intersect(
+        shown, Rect{wx, wy, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w)});
+  }
+  return shown;
+}
+
+// Where a layout's ink lies in widget's coordinates, from the layout's offsets: a label gives
+// them relative to the window it draws on (which a widget without a window of its own shares with
+// its parent), an entry relative to itself.
+Rect InkArea(GtkWidget *widget, PangoLayout *layout, int offsetX, int offsetY) {
+  PangoRectangle ink;
+  pango_layout_get_pixel_extents(layout, &ink, nullptr);
+  if (GTK_IS_LABEL(widget) && !gtk_widget_get_has_window(widget)) {
+    GtkAllocation a;
+    gtk_widget_get_allocation(widget, &a);
+    offsetX -= a.x;
+    offsetY -= a.y;
+  }
+  return {offsetX + ink.x, offsetY + ink.y, ink.width, ink.height};
+}
+
+struct Found {
+  GtkWidget *widget;
+  std::string text;
+  Rect area; // in widget's coordinates
+};
+
+void Collect(GtkWidget *w, const std::set<GtkWidget *> &otherControls, std::vector<Found> &out) {
+  if (!gtk_widget_is_drawable(w))
+    return;
+  auto blank = [](const std::string &s) {
+    return s.find_first_not_of(" \t\r\n") == std::string::npos;
+  };
+  if (GTK_IS_LABEL(w)) {
+    std::string text = gtk_label_get_text(GTK_LABEL(w));
+    int x = 0, y = 0;
+    gtk_label_get_layout_offsets(GTK_LABEL(w), &x, &y);
+    if (!blank(text))
+      out.push_back({w, text, InkArea(w, gtk_label_get_layout(GTK_LABEL(w)), x, y)});
+    return;
+  }
+  if (GTK_IS_ENTRY(w)) {
+    std::string text = gtk_entry_get_text(GTK_ENTRY(w));
+    int x = 0, y = 0;
+    gtk_entry_get_layout_offsets(GTK_ENTRY(w), &x, &y);
+    if (!blank(text) && gtk_entry_get_visibility(GTK_ENTRY(w)))
+      out.push_back({w, text, InkArea(w, gtk_entry_get_layout(GTK_ENTRY(w)), x, y)});
+    return;
+  }
+  if (GTK_IS_TEXT_VIEW(w)) {
+    GtkTextBuffer *buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(w));
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    char *text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+    std::string s = text;
+    g_free(text);
+    if (!blank(s))
+      out.push_back(
+          {w, s,
+           Rect{0, 0, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w)}});
+    return;
+  }
+  if (!GTK_IS_CONTAINER(w))
+    return;
+  struct Walk {
+    const std::set<GtkWidget *> *others;
+    std::vector<Found> *out;
+  } walk{&otherControls, &out};
+  gtk_container_forall(
+      GTK_CONTAINER(w),
+      [](GtkWidget *child, gpointer data) {
+        auto *walk = static_cast<Walk *>(data);
+        if (!walk->others->count(child))
+          Collect(child, *walk->others, *walk->out);
+      },
+      &walk);
+}
+
+} // namespace
+
+double ContrastRatio(const Color &a, const Color &b) {
+  double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  if (la < lb)
+    std::swap(la, lb);
+  return (la + 0.05) / (lb + 0.05);
+}
+
+std::vector<ShownText> ShownTexts(DesktopWindow &window) {
+  std::vector<ShownText> texts;
+  auto shot = WindowShot(window);
+  if (!shot)
+    return texts;
+  GtkWidget *top = window.NativeWindow();
+  std::set<GtkWidget *> outers;
+  for (const auto &c : window.Controls())
+    outers.insert(c->OuterWidget());
+  const Rect whole{0, 0, shot->Width(), shot->Height()};
+  for (const auto &c : window.Controls()) {
+    // What lies in another control's widget is that control's text.
+    std::vector<Found> found;
+    Collect(c->OuterWidget(), outers, found);
+    for (const auto &f : found) {
+      const Rect area = Intersect(InToplevel(f.widget, top, f.area), whole);
+      if (area.Width < 2 || area.Height < 2)
+        continue;
+      std::map<uint32_t, int> counts;
+      for (int y = area.Top; y < area.Bottom(); ++y)
+        for (int x = area.Left; x < area.Right(); ++x)
+          ++counts[shot->PixelAt(x, y).ToInteger() & 0xFFFFFF];
+      uint32_t most = 0;
+      int mostCount = -1;
+      for (const auto &[colour, count] : counts)
+        if (count > mostCount) {
+          most = colour;
+          mostCount = count;
+        }
+      ShownText t;
+      t.control = c.get();
+      t.text = f.text;
+      t.area = area;
+      t.ground = Color::FromInteger(most);
+      t.ink = t.ground;
+      for (const auto &[colour, count] : counts) {
+        const double r = ContrastRatio(Color::FromInteger(colour), t.ground);
+        if (r > t.contrast) {
+          t.contrast = r;
+          t.ink = Color::FromInteger(colour);
+        }
+      }
+      texts.push_back(t);
+    }
+  }
+  return texts;
+}
+
+} // namespace platform::testing
