@@ -118,6 +118,61 @@ void Collect(GtkWidget *w, const std::set<GtkWidget *> &otherControls, std::vect
       &walk);
 }
 
+// The widgets from the toplevel down to w.
+std::vector<GtkWidget *> Path(GtkWidget *w) {
+  std::vector<GtkWidget *> path;
+  for (; w; w = gtk_widget_get_parent(w))
+    path.insert(path.begin(), w);
+  return path;
+}
+
+// Whether a is drawn after (over) b: at their first parent in common, the child that holds a
+// comes later among its children than the one that holds b (the order they are drawn in).
+bool DrawnOver(GtkWidget *a, GtkWidget *b) {
+  const auto pa = Path(a), pb = Path(b);
+  size_t i = 0;
+  while (i < pa.size() && i < pb.size() && pa[i] == pb[i])
+    ++i;
+  if (i == 0 || i >= pa.size() || i >= pb.size())
+    return false; // one holds the other, or they are in different windows
+  struct Order {
+    GtkWidget *a, *b;
+    int seen = 0, aAt = -1, bAt = -1;
+  } order{pa[i], pb[i]};
+  gtk_container_forall(
+      GTK_CONTAINER(pa[i - 1]),
+      [](GtkWidget *child, gpointer data) {
+        auto *o = static_cast<Order *>(data);
+        if (child == o->a)
+          o->aAt = o->seen;
+        if (child == o->b)
+          o->bAt = o->seen;
+        ++o->seen;
+      },
+      &order);
+  return order.aAt > order.bAt && order.bAt >= 0;
+}
+
+// The pixels of area (in the toplevel's coordinates) as the display shows them.
+std::shared_ptr<Picture> ScreenArea(GtkWidget *top, const Rect &area) {
+  GdkWindow *win = gtk_widget_get_window(top);
+  if (!win)
+    return nullptr;
+  gdk_display_sync(gdk_window_get_display(win));
+  GdkPixbuf *pixels = gdk_pixbuf_get_from_window(win, area.Left, area.Top, area.Width, area.Height);
+  if (!pixels)
+    return nullptr;
+  auto pic = std::make_shared<Picture>(area.Width, area.Height);
+  cairo_t *cr = cairo_create(pic->Surface());
+  gdk_cairo_set_source_pixbuf(cr, pixels, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(pic->Surface());
+  cairo_surface_mark_dirty(pic->Surface());
+  g_object_unref(pixels);
+  return pic;
+}
+
 } // namespace
 
 double ContrastRatio(const Color &a, const Color &b) {
@@ -129,6 +184,10 @@ double ContrastRatio(const Color &a, const Color &b) {
 
 std::vector<ShownText> ShownTexts(DesktopWindow &window) {
   std::vector<ShownText> texts;
+  // A window shown a moment ago may still wait for its layout: drawn before it, its controls
+  // would stand at no place yet.
+  if (GtkWidget *top = window.NativeWindow(); top && gtk_widget_get_mapped(top))
+    gtk_container_check_resize(GTK_CONTAINER(top));
   auto shot = WindowShot(window);
   if (!shot)
     return texts;
@@ -137,18 +196,43 @@ std::vector<ShownText> ShownTexts(DesktopWindow &window) {
   for (const auto &c : window.Controls())
     outers.insert(c->OuterWidget());
   const Rect whole{0, 0, shot->Width(), shot->Height()};
+  // Where each shown control lies, for finding the texts another control covers.
+  std::vector<std::pair<GtkWidget *, Rect>> placed;
+  for (const auto &c : window.Controls()) {
+    GtkWidget *w = c->OuterWidget();
+    if (gtk_widget_is_drawable(w))
+      placed.push_back({w, InToplevel(w, top,
+                                      Rect{0, 0, gtk_widget_get_allocated_width(w),
+                                           gtk_widget_get_allocated_height(w)})});
+  }
+  auto covered = [&](GtkWidget *text, const Rect &area) {
+    const int x = area.Left + area.Width / 2, y = area.Top + area.Height / 2;
+    for (const auto &[w, r] : placed)
+      if (r.Contains(x, y) && DrawnOver(w, text))
+        return true;
+    return false;
+  };
   for (const auto &c : window.Controls()) {
     // What lies in another control's widget is that control's text.
     std::vector<Found> found;
     Collect(c->OuterWidget(), outers, found);
     for (const auto &f : found) {
       const Rect area = Intersect(InToplevel(f.widget, top, f.area), whole);
-      if (area.Width < 2 || area.Height < 2)
+      if (area.Width < 2 || area.Height < 2 || covered(f.widget, area))
         continue;
       std::map<uint32_t, int> counts;
       for (int y = area.Top; y < area.Bottom(); ++y)
         for (int x = area.Left; x < area.Right(); ++x)
           ++counts[shot->PixelAt(x, y).ToInteger() & 0xFFFFFF];
+      // Nothing of the text in the drawing: it is drawn on a window of its own (a list's
+      // headings), which only the screen shows.
+      if (counts.size() == 1)
+        if (auto screen = ScreenArea(top, area)) {
+          counts.clear();
+          for (int y = 0; y < screen->Height(); ++y)
+            for (int x = 0; x < screen->Width(); ++x)
+              ++counts[screen->PixelAt(x, y).ToInteger() & 0xFFFFFF];
+        }
       uint32_t most = 0;
       int mostCount = -1;
       for (const auto &[colour, count] : counts)
@@ -160,6 +244,7 @@ std::vector<ShownText> ShownTexts(DesktopWindow &window) {
       t.control = c.get();
       t.text = f.text;
       t.area = area;
+      t.enabled = gtk_widget_is_sensitive(f.widget);
       t.ground = Color::FromInteger(most);
       t.ink = t.ground;
       for (const auto &[colour, count] : counts) {

@@ -19,6 +19,7 @@ struct ShownText {
   Color ground;        // the colour most of the area shows
   Color ink;           // the colour of the area that stands out most from the ground
   double contrast = 1; // between ink and ground, 1 (none) to 21 (black on white)
+  bool enabled = true; // false: the text is drawn as unavailable (the control or a parent is off)
 };
 
 // The contrast ratio of two colours by their relative luminance (the web's accessibility
@@ -26,8 +27,9 @@ struct ShownText {
 double ContrastRatio(const Color &a, const Color &b);
 
 // Every non-empty text shown now by a control of the window: captions and labels (each toolkit
-// label a control holds), the text of fields and of text areas. A control that is hidden, on a
-// page not shown or scrolled out of its parents is left out.
+// label a control holds), the text of fields and of text areas. A text that is hidden, on a page
+// not shown, scrolled out of its parents or covered (at its middle) by another control drawn over
+// it is left out.
 std::vector<ShownText> ShownTexts(DesktopWindow &window);
 
 } // namespace testing
