@@ -14,7 +14,6 @@
 #include "platform/gui/TextField.h"
 
 using namespace platform;
-using platform::testing::ContrastRatio;
 using platform::testing::PreferDarkTheme;
 using platform::testing::ShownText;
 
@@ -59,6 +58,17 @@ TEST(AppearanceColourRule, DarkCounterpartsOfBrightColours) {
   EXPECT_EQ(BackgroundColorForAppearance(kWhite), SystemFillColor());
   EXPECT_EQ(BackgroundColorForAppearance(kBlack), kBlack);
   EXPECT_EQ(BackgroundColorForAppearance(Color(245, 245, 245)), Color(80, 80, 80));
+  // A pair fixed together keeps its colours while it reads; a pale text on a white ground does
+  // not, and the ground takes the dark counterpart while the text made for the dark stays.
+  const Color pale(245, 245, 245), red(255, 0, 0);
+  EXPECT_EQ(TextColorForAppearance(kBlack, &kWhite), kBlack);
+  EXPECT_EQ(BackgroundColorForAppearance(kWhite, &kBlack), kWhite);
+  EXPECT_EQ(TextColorForAppearance(pale, &kWhite), pale);
+  EXPECT_EQ(BackgroundColorForAppearance(kWhite, &pale), SystemFillColor());
+  EXPECT_EQ(TextColorForAppearance(red), red);
+  EXPECT_EQ(TextColorForAppearance(Color(0, 0, 255)), Color(148, 148, 255));
+  EXPECT_DOUBLE_EQ(ContrastRatio(kBlack, kWhite), 21);
+  EXPECT_DOUBLE_EQ(ContrastRatio(red, red), 1);
   PreferDarkTheme(false);
 }
 
@@ -78,9 +88,9 @@ protected:
   }
 };
 
-// A label's black, a field's white and black, a text area's white behind the theme's text and a
-// button's black caption turn into the theme's colours when the theme turns dark under the open
-// window, and back; a console area already dark keeps its colours.
+// A label's black, a text area's white behind the theme's text and a button's black caption turn
+// into the theme's colours when the theme turns dark under the open window, and back; a field's
+// black on white and a console's white on black keep the colours they read in.
 TEST_F(AppearanceColours, FixedBrightColoursFollowTheThemeAndKeepTheirContrast) {
   PreferDarkTheme(false);
   auto label = Add<Label>(10, 10, 200, 20);
@@ -123,7 +133,8 @@ TEST_F(AppearanceColours, FixedBrightColoursFollowTheThemeAndKeepTheirContrast) 
   for (const auto &[control, t] : dark)
     EXPECT_GE(t.contrast, 3.0) << t.text << ": " << t.ink.ToHTML() << " on " << t.ground.ToHTML();
   EXPECT_TRUE(near(SystemTextColor())(dark[label.get()].ink)) << dark[label.get()].ink.ToHTML();
-  EXPECT_EQ(dark[field.get()].ground, SystemFillColor());
+  EXPECT_EQ(dark[field.get()].ground, kWhite);
+  EXPECT_TRUE(near(kBlack)(dark[field.get()].ink));
   EXPECT_EQ(dark[area.get()].ground, SystemFillColor());
   EXPECT_EQ(dark[console.get()].ground, kBlack);
   EXPECT_TRUE(near(kWhite)(dark[console.get()].ink));

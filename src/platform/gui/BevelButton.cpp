@@ -235,7 +235,8 @@ void BevelButton::UpdateBackground() {
   }
   std::string rule;
   if (hasBackgroundColor_) {
-    const Color fill = BackgroundColorForAppearance(backgroundColor_);
+    const Color fill =
+        BackgroundColorForAppearance(backgroundColor_, hasTextColor_ ? &textColor_ : nullptr);
     char buf[160];
     std::snprintf(buf, sizeof buf,
                   "button { background-image: none; background-color: rgba(%d,%d,%d,%.3f); }",

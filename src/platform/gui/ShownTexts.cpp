@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <set>
 
@@ -11,18 +10,10 @@
 #include "platform/gui/DesktopWindow.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/WindowShot.h"
+#include "platform/sys/DesktopAppearance.h"
 
 namespace platform::testing {
 namespace {
-
-double Linear(uint8_t channel) {
-  const double c = channel / 255.0;
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double RelativeLuminance(const Color &c) {
-  return 0.2126 * Linear(c.Red) + 0.7152 * Linear(c.Green) + 0.0722 * Linear(c.Blue);
-}
 
 Rect Intersect(const Rect &a, const Rect &b) {
   const int left = std::max(a.Left, b.Left), top = std::max(a.Top, b.Top);
@@ -174,13 +165,6 @@ std::shared_ptr<Picture> ScreenArea(GtkWidget *top, const Rect &area) {
 }
 
 } // namespace
-
-double ContrastRatio(const Color &a, const Color &b) {
-  double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-  if (la < lb)
-    std::swap(la, lb);
-  return (la + 0.05) / (lb + 0.05);
-}
 
 std::vector<ShownText> ShownTexts(DesktopWindow &window) {
   std::vector<ShownText> texts;

@@ -18,13 +18,9 @@ struct ShownText {
   Rect area;           // where the text is drawn, in the window's coordinates
   Color ground;        // the colour most of the area shows
   Color ink;           // the colour of the area that stands out most from the ground
-  double contrast = 1; // between ink and ground, 1 (none) to 21 (black on white)
+  double contrast = 1; // ContrastRatio of ink and ground, 1 (none) to 21 (black on white)
   bool enabled = true; // false: the text is drawn as unavailable (the control or a parent is off)
 };
-
-// The contrast ratio of two colours by their relative luminance (the web's accessibility
-// measure): 1 for the same colour, 21 for black against white.
-double ContrastRatio(const Color &a, const Color &b);
 
 // Every non-empty text shown now by a control of the window: captions and labels (each toolkit
 // label a control holds), the text of fields and of text areas. A text that is hidden, on a page

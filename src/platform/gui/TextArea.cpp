@@ -330,9 +330,15 @@ void TextArea::UpdateFont() {
       gui_internal::FontDescription(fontName_, fontSize_, false, false).c_str());
   std::string colours;
   if (hasTextColor_)
-    colours += "color: " + TextColorForAppearance(textColor_).ToHTML() + ";";
+    colours += "color: " +
+               TextColorForAppearance(textColor_, hasBackgroundColor_ ? &backgroundColor_ : nullptr)
+                   .ToHTML() +
+               ";";
   if (hasBackgroundColor_)
-    colours += "background-color: " + BackgroundColorForAppearance(backgroundColor_).ToHTML() + ";";
+    colours += "background-color: " +
+               BackgroundColorForAppearance(backgroundColor_, hasTextColor_ ? &textColor_ : nullptr)
+                   .ToHTML() +
+               ";";
   char *css = g_strdup_printf(
       "textview { font-family: \"%s\"; font-size: %gpt; }"
       "textview text { %s }"

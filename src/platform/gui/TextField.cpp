@@ -159,9 +159,14 @@ void TextField::UpdateColours() {
   if (fontSize_ > 0)
     css += "font-size: " + std::to_string(static_cast<int>(fontSize_)) + "pt;";
   if (hasTextColor_)
-    css += "color: " + TextColorForAppearance(textColor_).ToHTML() + ";";
+    css += "color: " +
+           TextColorForAppearance(textColor_, hasBackgroundColor_ ? &backgroundColor_ : nullptr)
+               .ToHTML() +
+           ";";
   if (hasBackgroundColor_)
-    css += "background-color: " + BackgroundColorForAppearance(backgroundColor_).ToHTML() +
+    css += "background-color: " +
+           BackgroundColorForAppearance(backgroundColor_, hasTextColor_ ? &textColor_ : nullptr)
+               .ToHTML() +
            "; background-image: none;";
   css += "}";
   GtkWidget *w = NativeWidget();

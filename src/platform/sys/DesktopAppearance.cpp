@@ -127,19 +127,22 @@ Color AdjustColorForAppearance(const Color &c) {
 
 namespace {
 
-// ForText: c is a text colour (else a background); true when c, drawn now, needs its dark
-// counterpart.
-bool MadeForBright(const Color &c, bool forText) {
-  if (!IsDarkAppearance())
-    return false;
-  const double l = Luminance(c), fill = Luminance(SystemFillColor()),
-               text = Luminance(SystemTextColor());
-  const bool nearerFill = std::abs(l - fill) < std::abs(l - text);
-  return forText ? nearerFill : !nearerFill;
+double Linear(uint8_t channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-Color Derived(const Color &c, bool forText) {
-  if (!MadeForBright(c, forText))
+// forText: c is the text colour of the pair (else its background).
+Color Derived(const Color &c, const Color *other, bool forText) {
+  if (!IsDarkAppearance())
+    return c;
+  const Color fill = SystemFillColor(), text = SystemTextColor();
+  const Color otherShown = other ? *other : forText ? fill : text;
+  if (ContrastRatio(c, otherShown) >= 3)
+    return c;
+  const double l = Luminance(c);
+  const bool nearerFill = std::abs(l - Luminance(fill)) < std::abs(l - Luminance(text));
+  if (forText != nearerFill)
     return c;
   Color opaque = AdjustColorForAppearance(Color(c.Red, c.Green, c.Blue));
   opaque.Alpha = c.Alpha;
@@ -148,12 +151,22 @@ Color Derived(const Color &c, bool forText) {
 
 } // namespace
 
-Color TextColorForAppearance(const Color &c) {
-  return Derived(c, true);
+double ContrastRatio(const Color &a, const Color &b) {
+  auto luminance = [](const Color &c) {
+    return 0.2126 * Linear(c.Red) + 0.7152 * Linear(c.Green) + 0.0722 * Linear(c.Blue);
+  };
+  double la = luminance(a), lb = luminance(b);
+  if (la < lb)
+    std::swap(la, lb);
+  return (la + 0.05) / (lb + 0.05);
 }
 
-Color BackgroundColorForAppearance(const Color &c) {
-  return Derived(c, false);
+Color TextColorForAppearance(const Color &text, const Color *background) {
+  return Derived(text, background, true);
+}
+
+Color BackgroundColorForAppearance(const Color &background, const Color *text) {
+  return Derived(background, text, false);
 }
 
 } // namespace platform

@@ -21,12 +21,17 @@ Color InvertedModeColor(const Color &c);
 // c itself while the appearance is bright; while dark, white gives the theme's fill, black the
 // theme's text colour and any other colour InvertedModeColor of it.
 Color AdjustColorForAppearance(const Color &c);
-// A control's fixed text colour and fixed background as they are drawn now. While dark, a colour
-// that already suits the dark appearance stays (set in code for it, as a pale text or a black
-// console); one made for the bright appearance (a text nearer the theme's fill than its text
-// colour, a background nearer the text colour) goes through AdjustColorForAppearance. The alpha
-// of c is kept.
-Color TextColorForAppearance(const Color &c);
-Color BackgroundColorForAppearance(const Color &c);
+// The contrast ratio of two colours by their relative luminance (the web's accessibility
+// measure): 1 for the same colour, 21 for black against white.
+double ContrastRatio(const Color &a, const Color &b);
+// A control's fixed text colour and fixed background as they are drawn now; the other one of
+// the pair is the control's own fixed colour, or nullptr for the theme's (its text colour, its
+// fill). While bright, and while the pair as fixed still reads (a contrast of 3 or more: black on
+// white, a red notice, a black console with white text), the colours stay as fixed. Otherwise
+// each one made for the bright appearance (a text nearer the theme's fill than its text colour,
+// a background nearer the text colour) goes through AdjustColorForAppearance, and one that
+// already suits the dark appearance (a pale text set in code for it) stays. The alpha is kept.
+Color TextColorForAppearance(const Color &text, const Color *background = nullptr);
+Color BackgroundColorForAppearance(const Color &background, const Color *text = nullptr);
 
 } // namespace platform
