@@ -19,10 +19,11 @@ constexpr double kReadable = 3.0;
 
 // Every text the window shows, checked against its ground (a text drawn as unavailable is left
 // alone, as the theme dims it on purpose).
-void ExpectReadable(platform::DesktopWindow &window) {
+// withTexts: the window is known to show texts (a tool window may show none before it is used).
+void ExpectReadable(platform::DesktopWindow &window, bool withTexts = true) {
   Drawn(window);
   const auto texts = pt::ShownTexts(window);
-  EXPECT_FALSE(texts.empty()) << window.Title();
+  EXPECT_TRUE(!withTexts || !texts.empty()) << window.Title();
   for (const auto &t : texts) {
     if (t.enabled) {
       EXPECT_GE(t.contrast, kReadable)
@@ -61,7 +62,7 @@ std::vector<Step> OpenedWindow(const std::string &what, std::function<void()> op
          return false;
        },
        [=] {
-         ExpectReadable(**opened);
+         ExpectReadable(**opened, false);
          (*opened)->Close();
        }},
       {"the " + what + " closed", [=] { return !(*opened)->Visible(); },
@@ -85,7 +86,24 @@ TEST(DarkAppearance, EveryWindowShowsItsTextsReadably) {
   ASSERT_TRUE(platform::IsDarkAppearance());
   std::vector<Step> start = NewProjectSteps();
   // Each window of the first start is checked as it comes, before the step that answers it.
-  start.insert(start.begin() + 2, Readable("New View"));
+  // The New View window's second page too, and back to its first, where the start goes on.
+  const std::vector<Step> newView = {
+      Readable("New View"),
+      {"the templates page",
+       {},
+       [] {
+         auto &views = *winNewViewInstance()->sView;
+         pt::ScreenClick(views, views.Width() * 3 / 4, views.Height() / 2);
+       }},
+      {"the texts of the templates page", [] { return winNewViewInstance()->Width() == 653; },
+       [] {
+         auto view = winNewViewInstance();
+         ExpectReadable(*view);
+         pt::ScreenClick(*view->sView, view->sView->Width() / 4, view->sView->Height() / 2);
+       }},
+      {"the basic page again", [] { return winNewViewInstance()->Width() == 548; }, {}},
+  };
+  start.insert(start.begin() + 2, newView.begin(), newView.end());
   start.insert(start.begin() + 1, Readable("Welcome to Zentavo Studio"));
   start.insert(start.begin(), Readable("Choose a Language"));
   std::vector<Step> steps = {
@@ -118,6 +136,12 @@ TEST(DarkAppearance, EveryWindowShowsItsTextsReadably) {
       {"localiser", [] { MainWindow()->ToolsLanguageLocalizer_Action(); }},
       {"version tracking", [] { MainWindow()->ToolsVersionTracking_Action(); }},
       {"platform dependencies", [] { MainWindow()->mnuPlatformDependencies_Action(); }},
+      {"find window", [] { MainWindow()->EditFindReplace_Action(); }},
+      {"minifier", [] { MainWindow()->ToolsMinifier_Action(); }},
+      {"minifier and obfuscator",
+       [] { MainWindow()->ToolsCSSMiniferJavaScriptObfuscator_Action(); }},
+      {"key store window", [] { MainWindow()->ToolsGenerateAndroidKeyStore_Action(); }},
+      {"bug report window", [] { MainWindow()->HelpAboutFileBugReportFeatureRequest_Action(); }},
       {"about window", [] { MainWindow()->AboutMenu_Action(); }},
   };
   for (const auto &[what, command] : commands)
