@@ -16,6 +16,7 @@ PACKAGES=(
   libx11-dev libxtst-dev  # the editor moves its rows on its X window; the tests of the real executable watch and drive it through the X server
   xvfb xauth x11-utils
   openbox  # a window manager on the test display, for the tests of what it puts around windows
+  xdotool  # drives the real studio by hand on a display of its own, to look at its windows
   iproute2  # brings up the loopback of each test program's own network
   python3 python3-aiosmtpd libxml2-utils
   python3-gi gir1.2-webkit2-4.1  # pages laid out by WebKit in tests

@@ -241,8 +241,11 @@ TEST_F(SignedWindow, TheBoxTakesTheAppearanceOfEachOpening) {
   auto pic = w->Rectangle1()->Render();
   EXPECT_GT(platform::testing::CountPixels(*pic, platform::testing::Near({255, 0, 0}, 80)), 50)
       << "the notice stays red";
-  EXPECT_GT(platform::testing::CountPixels(*pic, platform::testing::Near({0, 0, 255}, 80)), 20)
-      << "the link stays blue";
+  // Pure blue would melt into the dark box: the link is a lighter blue there.
+  auto blue = [](const platform::Color &c) {
+    return c.Blue > 200 && c.Blue > c.Red + 60 && c.Blue > c.Green + 60;
+  };
+  EXPECT_GT(platform::testing::CountPixels(*pic, blue), 20) << "the link stays blue";
   signing_testing::Screenshot(*w, "winGenerateSigned-dark");
   platform::testing::PreferDarkTheme(false); // while open: the box keeps its fill
   platform::testing::ProcessEvents();

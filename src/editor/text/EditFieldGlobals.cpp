@@ -120,15 +120,8 @@ platform::Color EditFieldGlobals::lerpColor(platform::Color c1, platform::Color 
 }
 
 platform::Color EditFieldGlobals::InvertedModeColor(platform::Color c) {
-  const platform::Color black(0, 0, 0, 0), white(255, 255, 255, 0);
-  if (c.ToInteger() == 0)
-    return white;
-  if (c == white)
-    return black;
-  double l = luminence(c);
-  if (l > 0.6)
-    return lerpColor(c, black, l * 0.7);
-  return lerpColor(c, white, (1 - l) * 0.7);
+  // The platform's controls derive their dark colours by the same rule.
+  return platform::InvertedModeColor(c);
 }
 
 platform::Color EditFieldGlobals::AdjustColorForDarkMode(platform::Color c) {

@@ -8,6 +8,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GtkInternal.h"
 #include "platform/gui/Picture.h"
+#include "platform/sys/DesktopAppearance.h"
 #include "platform/sys/Runtime.h"
 
 namespace platform {
@@ -196,6 +197,7 @@ void BevelButton::SetUnderline(bool v) {
 void BevelButton::SetTextColor(const Color &c) {
   textColor_ = c;
   hasTextColor_ = true;
+  FollowAppearance();
   UpdateAttributes();
 }
 
@@ -204,8 +206,18 @@ void BevelButton::UpdateAttributes() {
                               hasTextColor_ ? &textColor_ : nullptr);
 }
 
+void BevelButton::FollowAppearance() {
+  if (!appearance_)
+    appearance_ = std::make_unique<AppearanceWatch>([this] {
+      UpdateAttributes();
+      UpdateBackground();
+    });
+}
+
 void BevelButton::SetHasBackgroundColor(bool v) {
   hasBackgroundColor_ = v;
+  if (v)
+    FollowAppearance();
   UpdateBackground();
 }
 
@@ -223,11 +235,12 @@ void BevelButton::UpdateBackground() {
   }
   std::string rule;
   if (hasBackgroundColor_) {
+    const Color fill =
+        BackgroundColorForAppearance(backgroundColor_, hasTextColor_ ? &textColor_ : nullptr);
     char buf[160];
     std::snprintf(buf, sizeof buf,
                   "button { background-image: none; background-color: rgba(%d,%d,%d,%.3f); }",
-                  backgroundColor_.Red, backgroundColor_.Green, backgroundColor_.Blue,
-                  backgroundColor_.Opacity());
+                  fill.Red, fill.Green, fill.Blue, fill.Opacity());
     rule = buf;
   }
   gtk_css_provider_load_from_data(css_, rule.c_str(), -1, nullptr);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Color.h"
+#include "platform/gui/AppearanceWatch.h"
 #include "platform/gui/DesktopUIControl.h"
 
 typedef struct _GtkCssProvider GtkCssProvider;
@@ -105,6 +106,9 @@ private:
   bool hasBackgroundColor_ = false;
   Color backgroundColor_{0, 0, 0};
   bool syncing_ = false;
+  // Set with the first fixed colour: the colours are derived again for a new appearance.
+  std::unique_ptr<AppearanceWatch> appearance_;
+  void FollowAppearance();
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/gui/GuiTypes.h"
+#include "platform/sys/DesktopAppearance.h"
 
 namespace platform {
 namespace {
@@ -200,12 +201,12 @@ void SetLabelStyle(GtkWidget *label, const std::string &face, double size, bool 
   if (underline)
     pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   if (textColor) {
-    pango_attr_list_insert(attrs, pango_attr_foreground_new(textColor->Red * 257,
-                                                            textColor->Green * 257,
-                                                            textColor->Blue * 257));
-    if (textColor->Alpha)
-      pango_attr_list_insert(attrs, pango_attr_foreground_alpha_new(
-                                        static_cast<guint16>((255 - textColor->Alpha) * 257)));
+    const Color shown = TextColorForAppearance(*textColor);
+    pango_attr_list_insert(
+        attrs, pango_attr_foreground_new(shown.Red * 257, shown.Green * 257, shown.Blue * 257));
+    if (shown.Alpha)
+      pango_attr_list_insert(
+          attrs, pango_attr_foreground_alpha_new(static_cast<guint16>((255 - shown.Alpha) * 257)));
   }
   gtk_label_set_attributes(GTK_LABEL(label), attrs);
   pango_attr_list_unref(attrs);

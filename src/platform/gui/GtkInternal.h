@@ -45,7 +45,9 @@ std::string MnemonicText(const std::string &text);
 std::string FontDescription(const std::string &face, double size, bool bold, bool italic);
 // The text style of a label: face ("", "System" and "SmallSystem": the default one), size in
 // points (0: default), bold, italic, underline and a colour (none: the theme's), whose alpha
-// makes the text that much transparent.
+// makes the text that much transparent. The colour is one fixed for the bright appearance and is
+// drawn as TextColorForAppearance gives it now: the caller sets the style again when the
+// appearance changes (AppearanceWatch).
 void SetLabelStyle(GtkWidget *label, const std::string &face, double size, bool bold, bool italic,
                    bool underline, const Color *textColor);
 // Runs a nested main loop until done() is true or the runtime is quitting.

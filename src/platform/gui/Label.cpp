@@ -79,6 +79,8 @@ void Label::SetFontSize(double size) {
 void Label::SetTextColor(const Color &c) {
   textColor_ = c;
   hasTextColor_ = true;
+  if (!appearance_)
+    appearance_ = std::make_unique<AppearanceWatch>([this] { UpdateAttributes(); });
   UpdateAttributes();
 }
 

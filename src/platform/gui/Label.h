@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
+
 #include "platform/core/Color.h"
+#include "platform/gui/AppearanceWatch.h"
 #include "platform/gui/DesktopUIControl.h"
 
 namespace platform {
@@ -48,6 +51,8 @@ private:
   double fontSize_ = 0;
   Color textColor_{0, 0, 0};
   bool hasTextColor_ = false, selectable_ = false;
+  // Set with the first fixed colour: the colours are derived again for a new appearance.
+  std::unique_ptr<AppearanceWatch> appearance_;
 
 public:
   // Whether the text as laid out now is cut short by the ellipsis (a one-line label wider than

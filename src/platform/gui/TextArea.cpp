@@ -3,6 +3,7 @@
 #include <gspell/gspell.h>
 
 #include "platform/gui/GtkInternal.h"
+#include "platform/sys/DesktopAppearance.h"
 
 namespace platform {
 
@@ -310,12 +311,16 @@ void TextArea::UpdateScrollbars() {
 void TextArea::SetTextColor(const Color &c) {
   textColor_ = c;
   hasTextColor_ = true;
+  if (!appearance_)
+    appearance_ = std::make_unique<AppearanceWatch>([this] { UpdateFont(); });
   UpdateFont();
 }
 
 void TextArea::SetBackgroundColor(const Color &c) {
   backgroundColor_ = c;
   hasBackgroundColor_ = true;
+  if (!appearance_)
+    appearance_ = std::make_unique<AppearanceWatch>([this] { UpdateFont(); });
   UpdateFont();
 }
 
@@ -325,9 +330,15 @@ void TextArea::UpdateFont() {
       gui_internal::FontDescription(fontName_, fontSize_, false, false).c_str());
   std::string colours;
   if (hasTextColor_)
-    colours += "color: " + textColor_.ToHTML() + ";";
+    colours += "color: " +
+               TextColorForAppearance(textColor_, hasBackgroundColor_ ? &backgroundColor_ : nullptr)
+                   .ToHTML() +
+               ";";
   if (hasBackgroundColor_)
-    colours += "background-color: " + backgroundColor_.ToHTML() + ";";
+    colours += "background-color: " +
+               BackgroundColorForAppearance(backgroundColor_, hasTextColor_ ? &textColor_ : nullptr)
+                   .ToHTML() +
+               ";";
   char *css = g_strdup_printf(
       "textview { font-family: \"%s\"; font-size: %gpt; }"
       "textview text { %s }"

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/core/Color.h"
+#include "platform/gui/AppearanceWatch.h"
 #include "platform/gui/DesktopUIControl.h"
 
 namespace platform {
@@ -124,6 +125,8 @@ private:
   bool followsEnd_ = false, following_ = false, settingValue_ = false;
   bool adjustmentHandlers_ = false;
   void *adjustment_ = nullptr; // the view's GtkAdjustment, held while connected
+  // Set with the first fixed colour: the colours are derived again for a new appearance.
+  std::unique_ptr<AppearanceWatch> appearance_;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/core/Text.h"
 #include "platform/gui/GtkInternal.h"
+#include "platform/sys/DesktopAppearance.h"
 
 namespace platform {
 
@@ -135,12 +136,16 @@ bool TextField::FitsMask(const std::string &mask, const std::string &text) {
 void TextField::SetBackgroundColor(const Color &c) {
   backgroundColor_ = c;
   hasBackgroundColor_ = true;
+  if (!appearance_)
+    appearance_ = std::make_unique<AppearanceWatch>([this] { UpdateColours(); });
   UpdateColours();
 }
 
 void TextField::SetTextColor(const Color &c) {
   textColor_ = c;
   hasTextColor_ = true;
+  if (!appearance_)
+    appearance_ = std::make_unique<AppearanceWatch>([this] { UpdateColours(); });
   UpdateColours();
 }
 
@@ -154,9 +159,15 @@ void TextField::UpdateColours() {
   if (fontSize_ > 0)
     css += "font-size: " + std::to_string(static_cast<int>(fontSize_)) + "pt;";
   if (hasTextColor_)
-    css += "color: " + textColor_.ToHTML() + ";";
+    css += "color: " +
+           TextColorForAppearance(textColor_, hasBackgroundColor_ ? &backgroundColor_ : nullptr)
+               .ToHTML() +
+           ";";
   if (hasBackgroundColor_)
-    css += "background-color: " + backgroundColor_.ToHTML() + "; background-image: none;";
+    css += "background-color: " +
+           BackgroundColorForAppearance(backgroundColor_, hasTextColor_ ? &textColor_ : nullptr)
+               .ToHTML() +
+           "; background-image: none;";
   css += "}";
   GtkWidget *w = NativeWidget();
   GtkStyleContext *ctx = gtk_widget_get_style_context(w);

@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
+
 #include "platform/core/Color.h"
+#include "platform/gui/AppearanceWatch.h"
 #include "platform/gui/DesktopUIControl.h"
 #include "platform/gui/Label.h"
 
@@ -66,6 +69,8 @@ private:
   bool hasBackgroundColor_ = false, hasTextColor_ = false, settingFromCode_ = false;
   TextAlignments alignment_ = TextAlignments::Default;
   bool hasBorder_ = true;
+  // Set with the first fixed colour: the colours are derived again for a new appearance.
+  std::unique_ptr<AppearanceWatch> appearance_;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -97,6 +98,75 @@ Color SystemHighlightColor() {
 
 bool IsDarkAppearance() {
   return Luminance(SystemFillColor()) < Luminance(SystemTextColor());
+}
+
+Color InvertedModeColor(const Color &c) {
+  const Color black(0, 0, 0), white(255, 255, 255);
+  if (c.ToInteger() == 0)
+    return white;
+  if (c == white)
+    return black;
+  const double l = (2.0 * c.Red + 3.0 * c.Green + c.Blue) / 6.0 / 255.0;
+  const Color to = l > 0.6 ? black : white;
+  const double t = l > 0.6 ? l * 0.7 : (1 - l) * 0.7;
+  auto blend = [t](uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>(std::clamp((b - a) * t + a, 0.0, 255.0));
+  };
+  return Color(blend(c.Red, to.Red), blend(c.Green, to.Green), blend(c.Blue, to.Blue));
+}
+
+Color AdjustColorForAppearance(const Color &c) {
+  if (!IsDarkAppearance())
+    return c;
+  if (c == Color(255, 255, 255))
+    return SystemFillColor();
+  if (c.ToInteger() == 0)
+    return SystemTextColor();
+  return InvertedModeColor(c);
+}
+
+namespace {
+
+double Linear(uint8_t channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// forText: c is the text colour of the pair (else its background).
+Color Derived(const Color &c, const Color *other, bool forText) {
+  if (!IsDarkAppearance())
+    return c;
+  const Color fill = SystemFillColor(), text = SystemTextColor();
+  const Color otherShown = other ? *other : forText ? fill : text;
+  if (ContrastRatio(c, otherShown) >= 3)
+    return c;
+  const double l = Luminance(c);
+  const bool nearerFill = std::abs(l - Luminance(fill)) < std::abs(l - Luminance(text));
+  if (forText != nearerFill)
+    return c;
+  Color opaque = AdjustColorForAppearance(Color(c.Red, c.Green, c.Blue));
+  opaque.Alpha = c.Alpha;
+  return opaque;
+}
+
+} // namespace
+
+double ContrastRatio(const Color &a, const Color &b) {
+  auto luminance = [](const Color &c) {
+    return 0.2126 * Linear(c.Red) + 0.7152 * Linear(c.Green) + 0.0722 * Linear(c.Blue);
+  };
+  double la = luminance(a), lb = luminance(b);
+  if (la < lb)
+    std::swap(la, lb);
+  return (la + 0.05) / (lb + 0.05);
+}
+
+Color TextColorForAppearance(const Color &text, const Color *background) {
+  return Derived(text, background, true);
+}
+
+Color BackgroundColorForAppearance(const Color &background, const Color *text) {
+  return Derived(background, text, false);
 }
 
 } // namespace platform
