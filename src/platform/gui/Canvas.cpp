@@ -156,6 +156,16 @@ Canvas::Canvas(GtkWidget *area, GtkWidget *childLayout)
   g_signal_connect(w, "button-press-event", G_CALLBACK(OnDoublePress), this);
   g_signal_connect(w, "scroll-event", G_CALLBACK(OnScroll), this);
   g_signal_connect(w, "button-press-event", G_CALLBACK(OnContextualPress), this);
+  if (childLayout) {
+    // The layer of its controls lies over the whole area and its window takes the pointer there
+    // (presses on the area itself included): the overlay that holds both hears them too.
+    GtkWidget *overlay = OuterWidget();
+    gtk_widget_add_events(overlay, GDK_SCROLL_MASK | GDK_BUTTON_MOTION_MASK);
+    g_signal_connect(overlay, "motion-notify-event", G_CALLBACK(OnMotionDrag), this);
+    g_signal_connect(overlay, "button-press-event", G_CALLBACK(OnDoublePress), this);
+    g_signal_connect(overlay, "scroll-event", G_CALLBACK(OnScroll), this);
+    g_signal_connect(overlay, "button-press-event", G_CALLBACK(OnContextualPress), this);
+  }
   ConnectFocusRepaints();
 }
 

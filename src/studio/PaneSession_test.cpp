@@ -1,0 +1,178 @@
+// The main window's panes as a user changes them, through the X server's pointer and keys, and
+// checked by what the display then holds: the emulator pane collapsed and brought back, the
+// console bar's icons, the side panel's title, the element list after an insert.
+#include "studio/StudioTestSupport.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/Pictures.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/PixelChecks.h"
+#include "platform/gui/WindowShot.h"
+#include "platform/io/FolderItem.h"
+#include "preview/EmulatorPane.h"
+#include "preview/QRVAdvancedHTMLViewer.h"
+#include "widgets/BlueButton.h"
+
+namespace {
+
+using namespace studio_testing;
+namespace pt = platform::testing;
+using platform::Color;
+using platform::Rect;
+
+// The box of the pixels of pic that match, or nothing when none does.
+std::optional<Rect> Matching(const platform::Picture &pic,
+                             const std::function<bool(const Color &)> &match) {
+  int left = pic.Width(), top = pic.Height(), right = -1, bottom = -1;
+  for (int y = 0; y < pic.Height(); ++y)
+    for (int x = 0; x < pic.Width(); ++x)
+      if (match(pic.PixelAt(x, y))) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0)
+    return std::nullopt;
+  return Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// Where the side bar's button shows in the bar now, found by its colours on the display.
+std::optional<Rect> ShownEmulatorButton() {
+  auto w = MainWindow();
+  auto shot = pt::ScreenPixels(*w->cSidebarRight);
+  if (!shot)
+    return std::nullopt;
+  auto blue = [](const Color &c) {
+    return pt::Near(BlueButton::NormalColor, 10)(c) || pt::Near(BlueButton::HoverColor, 10)(c);
+  };
+  auto box = Matching(*shot, blue);
+  // A button drawn whole: at least its width and most of its height in its colours.
+  if (!box || box->Width < w->bEmulate->Width() - 1 || box->Height < w->bEmulate->Height() - 4)
+    return std::nullopt;
+  return box;
+}
+
+// The window as drawn now, kept in ZS_SHOTS when that names a folder, to be looked at.
+void KeepShot(const std::string &name) {
+  const char *dir = std::getenv("ZS_SHOTS");
+  if (!dir)
+    return;
+  if (auto shot = pt::WindowShot(*MainWindow()))
+    shot->Save(platform::FolderItem(std::string(dir) + "/" + name + ".png"));
+}
+
+bool Collapsed() {
+  auto w = MainWindow();
+  return w && w->Emulator && w->Emulator->EmulatorCollapsed();
+}
+
+// The emulator pane collapses and comes back with presses where its button is drawn, and with
+// double clicks on the side bar: after a collapse the button used to be drawn nowhere and
+// nothing brought the pane back.
+TEST(PaneSession, TheEmulatorPaneCollapsesAndComesBackThroughTheButtonOnScreen) {
+  int holderWide = 0, holderNarrow = 0;
+  auto pressShownButton = [] {
+    auto w = MainWindow();
+    Drawn(*w);
+    auto button = ShownEmulatorButton();
+    ASSERT_TRUE(button) << "the side bar's button is drawn nowhere in its bar";
+    pt::ScreenClick(*w->cSidebarRight, button->Left + button->Width / 2,
+                    button->Top + button->Height / 2);
+  };
+  std::vector<Step> steps = {
+      {"the emulator pane shown", [] { return MainWindow()->Emulator && !Collapsed(); },
+       [&] {
+         holderNarrow = MainWindow()->cEditorHolder->Width();
+         pressShownButton();
+       }},
+      {"the pane collapsed by the button", [] { return Collapsed(); },
+       [&] {
+         auto w = MainWindow();
+         Drawn(*w);
+         KeepShot("EmulatorCollapsed");
+         holderWide = w->cEditorHolder->Width();
+         EXPECT_GT(holderWide, holderNarrow + 200);
+         EXPECT_FALSE(pt::IsOnScreen(*w->PreviewViewer));
+         pressShownButton();
+       }},
+      {"the pane back by the button", [] { return !Collapsed(); },
+       [&] {
+         auto w = MainWindow();
+         Drawn(*w);
+         EXPECT_LE(std::abs(w->cEditorHolder->Width() - holderNarrow), 1);
+         EXPECT_TRUE(ShownEmulatorButton());
+         // A double click on the bar below the button does the same, both ways.
+         pt::ScreenClick(*w->cSidebarRight, 4, w->cSidebarRight->Height() / 2, 2);
+       }},
+      {"the pane collapsed by a double click", [] { return Collapsed(); },
+       [] {
+         auto w = MainWindow();
+         Drawn(*w);
+         EXPECT_TRUE(ShownEmulatorButton());
+         pt::ScreenClick(*w->cSidebarRight, 4, w->cSidebarRight->Height() / 2, 2);
+       }},
+      {"the pane back by a double click", [] { return !Collapsed(); },
+       [&] {
+         auto w = MainWindow();
+         Drawn(*w);
+         EXPECT_LE(std::abs(w->cEditorHolder->Width() - holderNarrow), 1);
+         EXPECT_TRUE(pt::IsOnScreen(*w->PreviewViewer));
+         EXPECT_TRUE(ShownEmulatorButton());
+       }},
+  };
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+}
+
+// The share of the opaque pixels of picture, drawn into the control's size, that the display
+// shows in the control as they are.
+double ShownAsPicture(platform::DesktopUIControl &control, platform::Picture &picture) {
+  const int width = control.Width(), height = control.Height();
+  platform::Picture want(width, height);
+  want.Graphics().DrawPicture(picture, 0, 0, width, height);
+  auto shot = pt::ScreenPixels(control);
+  if (!shot || shot->Width() < width || shot->Height() < height)
+    return 0;
+  int opaque = 0, same = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Color c = want.PixelAt(x, y);
+      if (c.Alpha != 0)
+        continue;
+      ++opaque;
+      same += pt::Near(c, 16)(shot->PixelAt(x, y));
+    }
+  return opaque ? static_cast<double>(same) / opaque : 0;
+}
+
+// The small picture buttons show their whole pictures, scaled into their size: the console's
+// close icon (20 x 20, a 32-pixel picture) showed only its top-left quarter, and the status
+// bar's maintenance switch the same part of a picture that was not its own.
+TEST(PaneSession, ThePictureButtonsShowTheirWholePictures) {
+  std::vector<Step> steps = {
+      {"the maintenance switch", [] { return pt::IsOnScreen(*MainWindow()->bAdminInterface); },
+       [] {
+         auto w = MainWindow();
+         Drawn(*w);
+         EXPECT_GT(ShownAsPicture(*w->bAdminInterface, *maintenanceicon()), 0.9);
+         EXPECT_GT(ShownAsPicture(*w->bDebug, *bugico()), 0.9);
+         ClickMiddle(*w->bDebug);
+       }},
+      {"the console bar", [] { return pt::IsOnScreen(*MainWindow()->cConsoleCloseButton); },
+       [] {
+         auto w = MainWindow();
+         Drawn(*w);
+         KeepShot("ConsoleBar");
+         EXPECT_GT(ShownAsPicture(*w->cConsoleCloseButton, *close()), 0.9);
+         EXPECT_GT(ShownAsPicture(*w->cConsoleClearLog, *clear20()), 0.9);
+       }},
+  };
+  // The maintenance mode shows the switch.
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps), nullptr, {"--mode=tuvel"}));
+}
+
+} // namespace
