@@ -175,4 +175,28 @@ TEST(PaneSession, ThePictureButtonsShowTheirWholePictures) {
   EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps), nullptr, {"--mode=tuvel"}));
 }
 
+// The views side panel's title is drawn: the one label that holds controls (the panel's two
+// hidden page buttons) drew its text under their layer, and the bar stayed empty.
+TEST(PaneSession, TheViewsPanelShowsItsTitle) {
+  std::vector<Step> steps = {
+      {"the views panel's title", [] { return pt::IsOnScreen(*MainWindow()->lblViews); },
+       [] {
+         auto w = MainWindow();
+         Drawn(*w);
+         KeepShot("ViewsPanel");
+         auto &title = *w->lblViews;
+         ASSERT_EQ(title.Text(), "Views");
+         auto shot = pt::ScreenPixels(title);
+         ASSERT_TRUE(shot);
+         auto text = Matching(*shot, pt::IsDark);
+         ASSERT_TRUE(text) << "no pixel of the title's text";
+         // Centred in the bar, and all of it inside.
+         EXPECT_NEAR(text->Left + text->Width / 2.0, title.Width() / 2.0, 3);
+         EXPECT_GT(text->Left, 0);
+         EXPECT_LT(text->Left + text->Width, title.Width());
+       }},
+  };
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+}
+
 } // namespace
