@@ -16,6 +16,8 @@
 #include "preview/EmulatorPane.h"
 #include "preview/QRVAdvancedHTMLViewer.h"
 #include "widgets/BlueButton.h"
+#include "wizards/winNewProject.h"
+#include "wizards/winNewView.h"
 
 namespace {
 
@@ -197,6 +199,95 @@ TEST(PaneSession, TheViewsPanelShowsItsTitle) {
        }},
   };
   EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+}
+
+// From the start to a new project's first view in the second language of the chooser (German),
+// every window found by what it is, not by its title, which is in that language.
+std::vector<Step> GermanProjectSteps() {
+  return {
+      {"the language chooser", [] { return ShownWindow("Choose a Language") != nullptr; },
+       [] {
+         pt::ScreenKey("Down");
+         pt::ScreenKey("Return");
+       }},
+      {"the welcome window",
+       [] {
+         auto welcome = winNewProjectInstance();
+         return welcome && welcome->Visible();
+       },
+       [] {
+         auto welcome = winNewProjectInstance();
+         ClickAndType(*welcome->tAppName, "Demo Shop");
+         ClickAndType(*welcome->tAppIdentifier, "com.example.demoshop");
+         pt::ScreenKey("Return");
+       }},
+      {"the new view window",
+       [] {
+         auto view = winNewViewInstance();
+         return view && view->Visible();
+       },
+       [] { ClickMiddle(*winNewViewInstance()->cCreateIndexPage); }},
+      {"the first view",
+       [] {
+         auto w = MainWindow();
+         return w && w->lstViews->RowCount() == 1;
+       },
+       [] { ClickMiddle(*winNewViewInstance()->cmdCancel); }},
+      {"the main window alone",
+       [] {
+         auto view = winNewViewInstance();
+         return !view || !view->Visible();
+       },
+       [] {
+         MainWindow()->BringToFront();
+         Drawn(*MainWindow());
+       }},
+  };
+}
+
+std::vector<std::string> TabCaptions() {
+  std::vector<std::string> captions;
+  for (const auto &tab : MainWindow()->CodeView->CanvasObjects)
+    captions.push_back(tab->Caption);
+  return captions;
+}
+
+// The code-part tabs keep the interface language's captions when the emulator pane collapses
+// and comes back (their strip is built again for the editor's new width): they used to fall
+// back to fixed English ones.
+TEST(PaneSession, TheCodeTabsKeepTheirLanguageThroughAnEmulatorCollapse) {
+  std::vector<std::string> shown;
+  auto pressShownButton = [] {
+    auto w = MainWindow();
+    Drawn(*w);
+    auto button = ShownEmulatorButton();
+    ASSERT_TRUE(button);
+    pt::ScreenClick(*w->cSidebarRight, button->Left + button->Width / 2,
+                    button->Top + button->Height / 2);
+  };
+  std::vector<Step> steps = {
+      {"the tabs in German", [] { return MainWindow()->Emulator && !Collapsed(); },
+       [&] {
+         shown = TabCaptions();
+         ASSERT_EQ(shown.size(), 3u);
+         for (const char *english : {"View Code", "View JavaScript", "View CSS Styles"})
+           EXPECT_EQ(std::count(shown.begin(), shown.end(), english), 0) << english;
+         pressShownButton();
+       }},
+      {"the pane collapsed", [] { return Collapsed(); },
+       [&] {
+         Drawn(*MainWindow());
+         EXPECT_EQ(TabCaptions(), shown);
+         pressShownButton();
+       }},
+      {"the pane back", [] { return !Collapsed(); },
+       [&] {
+         Drawn(*MainWindow());
+         EXPECT_EQ(TabCaptions(), shown);
+         KeepShot("GermanTabs");
+       }},
+  };
+  EXPECT_TRUE(RunStudio(Then(GermanProjectSteps(), steps)));
 }
 
 } // namespace

@@ -516,8 +516,14 @@ void ViewsPane::ReDrawCodeView() {
 }
 
 void ViewsPane::ResetCodeViewTabPanel() {
+  // The tabs keep the captions they show, which are the interface language's; the fixed ones
+  // only name tabs the strip does not have yet.
   auto tabs = CodeTabLayout(0);
-  BuildTabs({tabs[0].Caption, tabs[1].Caption, tabs[2].Caption});
+  std::array<std::string, 3> captions{tabs[0].Caption, tabs[1].Caption, tabs[2].Caption};
+  for (const auto &tab : w_.CodeView->CanvasObjects)
+    if (const int index = tab ? CodeTabOfPart(tab->ObjectSuper) : -1; index >= 0)
+      captions[static_cast<size_t>(index)] = tab->Caption;
+  BuildTabs(captions);
   // The part shown stays: its tab is marked again without reloading the editor.
   int index = CodeTabOfPart(CodeTypeFlag);
   if (index >= 0)
