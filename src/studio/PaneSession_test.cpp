@@ -290,4 +290,82 @@ TEST(PaneSession, TheCodeTabsKeepTheirLanguageThroughAnEmulatorCollapse) {
   EXPECT_TRUE(RunStudio(Then(GermanProjectSteps(), steps)));
 }
 
+// The pixels in which two pictures of one size differ by more than a little.
+int Differing(const platform::Picture &a, const platform::Picture &b) {
+  int n = 0;
+  for (int y = 0; y < std::min(a.Height(), b.Height()); ++y)
+    for (int x = 0; x < std::min(a.Width(), b.Width()); ++x)
+      n += !pt::Near(a.PixelAt(x, y), 24)(b.PixelAt(x, y));
+  return n;
+}
+
+// After an element is inserted from the toolbox, the element list shows its selected row as a
+// full repaint of the list draws it (it showed the row's icon twice, dark text on the blue,
+// until something painted it again).
+TEST(PaneSession, TheElementListAfterAToolboxInsertShowsAsARepaintDrawsIt) {
+  std::vector<Step> steps = {
+      {"the toolbox's button", [] { return RowInView(*MainWindow()->LbControls, "Button"); },
+       [] {
+         auto &toolbox = *MainWindow()->LbControls;
+         ClickRow(toolbox, RowNamed(toolbox, "Button"), 2);
+       }},
+      {"the add element window", [] { return ShownWindow("Add Element") != nullptr; },
+       [] {
+         auto dialog = ShownWindow("Add Element");
+         auto name = dialog->Find<platform::TextField>("txtName");
+         auto add = dialog->Find<platform::PushButton>("cmdAddControl");
+         ASSERT_TRUE(name && add);
+         ClickAndType(*name, "okButton");
+         ClickMiddle(*add);
+       }},
+      {"the element listed",
+       [] {
+         auto w = MainWindow();
+         return !ShownWindow("Add Element") && RowNamed(*w->lbObjects, "okButton") >= 0;
+       },
+       [] {
+         auto w = MainWindow();
+         w->BringToFront();
+         Drawn(*w);
+         auto &elements = *w->lbObjects;
+         const int row = RowNamed(elements, "okButton");
+         EXPECT_EQ(elements.SelectedRowIndex(), row);
+         auto shown = pt::ScreenPixels(elements);
+         ASSERT_TRUE(shown);
+         elements.Invalidate();
+         Drawn(*w);
+         auto repainted = pt::ScreenPixels(elements);
+         ASSERT_TRUE(repainted);
+         if (const char *dir = std::getenv("ZS_SHOTS")) {
+           shown->Save(platform::FolderItem(std::string(dir) + "/ElementsShown.png"));
+           repainted->Save(platform::FolderItem(std::string(dir) + "/ElementsRepainted.png"));
+         }
+         EXPECT_EQ(Differing(*shown, *repainted), 0);
+
+         // The row's band: one picture, and no dark text on the selection's blue.
+         int x = 0, top = 0;
+         ASSERT_TRUE(RowPoint(elements, row, x, top));
+         while (top > 0 && elements.RowFromXY(x, top - 1) == row)
+           --top;
+         int bottom = top;
+         while (bottom + 1 < elements.Height() && elements.RowFromXY(x, bottom + 1) == row)
+           ++bottom;
+         const int height = bottom - top + 1;
+         auto picture = Pictures::Fitted(elementblock(), 20, 20);
+         const Color tile = picture->PixelAt(picture->Width() / 2, 2);
+         int runs = 0;
+         bool inRun = false;
+         for (int px = 0; px < shown->Width(); ++px) {
+           const bool has = pt::CountPixels(*shown, pt::Near(tile, 30), px, top, 1, height) > 2;
+           runs += has && !inRun;
+           inRun = has;
+         }
+         EXPECT_EQ(runs, 1) << "pictures drawn in the row";
+         EXPECT_EQ(pt::CountPixels(*shown, pt::IsDark, 0, top, shown->Width(), height), 0)
+             << "dark text on the selected row";
+       }},
+  };
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+}
+
 } // namespace
