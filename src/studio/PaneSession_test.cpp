@@ -125,7 +125,23 @@ TEST(PaneSession, TheEmulatorPaneCollapsesAndComesBackThroughTheButtonOnScreen) 
          EXPECT_LE(std::abs(w->cEditorHolder->Width() - holderNarrow), 1);
          EXPECT_TRUE(pt::IsOnScreen(*w->PreviewViewer));
          EXPECT_TRUE(ShownEmulatorButton());
+         // The window made smaller lays the bar out again: it still takes the double click.
+         w->SetHeight(w->Height() - 60);
        }},
+      {"the window smaller",
+       [] {
+         auto w = MainWindow();
+         return w->cSidebarRight->Height() == w->TabPanel2->Height() &&
+                pt::IsOnScreen(*w->cSidebarRight);
+       },
+       [] {
+         auto w = MainWindow();
+         Drawn(*w);
+         pt::ScreenClick(*w->cSidebarRight, 4, w->cSidebarRight->Height() / 2, 2);
+       }},
+      {"the smaller window's pane collapsed by a double click", [] { return Collapsed(); },
+       [&] { pressShownButton(); }},
+      {"the smaller window's pane back by the button", [] { return !Collapsed(); }, {}},
   };
   EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
 }
