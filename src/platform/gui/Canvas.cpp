@@ -126,6 +126,11 @@ gboolean OnContextualPress(GtkWidget *w, GdkEventButton *ev, gpointer self) {
       FALSE);
 }
 
+// Whether the event came to the canvas's own drawing area (whose handlers have seen it).
+bool FromArea(gpointer self, GdkWindow *window) {
+  return window == gtk_widget_get_window(static_cast<Canvas *>(self)->NativeWidget());
+}
+
 } // namespace
 
 namespace {
@@ -159,12 +164,29 @@ Canvas::Canvas(GtkWidget *area, GtkWidget *childLayout)
   if (childLayout) {
     // The layer of its controls lies over the whole area and its window takes the pointer there
     // (presses on the area itself included): the overlay that holds both hears them too.
+    // An event the area had first (and passed on) is not handled a second time.
     GtkWidget *overlay = OuterWidget();
     gtk_widget_add_events(overlay, GDK_SCROLL_MASK | GDK_BUTTON_MOTION_MASK);
-    g_signal_connect(overlay, "motion-notify-event", G_CALLBACK(OnMotionDrag), this);
-    g_signal_connect(overlay, "button-press-event", G_CALLBACK(OnDoublePress), this);
-    g_signal_connect(overlay, "scroll-event", G_CALLBACK(OnScroll), this);
-    g_signal_connect(overlay, "button-press-event", G_CALLBACK(OnContextualPress), this);
+    g_signal_connect(overlay, "motion-notify-event",
+                     G_CALLBACK(+[](GtkWidget *o, GdkEventMotion *ev, gpointer self) {
+                       return FromArea(self, ev->window) ? FALSE : OnMotionDrag(o, ev, self);
+                     }),
+                     this);
+    g_signal_connect(overlay, "button-press-event",
+                     G_CALLBACK(+[](GtkWidget *o, GdkEventButton *ev, gpointer self) {
+                       return FromArea(self, ev->window) ? FALSE : OnDoublePress(o, ev, self);
+                     }),
+                     this);
+    g_signal_connect(overlay, "scroll-event",
+                     G_CALLBACK(+[](GtkWidget *o, GdkEventScroll *ev, gpointer self) {
+                       return FromArea(self, ev->window) ? FALSE : OnScroll(o, ev, self);
+                     }),
+                     this);
+    g_signal_connect(overlay, "button-press-event",
+                     G_CALLBACK(+[](GtkWidget *o, GdkEventButton *ev, gpointer self) {
+                       return FromArea(self, ev->window) ? FALSE : OnContextualPress(o, ev, self);
+                     }),
+                     this);
   }
   ConnectFocusRepaints();
 }

@@ -8,6 +8,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/PixelChecks.h"
+#include "platform/gui/ScreenInput.h"
 #include "platform/gui/SyntheticInput.h"
 #include "platform/gui/WindowShot.h"
 
@@ -147,6 +148,30 @@ TEST_F(ControlOverlay, ALabelHoldingControlsShowsItsText) {
   EXPECT_GT(platform::testing::CountPixels(*pixels, platform::testing::Near(Color(0, 200, 0), 10),
                                            180, 0, 20, 20),
             300);
+}
+
+// A canvas that holds controls takes the double click and the wheel beside its controls, once
+// each, as a canvas without controls does: its controls' layer lies over it.
+TEST_F(ControlOverlay, ACanvasHoldingControlsTakesDoubleClicksAndTheWheelBesideThem) {
+  if (!platform::testing::ScreenInputAvailable())
+    GTEST_SKIP() << "needs the display's test extension";
+  auto child = Holder(Color(0, 200, 0));
+  child->SetBounds(300, 10, 20, 20);
+  window->AddControl(child, bar);
+  int doubles = 0, wheels = 0;
+  bar->DoublePressed = [&](int, int) { ++doubles; };
+  bar->MouseWheel = [&](int, int, int, int) {
+    ++wheels;
+    return false; // not taken: the event goes on to the canvas's parents
+  };
+  ASSERT_TRUE(platform::testing::WaitUntil([&] { return platform::testing::IsOnScreen(*bar); }));
+  platform::testing::ScreenClick(*bar, 150, 20, 2);
+  EXPECT_TRUE(platform::testing::WaitUntil([&] { return doubles > 0; }, 5000));
+  platform::testing::ScreenWheel(*bar, 150, 20, 1);
+  EXPECT_TRUE(platform::testing::WaitUntil([&] { return wheels > 0; }, 5000));
+  platform::testing::ProcessEvents();
+  EXPECT_EQ(doubles, 1);
+  EXPECT_EQ(wheels, 1);
 }
 
 } // namespace
