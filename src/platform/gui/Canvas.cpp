@@ -126,9 +126,13 @@ gboolean OnContextualPress(GtkWidget *w, GdkEventButton *ev, gpointer self) {
       FALSE);
 }
 
-// Whether the event came to the canvas's own drawing area (whose handlers have seen it).
+// Whether the event is not the layer's own: it came to the canvas's drawing area (whose
+// handlers have seen it) or to one of the controls on the layer, passed on because the control
+// did not take it (a double click on a button is not one on the canvas around it).
 bool FromArea(gpointer self, GdkWindow *window) {
-  return window == gtk_widget_get_window(static_cast<Canvas *>(self)->NativeWidget());
+  auto *canvas = static_cast<Canvas *>(self);
+  GtkWidget *layer = canvas->ChildContainer(0);
+  return !layer || window != gtk_widget_get_parent_window(layer);
 }
 
 } // namespace
@@ -164,7 +168,7 @@ Canvas::Canvas(GtkWidget *area, GtkWidget *childLayout)
   if (childLayout) {
     // The layer of its controls lies over the whole area and its window takes the pointer there
     // (presses on the area itself included): the overlay that holds both hears them too.
-    // An event the area had first (and passed on) is not handled a second time.
+    // Only events on the layer itself, between the controls.
     GtkWidget *overlay = OuterWidget();
     gtk_widget_add_events(overlay, GDK_SCROLL_MASK | GDK_BUTTON_MOTION_MASK);
     g_signal_connect(overlay, "motion-notify-event",

@@ -151,11 +151,12 @@ TEST_F(ControlOverlay, ALabelHoldingControlsShowsItsText) {
 }
 
 // A canvas that holds controls takes the double click and the wheel beside its controls, once
-// each, as a canvas without controls does: its controls' layer lies over it.
+// each, as a canvas without controls does (its controls' layer lies over it), and not those on
+// its controls.
 TEST_F(ControlOverlay, ACanvasHoldingControlsTakesDoubleClicksAndTheWheelBesideThem) {
   if (!platform::testing::ScreenInputAvailable())
     GTEST_SKIP() << "needs the display's test extension";
-  auto child = Holder(Color(0, 200, 0));
+  auto child = std::make_shared<Canvas>();
   child->SetBounds(300, 10, 20, 20);
   window->AddControl(child, bar);
   int doubles = 0, wheels = 0;
@@ -172,6 +173,10 @@ TEST_F(ControlOverlay, ACanvasHoldingControlsTakesDoubleClicksAndTheWheelBesideT
   platform::testing::ProcessEvents();
   EXPECT_EQ(doubles, 1);
   EXPECT_EQ(wheels, 1);
+  // A double click on the control it holds is the control's, not the canvas's.
+  platform::testing::ScreenClick(*child, 10, 10, 2);
+  platform::testing::ProcessEvents();
+  EXPECT_EQ(doubles, 1);
 }
 
 } // namespace
