@@ -31,7 +31,7 @@ import shutil
 WITH_VARIANTS = """apachecordova64 ASlogo64 asset22 color22 documentopen java1169 libraries22
 mnuLanguageIcon newpage nodejs64 save snippet22 unavailable watchfuleye22 xcode64""".split()
 
-PLAIN = """adminicon android20 apple20 blank blankpage br brick browser bug16 bugico build48 cdnjs20 center
+PLAIN = """android20 apple20 blank blankpage br brick browser bug16 bugico build48 cdnjs20 center
 chrome20 clear20 close colorpicker24 comments console20 copy20 CordovaGrey22 Cube_20 designer48
 devices48 devices48disabled editor16 elementblock file fire16 font_awesome_logo20 fonts22 header
 helpeditor horizontaldevice hr img indent22 link maintenanceicon mozilla20 native48 onsen20
@@ -233,7 +233,6 @@ GREY, GREEN, RED, INK = "8c8c8c", "2ea043", "c83232", "808080"
 # alone, in the colour), "bar" (a status bar with several glyphs), "turned" (the glyph turned a
 # quarter, for the landscape device).
 PICTURES = {
-    "adminicon": (L, "shield-user", None, "tile"),
     "android20": (S, "android", "3ddc84", "tile"),
     "apple20": (S, "apple", "000000", "tile"),
     "blankpage": (L, "house", None, "tile"),

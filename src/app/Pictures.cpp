@@ -1,6 +1,10 @@
 #include "app/Pictures.h"
 
+#include "platform/gui/Graphics.h"
 #include "platform/gui/Picture.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Pictures {
 namespace {
@@ -42,6 +46,23 @@ std::vector<std::string> FileNames(const Info &info) {
 void ResetForTesting() {
   for (auto *slot : Slots())
     slot->reset();
+}
+
+std::shared_ptr<platform::Picture> Fitted(const std::shared_ptr<platform::Picture> &picture,
+                                          int width, int height) {
+  if (!picture || width < 1 || height < 1 ||
+      (picture->Width() <= width && picture->Height() <= height))
+    return picture;
+  const double scale = std::min(static_cast<double>(width) / picture->Width(),
+                                static_cast<double>(height) / picture->Height());
+  const int w = std::max(1, static_cast<int>(std::lround(picture->Width() * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(picture->Height() * scale)));
+  auto base = std::make_shared<platform::Picture>(width, height);
+  base->Graphics().DrawPicture(*picture, (width - w) / 2, (height - h) / 2, w, h);
+  // The full picture stands for the same place on a denser screen only when it fills it.
+  if (w == width && h == height)
+    return platform::Picture::FromImages({base, picture});
+  return base;
 }
 
 // The one implementation behind every accessor; each accessor has its own slot.

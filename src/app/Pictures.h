@@ -31,7 +31,6 @@ class Picture;
   X(xcode64)
 
 #define ZS_PICTURES_PLAIN(X)                                                                       \
-  X(adminicon)                                                                                     \
   X(android20)                                                                                     \
   X(apple20)                                                                                       \
   X(blank)                                                                                         \
@@ -133,5 +132,11 @@ const std::vector<Info> &All();
 std::vector<std::string> FileNames(const Info &info);
 // Empties every kept picture (tests only).
 void ResetForTesting();
+// The picture as a control of width x height shows it whole: unchanged when it fits, else
+// scaled down into that size (centred, its proportions kept), with the picture itself as the
+// image for screens dense enough to show all its pixels. A control's backdrop is drawn at its
+// own size, and cut at the control's edges.
+std::shared_ptr<platform::Picture> Fitted(const std::shared_ptr<platform::Picture> &picture,
+                                          int width, int height);
 
 } // namespace Pictures

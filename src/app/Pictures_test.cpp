@@ -77,14 +77,14 @@ TEST_F(PictureAccessors, NothingKeptIsTriedAgainOnEveryCall) {
 TEST(PictureResources, EveryPictureShipsAndLoadsWithItsVariants) {
   testing::InitRuntimeOnce();
   const auto &all = Pictures::All();
-  ASSERT_EQ(all.size(), 93u);
+  ASSERT_EQ(all.size(), 92u);
   std::set<std::string> names;
   size_t withVariants = 0;
   for (const auto &info : all) {
     names.insert(info.Name);
     withVariants += info.HasVariants;
   }
-  EXPECT_EQ(names.size(), 93u);
+  EXPECT_EQ(names.size(), 92u);
   EXPECT_EQ(withVariants, 15u);
 
   // The real loader finds the pictures in the resources folder.

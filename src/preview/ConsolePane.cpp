@@ -50,7 +50,7 @@ ConsolePane::Controls ConsolePane::Place(platform::DesktopWindow &window,
   c.cConsoleClearLog->SetTooltip("Clear Console");
   c.cConsoleCloseButton = PlaceControl<Canvas>(window, "cConsoleCloseButton", 890, 615, 20, 20,
                                                false, false, true, true, parent, panelIndex);
-  c.cConsoleCloseButton->SetBackdrop(close());
+  c.cConsoleCloseButton->SetBackdrop(Pictures::Fitted(close(), 20, 20));
   c.cConsoleCloseButton->SetVisible(false);
   c.cConsoleCloseButton->SetTooltip("Close JavaScript Console");
   c.txtDebug = PlaceControl<TextArea>(window, "txtDebug", 245, 638, 669, 252, true, false, true,

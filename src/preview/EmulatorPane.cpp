@@ -92,7 +92,9 @@ void EmulatorPane::ToggleEmulator() {
     c_.cSidebarRight->SetLeft(c_.cAppEmulator->Left() - barWidth);
   else if (host_.SideSplitter)
     c_.cSidebarRight->SetLeft(host_.SideSplitter->Left() - barWidth);
-  if (c_.bEmulate)
+  // Inside the bar the button moves with it. Moved itself, it would take the bar's origin from
+  // the place the bar was last laid out at (not yet the new one) and land outside the bar.
+  if (c_.bEmulate && c_.bEmulate->Parent() != c_.cSidebarRight)
     c_.bEmulate->SetLeft(c_.cSidebarRight->Left() + 2);
   if (auto &holder = host_.cEditorHolder) {
     holder->SetWidth(c_.cSidebarRight->Left() - holder->Left());

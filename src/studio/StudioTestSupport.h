@@ -209,8 +209,9 @@ inline int ModalWindowsShown() {
 // Runs the studio through these steps and quits it (unsaved changes are dropped). False, with a
 // test failure, when a step's condition never came; the steps after it do not run.
 // home: the private home to run in (a run after another one finds what the first left);
-// nullptr: a new one.
-inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home = nullptr) {
+// nullptr: a new one. arguments: the command line's after the program's name.
+inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home = nullptr,
+                      std::vector<std::string> arguments = {}) {
   testing::InitRuntimeOnce();
   if (!platform::Runtime::HasDisplay() || !pt::ScreenInputAvailable())
     return false;
@@ -278,11 +279,14 @@ inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home 
     }
   };
   static char name[] = "zentavo-studio";
-  char *argv[] = {name, nullptr};
+  std::vector<char *> argv{name};
+  for (auto &argument : arguments)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
   {
     // Ordinary use asserts nothing inside the toolkit.
     pt::ToolkitCriticals criticals;
-    Startup::ProcessEntry(1, argv);
+    Startup::ProcessEntry(static_cast<int>(argv.size()) - 1, argv.data());
     for (const auto &message : criticals.Messages())
       ADD_FAILURE() << message;
   }

@@ -13,6 +13,9 @@
 #include "platform/gui/GuiTypes.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ListBoxInput.h"
+#include "platform/gui/PixelChecks.h"
+#include "platform/gui/ScreenInput.h"
+#include "platform/gui/SyntheticInput.h"
 
 using editor_testing::Color;
 using platform::testing::CountPixels;
@@ -450,4 +453,59 @@ TEST_F(Autocomplete, ASelectionSetByCodeComesIntoViewAndTheArrowKeysGoOnFromIt) 
   platform::testing::PressKey(list, "Return");
   EXPECT_EQ(field->Text(), "dock81");
   EXPECT_TRUE(WaitClosed());
+}
+
+// Every glyph of an option is inside its 16-pixel row: the underscore of "sqrt1_2" lies below
+// the baseline, where the row used to cut it off (the option read "sqrt1 2"). The keys go
+// through the display; the underscore's place comes from the list's own font.
+TEST_F(Autocomplete, AnOptionsUnderscoreIsDrawnInsideItsRow) {
+  if (!platform::testing::ScreenInputAvailable())
+    GTEST_SKIP() << "needs the display's test extension";
+  words.addKey("sqra");
+  words.addKey("sqrt1_2");
+  platform::testing::FocusOnDisplay(*window);
+  field->SetFocus();
+  platform::testing::ScreenType("sqr");
+  ASSERT_EQ(field->Text(), "sqr");
+  platform::testing::ScreenKey("space", "ctrl");
+  popup = field->currentSuggestionWindow;
+  ASSERT_NE(popup, nullptr);
+  auto &list = *popup->optionList();
+  ASSERT_TRUE(platform::testing::WaitUntil(
+      [&] { return platform::testing::IsOnScreen(list) && list.RowCount() == 2; }));
+  ASSERT_EQ(list.CellTextAt(1, 0), "sqrt1_2");
+  const platform::Rect row = list.CellBoundsAt(1, 0);
+  ASSERT_EQ(row.Height, SuggestionWindow::kRowHeight);
+
+  platform::Picture probe(1, 1);
+  platform::Graphics &g = probe.Graphics();
+  g.SetFontName(list.FontName());
+  g.SetFontSize(list.FontSize());
+  const double before = g.TextWidth("sqrt1"), underscore = g.TextWidth("_");
+  ASSERT_GT(underscore, 2);
+  // The ink of the row against its background, in the columns that only the underscore covers
+  // (a pixel less at each side, for the letters around it); where the text starts is found as
+  // the first inked column of the row.
+  std::shared_ptr<platform::Picture> shown;
+  ASSERT_TRUE(platform::testing::WaitUntil([&] {
+    shown = platform::testing::ScreenPixels(list);
+    return shown && shown->Height() >= row.Top + row.Height;
+  }));
+  if (const char *dir = std::getenv("ZS_SHOTS"))
+    shown->Save(platform::FolderItem(std::string(dir) + "/Suggestions.png"));
+  const Color back = shown->PixelAt(row.Left + 1, row.Top + 1);
+  auto ink = [&](const Color &c) {
+    return std::abs(c.Red - back.Red) + std::abs(c.Green - back.Green) +
+               std::abs(c.Blue - back.Blue) >
+           150;
+  };
+  int start = -1;
+  for (int x = row.Left; x < row.Left + row.Width && start < 0; ++x)
+    if (CountPixels(*shown, ink, x, row.Top, 1, row.Height) > 0)
+      start = x;
+  ASSERT_GE(start, row.Left) << "no text drawn in the row";
+  const int left = start + int(std::ceil(before)) + 1;
+  const int width = int(std::floor(underscore)) - 2;
+  EXPECT_GT(CountPixels(*shown, ink, left, row.Top, width, row.Height), width / 2)
+      << "the underscore is cut off";
 }

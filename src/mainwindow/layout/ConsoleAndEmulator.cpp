@@ -18,7 +18,7 @@ namespace {
 std::shared_ptr<Canvas> ConsoleIcon(winMain &w, const char *name, int left, int tab,
                                     std::shared_ptr<Picture> backdrop, const char *tooltip) {
   auto c = Make<Canvas>(w, name, w.consoledebugbar, 0, left, 615, 20, 20, "TR", tab);
-  c->SetBackdrop(std::move(backdrop));
+  c->SetBackdrop(Pictures::Fitted(backdrop, 20, 20));
   c->SetTooltip(tooltip);
   return c;
 }

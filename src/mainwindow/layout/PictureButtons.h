@@ -1,5 +1,6 @@
 #pragma once
 // The drawn picture buttons and the separators of the window's toolbars and placards.
+#include "app/Pictures.h"
 #include "mainwindow/layout/LayoutSupport.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Separator.h"
@@ -12,7 +13,7 @@ inline std::shared_ptr<platform::Canvas> PictureButton(
     int left, int top, int width, int height, const char *anchors, int tab,
     std::shared_ptr<platform::Picture> backdrop, const char *tooltip, bool visible = true) {
   auto c = Make<platform::Canvas>(w, name, parent, 0, left, top, width, height, anchors, tab);
-  c->SetBackdrop(std::move(backdrop));
+  c->SetBackdrop(Pictures::Fitted(backdrop, width, height));
   c->SetTooltip(tooltip);
   c->SetVisible(visible);
   return c;

@@ -46,7 +46,7 @@ void winMain::CreateStatusBar() {
                           "IDE Code Help Tag Editor", false);
   // Shown only when the studio runs in maintenance mode.
   bAdminInterface = PictureButton(*this, "bAdminInterface", SimActBar2, 1500, 891, 16, 16, "RB", 4,
-                                  adminicon(), "Administrator Tools", false);
+                                  maintenanceicon(), "Administrator Tools", false);
   bAdminInterface->SetAllowFocusRing(false);
 }
 

@@ -72,7 +72,8 @@ void ViewsPane::BindInspector() {
   objects.PaintCellText = with([](ViewsPane &p, Graphics &g, int row, int, int x, int y) {
     if (row < 0 || row >= p.w_.lbObjects->RowCount())
       return false;
-    return p.PaintRowPicture(g, p.elementPicture_, p.w_.lbObjects->CellTextAt(row, 0), x, y);
+    return p.PaintRowPicture(*p.w_.lbObjects, row, g, p.elementPicture_,
+                             p.w_.lbObjects->CellTextAt(row, 0), x, y);
   });
   objects.ConstructContextualMenu =
       with([](ViewsPane &p, const std::shared_ptr<DesktopMenuItem> &base, int, int) {
@@ -117,7 +118,8 @@ void ViewsPane::BindInspector() {
   methods.PaintCellText = with([](ViewsPane &p, Graphics &g, int row, int, int x, int y) {
     if (row < 0 || row >= p.w_.lstMethodsAll->RowCount())
       return false;
-    return p.PaintRowPicture(g, p.functionPicture_, p.w_.lstMethodsAll->CellTextAt(row, 0), x, y);
+    return p.PaintRowPicture(*p.w_.lstMethodsAll, row, g, p.functionPicture_,
+                             p.w_.lstMethodsAll->CellTextAt(row, 0), x, y);
   });
 }
 

@@ -150,7 +150,7 @@ void ViewsPane::Bind(bool followResize) {
     if (row < 0 || row >= static_cast<int>(p.views_.lstViews.size()))
       return false;
     const ViewRow &r = p.views_.lstViews[row];
-    return p.PaintRowPicture(g, r.Picture, r.Name, x, y);
+    return p.PaintRowPicture(*p.w_.lstViews, row, g, r.Picture, r.Name, x, y);
   });
   list.ConstructContextualMenu =
       with([](ViewsPane &p, const std::shared_ptr<DesktopMenuItem> &base, int, int) {
@@ -287,17 +287,23 @@ void ViewsPane::lstViews_SelectionChanged() {
   SelectTab(0, true);
 }
 
-bool ViewsPane::PaintRowPicture(Graphics &g, const std::shared_ptr<Picture> &picture,
-                                const std::string &text, int x, int y) {
+bool ViewsPane::PaintRowPicture(const ListBox &list, int row, Graphics &g,
+                                const std::shared_ptr<Picture> &picture, const std::string &text,
+                                int x, int y) {
   int textX = x;
-  if (picture && picture->Width() > 0 && picture->Height() > 0) {
+  // A row given a picture of its own (an element just inserted from the toolbox) has it drawn
+  // by the list, before the text's place.
+  if (picture && picture->Width() > 0 && picture->Height() > 0 && !list.RowPictureAt(row)) {
     double side = std::min(20.0, static_cast<double>(g.Height() - 4));
     double scale = side / std::max(picture->Width(), picture->Height());
     double pw = picture->Width() * scale, ph = picture->Height() * scale;
     g.DrawPicture(*picture, x, (g.Height() - ph) / 2, pw, ph);
     textX = x + static_cast<int>(side) + 4;
   }
-  g.SetDrawingColor(SystemTextColor());
+  // The selected row's gradient (light appearance) is a dark blue: dark text is hard to read on
+  // it.
+  const bool onBlue = row == list.SelectedRowIndex() && !IsDarkAppearance();
+  g.SetDrawingColor(onBlue ? Color(255, 255, 255) : SystemTextColor());
   g.DrawText(text, textX, y);
   return true;
 }
@@ -516,8 +522,14 @@ void ViewsPane::ReDrawCodeView() {
 }
 
 void ViewsPane::ResetCodeViewTabPanel() {
+  // The tabs keep the captions they show, which are the interface language's; the fixed ones
+  // only name tabs the strip does not have yet.
   auto tabs = CodeTabLayout(0);
-  BuildTabs({tabs[0].Caption, tabs[1].Caption, tabs[2].Caption});
+  std::array<std::string, 3> captions{tabs[0].Caption, tabs[1].Caption, tabs[2].Caption};
+  for (const auto &tab : w_.CodeView->CanvasObjects)
+    if (const int index = tab ? CodeTabOfPart(tab->ObjectSuper) : -1; index >= 0)
+      captions[static_cast<size_t>(index)] = tab->Caption;
+  BuildTabs(captions);
   // The part shown stays: its tab is marked again without reloading the editor.
   int index = CodeTabOfPart(CodeTypeFlag);
   if (index >= 0)

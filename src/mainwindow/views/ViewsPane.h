@@ -163,8 +163,11 @@ private:
   void LoadPart(const std::string &part);
   void MarkInEmulators(const std::string &id);
   void HighlightElement(const std::string &id);
-  bool PaintRowPicture(platform::Graphics &g, const std::shared_ptr<platform::Picture> &picture,
-                       const std::string &text, int x, int y);
+  // A side-panel list's row: its picture (unless the row has one of its own, which the list
+  // draws) and its text, light on the selected row's blue.
+  bool PaintRowPicture(const platform::ListBox &list, int row, platform::Graphics &g,
+                       const std::shared_ptr<platform::Picture> &picture, const std::string &text,
+                       int x, int y);
 
   winMain &w_;
   ProjectViews &views_;

@@ -253,7 +253,7 @@ TEST_F(ViewsPaneTest, TabsShowEachPartAndEditsAreStored) {
   EXPECT_NE(width, before);
   EXPECT_EQ(tabs[1]->Left(), static_cast<int>(width / 3.0));
   EXPECT_EQ(tabs[2]->Left(), static_cast<int>(width / 3.0 * 2));
-  EXPECT_EQ(tabs[1]->Caption, "View JavaScripts");
+  EXPECT_EQ(tabs[1]->Caption, "View JavaScript"); // the caption shown before
   EXPECT_EQ(tabs[2]->ObjectSuper, "_CSS");
   EXPECT_EQ(window->CodeView->SelectedObject(), tabs[1]);
   EXPECT_EQ(pane->CodeTypeFlag, "_Scripts");

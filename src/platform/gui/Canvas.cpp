@@ -126,6 +126,15 @@ gboolean OnContextualPress(GtkWidget *w, GdkEventButton *ev, gpointer self) {
       FALSE);
 }
 
+// Whether the event is not the layer's own: it came to the canvas's drawing area (whose
+// handlers have seen it) or to one of the controls on the layer, passed on because the control
+// did not take it (a double click on a button is not one on the canvas around it).
+bool FromArea(gpointer self, GdkWindow *window) {
+  auto *canvas = static_cast<Canvas *>(self);
+  GtkWidget *layer = canvas->ChildContainer(0);
+  return !layer || window != gtk_widget_get_parent_window(layer);
+}
+
 } // namespace
 
 namespace {
@@ -156,6 +165,33 @@ Canvas::Canvas(GtkWidget *area, GtkWidget *childLayout)
   g_signal_connect(w, "button-press-event", G_CALLBACK(OnDoublePress), this);
   g_signal_connect(w, "scroll-event", G_CALLBACK(OnScroll), this);
   g_signal_connect(w, "button-press-event", G_CALLBACK(OnContextualPress), this);
+  if (childLayout) {
+    // The layer of its controls lies over the whole area and its window takes the pointer there
+    // (presses on the area itself included): the overlay that holds both hears them too.
+    // Only events on the layer itself, between the controls.
+    GtkWidget *overlay = OuterWidget();
+    gtk_widget_add_events(overlay, GDK_SCROLL_MASK | GDK_BUTTON_MOTION_MASK);
+    g_signal_connect(overlay, "motion-notify-event",
+                     G_CALLBACK(+[](GtkWidget *o, GdkEventMotion *ev, gpointer self) {
+                       return FromArea(self, ev->window) ? FALSE : OnMotionDrag(o, ev, self);
+                     }),
+                     this);
+    g_signal_connect(overlay, "button-press-event",
+                     G_CALLBACK(+[](GtkWidget *o, GdkEventButton *ev, gpointer self) {
+                       return FromArea(self, ev->window) ? FALSE : OnDoublePress(o, ev, self);
+                     }),
+                     this);
+    g_signal_connect(overlay, "scroll-event",
+                     G_CALLBACK(+[](GtkWidget *o, GdkEventScroll *ev, gpointer self) {
+                       return FromArea(self, ev->window) ? FALSE : OnScroll(o, ev, self);
+                     }),
+                     this);
+    g_signal_connect(overlay, "button-press-event",
+                     G_CALLBACK(+[](GtkWidget *o, GdkEventButton *ev, gpointer self) {
+                       return FromArea(self, ev->window) ? FALSE : OnContextualPress(o, ev, self);
+                     }),
+                     this);
+  }
   ConnectFocusRepaints();
 }
 

@@ -7,6 +7,9 @@
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/Picture.h"
+#include "platform/gui/PixelChecks.h"
+#include "platform/gui/ScreenInput.h"
+#include "platform/gui/SyntheticInput.h"
 #include "platform/gui/WindowShot.h"
 
 using namespace platform;
@@ -118,6 +121,62 @@ TEST_F(ControlOverlay, ALaidOutCanvasStaysUnderALaterSibling) {
     for (int y = 10; y < 26; ++y)
       ASSERT_EQ(shot->PixelAt(x, y0 + y), Color(200, 0, 0))
           << "the bar's label shows through its cover at " << x << "," << y;
+}
+
+// A label that holds controls shows its text as any label does, under controls of its own
+// that are hidden and beside one that is shown.
+TEST_F(ControlOverlay, ALabelHoldingControlsShowsItsText) {
+  auto title = std::make_shared<Label>(true);
+  title->SetBounds(100, 10, 200, 20);
+  title->SetTextColor(Color(0, 0, 0));
+  title->SetTextAlignment(TextAlignments::Center);
+  title->SetText("Views");
+  window->AddControl(title, bar);
+  auto hidden = Holder(Color(0, 0, 200));
+  hidden->SetBounds(100, 10, 20, 20);
+  window->AddControl(hidden, title);
+  hidden->SetVisible(false);
+  auto shown = Holder(Color(0, 200, 0));
+  shown->SetBounds(280, 10, 20, 20);
+  window->AddControl(shown, title);
+  auto dark = [](const Color &c) { return c.Red + c.Green + c.Blue < 200; };
+  ASSERT_TRUE(::testing::RunLoopUntil([&] {
+    auto pixels = platform::testing::ScreenPixels(*title);
+    return pixels && platform::testing::CountPixels(*pixels, dark, 40, 0, 120, 20) > 10;
+  })) << "the label's text is drawn nowhere";
+  auto pixels = platform::testing::ScreenPixels(*title);
+  EXPECT_GT(platform::testing::CountPixels(*pixels, platform::testing::Near(Color(0, 200, 0), 10),
+                                           180, 0, 20, 20),
+            300);
+}
+
+// A canvas that holds controls takes the double click and the wheel beside its controls, once
+// each, as a canvas without controls does (its controls' layer lies over it), and not those on
+// its controls.
+TEST_F(ControlOverlay, ACanvasHoldingControlsTakesDoubleClicksAndTheWheelBesideThem) {
+  if (!platform::testing::ScreenInputAvailable())
+    GTEST_SKIP() << "needs the display's test extension";
+  auto child = std::make_shared<Canvas>();
+  child->SetBounds(300, 10, 20, 20);
+  window->AddControl(child, bar);
+  int doubles = 0, wheels = 0;
+  bar->DoublePressed = [&](int, int) { ++doubles; };
+  bar->MouseWheel = [&](int, int, int, int) {
+    ++wheels;
+    return false; // not taken: the event goes on to the canvas's parents
+  };
+  ASSERT_TRUE(platform::testing::WaitUntil([&] { return platform::testing::IsOnScreen(*bar); }));
+  platform::testing::ScreenClick(*bar, 150, 20, 2);
+  EXPECT_TRUE(platform::testing::WaitUntil([&] { return doubles > 0; }, 5000));
+  platform::testing::ScreenWheel(*bar, 150, 20, 1);
+  EXPECT_TRUE(platform::testing::WaitUntil([&] { return wheels > 0; }, 5000));
+  platform::testing::ProcessEvents();
+  EXPECT_EQ(doubles, 1);
+  EXPECT_EQ(wheels, 1);
+  // A double click on the control it holds is the control's, not the canvas's.
+  platform::testing::ScreenClick(*child, 10, 10, 2);
+  platform::testing::ProcessEvents();
+  EXPECT_EQ(doubles, 1);
 }
 
 } // namespace

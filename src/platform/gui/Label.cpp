@@ -19,6 +19,9 @@ Label::Label(bool holdsControls) : DesktopUIControl(gtk_label_new(""), gtk_event
     GtkWidget *overlay = gui_internal::NewControlOverlay();
     gtk_container_add(GTK_CONTAINER(overlay), label_);
     gui_internal::AddControlLayer(overlay, childLayout_);
+    // Between the box and the text, so not shown with the control: without it neither the text
+    // nor the controls show.
+    gtk_widget_show(overlay);
     gtk_container_add(GTK_CONTAINER(OuterWidget()), overlay);
   } else {
     gtk_container_add(GTK_CONTAINER(OuterWidget()), label_);

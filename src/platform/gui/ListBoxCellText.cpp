@@ -43,6 +43,7 @@ PangoEllipsizeMode Ellipsis(GtkCellRenderer *cell) {
 struct KeptLayout {
   PangoLayout *layout = nullptr;
   PangoRectangle logical{}; // of the whole text, however wide the cell
+  PangoRectangle ink{};     // of its glyphs as drawn
 };
 
 class KeptLayouts {
@@ -64,7 +65,7 @@ public:
       Clear();
     KeptLayout kept;
     kept.layout = NewLayout(cell, widget, text);
-    pango_layout_get_pixel_extents(kept.layout, nullptr, &kept.logical);
+    pango_layout_get_pixel_extents(kept.layout, &kept.ink, &kept.logical);
     return layouts_.emplace(std::move(key), kept).first->second;
   }
 
@@ -131,7 +132,15 @@ bool DrawKeptCellText(GtkCellRenderer *cell, cairo_t *cr, GtkWidget *widget,
   const int width = std::min(logical.width, room);
   const int height = std::min(logical.height, area->height - 2 * ypad);
   int xOffset = static_cast<int>(xalign * (area->width - (width + 2 * xpad)));
-  const int yOffset = std::max(0, static_cast<int>(yalign * (area->height - (height + 2 * ypad))));
+  // The text's top, from the cell's.
+  int top = ypad + std::max(0, static_cast<int>(yalign * (area->height - (height + 2 * ypad))));
+  // A text taller than the cell less its padding, whose glyphs would reach below the cell (an
+  // underscore at 16-pixel rows, which the cell cut off), moves up until they are inside: into
+  // its padding and the empty room a line keeps above its letters. A glyph taller than the
+  // cell keeps its top.
+  const PangoRectangle &ink = kept.ink;
+  if (ink.height > 0 && top + ink.y + ink.height > area->height)
+    top = std::max(area->height - (ink.y + ink.height), -ink.y);
   xOffset -= logical.x;
   // An ellipsis only where the whole text does not fit: a text that fits is laid out once and
   // drawn as it is, whatever the cell's width.
@@ -146,7 +155,7 @@ bool DrawKeptCellText(GtkCellRenderer *cell, cairo_t *cr, GtkWidget *widget,
   gdk_cairo_rectangle(cr, area);
   cairo_clip(cr);
   gtk_render_layout(gtk_widget_get_style_context(widget), cr, area->x + xOffset + xpad,
-                    area->y + yOffset + ypad, kept.layout);
+                    area->y + top, kept.layout);
   cairo_restore(cr);
   return true;
 }
