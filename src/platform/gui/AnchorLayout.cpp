@@ -40,6 +40,7 @@ struct LayoutData {
   DesktopUIControl *owner = nullptr;
   int designW = 0, designH = 0;
   bool allocated = false;
+  std::function<bool()> onAllocated;
 };
 
 } // namespace
@@ -141,35 +142,41 @@ void AtLeastMinimum(GtkWidget *child, int &width, int &height) {
   }
 }
 
+void AllocateChildren(LayoutData *d, const GtkAllocation *alloc) {
+  auto kids = d->children;
+  for (auto &c : kids) {
+    if (!gtk_widget_get_visible(c.widget))
+      continue;
+    Rect r;
+    if (c.control) {
+      r = c.control->LayoutRect(alloc->width, alloc->height);
+    } else {
+      GtkRequisition min, nat;
+      gtk_widget_get_preferred_size(c.widget, &min, &nat);
+      r = {0, 0, nat.width, nat.height};
+    }
+    // A control squeezed to nothing is not shown (the toolkit cannot draw it smaller than its
+    // minimum); one that is merely small gets at least the minimum the toolkit needs.
+    bool shows = r.Width > 0 && r.Height > 0;
+    gtk_widget_set_child_visible(c.widget, shows);
+    if (!shows)
+      continue;
+    if (c.control)
+      c.control->LayingOut(r.Width, r.Height);
+    GtkAllocation ca{alloc->x + r.Left, alloc->y + r.Top, r.Width, r.Height};
+    AtLeastMinimum(c.widget, ca.width, ca.height);
+    gtk_widget_size_allocate(c.widget, &ca);
+  }
+}
+
 void LayoutSizeAllocate(GtkWidget *w, GtkAllocation *alloc) {
   Runtime::CallGuarded([&] {
     gtk_widget_set_allocation(w, alloc);
     LayoutData *d = Data(w);
     d->allocated = true;
-    auto kids = d->children;
-    for (auto &c : kids) {
-      if (!gtk_widget_get_visible(c.widget))
-        continue;
-      Rect r;
-      if (c.control) {
-        r = c.control->LayoutRect(alloc->width, alloc->height);
-      } else {
-        GtkRequisition min, nat;
-        gtk_widget_get_preferred_size(c.widget, &min, &nat);
-        r = {0, 0, nat.width, nat.height};
-      }
-      // A control squeezed to nothing is not shown (the toolkit cannot draw it smaller than its
-      // minimum); one that is merely small gets at least the minimum the toolkit needs.
-      bool shows = r.Width > 0 && r.Height > 0;
-      gtk_widget_set_child_visible(c.widget, shows);
-      if (!shows)
-        continue;
-      if (c.control)
-        c.control->LayingOut(r.Width, r.Height);
-      GtkAllocation ca{alloc->x + r.Left, alloc->y + r.Top, r.Width, r.Height};
-      AtLeastMinimum(c.widget, ca.width, ca.height);
-      gtk_widget_size_allocate(c.widget, &ca);
-    }
+    AllocateChildren(d, alloc);
+    if (d->onAllocated && d->onAllocated())
+      AllocateChildren(d, alloc);
   });
 }
 
@@ -274,7 +281,16 @@ void SetAnchorLayoutDesignSize(GtkWidget *layout, int w, int h) {
     return;
   d->designW = w;
   d->designH = h;
+  // A size the layout has already (a window reading back the size the window system gave it)
+  // asks for nothing.
+  if (d->allocated && gtk_widget_get_allocated_width(layout) == w &&
+      gtk_widget_get_allocated_height(layout) == h)
+    return;
   gtk_widget_queue_resize(layout);
+}
+
+void SetAnchorLayoutAllocated(GtkWidget *layout, std::function<bool()> allocated) {
+  Data(layout)->onAllocated = std::move(allocated);
 }
 
 void AnchorLayoutAdd(GtkWidget *layout, DesktopUIControl *control) {

@@ -34,10 +34,6 @@ gboolean OnConfigure(GtkWidget *, GdkEventConfigure *, gpointer self) {
   return FALSE;
 }
 
-void OnLayoutAllocate(GtkWidget *, GdkRectangle *, gpointer self) {
-  Runtime::CallGuarded([&] { Self(self)->HandleLayoutAllocated(); });
-}
-
 void OnSetFocus(GtkWindow *, GtkWidget *focus, gpointer self) {
   Runtime::CallGuarded([&] { Self(self)->ControlFocusChanged(focus); });
 }
@@ -129,7 +125,9 @@ DesktopWindow::DesktopWindow() {
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
-  g_signal_connect_after(layout_, "size-allocate", G_CALLBACK(OnLayoutAllocate), this);
+  // The window's size events run inside the layout's allocation, before anything of the new
+  // size is drawn: what their handlers move shows in the same frame.
+  SetAnchorLayoutAllocated(layout_, [this] { return HandleLayoutAllocated(); });
   g_signal_connect(window_, "set-focus", G_CALLBACK(OnSetFocus), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect_after(window_, "key-press-event", G_CALLBACK(OnKeyPressAfter), this);
@@ -146,6 +144,7 @@ DesktopWindow::~DesktopWindow() {
   // No events from a window being taken apart.
   g_signal_handlers_disconnect_by_data(window_, this);
   g_signal_handlers_disconnect_by_data(layout_, this);
+  SetAnchorLayoutAllocated(layout_, nullptr);
   // Controls may outlive the window (others hold them): they leave it intact.
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
     (*it)->Detach();
@@ -707,11 +706,12 @@ void DesktopWindow::HandleConfigure() {
 
 // Every resize request of a control ends in the root layout's allocation; the position can only
 // have changed with a configure event, or be known first once the window is mapped.
-void DesktopWindow::HandleLayoutAllocated() {
-  ReadGeometry(positionStale_);
+bool DesktopWindow::HandleLayoutAllocated() {
+  return ReadGeometry(positionStale_);
 }
 
-void DesktopWindow::ReadGeometry(bool position) {
+bool DesktopWindow::ReadGeometry(bool position) {
+  bool resized = false;
   const bool mapped = gtk_widget_get_mapped(window_);
   int x = left_, y = top_;
   if (position && mapped)
@@ -726,12 +726,14 @@ void DesktopWindow::ReadGeometry(bool position) {
       width_ = w;
       height_ = h;
       SetAnchorLayoutDesignSize(layout_, w, h);
-      if (!first)
+      if (!first) {
         SizeChanged();
+        resized = true;
+      }
     }
   }
   if (!position)
-    return;
+    return resized;
   positionStale_ = !mapped;
   if (mapped && (x != lastX_ || y != lastY_)) {
     bool first = !placed_;
@@ -743,6 +745,7 @@ void DesktopWindow::ReadGeometry(bool position) {
     if (!first && Moved)
       Moved();
   }
+  return resized;
 }
 
 // The window system tells no end of a size drag: the drag lasts while a pointer button is held.

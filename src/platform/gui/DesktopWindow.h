@@ -204,12 +204,13 @@ private:
   unsigned long destroyHandler_ = 0;
 
 public:
-  // Internal: the root layout was allocated. Reads the window's position only when the window
-  // system may have placed it since it was last read (asking costs round trips to the display).
-  void HandleLayoutAllocated();
+  // Internal: the root layout was allocated, its controls placed. Reads the window's position
+  // only when the window system may have placed it since it was last read (asking costs round
+  // trips to the display). True when the size changed (the size events were raised).
+  bool HandleLayoutAllocated();
 
 private:
-  void ReadGeometry(bool position);
+  bool ReadGeometry(bool position);
   void SizeChanged();
   bool PointerButtonHeld() const;
   unsigned dragEndPoll_ = 0;  // waits for the release that ends a size drag

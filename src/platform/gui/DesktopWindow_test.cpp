@@ -7,6 +7,8 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/PagePanel.h"
+#include "platform/gui/ScreenInput.h"
 #include "platform/sys/Timer.h"
 
 using namespace platform;
@@ -371,6 +373,73 @@ TEST_F(WindowTest, FullScreenIsAskedOfTheWindowManager) {
     EXPECT_EQ(w->FullScreen(), c.fullScreen);
     w->Close();
   }
+}
+
+} // namespace
+
+namespace {
+
+using ResizedWindow = platform::testing::WindowFixture<600, 400>;
+
+// Where the control is on the screen, in the window's coordinates: origin is a control at the
+// window's top-left corner.
+Rect OnScreenInWindow(DesktopUIControl &origin, DesktopUIControl &c) {
+  const Rect corner = platform::testing::ScreenRect(origin);
+  const Rect r = platform::testing::ScreenRect(c);
+  return {r.Left - corner.Left, r.Top - corner.Top, r.Width, r.Height};
+}
+
+// A size the window manager gives: what Resized moves stands where the new size puts it in the
+// frame that shows that size, and a page hidden during the resize shows its controls at the new
+// size and takes the pointer and the keys there, from a switch that stays where it is drawn.
+TEST_F(ResizedWindow, EveryPageFollowsASizeTheWindowManagerGives) {
+  if (!platform::testing::ScreenInputAvailable())
+    GTEST_SKIP() << "needs the display's test extension";
+  auto corner = Add<Canvas>(0, 0, 4, 4);
+  auto holder = std::make_shared<Canvas>(true);
+  holder->SetBounds(250, 0, 100, 30);
+  window->AddControl(holder);
+  auto pages = std::make_shared<PagePanel>();
+  pages->SetBounds(0, 40, 600, 360);
+  pages->SetLockRight(true);
+  pages->SetLockBottom(true);
+  window->AddControl(pages);
+  auto field = std::make_shared<TextField>();
+  field->SetBounds(20, 80, 300, 24);
+  field->SetLockRight(true);
+  window->AddControl(field, pages, 1);
+  auto button = std::make_shared<PushButton>();
+  button->SetBounds(500, 120, 80, 24);
+  button->SetLockLeft(false);
+  button->SetLockRight(true);
+  int presses = 0;
+  button->Pressed = [&] { ++presses; };
+  window->AddControl(button, pages, 1);
+  auto toPage1 = std::make_shared<PushButton>();
+  toPage1->SetBounds(260, 5, 60, 24);
+  toPage1->Pressed = [&] { pages->SetSelectedPanelIndex(1); };
+  window->AddControl(toPage1, holder);
+  window->Resized = [&] { holder->SetLeft(window->Width() / 2 - holder->Width() / 2); };
+  ShowWindow();
+  platform::testing::WindowManager manager;
+  ASSERT_TRUE(manager.Running()) << "openbox did not start on the test's display";
+  for (int width : {480, 760, 520}) {
+    ASSERT_TRUE(platform::testing::ResizeThroughWindowManager(*window, width, 400)) << width;
+    EXPECT_EQ(window->Width(), width);
+    EXPECT_EQ(OnScreenInWindow(*corner, *holder).Left, width / 2 - 50) << width;
+  }
+  platform::testing::ScreenClick(*toPage1, 30, 12);
+  ASSERT_EQ(pages->SelectedPanelIndex(), 1);
+  ASSERT_TRUE(WaitUntil([&] { return platform::testing::IsOnScreen(*field); }));
+  platform::testing::WaitForFrame(*window, platform::testing::FramesDrawn(*window), 2000);
+  EXPECT_EQ(OnScreenInWindow(*corner, *field), (Rect{20, 80, 300 - 80, 24}));
+  EXPECT_EQ(OnScreenInWindow(*corner, *button), (Rect{500 - 80, 120, 80, 24}));
+  platform::testing::ScreenClick(*field, 10, 12);
+  EXPECT_TRUE(field->HasFocus());
+  platform::testing::ScreenType("abc");
+  EXPECT_EQ(field->Text(), "abc");
+  platform::testing::ScreenClick(*button, 40, 12);
+  EXPECT_EQ(presses, 1);
 }
 
 } // namespace

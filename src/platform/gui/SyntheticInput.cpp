@@ -661,6 +661,31 @@ FrameExtents WindowFrame(DesktopWindow &window) {
   return f;
 }
 
+bool ResizeThroughWindowManager(DesktopWindow &window, int width, int height, int timeoutMs) {
+  Display *dpy = XDisplay();
+  GtkWidget *top = window.NativeWindow();
+  GdkWindow *gw = top ? gtk_widget_get_window(top) : nullptr;
+  if (!dpy || !gw || !WaitUntil([&] { return WindowFrame(window).managed; }, timeoutMs))
+    return false;
+  // A managed window's own configure request is redirected to the window manager, which decides
+  // and sends the configure back: the way every outside resize reaches the program.
+  XResizeWindow(dpy, gdk_x11_window_get_xid(gw), static_cast<unsigned>(width),
+                static_cast<unsigned>(height));
+  XFlush(dpy);
+  const bool sized = WaitUntil(
+      [&] {
+        GtkAllocation a;
+        gtk_widget_get_allocation(top, &a);
+        return gdk_window_get_width(gw) == width && gdk_window_get_height(gw) == height &&
+               a.width == width && a.height == height;
+      },
+      timeoutMs);
+  // The layout of the new size, and the frame drawn from it.
+  WaitForFrame(window, FramesDrawn(window), 2000);
+  ProcessEvents();
+  return sized;
+}
+
 Rect ScreenRect(DesktopUIControl &control) {
   GtkWidget *w = control.OuterWidget();
   GtkWidget *top = gtk_widget_get_toplevel(w);
