@@ -667,6 +667,8 @@ bool ResizeThroughWindowManager(DesktopWindow &window, int width, int height, in
   GdkWindow *gw = top ? gtk_widget_get_window(top) : nullptr;
   if (!dpy || !gw || !WaitUntil([&] { return WindowFrame(window).managed; }, timeoutMs))
     return false;
+  if (height <= 0)
+    height = gdk_window_get_height(gw);
   // A managed window's own configure request is redirected to the window manager, which decides
   // and sends the configure back: the way every outside resize reaches the program.
   XResizeWindow(dpy, gdk_x11_window_get_xid(gw), static_cast<unsigned>(width),
@@ -684,6 +686,26 @@ bool ResizeThroughWindowManager(DesktopWindow &window, int width, int height, in
   WaitForFrame(window, FramesDrawn(window), 2000);
   ProcessEvents();
   return sized;
+}
+
+bool CloseThroughWindowManager(DesktopWindow &window, int timeoutMs) {
+  Display *dpy = XDisplay();
+  GtkWidget *top = window.NativeWindow();
+  GdkWindow *gw = top ? gtk_widget_get_window(top) : nullptr;
+  if (!dpy || !gw || !WaitUntil([&] { return WindowFrame(window).managed; }, timeoutMs))
+    return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = gdk_x11_window_get_xid(gw);
+  e.xclient.message_type = XInternAtom(dpy, "_NET_CLOSE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = CurrentTime;
+  e.xclient.data.l[1] = 2; // from a pager or task bar: a user's request
+  XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &e);
+  XFlush(dpy);
+  ProcessEvents();
+  return true;
 }
 
 Rect ScreenRect(DesktopUIControl &control) {
