@@ -172,10 +172,12 @@ public:
   void ControlFocusChanged(GtkWidget *newFocus);
   bool HandleKeyPress(void *gdkEventKey);
   void HandleConfigure();
+  void HandleMapped();
   void ApplyWindowFunctions();
 
 private:
   void PlaceForShow();
+  void KeepFrameInWorkArea();
   void ApplyGeometryHints();
   void RaiseOpeningOnce();
   void Destroyed();
@@ -215,6 +217,7 @@ private:
   bool PointerButtonHeld() const;
   unsigned dragEndPoll_ = 0;  // waits for the release that ends a size drag
   bool positionStale_ = true; // a configure event came while the window was not mapped
+  bool frameChecked_ = false; // the window manager's frame was kept inside the work area
 };
 
 } // namespace platform

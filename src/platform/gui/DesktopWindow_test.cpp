@@ -443,3 +443,71 @@ TEST_F(ResizedWindow, EveryPageFollowsASizeTheWindowManagerGives) {
 }
 
 } // namespace
+
+namespace {
+
+// A window larger than the screen opens inside the work area, its frame included (its title bar
+// and close box within reach); one that fits keeps its size.
+TEST(WindowPlacement, AWindowLargerThanTheScreenOpensInsideTheWorkArea) {
+  ::testing::InitRuntimeOnce();
+  platform::testing::PrepareToolkitForTests();
+  platform::testing::WindowManager manager;
+  ASSERT_TRUE(manager.Running()) << "openbox did not start on the test's display";
+  GdkRectangle area = MainWorkArea();
+  using P = DesktopWindow::Placements;
+  struct Case {
+    const char *what;
+    P placement;
+    int left, top, width, height;
+    bool fits;
+  } const cases[] = {
+      {"wider, centred", P::MainScreen, 0, 0, area.width + 60, 600, false},
+      {"taller, at a place", P::Default, 40, 40, 500, area.height + 200, false},
+      {"wider and taller", P::ParentWindow, 0, 0, area.width + 10, area.height + 10, false},
+      {"fitting, at the edge", P::Default, area.width - 300, 10, 400, 300, true},
+      {"fitting, centred", P::MainScreen, 0, 0, 800, 500, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = std::make_shared<DesktopWindow>();
+    w->SetTitle(c.what);
+    w->SetBounds(c.left, c.top, c.width, c.height);
+    w->SetPlacement(c.placement);
+    w->Show();
+    GdkWindow *gw = nullptr;
+    // Until the window manager has framed it and the frame stands inside the area.
+    auto frame = [&] {
+      GdkRectangle r{};
+      gw = gtk_widget_get_window(w->NativeWindow());
+      if (gw)
+        gdk_window_get_frame_extents(gw, &r);
+      return r;
+    };
+    auto inside = [&] {
+      const GdkRectangle r = frame();
+      return platform::testing::WindowFrame(*w).managed && r.x >= area.x && r.y >= area.y &&
+             r.x + r.width <= area.x + area.width && r.y + r.height <= area.y + area.height;
+    };
+    EXPECT_TRUE(WaitUntil(inside))
+        << frame().x << "," << frame().y << " " << frame().width << "x" << frame().height;
+    const auto extents = platform::testing::WindowFrame(*w);
+    EXPECT_GT(extents.top, 0) << "framed, with a title bar";
+    ASSERT_TRUE(WaitUntil([&] {
+      return inside() && w->Width() == gdk_window_get_width(gw) &&
+             w->Height() == gdk_window_get_height(gw);
+    }));
+    if (c.fits) {
+      EXPECT_EQ(w->Width(), c.width);
+      EXPECT_EQ(w->Height(), c.height);
+    } else {
+      EXPECT_LE(w->Width() + extents.left + extents.right, area.width);
+      EXPECT_LE(w->Height() + extents.top + extents.bottom, area.height);
+      // As large as the area lets it be.
+      EXPECT_GE(w->Width() + extents.left + extents.right,
+                std::min(area.width, c.width + extents.left + extents.right) - 1);
+    }
+    w->Close();
+  }
+}
+
+} // namespace

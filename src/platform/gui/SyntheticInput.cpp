@@ -606,6 +606,19 @@ std::vector<long> LongProperty(Display *dpy, ::Window w, const char *name, long 
     XFree(data);
   return values;
 }
+bool HasProperty(Display *dpy, ::Window w, const char *name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char *data = nullptr;
+  const bool found =
+      XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 0, False, AnyPropertyType, &type,
+                         &format, &n, &after, &data) == Success &&
+      type != 0;
+  if (data)
+    XFree(data);
+  return found;
+}
 } // namespace
 
 WindowManager::WindowManager() {
@@ -620,10 +633,16 @@ WindowManager::WindowManager() {
                      nullptr, nullptr, &pid, nullptr))
     return;
   pid_ = pid;
-  // It has taken over the display once it names itself on the root window.
+  // It names itself on the root window as it takes over the display, and lists the windows it
+  // manages once it has started: a window shown in between was left unframed.
   const ::Window root = DefaultRootWindow(dpy);
-  if (!WaitUntil([&] { return !LongProperty(dpy, root, "_NET_SUPPORTING_WM_CHECK", 1).empty(); },
-                 20000)) {
+  if (!WaitUntil(
+          [&] {
+            return !LongProperty(dpy, root, "_NET_SUPPORTING_WM_CHECK", 1).empty() &&
+                   XInternAtom(dpy, "_NET_CLIENT_LIST", True) != 0 &&
+                   HasProperty(dpy, root, "_NET_CLIENT_LIST");
+          },
+          20000)) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
