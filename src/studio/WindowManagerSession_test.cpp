@@ -119,7 +119,9 @@ TEST(WindowManagerSession, SettingsFieldsTakeWhatIsTypedAfterResizesWhileHidden)
            ASSERT_NE(it, typed.end()) << "a field this test does not know: " << c->Name();
            EXPECT_EQ(Shown(*c), c->Bounds()) << c->Name() << " is not where it is laid out";
            ClickMiddle(*c);
-           EXPECT_TRUE(c->HasFocus()) << c->Name() << " took no focus from a click";
+           // The window manager hands the window the keyboard in its own time.
+           EXPECT_TRUE(pt::WaitUntil([&] { return c->HasFocus(); }))
+               << c->Name() << " took no focus from a click";
            pt::ScreenKey("a", "ctrl");
            pt::ScreenType(it->second);
          }

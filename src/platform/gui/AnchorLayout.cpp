@@ -40,6 +40,11 @@ struct LayoutData {
   DesktopUIControl *owner = nullptr;
   int designW = 0, designH = 0;
   bool allocated = false;
+  // The owner's size at the last allocation and the layout's place in the owner: a page the
+  // toolkit does not lay out (hidden, or not yet again after a resize) still measures what its
+  // owner has become since.
+  int ownerW = 0, ownerH = 0, offX = 0, offY = 0;
+  bool offsetKnown = false;
   std::function<bool()> onAllocated;
 };
 
@@ -174,6 +179,22 @@ void LayoutSizeAllocate(GtkWidget *w, GtkAllocation *alloc) {
     gtk_widget_set_allocation(w, alloc);
     LayoutData *d = Data(w);
     d->allocated = true;
+    if (d->owner) {
+      // The owner's rectangle in this same allocation: against its container's allocation (the
+      // sizes the controls report may still be those before a resize at this point).
+      Rect owner = d->owner->Bounds();
+      GtkWidget *outer = d->owner->OuterWidget();
+      for (GtkWidget *p = gtk_widget_get_parent(outer); p; p = gtk_widget_get_parent(p))
+        if (IsAnchorLayout(p)) {
+          owner = d->owner->LayoutRect(gtk_widget_get_allocated_width(p),
+                                       gtk_widget_get_allocated_height(p));
+          break;
+        }
+      d->ownerW = std::max(0, owner.Width);
+      d->ownerH = std::max(0, owner.Height);
+      d->offsetKnown =
+          gtk_widget_translate_coordinates(w, outer, 0, 0, &d->offX, &d->offY) != FALSE;
+    }
     AllocateChildren(d, alloc);
     if (d->onAllocated && d->onAllocated())
       AllocateChildren(d, alloc);
@@ -249,8 +270,8 @@ void AnchorLayoutSize(GtkWidget *layout, int &w, int &h) {
     w = d->designW;
     h = d->designH;
   } else if (d->allocated) {
-    w = gtk_widget_get_allocated_width(layout);
-    h = gtk_widget_get_allocated_height(layout);
+    w = gtk_widget_get_allocated_width(layout) + d->owner->Width() - d->ownerW;
+    h = gtk_widget_get_allocated_height(layout) + d->owner->Height() - d->ownerH;
   } else {
     w = d->owner->Width();
     h = d->owner->Height();
@@ -262,17 +283,13 @@ void AnchorLayoutOrigin(GtkWidget *layout, int &x, int &y) {
   x = y = 0;
   if (!d->owner)
     return;
-  if (d->allocated) {
-    // Window coordinates are those of the window's root layout.
-    GtkWidget *root = layout;
-    for (GtkWidget *p = gtk_widget_get_parent(layout); p; p = gtk_widget_get_parent(p))
-      if (IsAnchorLayout(p))
-        root = p;
-    if (root != layout && gtk_widget_translate_coordinates(layout, root, 0, 0, &x, &y))
-      return;
-  }
+  // Window coordinates are those of the window's root layout.
   x = d->owner->Left();
   y = d->owner->Top();
+  if (d->allocated && d->offsetKnown) {
+    x += d->offX;
+    y += d->offY;
+  }
 }
 
 void SetAnchorLayoutDesignSize(GtkWidget *layout, int w, int h) {

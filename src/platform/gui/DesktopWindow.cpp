@@ -437,22 +437,27 @@ void DesktopWindow::PlaceForShow() {
 
 // The frame a window manager puts around the window is known once it has framed it: a frame
 // that reaches past the work area (a window as large as the area, or placed at its edge) is
-// moved inside, and made smaller where it is larger than the area.
-void DesktopWindow::KeepFrameInWorkArea() {
+// moved inside, and made smaller where it is larger than the area. False while the window has
+// no frame yet.
+bool DesktopWindow::KeepFrameInWorkArea() {
   GdkWindow *gw = gtk_widget_get_window(window_);
   if (!gw || fullScreen_ || PlacesItself(GTK_WINDOW(window_)))
-    return;
+    return true;
   GdkRectangle frame{};
   gdk_window_get_frame_extents(gw, &frame);
+  int cx = 0, cy = 0;
+  gdk_window_get_origin(gw, &cx, &cy);
+  if (frame.x == cx && frame.y == cy && frame.width == gdk_window_get_width(gw))
+    return false; // not framed (yet)
   const GdkRectangle work =
       WorkAreaOf(gdk_display_get_monitor_at_window(gtk_widget_get_display(window_), gw));
   if (work.width <= 0 || frame.width <= 0)
-    return;
+    return true;
   const int fw = std::min(frame.width, work.width), fh = std::min(frame.height, work.height);
   const int fx = std::max(work.x, std::min(frame.x, work.x + work.width - fw));
   const int fy = std::max(work.y, std::min(frame.y, work.y + work.height - fh));
   if (fx == frame.x && fy == frame.y && fw == frame.width && fh == frame.height)
-    return;
+    return true;
   if (fw != frame.width || fh != frame.height) {
     int cw = 0, ch = 0;
     gtk_window_get_size(GTK_WINDOW(window_), &cw, &ch);
@@ -461,6 +466,7 @@ void DesktopWindow::KeepFrameInWorkArea() {
   }
   // The frame's top-left corner is the window's position.
   gtk_window_move(GTK_WINDOW(window_), fx, fy);
+  return true;
 }
 
 // Showing and closing -------------------------------------------------------------------------
@@ -771,15 +777,24 @@ bool DesktopWindow::HandleKeyPress(void *event) {
   return false;
 }
 
+// The frame may come a little after the window shows (the window manager's configure that
+// follows it tells); a window no window manager frames is left after a few of them.
 void DesktopWindow::HandleMapped() {
-  if (frameChecked_)
+  if (!frameChecked_ && framesAwaited_ == 0)
+    framesAwaited_ = 6;
+  CheckFrame();
+}
+
+void DesktopWindow::CheckFrame() {
+  if (frameChecked_ || framesAwaited_ == 0)
     return;
-  frameChecked_ = true;
-  KeepFrameInWorkArea();
+  if (--framesAwaited_ == 0 || KeepFrameInWorkArea())
+    frameChecked_ = true;
 }
 
 void DesktopWindow::HandleConfigure() {
   ReadGeometry(true);
+  CheckFrame();
 }
 
 // Every resize request of a control ends in the root layout's allocation; the position can only

@@ -177,7 +177,8 @@ public:
 
 private:
   void PlaceForShow();
-  void KeepFrameInWorkArea();
+  bool KeepFrameInWorkArea();
+  void CheckFrame();
   void ApplyGeometryHints();
   void RaiseOpeningOnce();
   void Destroyed();
@@ -218,6 +219,7 @@ private:
   unsigned dragEndPoll_ = 0;  // waits for the release that ends a size drag
   bool positionStale_ = true; // a configure event came while the window was not mapped
   bool frameChecked_ = false; // the window manager's frame was kept inside the work area
+  int framesAwaited_ = 0;     // configure events still looked at for the frame
 };
 
 } // namespace platform

@@ -419,27 +419,48 @@ TEST_F(ResizedWindow, EveryPageFollowsASizeTheWindowManagerGives) {
   toPage1->SetBounds(260, 5, 60, 24);
   toPage1->Pressed = [&] { pages->SetSelectedPanelIndex(1); };
   window->AddControl(toPage1, holder);
-  window->Resized = [&] { holder->SetLeft(window->Width() / 2 - holder->Width() / 2); };
+  auto toPage0 = std::make_shared<PushButton>();
+  toPage0->SetBounds(322, 5, 26, 24);
+  toPage0->Pressed = [&] { pages->SetSelectedPanelIndex(0); };
+  window->AddControl(toPage0, holder);
+  // Centred over the field by the size rule while its page is hidden, as the rule measures it.
+  auto mark = std::make_shared<Canvas>();
+  mark->SetBounds(150, 140, 40, 10);
+  window->AddControl(mark, pages, 1);
+  window->Resized = [&] {
+    holder->SetLeft(window->Width() / 2 - holder->Width() / 2);
+    mark->SetLeft(field->Left() + field->Width() / 2 - mark->Width() / 2);
+  };
   ShowWindow();
   platform::testing::WindowManager manager;
   ASSERT_TRUE(manager.Running()) << "openbox did not start on the test's display";
+  ASSERT_TRUE(WaitUntil([&] { return platform::testing::WindowFrame(*window).managed; }));
+  // The page is laid out once, then hidden for the resizes.
+  auto showPage = [&](PushButton &to, DesktopUIControl &shown) {
+    platform::testing::ScreenClick(to, to.Width() / 2, 12);
+    ASSERT_TRUE(WaitUntil([&] { return platform::testing::IsOnScreen(shown); }));
+    platform::testing::WaitForFrame(*window, platform::testing::FramesDrawn(*window), 2000);
+  };
+  showPage(*toPage1, *field);
+  showPage(*toPage0, *pages);
+  ASSERT_EQ(pages->SelectedPanelIndex(), 0);
   for (int width : {480, 760, 520}) {
     ASSERT_TRUE(platform::testing::ResizeThroughWindowManager(*window, width, 400)) << width;
     EXPECT_EQ(window->Width(), width);
     EXPECT_EQ(OnScreenInWindow(*corner, *holder).Left, width / 2 - 50) << width;
   }
-  platform::testing::ScreenClick(*toPage1, 30, 12);
+  showPage(*toPage1, *field);
   ASSERT_EQ(pages->SelectedPanelIndex(), 1);
-  ASSERT_TRUE(WaitUntil([&] { return platform::testing::IsOnScreen(*field); }));
-  platform::testing::WaitForFrame(*window, platform::testing::FramesDrawn(*window), 2000);
   EXPECT_EQ(OnScreenInWindow(*corner, *field), (Rect{20, 80, 300 - 80, 24}));
   EXPECT_EQ(OnScreenInWindow(*corner, *button), (Rect{500 - 80, 120, 80, 24}));
+  EXPECT_EQ(OnScreenInWindow(*corner, *mark), (Rect{20 + 220 / 2 - 20, 140, 40, 10}));
   platform::testing::ScreenClick(*field, 10, 12);
-  EXPECT_TRUE(field->HasFocus());
+  // The window manager hands the window the keyboard in its own time.
+  ASSERT_TRUE(WaitUntil([&] { return field->HasFocus(); }));
   platform::testing::ScreenType("abc");
   EXPECT_EQ(field->Text(), "abc");
   platform::testing::ScreenClick(*button, 40, 12);
-  EXPECT_EQ(presses, 1);
+  EXPECT_TRUE(WaitUntil([&] { return presses == 1; })) << presses;
 }
 
 } // namespace
@@ -475,12 +496,17 @@ TEST(WindowPlacement, AWindowLargerThanTheScreenOpensInsideTheWorkArea) {
     w->SetPlacement(c.placement);
     w->Show();
     GdkWindow *gw = nullptr;
-    // Until the window manager has framed it and the frame stands inside the area.
+    // Until the window manager has framed it and the frame stands inside the area: the frame as
+    // the window manager tells it, around where the server has the window.
     auto frame = [&] {
       GdkRectangle r{};
       gw = gtk_widget_get_window(w->NativeWindow());
-      if (gw)
-        gdk_window_get_frame_extents(gw, &r);
+      const auto e = platform::testing::WindowFrame(*w);
+      if (gw && e.managed) {
+        gdk_window_get_origin(gw, &r.x, &r.y);
+        r = {r.x - e.left, r.y - e.top, gdk_window_get_width(gw) + e.left + e.right,
+             gdk_window_get_height(gw) + e.top + e.bottom};
+      }
       return r;
     };
     auto inside = [&] {

@@ -625,6 +625,12 @@ WindowManager::WindowManager() {
   Display *dpy = XDisplay();
   if (!dpy)
     return;
+  // What a window manager that ran on this display before left on the root window would pass
+  // for the new one's start.
+  const ::Window root = DefaultRootWindow(dpy);
+  if (XGetSelectionOwner(dpy, XInternAtom(dpy, "WM_S0", False)) == 0)
+    for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST"})
+      XDeleteProperty(dpy, root, XInternAtom(dpy, name, False));
   const char *argv[] = {"openbox", "--sm-disable", nullptr};
   GPid pid = 0;
   if (!g_spawn_async(nullptr, const_cast<char **>(argv), nullptr,
@@ -635,7 +641,6 @@ WindowManager::WindowManager() {
   pid_ = pid;
   // It names itself on the root window as it takes over the display, and lists the windows it
   // manages once it has started: a window shown in between was left unframed.
-  const ::Window root = DefaultRootWindow(dpy);
   if (!WaitUntil(
           [&] {
             return !LongProperty(dpy, root, "_NET_SUPPORTING_WM_CHECK", 1).empty() &&
