@@ -781,7 +781,7 @@ bool DesktopWindow::HandleKeyPress(void *event) {
 // follows it tells); a window no window manager frames is left after a few of them.
 void DesktopWindow::HandleMapped() {
   if (!frameChecked_ && framesAwaited_ == 0)
-    framesAwaited_ = 6;
+    framesAwaited_ = 20;
   CheckFrame();
 }
 

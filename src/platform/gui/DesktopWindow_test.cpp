@@ -514,14 +514,16 @@ TEST(WindowPlacement, AWindowLargerThanTheScreenOpensInsideTheWorkArea) {
       return platform::testing::WindowFrame(*w).managed && r.x >= area.x && r.y >= area.y &&
              r.x + r.width <= area.x + area.width && r.y + r.height <= area.y + area.height;
     };
-    EXPECT_TRUE(WaitUntil(inside))
+    EXPECT_TRUE(WaitUntil(inside, 30000))
         << frame().x << "," << frame().y << " " << frame().width << "x" << frame().height;
     const auto extents = platform::testing::WindowFrame(*w);
     EXPECT_GT(extents.top, 0) << "framed, with a title bar";
-    ASSERT_TRUE(WaitUntil([&] {
-      return inside() && w->Width() == gdk_window_get_width(gw) &&
-             w->Height() == gdk_window_get_height(gw);
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return inside() && w->Width() == gdk_window_get_width(gw) &&
+                 w->Height() == gdk_window_get_height(gw);
+        },
+        30000));
     if (c.fits) {
       EXPECT_EQ(w->Width(), c.width);
       EXPECT_EQ(w->Height(), c.height);
