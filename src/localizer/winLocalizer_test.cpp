@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "localization/KQLocalization.h"
 #include "localization/LocalizationFiles.h"
 #include "localizer/LocalizerTestSupport.h"
@@ -41,7 +43,9 @@ protected:
   void Open() {
     win = winLocalizer();
     win->Show();
-    ASSERT_TRUE(platform::testing::WaitForLayout(*win, 1660, 600));
+    // Its own 1660 where the screen holds them, else the width of the screen's work area.
+    const int width = std::min(1660, platform::DesktopWindow::MainScreenArea().Width);
+    ASSERT_TRUE(platform::testing::WaitForLayout(*win, width, 600));
     win->QRVAutoTranslate1->DocumentBegin = [this](const std::string &) { ++requests; };
   }
   void Write(const std::string &name, const std::string &text) {

@@ -294,8 +294,9 @@ void winMain::Event_Opening() {
 }
 
 bool winMain::Event_CancelClosing(bool) {
-  if (TabPanel2)
-    TabPanel2->SetSelectedPanelIndex(0);
+  // Through the page switch, as its button does: a close that is cancelled from another page
+  // leaves the designer page with its editor strip and without the cover of the other pages.
+  ShowPageSwitch(0, true);
   // A project command that lets events run must end before the window may go.
   if (Commands && Commands->Busy())
     return true;

@@ -40,6 +40,12 @@ struct LayoutData {
   DesktopUIControl *owner = nullptr;
   int designW = 0, designH = 0;
   bool allocated = false;
+  // The owner's size at the last allocation and the layout's place in the owner: a page the
+  // toolkit does not lay out (hidden, or not yet again after a resize) still measures what its
+  // owner has become since.
+  int ownerW = 0, ownerH = 0, offX = 0, offY = 0;
+  bool offsetKnown = false;
+  std::function<bool()> onAllocated;
 };
 
 } // namespace
@@ -141,35 +147,57 @@ void AtLeastMinimum(GtkWidget *child, int &width, int &height) {
   }
 }
 
+void AllocateChildren(LayoutData *d, const GtkAllocation *alloc) {
+  auto kids = d->children;
+  for (auto &c : kids) {
+    if (!gtk_widget_get_visible(c.widget))
+      continue;
+    Rect r;
+    if (c.control) {
+      r = c.control->LayoutRect(alloc->width, alloc->height);
+    } else {
+      GtkRequisition min, nat;
+      gtk_widget_get_preferred_size(c.widget, &min, &nat);
+      r = {0, 0, nat.width, nat.height};
+    }
+    // A control squeezed to nothing is not shown (the toolkit cannot draw it smaller than its
+    // minimum); one that is merely small gets at least the minimum the toolkit needs.
+    bool shows = r.Width > 0 && r.Height > 0;
+    gtk_widget_set_child_visible(c.widget, shows);
+    if (!shows)
+      continue;
+    if (c.control)
+      c.control->LayingOut(r.Width, r.Height);
+    GtkAllocation ca{alloc->x + r.Left, alloc->y + r.Top, r.Width, r.Height};
+    AtLeastMinimum(c.widget, ca.width, ca.height);
+    gtk_widget_size_allocate(c.widget, &ca);
+  }
+}
+
 void LayoutSizeAllocate(GtkWidget *w, GtkAllocation *alloc) {
   Runtime::CallGuarded([&] {
     gtk_widget_set_allocation(w, alloc);
     LayoutData *d = Data(w);
     d->allocated = true;
-    auto kids = d->children;
-    for (auto &c : kids) {
-      if (!gtk_widget_get_visible(c.widget))
-        continue;
-      Rect r;
-      if (c.control) {
-        r = c.control->LayoutRect(alloc->width, alloc->height);
-      } else {
-        GtkRequisition min, nat;
-        gtk_widget_get_preferred_size(c.widget, &min, &nat);
-        r = {0, 0, nat.width, nat.height};
-      }
-      // A control squeezed to nothing is not shown (the toolkit cannot draw it smaller than its
-      // minimum); one that is merely small gets at least the minimum the toolkit needs.
-      bool shows = r.Width > 0 && r.Height > 0;
-      gtk_widget_set_child_visible(c.widget, shows);
-      if (!shows)
-        continue;
-      if (c.control)
-        c.control->LayingOut(r.Width, r.Height);
-      GtkAllocation ca{alloc->x + r.Left, alloc->y + r.Top, r.Width, r.Height};
-      AtLeastMinimum(c.widget, ca.width, ca.height);
-      gtk_widget_size_allocate(c.widget, &ca);
+    if (d->owner) {
+      // The owner's rectangle in this same allocation: against its container's allocation (the
+      // sizes the controls report may still be those before a resize at this point).
+      Rect owner = d->owner->Bounds();
+      GtkWidget *outer = d->owner->OuterWidget();
+      for (GtkWidget *p = gtk_widget_get_parent(outer); p; p = gtk_widget_get_parent(p))
+        if (IsAnchorLayout(p)) {
+          owner = d->owner->LayoutRect(gtk_widget_get_allocated_width(p),
+                                       gtk_widget_get_allocated_height(p));
+          break;
+        }
+      d->ownerW = std::max(0, owner.Width);
+      d->ownerH = std::max(0, owner.Height);
+      d->offsetKnown =
+          gtk_widget_translate_coordinates(w, outer, 0, 0, &d->offX, &d->offY) != FALSE;
     }
+    AllocateChildren(d, alloc);
+    if (d->onAllocated && d->onAllocated())
+      AllocateChildren(d, alloc);
   });
 }
 
@@ -242,8 +270,8 @@ void AnchorLayoutSize(GtkWidget *layout, int &w, int &h) {
     w = d->designW;
     h = d->designH;
   } else if (d->allocated) {
-    w = gtk_widget_get_allocated_width(layout);
-    h = gtk_widget_get_allocated_height(layout);
+    w = gtk_widget_get_allocated_width(layout) + d->owner->Width() - d->ownerW;
+    h = gtk_widget_get_allocated_height(layout) + d->owner->Height() - d->ownerH;
   } else {
     w = d->owner->Width();
     h = d->owner->Height();
@@ -255,17 +283,13 @@ void AnchorLayoutOrigin(GtkWidget *layout, int &x, int &y) {
   x = y = 0;
   if (!d->owner)
     return;
-  if (d->allocated) {
-    // Window coordinates are those of the window's root layout.
-    GtkWidget *root = layout;
-    for (GtkWidget *p = gtk_widget_get_parent(layout); p; p = gtk_widget_get_parent(p))
-      if (IsAnchorLayout(p))
-        root = p;
-    if (root != layout && gtk_widget_translate_coordinates(layout, root, 0, 0, &x, &y))
-      return;
-  }
+  // Window coordinates are those of the window's root layout.
   x = d->owner->Left();
   y = d->owner->Top();
+  if (d->allocated && d->offsetKnown) {
+    x += d->offX;
+    y += d->offY;
+  }
 }
 
 void SetAnchorLayoutDesignSize(GtkWidget *layout, int w, int h) {
@@ -274,7 +298,16 @@ void SetAnchorLayoutDesignSize(GtkWidget *layout, int w, int h) {
     return;
   d->designW = w;
   d->designH = h;
+  // A size the layout has already (a window reading back the size the window system gave it)
+  // asks for nothing.
+  if (d->allocated && gtk_widget_get_allocated_width(layout) == w &&
+      gtk_widget_get_allocated_height(layout) == h)
+    return;
   gtk_widget_queue_resize(layout);
+}
+
+void SetAnchorLayoutAllocated(GtkWidget *layout, std::function<bool()> allocated) {
+  Data(layout)->onAllocated = std::move(allocated);
 }
 
 void AnchorLayoutAdd(GtkWidget *layout, DesktopUIControl *control) {

@@ -4,6 +4,8 @@
 // per page with NewAnchorLayout and return it from DesktopUIControl::ChildContainer; the window
 // adds children to it. Children keep window coordinates in their Left/Top, as the framework has
 // them; the layout converts them by its own position in the window.
+#include <functional>
+
 #include "platform/gui/GuiTypes.h"
 
 namespace platform {
@@ -35,6 +37,11 @@ void AnchorLayoutSize(GtkWidget *layout, int &w, int &h);
 void AnchorLayoutOrigin(GtkWidget *layout, int &x, int &y);
 // The design size used before the layout is allocated (root layouts: the window's size).
 void SetAnchorLayoutDesignSize(GtkWidget *layout, int w, int h);
+// A window's root layout: called at each of its allocations once the controls have their places
+// for the allocated size (which is then its design size). When it answers true (it may have moved
+// controls, as a window's Resized handler does), they are placed again within this allocation:
+// a change queued from inside an allocation would only show at the next one, a size behind.
+void SetAnchorLayoutAllocated(GtkWidget *layout, std::function<bool()> allocated);
 
 // Adds or removes a control's outer widget; stacking is the order of adding (later on top).
 void AnchorLayoutAdd(GtkWidget *layout, DesktopUIControl *control);

@@ -32,10 +32,6 @@ gboolean OnConfigure(GtkWidget *, GdkEventConfigure *, gpointer self) {
   return FALSE;
 }
 
-void OnLayoutAllocate(GtkWidget *, GdkRectangle *, gpointer self) {
-  Runtime::CallGuarded([&] { Self(self)->HandleLayoutAllocated(); });
-}
-
 void OnSetFocus(GtkWindow *, GtkWidget *focus, gpointer self) {
   Runtime::CallGuarded([&] { Self(self)->ControlFocusChanged(focus); });
 }
@@ -70,6 +66,12 @@ gboolean OnKeyPressAfter(GtkWidget *, GdkEventKey *ev, gpointer self) {
         return FALSE;
       },
       FALSE);
+}
+
+// The server has mapped the window: a window manager has framed it by now.
+gboolean OnMapped(GtkWidget *, GdkEvent *, gpointer self) {
+  Runtime::CallGuarded([&] { Self(self)->HandleMapped(); });
+  return FALSE;
 }
 
 void OnRealize(GtkWidget *, gpointer self) {
@@ -127,7 +129,10 @@ DesktopWindow::DesktopWindow() {
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
-  g_signal_connect_after(layout_, "size-allocate", G_CALLBACK(OnLayoutAllocate), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(OnMapped), this);
+  // The window's size events run inside the layout's allocation, before anything of the new
+  // size is drawn: what their handlers move shows in the same frame.
+  SetAnchorLayoutAllocated(layout_, [this] { return HandleLayoutAllocated(); });
   g_signal_connect(window_, "set-focus", G_CALLBACK(OnSetFocus), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect_after(window_, "key-press-event", G_CALLBACK(OnKeyPressAfter), this);
@@ -144,6 +149,7 @@ DesktopWindow::~DesktopWindow() {
   // No events from a window being taken apart.
   g_signal_handlers_disconnect_by_data(window_, this);
   g_signal_handlers_disconnect_by_data(layout_, this);
+  SetAnchorLayoutAllocated(layout_, nullptr);
   // Controls may outlive the window (others hold them): they leave it intact.
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
     (*it)->Detach();
@@ -351,17 +357,61 @@ void DesktopWindow::ApplyWindowFunctions() {
   gdk_window_set_functions(gw, static_cast<GdkWMFunction>(f));
 }
 
+namespace {
+GdkMonitor *MainMonitor(GdkDisplay *display);
+
+bool PlacesItself(GtkWindow *w) {
+  // A pop-up is put at a point of its parent by whoever opens it.
+  return gtk_window_get_type_hint(w) == GDK_WINDOW_TYPE_HINT_POPUP_MENU;
+}
+
+GdkRectangle WorkAreaOf(GdkMonitor *monitor) {
+  GdkRectangle area{};
+  if (monitor)
+    gdk_monitor_get_workarea(monitor, &area);
+  return area;
+}
+} // namespace
+
 void DesktopWindow::PlaceForShow() {
   if (gtk_widget_get_realized(window_))
     return; // placed once, when first shown; later the user's position stays
-  if (placement_ == Placements::Default && positioned_) {
+  GtkWindow *parent = gtk_window_get_transient_for(GTK_WINDOW(window_));
+  GdkWindow *parentGdk = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
+  GdkDisplay *display = gtk_widget_get_display(window_);
+  const bool explicitPlace = placement_ == Placements::Default && positioned_;
+  // A window that does not fit the screen it opens on is made as large as the screen's work
+  // area and goes inside it, where its title bar and close box can be reached; one that fits
+  // keeps its size.
+  GdkMonitor *monitor = nullptr;
+  if (explicitPlace)
+    monitor = gdk_display_get_monitor_at_point(display, left_, top_);
+  else if (placement_ != Placements::MainScreen && parentGdk)
+    monitor = gdk_display_get_monitor_at_window(display, parentGdk);
+  if (!monitor)
+    monitor = MainMonitor(display);
+  const GdkRectangle work = WorkAreaOf(monitor);
+  const bool fits = work.width > 0 && !PlacesItself(GTK_WINDOW(window_));
+  int w = width_, h = height_;
+  gtk_window_get_default_size(GTK_WINDOW(window_), &w, &h); // the content plus the menu bar
+  if (fits && (w > work.width || h > work.height)) {
+    const bool positioned = positioned_;
+    const int bar = h - height_;
+    SetBounds(left_, top_, std::min(width_, work.width), std::min(height_, work.height - bar));
+    positioned_ = positioned;
+    gtk_window_get_default_size(GTK_WINDOW(window_), &w, &h);
+  }
+  auto keepInside = [&] {
+    if (!fits)
+      return;
+    left_ = std::max(work.x, std::min(left_, work.x + work.width - w));
+    top_ = std::max(work.y, std::min(top_, work.y + work.height - h));
+  };
+  if (explicitPlace) {
+    keepInside();
     gtk_window_move(GTK_WINDOW(window_), left_, top_);
     return;
   }
-  GtkWindow *parent = gtk_window_get_transient_for(GTK_WINDOW(window_));
-  GdkWindow *parentGdk = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
-  int w = width_, h = height_;
-  gtk_window_get_default_size(GTK_WINDOW(window_), &w, &h); // the content plus the menu bar
   GdkRectangle area{};
   // A window placed by default that was given no place goes where the framework puts it, over
   // its parent or on the main screen: left to the window manager it opened in the top-left
@@ -372,23 +422,49 @@ void DesktopWindow::PlaceForShow() {
     gtk_window_get_position(parent, &area.x, &area.y);
     gtk_window_get_size(parent, &area.width, &area.height);
   } else {
-    GdkDisplay *display = gtk_widget_get_display(window_);
-    GdkMonitor *monitor = nullptr;
-    if (placement_ != Placements::MainScreen && parentGdk)
-      monitor = gdk_display_get_monitor_at_window(display, parentGdk);
-    if (monitor) {
-      gdk_monitor_get_workarea(monitor, &area);
-    } else {
-      Rect main = MainScreenArea();
-      area = {main.Left, main.Top, main.Width, main.Height};
-    }
+    area = work;
     if (area.width <= 0)
       return;
   }
   left_ = area.x + (area.width - w) / 2;
   top_ = area.y + (area.height - h) / 2;
+  keepInside();
   positioned_ = true;
   gtk_window_move(GTK_WINDOW(window_), left_, top_);
+}
+
+// The frame a window manager puts around the window is known once it has framed it: a frame
+// that reaches past the work area (a window as large as the area, or placed at its edge) is
+// moved inside, and made smaller where it is larger than the area. False while the window has
+// no frame yet.
+bool DesktopWindow::KeepFrameInWorkArea() {
+  GdkWindow *gw = gtk_widget_get_window(window_);
+  if (!gw || fullScreen_ || PlacesItself(GTK_WINDOW(window_)))
+    return true;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(gw, &frame);
+  int cx = 0, cy = 0;
+  gdk_window_get_origin(gw, &cx, &cy);
+  if (frame.x == cx && frame.y == cy && frame.width == gdk_window_get_width(gw))
+    return false; // not framed (yet)
+  const GdkRectangle work =
+      WorkAreaOf(gdk_display_get_monitor_at_window(gtk_widget_get_display(window_), gw));
+  if (work.width <= 0 || frame.width <= 0)
+    return true;
+  const int fw = std::min(frame.width, work.width), fh = std::min(frame.height, work.height);
+  const int fx = std::max(work.x, std::min(frame.x, work.x + work.width - fw));
+  const int fy = std::max(work.y, std::min(frame.y, work.y + work.height - fh));
+  if (fx == frame.x && fy == frame.y && fw == frame.width && fh == frame.height)
+    return true;
+  if (fw != frame.width || fh != frame.height) {
+    int cw = 0, ch = 0;
+    gtk_window_get_size(GTK_WINDOW(window_), &cw, &ch);
+    gtk_window_resize(GTK_WINDOW(window_), std::max(1, cw - (frame.width - fw)),
+                      std::max(1, ch - (frame.height - fh)));
+  }
+  // The frame's top-left corner is the window's position.
+  gtk_window_move(GTK_WINDOW(window_), fx, fy);
+  return true;
 }
 
 // Showing and closing -------------------------------------------------------------------------
@@ -708,17 +784,34 @@ bool DesktopWindow::HandleKeyPress(void *event) {
   return false;
 }
 
+// The frame may come a little after the window shows (the window manager's configure that
+// follows it tells); a window no window manager frames is left after a few of them.
+void DesktopWindow::HandleMapped() {
+  if (!frameChecked_ && framesAwaited_ == 0)
+    framesAwaited_ = 20;
+  CheckFrame();
+}
+
+void DesktopWindow::CheckFrame() {
+  if (frameChecked_ || framesAwaited_ == 0)
+    return;
+  if (--framesAwaited_ == 0 || KeepFrameInWorkArea())
+    frameChecked_ = true;
+}
+
 void DesktopWindow::HandleConfigure() {
   ReadGeometry(true);
+  CheckFrame();
 }
 
 // Every resize request of a control ends in the root layout's allocation; the position can only
 // have changed with a configure event, or be known first once the window is mapped.
-void DesktopWindow::HandleLayoutAllocated() {
-  ReadGeometry(positionStale_);
+bool DesktopWindow::HandleLayoutAllocated() {
+  return ReadGeometry(positionStale_);
 }
 
-void DesktopWindow::ReadGeometry(bool position) {
+bool DesktopWindow::ReadGeometry(bool position) {
+  bool resized = false;
   const bool mapped = gtk_widget_get_mapped(window_);
   int x = left_, y = top_;
   if (position && mapped)
@@ -733,12 +826,14 @@ void DesktopWindow::ReadGeometry(bool position) {
       width_ = w;
       height_ = h;
       SetAnchorLayoutDesignSize(layout_, w, h);
-      if (!first)
+      if (!first) {
         SizeChanged();
+        resized = true;
+      }
     }
   }
   if (!position)
-    return;
+    return resized;
   positionStale_ = !mapped;
   if (mapped && (x != lastX_ || y != lastY_)) {
     bool first = !placed_;
@@ -750,6 +845,7 @@ void DesktopWindow::ReadGeometry(bool position) {
     if (!first && Moved)
       Moved();
   }
+  return resized;
 }
 
 // The window system tells no end of a size drag: the drag lasts while a pointer button is held.

@@ -172,10 +172,13 @@ public:
   void ControlFocusChanged(GtkWidget *newFocus);
   bool HandleKeyPress(void *gdkEventKey);
   void HandleConfigure();
+  void HandleMapped();
   void ApplyWindowFunctions();
 
 private:
   void PlaceForShow();
+  bool KeepFrameInWorkArea();
+  void CheckFrame();
   void ApplyGeometryHints();
   void RaiseOpeningOnce();
   void Destroyed();
@@ -204,16 +207,19 @@ private:
   unsigned long destroyHandler_ = 0;
 
 public:
-  // Internal: the root layout was allocated. Reads the window's position only when the window
-  // system may have placed it since it was last read (asking costs round trips to the display).
-  void HandleLayoutAllocated();
+  // Internal: the root layout was allocated, its controls placed. Reads the window's position
+  // only when the window system may have placed it since it was last read (asking costs round
+  // trips to the display). True when the size changed (the size events were raised).
+  bool HandleLayoutAllocated();
 
 private:
-  void ReadGeometry(bool position);
+  bool ReadGeometry(bool position);
   void SizeChanged();
   bool PointerButtonHeld() const;
   unsigned dragEndPoll_ = 0;  // waits for the release that ends a size drag
   bool positionStale_ = true; // a configure event came while the window was not mapped
+  bool frameChecked_ = false; // the window manager's frame was kept inside the work area
+  int framesAwaited_ = 0;     // configure events still looked at for the frame
 };
 
 } // namespace platform

@@ -7,6 +7,8 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/PagePanel.h"
+#include "platform/gui/ScreenInput.h"
 #include "platform/sys/Timer.h"
 
 using namespace platform;
@@ -369,6 +371,169 @@ TEST_F(WindowTest, FullScreenIsAskedOfTheWindowManager) {
     ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(w->NativeWindow()); }));
     EXPECT_EQ(MapsWithState(*w, "_NET_WM_STATE_FULLSCREEN"), c.fullScreen);
     EXPECT_EQ(w->FullScreen(), c.fullScreen);
+    w->Close();
+  }
+}
+
+} // namespace
+
+namespace {
+
+using ResizedWindow = platform::testing::WindowFixture<600, 400>;
+
+// Where the control is on the screen, in the window's coordinates: origin is a control at the
+// window's top-left corner.
+Rect OnScreenInWindow(DesktopUIControl &origin, DesktopUIControl &c) {
+  const Rect corner = platform::testing::ScreenRect(origin);
+  const Rect r = platform::testing::ScreenRect(c);
+  return {r.Left - corner.Left, r.Top - corner.Top, r.Width, r.Height};
+}
+
+// A size the window manager gives: what Resized moves stands where the new size puts it in the
+// frame that shows that size, and a page hidden during the resize shows its controls at the new
+// size and takes the pointer and the keys there, from a switch that stays where it is drawn.
+TEST_F(ResizedWindow, EveryPageFollowsASizeTheWindowManagerGives) {
+  if (!platform::testing::ScreenInputAvailable())
+    GTEST_SKIP() << "needs the display's test extension";
+  auto corner = Add<Canvas>(0, 0, 4, 4);
+  auto holder = std::make_shared<Canvas>(true);
+  holder->SetBounds(250, 0, 100, 30);
+  window->AddControl(holder);
+  auto pages = std::make_shared<PagePanel>();
+  pages->SetBounds(0, 40, 600, 360);
+  pages->SetLockRight(true);
+  pages->SetLockBottom(true);
+  window->AddControl(pages);
+  auto field = std::make_shared<TextField>();
+  field->SetBounds(20, 80, 300, 24);
+  field->SetLockRight(true);
+  window->AddControl(field, pages, 1);
+  auto button = std::make_shared<PushButton>();
+  button->SetBounds(500, 120, 80, 24);
+  button->SetLockLeft(false);
+  button->SetLockRight(true);
+  int presses = 0;
+  button->Pressed = [&] { ++presses; };
+  window->AddControl(button, pages, 1);
+  auto toPage1 = std::make_shared<PushButton>();
+  toPage1->SetBounds(260, 5, 60, 24);
+  toPage1->Pressed = [&] { pages->SetSelectedPanelIndex(1); };
+  window->AddControl(toPage1, holder);
+  auto toPage0 = std::make_shared<PushButton>();
+  toPage0->SetBounds(322, 5, 26, 24);
+  toPage0->Pressed = [&] { pages->SetSelectedPanelIndex(0); };
+  window->AddControl(toPage0, holder);
+  // Centred over the field by the size rule while its page is hidden, as the rule measures it.
+  auto mark = std::make_shared<Canvas>();
+  mark->SetBounds(150, 140, 40, 10);
+  window->AddControl(mark, pages, 1);
+  window->Resized = [&] {
+    holder->SetLeft(window->Width() / 2 - holder->Width() / 2);
+    mark->SetLeft(field->Left() + field->Width() / 2 - mark->Width() / 2);
+  };
+  ShowWindow();
+  platform::testing::WindowManager manager;
+  ASSERT_TRUE(manager.Running()) << "openbox did not start on the test's display";
+  ASSERT_TRUE(WaitUntil([&] { return platform::testing::WindowFrame(*window).managed; }));
+  // The page is laid out once, then hidden for the resizes.
+  auto showPage = [&](PushButton &to, DesktopUIControl &shown) {
+    platform::testing::ScreenClick(to, to.Width() / 2, 12);
+    ASSERT_TRUE(WaitUntil([&] { return platform::testing::IsOnScreen(shown); }));
+    platform::testing::WaitForFrame(*window, platform::testing::FramesDrawn(*window), 2000);
+  };
+  showPage(*toPage1, *field);
+  showPage(*toPage0, *pages);
+  ASSERT_EQ(pages->SelectedPanelIndex(), 0);
+  for (int width : {480, 760, 520}) {
+    ASSERT_TRUE(platform::testing::ResizeThroughWindowManager(*window, width, 400)) << width;
+    EXPECT_EQ(window->Width(), width);
+    EXPECT_EQ(OnScreenInWindow(*corner, *holder).Left, width / 2 - 50) << width;
+  }
+  showPage(*toPage1, *field);
+  ASSERT_EQ(pages->SelectedPanelIndex(), 1);
+  EXPECT_EQ(OnScreenInWindow(*corner, *field), (Rect{20, 80, 300 - 80, 24}));
+  EXPECT_EQ(OnScreenInWindow(*corner, *button), (Rect{500 - 80, 120, 80, 24}));
+  EXPECT_EQ(OnScreenInWindow(*corner, *mark), (Rect{20 + 220 / 2 - 20, 140, 40, 10}));
+  platform::testing::ScreenClick(*field, 10, 12);
+  // The window manager hands the window the keyboard in its own time.
+  ASSERT_TRUE(WaitUntil([&] { return field->HasFocus(); }));
+  platform::testing::ScreenType("abc");
+  EXPECT_EQ(field->Text(), "abc");
+  platform::testing::ScreenClick(*button, 40, 12);
+  EXPECT_TRUE(WaitUntil([&] { return presses == 1; })) << presses;
+}
+
+} // namespace
+
+namespace {
+
+// A window larger than the screen opens inside the work area, its frame included (its title bar
+// and close box within reach); one that fits keeps its size.
+TEST(WindowPlacement, AWindowLargerThanTheScreenOpensInsideTheWorkArea) {
+  ::testing::InitRuntimeOnce();
+  platform::testing::PrepareToolkitForTests();
+  platform::testing::WindowManager manager;
+  ASSERT_TRUE(manager.Running()) << "openbox did not start on the test's display";
+  GdkRectangle area = MainWorkArea();
+  using P = DesktopWindow::Placements;
+  struct Case {
+    const char *what;
+    P placement;
+    int left, top, width, height;
+    bool fits;
+  } const cases[] = {
+      {"wider, centred", P::MainScreen, 0, 0, area.width + 60, 600, false},
+      {"taller, at a place", P::Default, 40, 40, 500, area.height + 200, false},
+      {"wider and taller", P::ParentWindow, 0, 0, area.width + 10, area.height + 10, false},
+      {"fitting, at the edge", P::Default, area.width - 300, 10, 400, 300, true},
+      {"fitting, centred", P::MainScreen, 0, 0, 800, 500, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = std::make_shared<DesktopWindow>();
+    w->SetTitle(c.what);
+    w->SetBounds(c.left, c.top, c.width, c.height);
+    w->SetPlacement(c.placement);
+    w->Show();
+    GdkWindow *gw = nullptr;
+    // Until the window manager has framed it and the frame stands inside the area: the frame as
+    // the window manager tells it, around where the server has the window.
+    auto frame = [&] {
+      GdkRectangle r{};
+      gw = gtk_widget_get_window(w->NativeWindow());
+      const auto e = platform::testing::WindowFrame(*w);
+      if (gw && e.managed) {
+        gdk_window_get_origin(gw, &r.x, &r.y);
+        r = {r.x - e.left, r.y - e.top, gdk_window_get_width(gw) + e.left + e.right,
+             gdk_window_get_height(gw) + e.top + e.bottom};
+      }
+      return r;
+    };
+    auto inside = [&] {
+      const GdkRectangle r = frame();
+      return platform::testing::WindowFrame(*w).managed && r.x >= area.x && r.y >= area.y &&
+             r.x + r.width <= area.x + area.width && r.y + r.height <= area.y + area.height;
+    };
+    EXPECT_TRUE(WaitUntil(inside, 30000))
+        << frame().x << "," << frame().y << " " << frame().width << "x" << frame().height;
+    const auto extents = platform::testing::WindowFrame(*w);
+    EXPECT_GT(extents.top, 0) << "framed, with a title bar";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return inside() && w->Width() == gdk_window_get_width(gw) &&
+                 w->Height() == gdk_window_get_height(gw);
+        },
+        30000));
+    if (c.fits) {
+      EXPECT_EQ(w->Width(), c.width);
+      EXPECT_EQ(w->Height(), c.height);
+    } else {
+      EXPECT_LE(w->Width() + extents.left + extents.right, area.width);
+      EXPECT_LE(w->Height() + extents.top + extents.bottom, area.height);
+      // As large as the area lets it be.
+      EXPECT_GE(w->Width() + extents.left + extents.right,
+                std::min(area.width, c.width + extents.left + extents.right) - 1);
+    }
     w->Close();
   }
 }

@@ -525,12 +525,31 @@ std::vector<long> LongProperty(Display *dpy, ::Window w, const char *name, long 
     XFree(data);
   return values;
 }
+bool HasProperty(Display *dpy, ::Window w, const char *name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char *data = nullptr;
+  const bool found =
+      XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 0, False, AnyPropertyType, &type,
+                         &format, &n, &after, &data) == Success &&
+      type != 0;
+  if (data)
+    XFree(data);
+  return found;
+}
 } // namespace
 
 WindowManager::WindowManager() {
   Display *dpy = XDisplay();
   if (!dpy)
     return;
+  // What a window manager that ran on this display before left on the root window would pass
+  // for the new one's start.
+  const ::Window root = DefaultRootWindow(dpy);
+  if (XGetSelectionOwner(dpy, XInternAtom(dpy, "WM_S0", False)) == 0)
+    for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST"})
+      XDeleteProperty(dpy, root, XInternAtom(dpy, name, False));
   const char *argv[] = {"openbox", "--sm-disable", nullptr};
   GPid pid = 0;
   if (!g_spawn_async(nullptr, const_cast<char **>(argv), nullptr,
@@ -539,10 +558,15 @@ WindowManager::WindowManager() {
                      nullptr, nullptr, &pid, nullptr))
     return;
   pid_ = pid;
-  // It has taken over the display once it names itself on the root window.
-  const ::Window root = DefaultRootWindow(dpy);
-  if (!WaitUntil([&] { return !LongProperty(dpy, root, "_NET_SUPPORTING_WM_CHECK", 1).empty(); },
-                 20000)) {
+  // It names itself on the root window as it takes over the display, and lists the windows it
+  // manages once it has started: a window shown in between was left unframed.
+  if (!WaitUntil(
+          [&] {
+            return !LongProperty(dpy, root, "_NET_SUPPORTING_WM_CHECK", 1).empty() &&
+                   XInternAtom(dpy, "_NET_CLIENT_LIST", True) != 0 &&
+                   HasProperty(dpy, root, "_NET_CLIENT_LIST");
+          },
+          20000)) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
@@ -578,6 +602,53 @@ FrameExtents WindowFrame(DesktopWindow &window) {
     f.bottom = int(e[3]);
   }
   return f;
+}
+
+bool ResizeThroughWindowManager(DesktopWindow &window, int width, int height, int timeoutMs) {
+  Display *dpy = XDisplay();
+  GtkWidget *top = window.NativeWindow();
+  GdkWindow *gw = top ? gtk_widget_get_window(top) : nullptr;
+  if (!dpy || !gw || !WaitUntil([&] { return WindowFrame(window).managed; }, timeoutMs))
+    return false;
+  if (height <= 0)
+    height = gdk_window_get_height(gw);
+  // A managed window's own configure request is redirected to the window manager, which decides
+  // and sends the configure back: the way every outside resize reaches the program.
+  XResizeWindow(dpy, gdk_x11_window_get_xid(gw), static_cast<unsigned>(width),
+                static_cast<unsigned>(height));
+  XFlush(dpy);
+  const bool sized = WaitUntil(
+      [&] {
+        GtkAllocation a;
+        gtk_widget_get_allocation(top, &a);
+        return gdk_window_get_width(gw) == width && gdk_window_get_height(gw) == height &&
+               a.width == width && a.height == height;
+      },
+      timeoutMs);
+  // The layout of the new size, and the frame drawn from it.
+  WaitForFrame(window, FramesDrawn(window), 2000);
+  ProcessEvents();
+  return sized;
+}
+
+bool CloseThroughWindowManager(DesktopWindow &window, int timeoutMs) {
+  Display *dpy = XDisplay();
+  GtkWidget *top = window.NativeWindow();
+  GdkWindow *gw = top ? gtk_widget_get_window(top) : nullptr;
+  if (!dpy || !gw || !WaitUntil([&] { return WindowFrame(window).managed; }, timeoutMs))
+    return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = gdk_x11_window_get_xid(gw);
+  e.xclient.message_type = XInternAtom(dpy, "_NET_CLOSE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = CurrentTime;
+  e.xclient.data.l[1] = 2; // from a pager or task bar: a user's request
+  XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &e);
+  XFlush(dpy);
+  ProcessEvents();
+  return true;
 }
 
 Rect ScreenRect(DesktopUIControl &control) {

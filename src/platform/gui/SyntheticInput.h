@@ -71,6 +71,16 @@ struct FrameExtents {
   int left = 0, right = 0, top = 0, bottom = 0;
 };
 FrameExtents WindowFrame(DesktopWindow &window);
+// Asks the window manager for a new size of the window's toplevel (content and menu bar), as a
+// user's drag of its frame or a tool such as xdotool does, and waits for the configure that
+// carries it out and the layout and frame that follow. False when the toplevel never got that
+// size (no window manager, or the window's limits refused it). height 0 keeps the height.
+bool ResizeThroughWindowManager(DesktopWindow &window, int width, int height = 0,
+                                int timeoutMs = 10000);
+// Asks the window manager to close the window (_NET_CLOSE_WINDOW, what a task bar's Close
+// does): the window manager passes it on as its close box does. False without a window manager
+// that framed the window.
+bool CloseThroughWindowManager(DesktopWindow &window, int timeoutMs = 10000);
 // Where the control is on the screen now, as the display server has it (not as it was asked).
 Rect ScreenRect(DesktopUIControl &control);
 // Waits until the window is on screen and its content area is width x height.
