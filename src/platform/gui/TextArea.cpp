@@ -2,6 +2,8 @@
 
 #include <gspell/gspell.h>
 
+#include <algorithm>
+
 #include "platform/gui/GtkInternal.h"
 
 namespace platform {
@@ -98,10 +100,24 @@ std::string PartedLongLines(const std::string &text) {
   return parted ? out : std::string();
 }
 
+// One pass that moves each part down over the marks before it: erasing the marks one by one
+// moved the rest of the text each time, minutes for a line of megabytes.
 std::string WithoutShownBreaks(std::string text) {
-  size_t at = 0;
-  while ((at = text.find(kShownBreak, at)) != std::string::npos)
-    text.erase(at, kShownBreak.size());
+  size_t to = text.find(kShownBreak);
+  if (to == std::string::npos)
+    return text;
+  for (size_t from = to; from < text.size();) {
+    from += kShownBreak.size();
+    size_t next = text.find(kShownBreak, from);
+    if (next == std::string::npos)
+      next = text.size();
+    std::copy(text.begin() + static_cast<std::ptrdiff_t>(from),
+              text.begin() + static_cast<std::ptrdiff_t>(next),
+              text.begin() + static_cast<std::ptrdiff_t>(to));
+    to += next - from;
+    from = next;
+  }
+  text.resize(to);
   return text;
 }
 
