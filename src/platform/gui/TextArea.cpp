@@ -224,6 +224,8 @@ void TextArea::SetReadOnly(bool v) {
   readOnly_ = v;
   gtk_text_view_set_editable(GTK_TEXT_VIEW(view_), !v);
   gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(view_), !v);
+  if (allowSpellChecking_)
+    UpdateSpellChecking();
 }
 
 void TextArea::SetMultiline(bool v) {
@@ -467,6 +469,13 @@ void TextArea::CameOnScreen() {
 
 void TextArea::SetAllowSpellChecking(bool v) {
   allowSpellChecking_ = v;
+  UpdateSpellChecking();
+}
+
+void TextArea::UpdateSpellChecking() {
+  // What the user cannot change is not theirs to correct: a read-only area (a tool's output,
+  // full of names no dictionary knows) is never underlined.
+  const bool v = allowSpellChecking_ && !readOnly_;
   GtkTextView *view = GTK_TEXT_VIEW(view_);
   if (v) {
     GspellTextBuffer *buffer = gspell_text_buffer_get_from_gtk_text_buffer(Buffer(view_));
@@ -485,6 +494,11 @@ void TextArea::SetAllowSpellChecking(bool v) {
   GspellTextView *spell = gspell_text_view_get_from_gtk_text_view(view);
   gspell_text_view_set_inline_spell_checking(spell, v);
   gspell_text_view_set_enable_language_menu(spell, v);
+}
+
+bool TextArea::ChecksSpellingNow() const {
+  return spellAttached_ && gspell_text_view_get_inline_spell_checking(
+                               gspell_text_view_get_from_gtk_text_view(GTK_TEXT_VIEW(view_)));
 }
 
 } // namespace platform
