@@ -320,9 +320,11 @@ void TextArea::SetHasHorizontalScrollbar(bool v) {
 }
 
 void TextArea::UpdateScrollbars() {
+  // Without a bar the area still keeps the size it was given: with no bar at all the toolkit
+  // would make the box as wide (or as high) as its text and run it under its neighbours.
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(OuterWidget()),
-                                 hasHScroll_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER,
-                                 hasVScroll_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER);
+                                 hasHScroll_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_EXTERNAL,
+                                 hasVScroll_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_EXTERNAL);
 }
 
 void TextArea::SetTextColor(const Color &c) {
