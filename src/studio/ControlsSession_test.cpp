@@ -24,45 +24,49 @@ platform::Color MiddlePixel(platform::DesktopUIControl &control) {
   return shown->PixelAt(shown->Width() / 2, shown->Height() / 2);
 }
 
-// An attribute's value clicked in the inspector opens its cell for typing, and what is typed
-// replaces the value in the view's code.
+// An attribute's value clicked or double-clicked in the inspector opens its cell for typing,
+// the edit commands work in it, and what is typed replaces the value in the view's code.
 TEST(ControlsSession, AnAttributeValueIsEditedInTheInspector) {
   auto properties = []() -> platform::ListBox & { return *MainWindow()->lstProperties; };
-  std::vector<Step> steps = {
-      {"the markup typed",
-       {},
-       [] {
-         auto w = MainWindow();
-         ClickMiddle(*w->txtCode);
-         pt::ScreenType("<ons-button id=\"b1\">Go</ons-button>");
-         ASSERT_EQ(w->txtCode->Text(), "<ons-button id=\"b1\">Go</ons-button>");
-         ClickMiddle(*w->cmdRefreshPageControls);
-       }},
-      {"the element selected", [] { return RowInView(*MainWindow()->lbObjects, "b1"); },
-       [] { ClickRow(*MainWindow()->lbObjects, RowNamed(*MainWindow()->lbObjects, "b1")); }},
-      {"the id row selected", [&] { return RowInView(properties(), "id"); },
-       [&] {
-         const int row = RowNamed(properties(), "id");
-         ClickRow(properties(), row);
-         ASSERT_EQ(properties().SelectedRowIndex(), row);
-         ASSERT_EQ(properties().CellTextAt(row, 1), "b1");
-         const platform::Rect value = properties().CellBoundsAt(row, 1);
-         pt::ScreenClick(properties(), value.Left + 20, value.Top + value.Height / 2);
-       }},
-      {"the value typed", [&] { return properties().IsEditing(); },
-       [] {
-         pt::ScreenKey("a", "ctrl");
-         pt::ScreenType("go2");
-         pt::ScreenKey("Return");
-       }},
-      {"the code changed",
-       [] { return MainWindow()->txtCode->Text().find("id=\"go2\"") != std::string::npos; },
-       [&] {
-         EXPECT_EQ(MainWindow()->txtCode->Text(), "<ons-button id=\"go2\">Go</ons-button>");
-         EXPECT_FALSE(properties().IsEditing());
-       }},
-  };
-  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+  for (int clicks : {1, 2}) {
+    SCOPED_TRACE(std::to_string(clicks) + " clicks");
+    std::vector<Step> steps = {
+        {"the markup typed",
+         {},
+         [] {
+           auto w = MainWindow();
+           ClickMiddle(*w->txtCode);
+           pt::ScreenType("<ons-button id=\"b1\">Go</ons-button>");
+           ASSERT_EQ(w->txtCode->Text(), "<ons-button id=\"b1\">Go</ons-button>");
+           ClickMiddle(*w->cmdRefreshPageControls);
+         }},
+        {"the element selected", [] { return RowInView(*MainWindow()->lbObjects, "b1"); },
+         [] { ClickRow(*MainWindow()->lbObjects, RowNamed(*MainWindow()->lbObjects, "b1")); }},
+        {"the id row selected", [&] { return RowInView(properties(), "id"); },
+         [&] {
+           const int row = RowNamed(properties(), "id");
+           ClickRow(properties(), row);
+           ASSERT_EQ(properties().SelectedRowIndex(), row);
+           ASSERT_EQ(properties().CellTextAt(row, 1), "b1");
+           const platform::Rect value = properties().CellBoundsAt(row, 1);
+           pt::ScreenClick(properties(), value.Left + 20, value.Top + value.Height / 2, clicks);
+         }},
+        {"the value typed", [&] { return properties().IsEditing(); },
+         [] {
+           pt::ScreenKey("End");
+           pt::ScreenKey("a", "ctrl"); // the cell's text, not the code's
+           pt::ScreenType("go2");
+           pt::ScreenKey("Return");
+         }},
+        {"the code changed",
+         [] { return MainWindow()->txtCode->Text().find("id=\"go2\"") != std::string::npos; },
+         [&] {
+           EXPECT_EQ(MainWindow()->txtCode->Text(), "<ons-button id=\"go2\">Go</ons-button>");
+           EXPECT_FALSE(properties().IsEditing());
+         }},
+    };
+    EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+  }
 }
 
 // A channel field takes the digits typed as any number field does, and the colour field takes
