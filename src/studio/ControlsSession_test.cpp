@@ -4,6 +4,8 @@
 // the fields and the screen then show.
 #include "studio/StudioTestSupport.h"
 
+#include <optional>
+
 #include "editor/control/CodeEditField.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/DesktopColorPicker.h"
@@ -121,9 +123,16 @@ TEST(ControlsSession, TheColourToolTakesTypedChannelsAndColours) {
 // A press on a settings colour swatch opens its picker centred over the main window at the size
 // it really has (wider than the place it was given).
 TEST(ControlsSession, TheSettingsPickerOpensCentred) {
-  testing::InitRuntimeOnce();
-  pt::WindowManager wm; // which frames the windows, and places the chooser as a desktop would
+  // A window manager frames the windows and places the chooser as a desktop would; it starts
+  // once the project is made, so that the start-up's windows take the keys as before.
+  std::optional<pt::WindowManager> wm;
   std::vector<Step> steps = {
+      {"a window manager", {}, [&] { wm.emplace(); }},
+      {"the window framed", [] { return pt::WindowFrame(*MainWindow()).managed; },
+       [] {
+         MainWindow()->BringToFront();
+         Drawn(*MainWindow());
+       }},
       ShowMainPage(1),
       {"the swatch pressed", [] { return pt::IsOnScreen(*MainWindow()->cThemeColor); },
        [] {
