@@ -77,3 +77,21 @@ BENCHMARK(BM_OneLineTextShown)
     ->Iterations(1);
 
 } // namespace
+
+// Reading back a text area that holds one line of 1 to 16 MB (as a service-worker script that
+// was minified into one line): the area shows such a line in parts, and every save and every
+// open of a project reads the whole text out of it again.
+void BM_OneLineTextRead(benchmark::State &state) {
+  ::testing::InitRuntimeOnce();
+  const size_t size = static_cast<size_t>(state.range(0)) * 1024 * 1024;
+  std::string text;
+  for (size_t i = 0; text.size() < size; ++i)
+    text += "self.a" + std::to_string(i) + "=\"\xC3\xA9\";";
+  platform::TextArea area;
+  area.SetText(text);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(area.Text().size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_OneLineTextRead)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);

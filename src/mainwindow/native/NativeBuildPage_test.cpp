@@ -791,6 +791,29 @@ TEST_F(NativeBuildPageTest, AClickOnTheOutputReachesItUnlessThePlacardCoversIt) 
   }
 }
 
+// The output is the tools' words, which no dictionary knows: the read-only area is not spell
+// checked, so no red underline is drawn under them.
+TEST_F(NativeBuildPageTest, TheOutputIsNotSpellChecked) {
+  ASSERT_TRUE(platform::testing::ScreenInputAvailable());
+  ASSERT_NO_FATAL_FAILURE(ShowPage(false));
+  auto &area = *window->OutputArea;
+  platform::testing::ScreenClick(*window->InputField, 20, 10);
+  platform::testing::ScreenType("echo cordova-fetch NativeApp Thiss sentensse is mispeled");
+  platform::testing::ScreenKey("Return");
+  ASSERT_TRUE(WaitForOutput("cordova-fetch NativeApp Thiss sentensse is mispeled\n")) << Output();
+  EXPECT_FALSE(area.ChecksSpellingNow());
+  ::testing::RunLoopFor(300); // time for a checker to underline, if one were on
+  auto shown = platform::testing::ControlOnScreen(area);
+  ASSERT_TRUE(shown);
+  int red = 0;
+  for (int x = 0; x < shown->Width(); ++x)
+    for (int y = 0; y < shown->Height(); ++y) {
+      const platform::Color c = shown->PixelAt(x, y);
+      red += c.Red > c.Green + 60 && c.Red > c.Blue + 60;
+    }
+  EXPECT_EQ(red, 0);
+}
+
 TEST_F(NativeBuildPageTest, AFloodIsShownInPiecesAndEndsWithTheLastOfIt) {
   page->OutputLimit = 3000;
   page->OutputChunk = 500;

@@ -331,9 +331,10 @@ void winMain::WireServiceWorkerAndColours() {
     c.swatch->SetMouseCursor(MouseCursors::FingerPointer);
     c.swatch->MouseDown = [this, setting, field = c.field.get(), picker = c.picker.get()](int,
                                                                                           int) {
+      // Centred over the window where it is on the screen.
       const PickerPlace at = ColorPickerPlacement(Width(), Height());
       picker->Show(ColorFromSettingText(field->Text()), AppSettingsPage::PickerTitle(setting),
-                   at.Left, at.Top, at.Width, at.Height);
+                   Left() + at.Left, Top() + at.Top, at.Width, at.Height);
       return false;
     };
     c.picker->ColorSelected = [this, setting, field = c.field.get()](const Color &color) {

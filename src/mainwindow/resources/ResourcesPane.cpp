@@ -646,19 +646,36 @@ void ResourcesPane::DrawSwatch(int red, int green, int blue, int alpha) {
   w_.cPicker->SetBackdrop(picture);
 }
 
+void ResourcesPane::ChangedByUser(const platform::DesktopUIControl *control,
+                                  const std::function<void()> &f) {
+  if (colorSource_) {
+    f(); // a change set off by the user's one
+    return;
+  }
+  colorSource_ = control;
+  struct Reset {
+    const platform::DesktopUIControl *&source;
+    ~Reset() { source = nullptr; }
+  } reset{colorSource_};
+  f();
+}
+
 void ResourcesPane::UpdateColorControls(const platform::DesktopUIControl *sender) {
-  if (sender != w_.txtColor.get())
+  auto writes = [&](const platform::DesktopUIControl *control) {
+    return sender != control && colorSource_ != control;
+  };
+  if (writes(w_.txtColor.get()))
     w_.txtColor->SetText(FormatColorText(static_cast<int>(w_.simRed->Value()),
                                          static_cast<int>(w_.simGreen->Value()),
                                          static_cast<int>(w_.simBlue->Value())));
   auto color = ParseColorText(w_.txtColor->Text());
   if (!color)
     return;
-  if (sender != w_.txtR.get())
+  if (writes(w_.txtR.get()))
     w_.txtR->SetText(std::to_string(color->Red));
-  if (sender != w_.txtG.get())
+  if (writes(w_.txtG.get()))
     w_.txtG->SetText(std::to_string(color->Green));
-  if (sender != w_.txtB.get())
+  if (writes(w_.txtB.get()))
     w_.txtB->SetText(std::to_string(color->Blue));
   DrawSwatch(color->Red, color->Green, color->Blue, color->Alpha);
 }

@@ -168,6 +168,10 @@ private:
   std::map<std::string, CachedPicture> toolboxPictures_;
   std::shared_ptr<platform::Picture> ToolboxPicture(const resources::ToolboxControl &control);
   std::shared_ptr<platform::DesktopColorPicker> swatchChooser_;
+  // The colour control the user is changing now: the updates that its change sets off in the
+  // other controls (each raising its own change) leave it as the user has it, half typed too.
+  const platform::DesktopUIControl *colorSource_ = nullptr;
+  void ChangedByUser(const platform::DesktopUIControl *control, const std::function<void()> &f);
 };
 
 // Makes every winMain built from now on wire its resources pane (the studio calls it once at

@@ -354,8 +354,10 @@ void ResourcesPane::WireColorTool() {
     auto color = ParseColorText(w_.txtColor->Text());
     if (!color)
       return;
-    SetSliders(color->Red, color->Green, color->Blue);
-    UpdateColorControls(w_.txtColor.get());
+    ChangedByUser(w_.txtColor.get(), [&] {
+      SetSliders(color->Red, color->Green, color->Blue);
+      UpdateColorControls(w_.txtColor.get());
+    });
   };
   // Return and focus loss apply the field's colour like a change of its text.
   w_.txtColor->KeyDown = [this](const std::string &key) {
@@ -370,7 +372,7 @@ void ResourcesPane::WireColorTool() {
   for (SimColorSlider *slider : {w_.simRed.get(), w_.simGreen.get(), w_.simBlue.get()})
     slider->ValueChange = [this, active, slider](int64_t) {
       if (active())
-        UpdateColorControls(slider);
+        ChangedByUser(slider, [&] { UpdateColorControls(slider); });
     };
   struct Field {
     platform::TextField *field;
@@ -381,8 +383,22 @@ void ResourcesPane::WireColorTool() {
     f.field->TextChanged = [this, active, f] {
       if (!active())
         return;
-      f.slider->SetValue(DecimalChannel(f.field->Text()));
-      UpdateColorControls(f.field);
+      const std::string text = f.field->Text();
+      const int channel = DecimalChannel(text);
+      ChangedByUser(f.field, [&] {
+        f.slider->SetValue(channel);
+        UpdateColorControls(f.field);
+      });
+      // The field keeps what is typed (empty, a leading zero) unless it names more than a
+      // channel holds: then it shows the 255 it stands for, the caret after it.
+      int named = 0;
+      for (char c : text)
+        if (c >= '0' && c <= '9' && named <= 255)
+          named = named * 10 + (c - '0');
+      if (channel == 255 && named > 255) {
+        f.field->SetText("255");
+        f.field->SetSelStart(3);
+      }
     };
 
   w_.cmdAddColorToUserProfile->Pressed = [this] {

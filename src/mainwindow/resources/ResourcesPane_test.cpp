@@ -579,15 +579,20 @@ TEST_F(ResourcesPaneTest, TypingIntoTheColourFieldKeepsToItsMask) {
   Segment(1);
   auto &field = *w->txtColor;
   field.SetText("");
-  // Before the "#" nothing goes in; then letters and digits up to eight places, no signs.
-  // The sliders write the colour back in upper case as soon as the text makes one.
-  T::TypeText(field, "ff#ff8000-zz9");
-  EXPECT_EQ(field.Text(), "#FF8000zz");
+  // The fixed "#" comes with the first digit; then letters and digits up to eight places, no
+  // signs. What is typed stays as typed while the colour follows it.
+  T::TypeText(field, "ff#8000-zz9");
+  EXPECT_EQ(field.Text(), "#ff8000zz");
   // The colour applied while it was one: "#ff8000"; the longer texts change nothing.
   EXPECT_EQ(w->simRed->Value(), 255);
   EXPECT_EQ(w->simGreen->Value(), 128);
   EXPECT_EQ(w->simBlue->Value(), 0);
   EXPECT_EQ(w->txtG->Text(), "128");
+  // A "#" typed first is the fixed one.
+  field.SetText("");
+  T::TypeText(field, "#00ff00");
+  EXPECT_EQ(field.Text(), "#00ff00");
+  EXPECT_EQ(w->simGreen->Value(), 255);
 }
 
 TEST_F(ResourcesPaneTest, ToolboxAndAssetRowsShowTheirThumbnails) {

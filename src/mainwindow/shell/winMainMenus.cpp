@@ -14,6 +14,7 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/DesktopMenuItem.h"
+#include "platform/gui/ListBox.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/SearchField.h"
 #include "platform/gui/TextArea.h"
@@ -102,6 +103,9 @@ void winMain::AddMenuHandlers() {
 
 bool winMain::FocusOnOtherTextControl() const {
   auto focus = Focus();
+  // A list cell being edited is typed into like a field.
+  if (auto list = std::dynamic_pointer_cast<platform::ListBox>(focus); list && list->IsEditing())
+    return true;
   return focus && (std::dynamic_pointer_cast<platform::TextField>(focus) ||
                    std::dynamic_pointer_cast<platform::TextArea>(focus) ||
                    std::dynamic_pointer_cast<platform::ComboBox>(focus) ||

@@ -94,6 +94,14 @@ void DesktopColorPicker::DrawSwatch(cairo_t *cr, int width, int height) {
 
 void DesktopColorPicker::Show(const Color &start, const std::string &title, int left, int top,
                               int width, int height) {
+  if (width > 0 && height > 0)
+    Open(start, title, left + width / 2, top + height / 2, width, height, true);
+  else
+    Open(start, title, left, top, 0, 0, false);
+}
+
+void DesktopColorPicker::Open(const Color &start, const std::string &title, int x, int y, int width,
+                              int height, bool middle) {
   if (!dialog_) {
     AskedQuestion q;
     q.Kind = AskedQuestion::Kinds::ColorChooser;
@@ -128,19 +136,36 @@ void DesktopColorPicker::Show(const Color &start, const std::string &title, int 
   gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog_), &rgba);
   if (width > 0 && height > 0)
     gtk_window_set_default_size(GTK_WINDOW(dialog_), width, height);
-  gtk_window_move(GTK_WINDOW(dialog_), left, top);
+  if (middle) {
+    // The chooser does not shrink below its own size, wider than callers tend to ask for: it is
+    // centred by the size it will show at (the toolkit knows it before the window is mapped).
+    int shownWidth = 0, shownHeight = 0;
+    gtk_window_get_size(GTK_WINDOW(dialog_), &shownWidth, &shownHeight);
+    x -= shownWidth / 2;
+    y -= shownHeight / 2;
+  }
+  gtk_window_move(GTK_WINDOW(dialog_), std::max(0, x), std::max(0, y));
   gtk_widget_show(dialog_);
 }
 
 void DesktopColorPicker::Show() {
-  const int width = 0, height = 0;
-  int left = 0, top = 0;
-  if (auto window = ParentWindow()) {
-    // The chooser's own size is not known before it shows; its middle goes near the window's.
-    left = window->Left() + window->Width() / 2 - 150;
-    top = window->Top() + window->Height() / 2 - 200;
+  auto window = ParentWindow();
+  if (!window) {
+    Open(color_, title_, 0, 0, 0, 0, false);
+    return;
   }
-  Show(color_, title_, std::max(0, left), std::max(0, top), width, height);
+  Open(color_, title_, window->Left() + window->Width() / 2, window->Top() + window->Height() / 2,
+       0, 0, true);
+}
+
+Rect DesktopColorPicker::ChooserScreenRect() const {
+  GdkWindow *window =
+      dialog_ && gtk_widget_get_mapped(dialog_) ? gtk_widget_get_window(dialog_) : nullptr;
+  if (!window)
+    return {};
+  int x = 0, y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  return {x, y, gdk_window_get_width(window), gdk_window_get_height(window)};
 }
 
 void DesktopColorPicker::Press() {

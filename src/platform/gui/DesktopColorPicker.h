@@ -36,13 +36,17 @@ public:
 
   // Opens the chooser on start with the title, at left/top with the size given (window-manager
   // permitting; a chooser that is already open is brought up again with the new values). A width
-  // or height of 0 or less keeps the chooser's own size.
+  // or height of 0 or less keeps the chooser's own size and puts its corner at left/top; a chooser
+  // whose own size is larger than the one given is centred on the place given.
   void Show(const Color &start, const std::string &title, int left, int top, int width, int height);
   // Opens the chooser on SelectedColor with Title, centred over the parent window.
   void Show();
   // Closes an open chooser without choosing (Closed is raised); nothing when none is open.
   void Close();
   bool IsChooserOpen() const { return dialog_ != nullptr; }
+  // Where the open chooser's content is on the screen now, as the display has it; empty while
+  // none is open or it is not mapped yet.
+  Rect ChooserScreenRect() const;
 
   // Presses the button as a click does: opens the chooser (nothing when disabled or hidden).
   void Press();
@@ -61,6 +65,9 @@ public:
 
 private:
   void DestroyDialog();
+  // At x, y its top left corner, or with middle its middle.
+  void Open(const Color &start, const std::string &title, int x, int y, int width, int height,
+            bool middle);
 
   GtkWidget *swatch_ = nullptr;
   GtkWidget *dialog_ = nullptr;

@@ -64,6 +64,33 @@ TEST_F(FieldWindow, MaskAndLimitBindTypingAndPastingOnly) {
   field->SetText("-1");
   EXPECT_EQ(field->Text(), "-1");
 
+  // The characters a mask fixes come in with the next one typed or pasted where they stand.
+  auto fixed = Add<TextField>(10, 90, 120, 24);
+  const struct {
+    const char *mask, *typed, *shown;
+  } supplied[] = {
+      {"\\#AAAAAAAA", "00ff00", "#00ff00"},
+      {"\\#AAAAAAAA", "#12", "#12"},
+      {"##-##", "1234", "12-34"},
+      {"(###) ###", "5551234", "(555) 123"},
+      {"##-##", "12-", "12-"},
+      {"\\#AAAAAAAA", "-", ""},
+  };
+  for (const auto &c : supplied) {
+    fixed->SetMask(c.mask);
+    fixed->SetText("");
+    platform::testing::TypeText(*fixed, c.typed);
+    EXPECT_EQ(fixed->Text(), c.shown) << c.mask << " / " << c.typed;
+  }
+  fixed->SetMask("\\#AAAAAAAA");
+  fixed->SetText("");
+  g_signal_emit_by_name(fixed->NativeWidget(), "insert-at-cursor", "ab-cd");
+  EXPECT_EQ(fixed->Text(), "#abcd");
+  fixed->SetMaximumCharactersAllowed(2);
+  fixed->SetText("");
+  platform::testing::TypeText(*fixed, "abc");
+  EXPECT_EQ(fixed->Text(), "#a") << "the fixed characters count toward the limit";
+
   auto country = Add<TextField>(10, 50, 60, 24);
   country->SetMaximumCharactersAllowed(2);
   platform::testing::TypeText(*country, "dÉ!");

@@ -1180,19 +1180,21 @@ bool ListBox::HandleButtonPress(void *event) {
       } reset{pressing_};
       handled = CellPressed(row, column, cx, cy);
     }
-    if (handled) {
+    if (handled)
       pressRow_ = -1;
-      return true;
-    }
     if (pendingEditRow_ >= 0) {
-      // The list's own handling (selecting the row) first, then the edit the handler asked for.
-      GTK_WIDGET_GET_CLASS(tree_)->button_press_event(tree_, ev);
+      // The list's own handling (selecting the row) first, unless the handler took the press,
+      // then the edit the handler asked for: a handler that starts an edit takes the press too.
+      if (!handled)
+        GTK_WIDGET_GET_CLASS(tree_)->button_press_event(tree_, ev);
       int r = pendingEditRow_, c = pendingEditColumn_;
       pendingEditRow_ = pendingEditColumn_ = -1;
       if (r < RowCount() && c < columnCount_)
         EditCellAt(r, c);
       return true;
     }
+    if (handled)
+      return true;
   }
   return false;
 }

@@ -139,7 +139,8 @@ public:
   // x, y: where the list puts the text (its left edge and baseline) in g.
   std::function<bool(Graphics &g, int row, int column, int x, int y)> PaintCellText;
   // A press on a cell, x and y within the cell, before the list handles it; true: handled, the
-  // list does nothing with it. EditCellAt called from the handler starts once the press is handled.
+  // list does nothing with it. EditCellAt called from the handler starts once the press is handled
+  // (whichever the handler returns).
   std::function<bool(int row, int column, int x, int y)> CellPressed;
   // After a row was dragged from one index to another.
   std::function<void(int from, int to)> RowsReordered;

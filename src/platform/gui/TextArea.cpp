@@ -2,6 +2,8 @@
 
 #include <gspell/gspell.h>
 
+#include <algorithm>
+
 #include "platform/gui/GtkInternal.h"
 #include "platform/sys/DesktopAppearance.h"
 
@@ -99,10 +101,24 @@ std::string PartedLongLines(const std::string &text) {
   return parted ? out : std::string();
 }
 
+// One pass that moves each part down over the marks before it: erasing the marks one by one
+// moved the rest of the text each time, minutes for a line of megabytes.
 std::string WithoutShownBreaks(std::string text) {
-  size_t at = 0;
-  while ((at = text.find(kShownBreak, at)) != std::string::npos)
-    text.erase(at, kShownBreak.size());
+  size_t to = text.find(kShownBreak);
+  if (to == std::string::npos)
+    return text;
+  for (size_t from = to; from < text.size();) {
+    from += kShownBreak.size();
+    size_t next = text.find(kShownBreak, from);
+    if (next == std::string::npos)
+      next = text.size();
+    std::copy(text.begin() + static_cast<std::ptrdiff_t>(from),
+              text.begin() + static_cast<std::ptrdiff_t>(next),
+              text.begin() + static_cast<std::ptrdiff_t>(to));
+    to += next - from;
+    from = next;
+  }
+  text.resize(to);
   return text;
 }
 
@@ -209,6 +225,8 @@ void TextArea::SetReadOnly(bool v) {
   readOnly_ = v;
   gtk_text_view_set_editable(GTK_TEXT_VIEW(view_), !v);
   gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(view_), !v);
+  if (allowSpellChecking_)
+    UpdateSpellChecking();
 }
 
 void TextArea::SetMultiline(bool v) {
@@ -303,9 +321,11 @@ void TextArea::SetHasHorizontalScrollbar(bool v) {
 }
 
 void TextArea::UpdateScrollbars() {
+  // Without a bar the area still keeps the size it was given: with no bar at all the toolkit
+  // would make the box as wide (or as high) as its text and run it under its neighbours.
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(OuterWidget()),
-                                 hasHScroll_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER,
-                                 hasVScroll_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER);
+                                 hasHScroll_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_EXTERNAL,
+                                 hasVScroll_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_EXTERNAL);
 }
 
 void TextArea::SetTextColor(const Color &c) {
@@ -462,6 +482,13 @@ void TextArea::CameOnScreen() {
 
 void TextArea::SetAllowSpellChecking(bool v) {
   allowSpellChecking_ = v;
+  UpdateSpellChecking();
+}
+
+void TextArea::UpdateSpellChecking() {
+  // What the user cannot change is not theirs to correct: a read-only area (a tool's output,
+  // full of names no dictionary knows) is never underlined.
+  const bool v = allowSpellChecking_ && !readOnly_;
   GtkTextView *view = GTK_TEXT_VIEW(view_);
   if (v) {
     GspellTextBuffer *buffer = gspell_text_buffer_get_from_gtk_text_buffer(Buffer(view_));
@@ -480,6 +507,11 @@ void TextArea::SetAllowSpellChecking(bool v) {
   GspellTextView *spell = gspell_text_view_get_from_gtk_text_view(view);
   gspell_text_view_set_inline_spell_checking(spell, v);
   gspell_text_view_set_enable_language_menu(spell, v);
+}
+
+bool TextArea::ChecksSpellingNow() const {
+  return spellAttached_ && gspell_text_view_get_inline_spell_checking(
+                               gspell_text_view_get_from_gtk_text_view(GTK_TEXT_VIEW(view_)));
 }
 
 } // namespace platform

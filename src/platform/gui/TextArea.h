@@ -62,10 +62,12 @@ public:
   bool AllowStyledText() const { return allowStyledText_; }
   void SetAllowStyledText(bool v) { allowStyledText_ = v; }
   // Words the dictionary of the desktop's language does not know are underlined as the user
-  // types, and the area's contextual menu offers corrections and the languages (gspell, which
-  // checks editable areas only).
+  // types, and the area's contextual menu offers corrections and the languages (gspell). A
+  // read-only area is not checked while it stays read-only, whatever this says.
   bool AllowSpellChecking() const { return allowSpellChecking_; }
   void SetAllowSpellChecking(bool v);
+  // Whether the checker underlines unknown words in the area now, as the checker has it.
+  bool ChecksSpellingNow() const;
 
   // Keeps the end of the text in view as text comes, until the view is scrolled away from the
   // end (wheel, bar, keys); scrolled back to the end, it follows again. ScrollToEnd follows too.
@@ -94,6 +96,7 @@ public:
 private:
   void UpdateFont();
   void UpdateScrollbars();
+  void UpdateSpellChecking();
   // Between the text's character offsets and the shown ones, which count the breaks shown in
   // over-long lines.
   int ShownOffset(int offset) const;

@@ -60,6 +60,44 @@ TEST_F(TextAreaLongLines, ALongLineIsShownInPartsAndGivenBackWhole) {
   EXPECT_EQ(ShownLines(*area), 2);
 }
 
+// Texts whose parts end where the reading back is easiest to get wrong: a line that fills its
+// last part exactly, characters of two to four bytes across a part's end, marks next to real
+// line ends, long lines one after another and at the text's two ends.
+TEST_F(TextAreaLongLines, EveryPartedTextComesBackByteForByte) {
+  auto area = Add<TextArea>(0, 0, 300, 100);
+  ShowWindow();
+  auto repeat = [](const std::string &piece, size_t bytes) {
+    std::string out;
+    while (out.size() < bytes)
+      out += piece;
+    return out;
+  };
+  const std::string euro = "\xE2\x82\xAC", face = "\xF0\x9F\x98\x80";
+  const struct {
+    const char *what;
+    std::string text;
+  } cases[] = {
+      {"parts that end the line exactly", std::string(8 * 1024, 'a')},
+      {"one byte past the last part", std::string(8 * 1024 + 1, 'a')},
+      {"a character across each part's end", std::string(1023, 'a') + repeat(euro, 9000)},
+      {"four-byte characters across the ends", std::string(1022, 'b') + repeat(face, 9000)},
+      {"two-byte characters after an odd start", "x" + repeat("\xC3\xA9", 9000)},
+      {"real line ends around long lines", "\n" + std::string(5000, 'c') + "\r\n\r\n" +
+                                               std::string(6000, 'd') + "\r" +
+                                               std::string(4097, 'e') + "\n"},
+      {"a long line between short ones", "short\n" + std::string(20000, 'f') + "\nshort"},
+  };
+  for (const auto &c : cases) {
+    area->SetText(c.text);
+    EXPECT_GT(ShownLines(*area), 2) << c.what << ": shown parted";
+    EXPECT_TRUE(area->Text() == c.text) << c.what;
+    area->SelectAll();
+    EXPECT_TRUE(area->SelectedText() == c.text) << c.what;
+    EXPECT_EQ(area->CharacterCount(), static_cast<int>(g_utf8_strlen(c.text.c_str(), -1)))
+        << c.what;
+  }
+}
+
 TEST_F(TextAreaLongLines, AOneLineAreaIsNeverParted) {
   auto area = Add<TextArea>(0, 0, 300, 30);
   area->SetMultiline(false);

@@ -53,5 +53,30 @@ TEST_F(TextAreaScroll, FollowsTheEndAtOnceOnScreenAndWhenShownAgain) {
   EXPECT_EQ(gtk_adjustment_get_value(Vertical(*area)), 0);
 }
 
+// An area without a bar keeps the size it was given whatever its text: one filled while hidden
+// (as a page not shown yet is) took the width of its text when it came on screen.
+TEST_F(TextAreaScroll, AnAreaWithoutABarKeepsItsSize) {
+  const std::string sentence = "A shop for the neighbourhood that sells fresh bread, cheese and "
+                               "vegetables every morning of the week";
+  auto wide = Add<TextArea>(10, 10, 201, 47);
+  wide->SetHasHorizontalScrollbar(false);
+  auto tall = Add<TextArea>(10, 70, 201, 47);
+  tall->SetHasVerticalScrollbar(false);
+  for (auto &area : {wide, tall})
+    area->SetVisible(false);
+  ShowWindow();
+  wide->SetText(sentence);
+  tall->SetText("one\ntwo\nthree\nfour\nfive\nsix\nseven");
+  for (auto &area : {wide, tall})
+    area->SetVisible(true);
+  ::testing::RunLoopFor(100);
+  testing::ProcessEvents();
+  for (auto &area : {wide, tall}) {
+    const Rect shown = testing::ScreenRect(*area);
+    EXPECT_EQ(shown.Width, 201);
+    EXPECT_EQ(shown.Height, 47);
+  }
+}
+
 } // namespace
 } // namespace platform

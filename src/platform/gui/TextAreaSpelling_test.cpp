@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-class TextAreaSpelling : public testing::WindowFixture<300, 120> {
+class TextAreaSpelling : public testing::WindowFixture<300, 170> {
 protected:
   // The pixels of the area in the reddish tones of the toolkit's error underline (the text is
   // black on white).
@@ -46,6 +46,37 @@ TEST_F(TextAreaSpelling, UnknownWordsAreUnderlinedOnlyWhileTheAreaChecks) {
 
   area->SetAllowSpellChecking(false);
   EXPECT_TRUE(::testing::RunLoopUntil([&] { return RedPixels(*area) == 0; }));
+}
+
+// A read-only area (a tool's output) is never checked, whichever of the two is set first; the
+// same text in an editable area beside it is underlined, so the checker did run meanwhile.
+TEST_F(TextAreaSpelling, AReadOnlyAreaIsNotChecked) {
+  const std::string text = "Thiss sentensse is mispeled.";
+  auto editable = Add<TextArea>(10, 10, 280, 45);
+  auto output = Add<TextArea>(10, 60, 280, 45);
+  auto later = Add<TextArea>(10, 110, 280, 45);
+  for (auto &area : {editable, output, later}) {
+    area->SetTextColor(Color(0, 0, 0));
+    area->SetText(text);
+  }
+  output->SetReadOnly(true);
+  ShowWindow();
+  editable->SetAllowSpellChecking(true);
+  output->SetAllowSpellChecking(true);
+  later->SetAllowSpellChecking(true);
+  later->SetReadOnly(true);
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return RedPixels(*editable) > 20; }));
+  for (auto &area : {output, later}) {
+    EXPECT_EQ(RedPixels(*area), 0);
+    EXPECT_FALSE(area->ChecksSpellingNow());
+    EXPECT_TRUE(area->AllowSpellChecking()); // the setting is kept for when it may be edited
+  }
+  EXPECT_TRUE(editable->ChecksSpellingNow());
+
+  output->SetReadOnly(false);
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return RedPixels(*output) > 20; }));
+  output->SetReadOnly(true);
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return RedPixels(*output) == 0; }));
 }
 
 } // namespace

@@ -34,10 +34,22 @@ void OnInsert(GtkEditable *editable, gchar *text, gint length, gint *position, g
       std::string next = taken;
       AppendUtf8(next, ch);
       candidate = LeftChars(have, at) + next + MidChars(have, at);
-      if (!TextField::FitsMask(f->Mask(), candidate))
-        continue;
+      size_t added = 1;
+      if (!TextField::FitsMask(f->Mask(), candidate)) {
+        // The characters the mask fixes where this one would go come first, as a user of any
+        // masked field expects: "#" of a colour mask for the first digit typed.
+        const std::string fixed = TextField::FixedCharacters(f->Mask(), at + CodePointCount(taken));
+        if (fixed.empty())
+          continue;
+        next = taken + fixed;
+        AppendUtf8(next, ch);
+        candidate = LeftChars(have, at) + next + MidChars(have, at);
+        added += CodePointCount(fixed);
+        if ((max > 0 && count + added > max) || !TextField::FitsMask(f->Mask(), candidate))
+          continue;
+      }
       taken = std::move(next);
-      ++count;
+      count += added;
     }
     if (taken == adding)
       return;
@@ -131,6 +143,25 @@ bool TextField::FitsMask(const std::string &mask, const std::string &text) {
     }
   }
   return true;
+}
+
+std::string TextField::FixedCharacters(const std::string &mask, size_t position) {
+  const std::u32string m = ToUtf32(mask);
+  size_t at = 0;
+  for (size_t place = 0; place < position && at < m.size(); ++place)
+    at += m[at] == U'\\' && at + 1 < m.size() ? 2 : 1;
+  std::string fixed;
+  while (at < m.size()) {
+    if (m[at] == U'\\' && at + 1 < m.size()) {
+      AppendUtf8(fixed, m[at + 1]);
+      at += 2;
+    } else if (m[at] == U'#' || m[at] == U'A') {
+      break;
+    } else {
+      AppendUtf8(fixed, m[at++]);
+    }
+  }
+  return fixed;
 }
 
 void TextField::SetBackgroundColor(const Color &c) {

@@ -55,6 +55,9 @@ public:
   void SetMask(std::string mask);
   // Whether text would fit the mask from its first position (an empty mask takes everything).
   static bool FitsMask(const std::string &mask, const std::string &text);
+  // The literal characters the mask fixes from the place position (counted in characters) up
+  // to its next digit or letter place; typing supplies them.
+  static std::string FixedCharacters(const std::string &mask, size_t position);
   // Internal: the field is being set from code.
   bool SettingFromCode() const { return settingFromCode_; }
 

@@ -1,0 +1,227 @@
+// Controls of the main window as a user works them, through the X server's pointer and keys in
+// the real studio: an attribute edited in the inspector, the colour tool's fields typed into, a
+// colour picker opened from the settings page, a long description typed, and what the code,
+// the fields and the screen then show.
+#include "studio/StudioTestSupport.h"
+
+#include <optional>
+
+#include "editor/control/CodeEditField.h"
+#include "platform/gui/BevelButton.h"
+#include "platform/gui/DesktopColorPicker.h"
+#include "platform/gui/Picture.h"
+#include "platform/io/FolderItem.h"
+#include "widgets/SimColorSlider.h"
+
+namespace {
+
+using namespace studio_testing;
+namespace pt = platform::testing;
+
+// The middle pixel of the control as the display shows it.
+platform::Color MiddlePixel(platform::DesktopUIControl &control) {
+  auto shown = pt::ControlOnScreen(control);
+  if (!shown)
+    return {};
+  return shown->PixelAt(shown->Width() / 2, shown->Height() / 2);
+}
+
+// An attribute's value clicked or double-clicked in the inspector opens its cell for typing,
+// the edit commands work in it, and what is typed replaces the value in the view's code.
+TEST(ControlsSession, AnAttributeValueIsEditedInTheInspector) {
+  auto properties = []() -> platform::ListBox & { return *MainWindow()->lstProperties; };
+  for (int clicks : {1, 2}) {
+    SCOPED_TRACE(std::to_string(clicks) + " clicks");
+    std::vector<Step> steps = {
+        {"the markup typed",
+         {},
+         [] {
+           auto w = MainWindow();
+           ClickMiddle(*w->txtCode);
+           pt::ScreenType("<ons-button id=\"b1\">Go</ons-button>");
+           ASSERT_EQ(w->txtCode->Text(), "<ons-button id=\"b1\">Go</ons-button>");
+           ClickMiddle(*w->cmdRefreshPageControls);
+         }},
+        {"the element selected", [] { return RowInView(*MainWindow()->lbObjects, "b1"); },
+         [] { ClickRow(*MainWindow()->lbObjects, RowNamed(*MainWindow()->lbObjects, "b1")); }},
+        {"the id row selected", [&] { return RowInView(properties(), "id"); },
+         [&] {
+           const int row = RowNamed(properties(), "id");
+           ClickRow(properties(), row);
+           ASSERT_EQ(properties().SelectedRowIndex(), row);
+           ASSERT_EQ(properties().CellTextAt(row, 1), "b1");
+           const platform::Rect value = properties().CellBoundsAt(row, 1);
+           pt::ScreenClick(properties(), value.Left + 20, value.Top + value.Height / 2, clicks);
+         }},
+        {"the value typed", [&] { return properties().IsEditing(); },
+         [] {
+           pt::ScreenKey("End");
+           pt::ScreenKey("a", "ctrl"); // the cell's text, not the code's
+           pt::ScreenType("go2");
+           pt::ScreenKey("Return");
+         }},
+        {"the code changed",
+         [] { return MainWindow()->txtCode->Text().find("id=\"go2\"") != std::string::npos; },
+         [&] {
+           EXPECT_EQ(MainWindow()->txtCode->Text(), "<ons-button id=\"go2\">Go</ons-button>");
+           EXPECT_FALSE(properties().IsEditing());
+         }},
+    };
+    EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+  }
+}
+
+// A channel field takes the digits typed as any number field does, and the colour field takes
+// six digits after the "#" its mask fixes; the sliders, the other fields and the swatch follow.
+TEST(ControlsSession, TheColourToolTakesTypedChannelsAndColours) {
+  std::vector<Step> steps = {
+      ShowResourcesPage(1),
+      {"a channel cleared and typed",
+       {},
+       [] {
+         auto w = MainWindow();
+         ClickMiddle(*w->txtR);
+         pt::ScreenKey("a", "ctrl");
+         pt::ScreenKey("BackSpace");
+         EXPECT_EQ(w->txtR->Text(), "");
+         for (const std::string typed : {"1", "12", "123"}) {
+           pt::ScreenType(typed.substr(typed.size() - 1));
+           EXPECT_EQ(w->txtR->Text(), typed);
+         }
+         EXPECT_EQ(w->simRed->Value(), 123);
+         ClickMiddle(*w->txtG);
+         pt::ScreenKey("a", "ctrl");
+         pt::ScreenType("99");
+         EXPECT_EQ(w->txtG->Text(), "99");
+         EXPECT_EQ(w->simGreen->Value(), 99);
+         EXPECT_EQ(w->txtR->Text(), "123");
+         const std::string blue = w->txtB->Text();
+         Drawn(*w);
+         const platform::Color swatch = MiddlePixel(*w->cPicker);
+         EXPECT_EQ(swatch.Red, 123);
+         EXPECT_EQ(swatch.Green, 99);
+         EXPECT_EQ(std::to_string(swatch.Blue), blue);
+       }},
+      {"a colour typed",
+       {},
+       [] {
+         auto w = MainWindow();
+         ClickMiddle(*w->txtColor);
+         pt::ScreenKey("a", "ctrl");
+         pt::ScreenType("00FF00");
+         EXPECT_EQ(w->txtColor->Text(), "#00FF00");
+         EXPECT_EQ(w->txtR->Text(), "0");
+         EXPECT_EQ(w->txtG->Text(), "255");
+         EXPECT_EQ(w->txtB->Text(), "0");
+         Drawn(*w);
+         EXPECT_EQ(MiddlePixel(*w->cPicker), platform::Color(0, 255, 0));
+       }},
+  };
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+}
+
+// A press on a settings colour swatch opens its picker centred over the main window at the size
+// it really has (wider than the place it was given).
+TEST(ControlsSession, TheSettingsPickerOpensCentred) {
+  // A window manager frames the windows and places the chooser as a desktop would; it starts
+  // once the project is made, so that the start-up's windows take the keys as before.
+  std::optional<pt::WindowManager> wm;
+  std::vector<Step> steps = {
+      {"a window manager", {}, [&] { wm.emplace(); }},
+      {"the window framed", [] { return pt::WindowFrame(*MainWindow()).managed; },
+       [] {
+         MainWindow()->BringToFront();
+         Drawn(*MainWindow());
+       }},
+      ShowMainPage(1),
+      {"the swatch pressed", [] { return pt::IsOnScreen(*MainWindow()->cThemeColor); },
+       [] {
+         auto &swatch = *MainWindow()->cThemeColor;
+         pt::ScreenClick(swatch, swatch.Width() / 2, swatch.Height() / 2);
+       }},
+      {"the picker on screen",
+       [] { return MainWindow()->ThemeSettingColorPicker->ChooserScreenRect().Width > 0; },
+       [] {
+         auto w = MainWindow();
+         pt::SyncDisplay();
+         Drawn(*w);
+         const platform::Rect chooser = w->ThemeSettingColorPicker->ChooserScreenRect();
+         const int dx = chooser.Left + chooser.Width / 2 - (w->Left() + w->Width() / 2);
+         const int dy = chooser.Top + chooser.Height / 2 - (w->Top() + w->Height() / 2);
+         // The frames' borders and title bars may move it by a few pixels.
+         EXPECT_LE(std::abs(dx), 6) << chooser.Left << " " << chooser.Width;
+         EXPECT_LE(std::abs(dy), 30) << chooser.Top << " " << chooser.Height;
+         w->ThemeSettingColorPicker->Close();
+       }},
+  };
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+}
+
+// The description box keeps its width, and its text wraps inside it: typed, and as a project
+// opened from the welcome window shows it (the box was then laid out before it first showed,
+// and took the width of its text, under the version field).
+TEST(ControlsSession, TheDescriptionWrapsInsideItsBox) {
+  testing::IsolatedHome home;
+  testing::TempFolder dir;
+  const std::string file = dir.Path() + "/Demo Shop.app_project";
+  const std::string sentence = "A shop for the neighbourhood that sells fresh bread, cheese and "
+                               "vegetables every morning of the week";
+  auto inItsBox = [](const std::string &when) {
+    auto w = MainWindow();
+    const platform::Rect box = pt::ScreenRect(*w->ApplicationDescription);
+    EXPECT_EQ(box.Width, w->ApplicationDescription->Width()) << when;
+    EXPECT_LT(box.Right(), pt::ScreenRect(*w->txtAppVersion).Left) << when;
+  };
+  std::vector<Step> first = {
+      ShowMainPage(1),
+      {"a long description typed",
+       [] { return pt::IsOnScreen(*MainWindow()->ApplicationDescription); },
+       [&] {
+         auto w = MainWindow();
+         ClickMiddle(*w->ApplicationDescription);
+         pt::ScreenType(sentence);
+         Drawn(*w);
+         inItsBox("typed");
+         pt::AnswerRealDialog("Save", file);
+         pt::ScreenKey("s", "ctrl");
+       }},
+      {"the saved project",
+       [&] { return platform::FolderItem(file).Exists() && !MainWindow()->IsDirty(); },
+       {}},
+  };
+  ASSERT_TRUE(RunStudio(Then(NewProjectSteps(), first), &home));
+
+  std::vector<Step> second = {
+      {"the welcome window", [] { return ShownWindow("Welcome to Zentavo Studio") != nullptr; },
+       [&] {
+         pt::AnswerRealDialog("Open", file);
+         ClickMiddle(*winNewProjectInstance()->pbOpenProject);
+       }},
+      {"the project opened",
+       [] {
+         auto w = MainWindow();
+         return w && !ShownWindow("Welcome to Zentavo Studio") && !w->LoadingApp() &&
+                w->lstViews->RowCount() == 1;
+       },
+       [&] {
+         MainWindow()->BringToFront();
+         EXPECT_EQ(MainWindow()->ApplicationDescription->Text(), sentence);
+       }},
+      ShowMainPage(1),
+      {"the description shown",
+       [] { return pt::IsOnScreen(*MainWindow()->ApplicationDescription); },
+       [&] {
+         auto w = MainWindow();
+         inItsBox("opened");
+         ClickMiddle(*w->ApplicationDescription);
+         pt::ScreenKey("End", "ctrl");
+         pt::ScreenType(" and on Sundays too");
+         Drawn(*w);
+         EXPECT_EQ(w->ApplicationDescription->Text(), sentence + " and on Sundays too");
+         inItsBox("typed after opening");
+       }},
+  };
+  EXPECT_TRUE(RunStudio(second, &home));
+}
+
+} // namespace
