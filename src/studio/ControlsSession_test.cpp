@@ -4,6 +4,7 @@
 // the fields and the screen then show.
 #include "studio/StudioTestSupport.h"
 
+#include <map>
 #include <optional>
 
 #include "editor/control/CodeEditField.h"
@@ -11,6 +12,7 @@
 #include "platform/gui/DesktopColorPicker.h"
 #include "platform/gui/Picture.h"
 #include "platform/io/FolderItem.h"
+#include "platform/sys/DesktopAppearance.h"
 #include "widgets/SimColorSlider.h"
 
 namespace {
@@ -51,6 +53,28 @@ TEST(ControlsSession, AnAttributeValueIsEditedInTheInspector) {
            ASSERT_EQ(properties().SelectedRowIndex(), row);
            ASSERT_EQ(properties().CellTextAt(row, 1), "b1");
            const platform::Rect value = properties().CellBoundsAt(row, 1);
+           // The selected row's value reads against its cell as the display shows it.
+           Drawn(*MainWindow());
+           auto shown = pt::ScreenPixels(properties(), value);
+           ASSERT_TRUE(shown);
+           // Its start, where the text is: the colour most of it shows is the cell's.
+           const int width = std::min(shown->Width(), 60);
+           std::map<uint32_t, int> counts;
+           for (int y = 0; y < shown->Height(); ++y)
+             for (int x = 0; x < width; ++x) {
+               const platform::Color c = shown->PixelAt(x, y);
+               ++counts[(uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue];
+             }
+           const uint32_t most =
+               std::max_element(counts.begin(), counts.end(), [](auto &a, auto &b) {
+                 return a.second < b.second;
+               })->first;
+           const platform::Color ground((most >> 16) & 255, (most >> 8) & 255, most & 255);
+           double best = 1;
+           for (int y = 0; y < shown->Height(); ++y)
+             for (int x = 0; x < width; ++x)
+               best = std::max(best, platform::ContrastRatio(shown->PixelAt(x, y), ground));
+           EXPECT_GE(best, 3.0) << "the selected value's text against its cell";
            pt::ScreenClick(properties(), value.Left + 20, value.Top + value.Height / 2, clicks);
          }},
         {"the value typed", [&] { return properties().IsEditing(); },

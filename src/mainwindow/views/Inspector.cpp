@@ -18,6 +18,7 @@
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/PopupMenu.h"
+#include "platform/sys/DesktopAppearance.h"
 #include "platform/sys/Runtime.h"
 #include "project/ProjectCommands.h"
 #include "views/CodeModel.h"
@@ -341,7 +342,11 @@ bool ViewsPane::lstProperties_PaintCellBackground(Graphics &g, int row, int colu
   if (column == 0) {
     g.SetDrawingColor(dark ? Color(50, 50, 50) : Color(209, 215, 223));
   } else if (row >= 0 && row == list.SelectedRowIndex()) {
-    fill = false;
+    // The list's own selection shows there; the toolkit leaves a painted list's cells bare,
+    // under the light text of a selected row.
+    fill = !dark;
+    if (fill)
+      g.SetDrawingColor(SystemHighlightColor());
   } else if (!dark) {
     g.SetDrawingColor(Color(255, 255, 255));
   }
