@@ -215,36 +215,27 @@ TEST(ControlsSession, TheDescriptionWrapsInsideItsBox) {
   };
   ASSERT_TRUE(RunStudio(Then(NewProjectSteps(), first), &home));
 
-  std::vector<Step> second = {
-      {"the welcome window", [] { return ShownWindow("Welcome to Zentavo Studio") != nullptr; },
-       [&] {
-         pt::AnswerRealDialog("Open", file);
-         ClickMiddle(*winNewProjectInstance()->pbOpenProject);
-       }},
-      {"the project opened",
-       [] {
-         auto w = MainWindow();
-         return w && !ShownWindow("Welcome to Zentavo Studio") && !w->LoadingApp() &&
-                w->lstViews->RowCount() == 1;
-       },
-       [&] {
-         MainWindow()->BringToFront();
-         EXPECT_EQ(MainWindow()->ApplicationDescription->Text(), sentence);
-       }},
-      ShowMainPage(1),
-      {"the description shown",
-       [] { return pt::IsOnScreen(*MainWindow()->ApplicationDescription); },
-       [&] {
-         auto w = MainWindow();
-         inItsBox("opened");
-         ClickMiddle(*w->ApplicationDescription);
-         pt::ScreenKey("End", "ctrl");
-         pt::ScreenType(" and on Sundays too");
-         Drawn(*w);
-         EXPECT_EQ(w->ApplicationDescription->Text(), sentence + " and on Sundays too");
-         inItsBox("typed after opening");
-       }},
-  };
+  std::vector<Step> second =
+      Then(OpenFromWelcomeSteps(file,
+                                [&] {
+                                  MainWindow()->BringToFront();
+                                  EXPECT_EQ(MainWindow()->ApplicationDescription->Text(), sentence);
+                                }),
+           {
+               ShowMainPage(1),
+               {"the description shown",
+                [] { return pt::IsOnScreen(*MainWindow()->ApplicationDescription); },
+                [&] {
+                  auto w = MainWindow();
+                  inItsBox("opened");
+                  ClickMiddle(*w->ApplicationDescription);
+                  pt::ScreenKey("End", "ctrl");
+                  pt::ScreenType(" and on Sundays too");
+                  Drawn(*w);
+                  EXPECT_EQ(w->ApplicationDescription->Text(), sentence + " and on Sundays too");
+                  inItsBox("typed after opening");
+                }},
+           });
   EXPECT_TRUE(RunStudio(second, &home));
 }
 

@@ -35,33 +35,6 @@ namespace pt = platform::testing;
 using platform::Color;
 using platform::FolderItem;
 
-// The whole answer of a plain GET of path from the local port 8090, read on a thread of its own
-// (the studio's loop, which serves it, keeps running meanwhile).
-std::string Get(const std::string &path) {
-  auto answer = std::async(std::launch::async, [path] {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(8090);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string text;
-    if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
-      const std::string request = "GET " + path + " HTTP/1.0\r\nHost: localhost:8090\r\n\r\n";
-      if (::send(s, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
-        char buf[4096];
-        for (ssize_t n; (n = ::recv(s, buf, sizeof buf, 0)) > 0;)
-          text.append(buf, static_cast<size_t>(n));
-      }
-    }
-    if (s >= 0)
-      ::close(s);
-    return text;
-  });
-  ::testing::RunLoopUntil(
-      [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000);
-  return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? answer.get() : "";
-}
-
 std::string StatusLine(const std::string &answer) {
   return answer.substr(0, answer.find("\r\n"));
 }
@@ -257,22 +230,25 @@ TEST(LivePreviewSession, ALiveLoadShowsTheScriptsErrorAndIsTheServedPage) {
        },
        [&] {
          auto w = MainWindow();
-         const std::string index = Get("/");
+         const std::string index = ::testing::LocalGet(8090, "/");
          EXPECT_EQ(StatusLine(index), "HTTP/1.1 200 OK");
          EXPECT_NE(index.find("The live page"), std::string::npos) << index.substr(0, 300);
          EXPECT_NE(index.find("executeInHost"), std::string::npos) << "the page the emulator has";
-         EXPECT_EQ(StatusLine(Get("/manifest.json")).find(" 200 "), std::string::npos);
-         EXPECT_EQ(StatusLine(Get("/service-worker.js")).find(" 200 "), std::string::npos);
-         EXPECT_NE(Get("/assets/app-scripts.js").find("undefinedFn();"), std::string::npos);
+         EXPECT_EQ(StatusLine(::testing::LocalGet(8090, "/manifest.json")).find(" 200 "),
+                   std::string::npos);
+         EXPECT_EQ(StatusLine(::testing::LocalGet(8090, "/service-worker.js")).find(" 200 "),
+                   std::string::npos);
+         EXPECT_NE(::testing::LocalGet(8090, "/assets/app-scripts.js").find("undefinedFn();"),
+                   std::string::npos);
          // "Run App in Default Web Browser" writes the whole app again.
          ClickMiddle(*w->cLoadFromLocalServer);
          ASSERT_TRUE(pt::WaitUntil([&] { return !browser.opened.empty(); }));
          EXPECT_EQ(browser.opened.back(), DevServerControls::ServerAddress("", true));
-         const std::string again = Get("/");
+         const std::string again = ::testing::LocalGet(8090, "/");
          EXPECT_NE(again.find("The live page"), std::string::npos) << again.substr(0, 300);
          EXPECT_EQ(again.find("executeInHost"), std::string::npos);
-         EXPECT_EQ(StatusLine(Get("/manifest.json")), "HTTP/1.1 200 OK");
-         EXPECT_EQ(StatusLine(Get("/service-worker.js")), "HTTP/1.1 200 OK");
+         EXPECT_EQ(StatusLine(::testing::LocalGet(8090, "/manifest.json")), "HTTP/1.1 200 OK");
+         EXPECT_EQ(StatusLine(::testing::LocalGet(8090, "/service-worker.js")), "HTTP/1.1 200 OK");
        }},
   };
   EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));

@@ -62,25 +62,12 @@ TEST(NativeBuildSession, PluginsInUseSurviveSaveQuitAndReopen) {
   ASSERT_TRUE(RunStudio(Then(NewProjectSteps(), first), &home));
   ASSERT_EQ(saved.size(), 3u);
 
-  std::vector<Step> second = {
-      {"the welcome window", [] { return ShownWindow("Welcome to Zentavo Studio") != nullptr; },
-       [&] {
-         pt::AnswerRealDialog("Open", file);
-         ClickMiddle(*winNewProjectInstance()->pbOpenProject);
-       }},
-      {"the project opened",
-       [] {
-         auto w = MainWindow();
-         return w && !ShownWindow("Welcome to Zentavo Studio") && !w->LoadingApp() &&
-                w->lstViews->RowCount() == 1;
-       },
-       [&] {
-         EXPECT_EQ(Rows(inUse()), saved);
-         for (const auto &row : saved)
-           EXPECT_LT(RowNamed(available(), row), 0) << row;
-         EXPECT_FALSE(MainWindow()->IsDirty());
-       }},
-  };
+  std::vector<Step> second = OpenFromWelcomeSteps(file, [&] {
+    EXPECT_EQ(Rows(inUse()), saved);
+    for (const auto &row : saved)
+      EXPECT_LT(RowNamed(available(), row), 0) << row;
+    EXPECT_FALSE(MainWindow()->IsDirty());
+  });
   EXPECT_TRUE(RunStudio(second, &home));
 }
 

@@ -162,6 +162,26 @@ inline std::vector<Step> Then(std::vector<Step> first, const std::vector<Step> &
   return first;
 }
 
+// A second start's welcome window opening file through its browse button and the file dialog,
+// then opened (the welcome window gone, the one view listed): opened runs.
+inline std::vector<Step> OpenFromWelcomeSteps(const std::string &file,
+                                              std::function<void()> opened) {
+  return {
+      {"the welcome window", [] { return ShownWindow("Welcome to Zentavo Studio") != nullptr; },
+       [file] {
+         pt::AnswerRealDialog("Open", file);
+         ClickMiddle(*winNewProjectInstance()->pbOpenProject);
+       }},
+      {"the project opened",
+       [] {
+         auto w = MainWindow();
+         return w && !ShownWindow("Welcome to Zentavo Studio") && !w->LoadingApp() &&
+                w->lstViews->RowCount() == 1;
+       },
+       std::move(opened)},
+  };
+}
+
 // From the start to a main window with a new project "Demo Shop" (com.example.demoshop) whose
 // view "index.html" is selected, every other window closed.
 inline std::vector<Step> NewProjectSteps() {

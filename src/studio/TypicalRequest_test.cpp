@@ -72,34 +72,6 @@ struct Look {
   ScreenPicture settings, native, libraries;
 };
 
-// The whole answer of a plain GET of path from the local port, read on a thread of its own
-// (the test's loop keeps running meanwhile).
-std::string Get(int port, const std::string &path) {
-  auto answer = std::async(std::launch::async, [port, path] {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string text;
-    if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
-      const std::string request =
-          "GET " + path + " HTTP/1.0\r\nHost: localhost:" + std::to_string(port) + "\r\n\r\n";
-      if (::send(s, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
-        char buf[4096];
-        for (ssize_t n; (n = ::recv(s, buf, sizeof buf, 0)) > 0;)
-          text.append(buf, static_cast<size_t>(n));
-      }
-    }
-    if (s >= 0)
-      ::close(s);
-    return text;
-  });
-  ::testing::RunLoopUntil(
-      [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000);
-  return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? answer.get() : "";
-}
-
 class TypicalRequest : public ::testing::Test {
 public:
   void SetUp() override {
@@ -321,7 +293,7 @@ TEST_F(TypicalRequest, MadeTypedServedSavedAndOpenedAgainInASecondRun) {
   std::string served;
   ::testing::RunLoopUntil(
       [&] {
-        served = Get(8090, "/");
+        served = ::testing::LocalGet(8090, "/");
         return served.find("Zentavo Demo Shop") != std::string::npos;
       },
       30000);
@@ -329,7 +301,7 @@ TEST_F(TypicalRequest, MadeTypedServedSavedAndOpenedAgainInASecondRun) {
   // The page takes the views' scripts and styles from files beside it.
   for (const char *file : {"assets/app-scripts.js", "assets/app-styles.css"}) {
     EXPECT_NE(served.find(file), std::string::npos) << file << "\n" << served;
-    served += Get(8090, std::string("/") + file);
+    served += ::testing::LocalGet(8090, std::string("/") + file);
   }
   for (const std::string &part :
        {before.markup.substr(0, markup.size() - 1), std::string("<ons-card id=\"promo\">"),

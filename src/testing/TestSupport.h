@@ -4,7 +4,9 @@
 // undone on scope exit.
 #include <dirent.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -254,5 +257,33 @@ private:
   TempFolder home_;
   ScopedEnv homeEnv_, config_, data_, state_, cache_;
 };
+
+// The whole answer of a plain GET of path from a port of 127.0.0.1, read on a thread of its own
+// (the test's loop, which may be the one that serves it, keeps running meanwhile).
+inline std::string LocalGet(int port, const std::string &path) {
+  auto answer = std::async(std::launch::async, [port, path] {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string text;
+    if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+      const std::string request =
+          "GET " + path + " HTTP/1.0\r\nHost: localhost:" + std::to_string(port) + "\r\n\r\n";
+      if (::send(s, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+        char buf[4096];
+        for (ssize_t n; (n = ::recv(s, buf, sizeof buf, 0)) > 0;)
+          text.append(buf, static_cast<size_t>(n));
+      }
+    }
+    if (s >= 0)
+      ::close(s);
+    return text;
+  });
+  ::testing::RunLoopUntil(
+      [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000);
+  return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? answer.get() : "";
+}
 
 } // namespace testing
