@@ -579,20 +579,34 @@ TEST_F(RealStudio, NewProjectAfterAnOpenedProjectLooksAndSavesAsAFreshStart) {
   }
 }
 
+// An update server on this machine whose version file offers 9.9.9.
+class UpdateServer {
+public:
+  UpdateServer() {
+    served_.Item().Child("update").CreateFolder();
+    platform::WriteTextFile(served_.Item().Child("update").Child("update.version"),
+                            "version={9.9.9}");
+    server_.SetPort(0);
+    server_.SetrootDir(served_.Item());
+    server_.Listen();
+  }
+  ~UpdateServer() { server_.StopListening(); }
+  bool IsListening() { return server_.IsListening(); }
+  int Port() { return server_.BoundPort(); }
+
+private:
+  ::testing::TempFolder served_;
+  HTTPServer server_;
+};
+
 TEST_F(RealStudio, HelpItemsAndTrayEntriesOpenTheirWindowsAndPages) {
   // The update server answers with a newer version.
-  ::testing::TempFolder served;
-  served.Item().Child("update").CreateFolder();
-  platform::WriteTextFile(served.Item().Child("update").Child("update.version"), "version={9.9.9}");
-  HTTPServer server;
-  server.SetPort(0);
-  server.SetrootDir(served.Item());
-  server.Listen();
+  UpdateServer server;
   ASSERT_TRUE(server.IsListening());
   ASSERT_NO_FATAL_FAILURE(Start());
   platform::WriteTextFile(
       Data().Child("Studio.ini"),
-      "[Studio]\nUpdateServerURL=http://127.0.0.1:" + std::to_string(server.BoundPort()) + "\n");
+      "[Studio]\nUpdateServerURL=http://127.0.0.1:" + std::to_string(server.Port()) + "\n");
   RunRows({
       Menu("Help > Zentavo Forums", 3, 1, {}, "https://forum.zentavo.com/"),
       Menu("Help > Check for Updates", 3, 2, {"Update Available"}),
@@ -619,7 +633,6 @@ TEST_F(RealStudio, HelpItemsAndTrayEntriesOpenTheirWindowsAndPages) {
   EXPECT_TRUE(studio->WaitForWindow("Zentavo Studio")) << studio->WindowList();
   EXPECT_TRUE(studio->WaitForExit(60000));
   EXPECT_EQ(studio->ExitCode(), 0) << studio->Output();
-  server.StopListening();
 }
 
 // The start-up check's offer of a newer version comes with the main and welcome windows: it must
@@ -629,19 +642,13 @@ TEST_F(RealStudio, TheStartUpUpdateOfferStandsAboveTheWelcomeWindowUntilAnswered
   // What keeps a window above the others is the window manager's to do, as on a desktop.
   platform::testing::WindowManager manager;
   ASSERT_TRUE(manager.Running());
-  ::testing::TempFolder served;
-  served.Item().Child("update").CreateFolder();
-  platform::WriteTextFile(served.Item().Child("update").Child("update.version"), "version={9.9.9}");
-  HTTPServer server;
-  server.SetPort(0);
-  server.SetrootDir(served.Item());
-  server.Listen();
+  UpdateServer server;
   ASSERT_TRUE(server.IsListening());
   // The user's own settings file, which the first start's data folder keeps.
   Data().CreateFolderRecursive();
   platform::WriteTextFile(
       Data().Child("Studio.ini"),
-      "[Studio]\nUpdateServerURL=http://127.0.0.1:" + std::to_string(server.BoundPort()) + "\n");
+      "[Studio]\nUpdateServerURL=http://127.0.0.1:" + std::to_string(server.Port()) + "\n");
   ASSERT_NO_FATAL_FAILURE(Launch());
   XWindowInfo welcome, offer;
   ASSERT_TRUE(studio->WaitForWindow("Welcome to Zentavo Studio", &welcome)) << studio->WindowList();
@@ -663,7 +670,6 @@ TEST_F(RealStudio, TheStartUpUpdateOfferStandsAboveTheWelcomeWindowUntilAnswered
   ASSERT_NO_FATAL_FAILURE(AnswerWindow("Welcome to Zentavo Studio", "Return"));
   ASSERT_NO_FATAL_FAILURE(AnswerWindow("New View", "Escape"));
   EXPECT_TRUE(studio->WaitForWindow(MainTitle())) << studio->WindowList();
-  server.StopListening();
 }
 
 // Help > Language: the chosen language is kept for the next start and the menus speak it.
