@@ -10,8 +10,8 @@
 namespace platform {
 namespace {
 
-void OnSettingChanged(GObject *, GParamSpec *spec, gpointer self) {
-  const char *name = g_param_spec_get_name(spec);
+void OnSettingChanged(GObject *, GParamSpec *property, gpointer self) {
+  const char *name = g_param_spec_get_name(property);
   if (std::strcmp(name, "gtk-theme-name") != 0 &&
       std::strcmp(name, "gtk-application-prefer-dark-theme") != 0)
     return;
