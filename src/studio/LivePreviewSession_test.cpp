@@ -119,58 +119,51 @@ TEST(LivePreviewSession, TheListAndDetailTemplatesAvatarsShowInTheEmulator) {
       "var all = document.querySelectorAll('#contacts_list img');"
       "var shown = 0; all.forEach(function (i) { shown += i.complete && i.naturalWidth > 0; });"
       "all.length + ' rows, ' + shown + ' shown'";
-  std::vector<Step> steps = {
-      {"the language chooser", [] { return ShownWindow("Choose a Language") != nullptr; },
-       [] { pt::ScreenKey("Return"); }},
-      {"the welcome window", [] { return ShownWindow("Welcome to Zentavo Studio") != nullptr; },
-       [] {
-         auto welcome = winNewProjectInstance();
-         ClickAndType(*welcome->tAppName, "Contacts");
-         ClickAndType(*welcome->tAppIdentifier, "com.example.contacts");
-         pt::ScreenKey("Return");
-       }},
-      {"the templates page", [] { return ShownWindow("New View") != nullptr; },
-       [] {
-         auto view = winNewViewInstance();
-         pt::ScreenClick(*view->sView, view->sView->Width() * 3 / 4, view->sView->Height() / 2);
-         Drawn(*view);
-         ClickMiddle(*view->pmCategory);
-       }},
-      {"the category menu open",
-       {},
-       [] {
-         pt::ScreenKey("End");
-         pt::ScreenKey("Return");
-       }},
-      {"the template chosen",
-       [] { return winNewViewInstance()->pmCategory->SelectedRowValue() == "Lists"; },
-       [] {
-         auto view = winNewViewInstance();
-         ASSERT_TRUE(pt::WaitForRows(*view->lstTemplates));
-         ClickRow(*view->lstTemplates, RowNamed(*view->lstTemplates, "List and Detail"));
-         ClickMiddle(*view->pbLoadTemplate);
-       }},
-      {"the template's views",
-       [] {
-         auto w = MainWindow();
-         return w && w->lstViews->RowCount() == 2 && w->Project->tvAssets.size() == 1;
-       },
-       [] { ClickMiddle(*winNewViewInstance()->cmdCancel); }},
-      {"the list view chosen", [] { return !ShownWindow("New View"); },
-       [] {
-         auto w = MainWindow();
-         w->BringToFront();
-         Drawn(*w);
-         ClickRow(*w->lstViews, RowNamed(*w->lstViews, "contacts"));
-       }},
-      {"the avatars in the emulator",
-       [] { return MainWindow()->PreviewViewer && MainWindow()->CodeTypeFlag == "_Code"; },
-       [&] {
-         EXPECT_TRUE(
-             previewtest::PageGives(*MainWindow()->PreviewViewer, loadedAvatars, "3 rows, 3 shown"))
-             << previewtest::EvaluateIn(*MainWindow()->PreviewViewer, loadedAvatars);
-       }},
-  };
+  std::vector<Step> steps = Then(
+      FirstStartSteps("Contacts", "com.example.contacts"),
+      {
+          {"the templates page", [] { return ShownWindow("New View") != nullptr; },
+           [] {
+             auto view = winNewViewInstance();
+             pt::ScreenClick(*view->sView, view->sView->Width() * 3 / 4, view->sView->Height() / 2);
+             Drawn(*view);
+             ClickMiddle(*view->pmCategory);
+           }},
+          {"the category menu open",
+           {},
+           [] {
+             pt::ScreenKey("End");
+             pt::ScreenKey("Return");
+           }},
+          {"the template chosen",
+           [] { return winNewViewInstance()->pmCategory->SelectedRowValue() == "Lists"; },
+           [] {
+             auto view = winNewViewInstance();
+             ASSERT_TRUE(pt::WaitForRows(*view->lstTemplates));
+             ClickRow(*view->lstTemplates, RowNamed(*view->lstTemplates, "List and Detail"));
+             ClickMiddle(*view->pbLoadTemplate);
+           }},
+          {"the template's views",
+           [] {
+             auto w = MainWindow();
+             return w && w->lstViews->RowCount() == 2 && w->Project->tvAssets.size() == 1;
+           },
+           [] { ClickMiddle(*winNewViewInstance()->cmdCancel); }},
+          {"the list view chosen", [] { return !ShownWindow("New View"); },
+           [] {
+             auto w = MainWindow();
+             w->BringToFront();
+             Drawn(*w);
+             ClickRow(*w->lstViews, RowNamed(*w->lstViews, "contacts"));
+           }},
+          {"the avatars in the emulator",
+           [] { return MainWindow()->PreviewViewer && MainWindow()->CodeTypeFlag == "_Code"; },
+           [&] {
+             EXPECT_TRUE(previewtest::PageGives(*MainWindow()->PreviewViewer, loadedAvatars,
+                                                "3 rows, 3 shown"))
+                 << previewtest::EvaluateIn(*MainWindow()->PreviewViewer, loadedAvatars);
+           }},
+      });
   EXPECT_TRUE(RunStudio(steps));
 }
 

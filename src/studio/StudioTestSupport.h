@@ -184,39 +184,47 @@ inline std::vector<Step> OpenFromWelcomeSteps(const std::string &file,
 
 // From the start to a main window with a new project "Demo Shop" (com.example.demoshop) whose
 // view "index.html" is selected, every other window closed.
-inline std::vector<Step> NewProjectSteps() {
+// A first start up to the new view window: the first language chosen, a project named name
+// (with identifier id) made in the welcome window.
+inline std::vector<Step> FirstStartSteps(const std::string &name, const std::string &id) {
   return {
       {"the language chooser", [] { return ShownWindow("Choose a Language") != nullptr; },
        [] { pt::ScreenKey("Return"); }},
       {"the welcome window", [] { return ShownWindow("Welcome to Zentavo Studio") != nullptr; },
-       [] {
+       [name, id] {
          auto welcome = winNewProjectInstance();
-         ClickAndType(*welcome->tAppName, "Demo Shop");
-         ClickAndType(*welcome->tAppIdentifier, "com.example.demoshop");
+         ClickAndType(*welcome->tAppName, name);
+         ClickAndType(*welcome->tAppIdentifier, id);
          pt::ScreenKey("Return");
        }},
-      {"the new view window", [] { return ShownWindow("New View") != nullptr; },
-       [] { ClickMiddle(*winNewViewInstance()->cCreateIndexPage); }},
-      {"the first view",
-       [] {
-         auto w = MainWindow();
-         return w && w->lstViews->RowCount() == 1;
-       },
-       [] {
-         auto view = winNewViewInstance();
-         for (auto &c : view->Controls())
-           if (auto b = std::dynamic_pointer_cast<platform::PushButton>(c);
-               b && b->Caption() == "Close")
-             ClickMiddle(*b);
-       }},
-      // Without a window manager nothing gives the main window the keyboard back when the
-      // dialog closes; a user's desktop does, as this does.
-      {"the main window alone", [] { return !ShownWindow("New View"); },
-       [] {
-         MainWindow()->BringToFront();
-         Drawn(*MainWindow());
-       }},
   };
+}
+
+inline std::vector<Step> NewProjectSteps() {
+  return Then(FirstStartSteps("Demo Shop", "com.example.demoshop"),
+              {
+                  {"the new view window", [] { return ShownWindow("New View") != nullptr; },
+                   [] { ClickMiddle(*winNewViewInstance()->cCreateIndexPage); }},
+                  {"the first view",
+                   [] {
+                     auto w = MainWindow();
+                     return w && w->lstViews->RowCount() == 1;
+                   },
+                   [] {
+                     auto view = winNewViewInstance();
+                     for (auto &c : view->Controls())
+                       if (auto b = std::dynamic_pointer_cast<platform::PushButton>(c);
+                           b && b->Caption() == "Close")
+                         ClickMiddle(*b);
+                   }},
+                  // Without a window manager nothing gives the main window the keyboard back when
+                  // the dialog closes; a user's desktop does, as this does.
+                  {"the main window alone", [] { return !ShownWindow("New View"); },
+                   [] {
+                     MainWindow()->BringToFront();
+                     Drawn(*MainWindow());
+                   }},
+              });
 }
 
 inline int ModalWindowsShown() {

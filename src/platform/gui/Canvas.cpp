@@ -135,6 +135,16 @@ bool FromArea(gpointer self, GdkWindow *window) {
   return !layer || window != gtk_widget_get_parent_window(layer);
 }
 
+// The handler of the drawing area, for an event that reaches the overlay on the layer itself
+// (one on the area has been handled there already).
+template <class Event, gboolean (*Handler)(GtkWidget *, Event *, gpointer)>
+void ConnectOnLayer(GtkWidget *overlay, const char *signal, gpointer self) {
+  g_signal_connect(overlay, signal, G_CALLBACK(+[](GtkWidget *o, Event *ev, gpointer canvas) {
+                     return FromArea(canvas, ev->window) ? FALSE : Handler(o, ev, canvas);
+                   }),
+                   self);
+}
+
 } // namespace
 
 namespace {
@@ -171,26 +181,10 @@ Canvas::Canvas(GtkWidget *area, GtkWidget *childLayout)
     // Only events on the layer itself, between the controls.
     GtkWidget *overlay = OuterWidget();
     gtk_widget_add_events(overlay, GDK_SCROLL_MASK | GDK_BUTTON_MOTION_MASK);
-    g_signal_connect(overlay, "motion-notify-event",
-                     G_CALLBACK(+[](GtkWidget *o, GdkEventMotion *ev, gpointer self) {
-                       return FromArea(self, ev->window) ? FALSE : OnMotionDrag(o, ev, self);
-                     }),
-                     this);
-    g_signal_connect(overlay, "button-press-event",
-                     G_CALLBACK(+[](GtkWidget *o, GdkEventButton *ev, gpointer self) {
-                       return FromArea(self, ev->window) ? FALSE : OnDoublePress(o, ev, self);
-                     }),
-                     this);
-    g_signal_connect(overlay, "scroll-event",
-                     G_CALLBACK(+[](GtkWidget *o, GdkEventScroll *ev, gpointer self) {
-                       return FromArea(self, ev->window) ? FALSE : OnScroll(o, ev, self);
-                     }),
-                     this);
-    g_signal_connect(overlay, "button-press-event",
-                     G_CALLBACK(+[](GtkWidget *o, GdkEventButton *ev, gpointer self) {
-                       return FromArea(self, ev->window) ? FALSE : OnContextualPress(o, ev, self);
-                     }),
-                     this);
+    ConnectOnLayer<GdkEventMotion, OnMotionDrag>(overlay, "motion-notify-event", this);
+    ConnectOnLayer<GdkEventButton, OnDoublePress>(overlay, "button-press-event", this);
+    ConnectOnLayer<GdkEventScroll, OnScroll>(overlay, "scroll-event", this);
+    ConnectOnLayer<GdkEventButton, OnContextualPress>(overlay, "button-press-event", this);
   }
   ConnectFocusRepaints();
 }
