@@ -120,6 +120,14 @@ protected:
         },
         20000);
   }
+  // Runs the tool probe with the placard up, until the version label shows what it found.
+  void Probe() {
+    page->ProbeTimeoutMs = 5000;
+    window->plaFrameworksRequired->SetVisible(true);
+    page->StartToolProbe();
+    ASSERT_TRUE(::testing::RunLoopUntil(
+        [&] { return window->lblCordovaVersion->Text() != "JS Compiler Version: -"; }, 20000));
+  }
   void ChoosePlatform(const std::string &row) {
     for (int i = 0; i < window->cmbPlatform->RowCount(); ++i)
       if (window->cmbPlatform->RowValueAt(i) == row)
@@ -477,11 +485,7 @@ TEST_F(NativeBuildPageTest, ProbeShowsVersionsAndTheWindowReadsTheSameValues) {
   sdkFolder.Child("platform-tools").CreateFolderRecursive();
   ::testing::ScopedEnv sdk{"ANDROID_SDK_ROOT", sdkFolder.NativePath()};
   ::testing::ScopedEnv home2{"ANDROID_HOME", std::nullopt};
-  page->ProbeTimeoutMs = 5000;
-  window->plaFrameworksRequired->SetVisible(true);
-  page->StartToolProbe();
-  ASSERT_TRUE(::testing::RunLoopUntil(
-      [&] { return window->lblCordovaVersion->Text() != "JS Compiler Version: -"; }, 20000));
+  ASSERT_NO_FATAL_FAILURE(Probe());
   EXPECT_EQ(window->lblCordovaVersion->Text(), "JS Compiler Version: 12.0.0\n");
   EXPECT_EQ(window->lblAndroidSDKPath->Text(), "Android SDK Path: " + sdkFolder.NativePath());
   EXPECT_FALSE(window->plaFrameworksRequired->Visible());
@@ -515,11 +519,7 @@ TEST_F(NativeBuildPageTest, CordovaInstalledForTheUserIsFoundWithoutItsFolderOnT
   ::testing::ScopedEnv desktopPath{"PATH", std::string("/usr/bin:/bin")};
   ASSERT_EQ(platform::FindProgram("cordova"), "");
 
-  page->ProbeTimeoutMs = 5000;
-  window->plaFrameworksRequired->SetVisible(true);
-  page->StartToolProbe();
-  ASSERT_TRUE(::testing::RunLoopUntil(
-      [&] { return window->lblCordovaVersion->Text() != "JS Compiler Version: -"; }, 20000));
+  ASSERT_NO_FATAL_FAILURE(Probe());
   EXPECT_EQ(window->lblCordovaVersion->Text(), "JS Compiler Version: 12.0.0\n");
   EXPECT_EQ(window->CordovaVersion, "12.0.0\n");
   EXPECT_EQ(window->lblRequiredDependencies->Text().find("Cordova"), std::string::npos)
