@@ -1,13 +1,12 @@
-// links: tools platform_data platform_core
+// links: tools platform_io platform_core
 // MinifyHTML on indented markup of 10 KB, 100 KB and 1 MB, with and without a pre element near the
-// start, through the minifier's scanner and through the same pattern run by PCRE2 (JIT), which
-// the scanner replaces because the pattern's look-ahead scans to the end of the text from every
-// whitespace run. The live preview runs it on every keystroke; 100 KB should take under 5 ms.
+// start, and MinifyJavascript on Debian's jQuery (about 280 KB). The live preview runs MinifyHTML
+// on every keystroke; 100 KB should take under 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "tools/MinifierReference.h"
+#include "platform/io/BinaryStream.h"
 #include "tools/VZMinifier.h"
 
 namespace {
@@ -32,11 +31,18 @@ void Scanner(benchmark::State &state, bool pre) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * html.size()));
 }
 
-void Pcre2(benchmark::State &state, bool pre) {
-  std::string html = Markup(static_cast<size_t>(state.range(0)), pre), out;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(MinifyByPattern(VZMinifier::HTMLPattern, html, out));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * html.size()));
+void Script(benchmark::State &state) {
+  const platform::FolderItem jquery("/usr/share/javascript/jquery/jquery.js");
+  if (!jquery.Exists()) {
+    state.SkipWithError("libjs-jquery is not installed");
+    return;
+  }
+  const std::string source = platform::ReadFileBytes(jquery);
+  for (auto _ : state) {
+    VZMinifier m;
+    benchmark::DoNotOptimize(m.MinifyJavascript(source));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
 }
 } // namespace
 
@@ -50,8 +56,4 @@ BENCHMARK_CAPTURE(Scanner, pre_near_start, true)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Pcre2, plain, false)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Pcre2, pre_near_start, true)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Script)->Unit(benchmark::kMillisecond);

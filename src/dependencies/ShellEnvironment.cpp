@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "native/NativeProject.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/io/SpecialFolder.h"
@@ -118,6 +119,16 @@ std::string ShellEnvironment::VersionText(Tools tool, const std::string &output)
 
 namespace {
 
+// A tool is asked where the build would run it: a tool the studio installed for this user is found
+// even when the desktop's PATH lacks its folder.
+std::vector<std::string> LocatedCommand(ShellEnvironment::Tools tool, platform::Shell &shell) {
+  std::vector<std::string> argv = ShellEnvironment::ProbeCommand(tool);
+  shell.SetEnvironment("PATH", ToolSearchPath());
+  if (const std::string found = FindShellProgram(argv[0]); !found.empty())
+    argv[0] = found;
+  return argv;
+}
+
 ShellEnvironment::ProbeAnswer AnswerOf(ShellEnvironment::Tools tool, const platform::Shell &s) {
   ShellEnvironment::ProbeAnswer a;
   a.Tool = tool;
@@ -137,7 +148,7 @@ ShellEnvironment::ProbeAnswer ShellEnvironment::Probe(Tools tool) {
   platform::Shell s;
   s.SetTimeout(probeTimeoutMs_);
   try {
-    s.Execute(ProbeCommand(tool), platform::ExecuteMode::Synchronous);
+    s.Execute(LocatedCommand(tool, s), platform::ExecuteMode::Synchronous);
   } catch (const platform::IOException &) {
     return {tool, ProbeAnswer::Outcomes::NotFound, -1, ""};
   }
@@ -177,7 +188,7 @@ void ShellEnvironment::StartProbe(size_t slot) {
   };
   s->Completed = [tell, tool, s] { tell(AnswerOf(tool, *s)); };
   try {
-    s->Execute(ProbeCommand(tool), platform::ExecuteMode::Asynchronous);
+    s->Execute(LocatedCommand(tool, *s), platform::ExecuteMode::Asynchronous);
   } catch (const platform::IOException &) {
     tell({tool, ProbeAnswer::Outcomes::NotFound, -1, ""});
   }

@@ -146,6 +146,28 @@ TEST(ShellEnvironmentTest, ProbesRunAtOnceAndEveryKindOfToolAnswers) {
   EXPECT_EQ(env.NPMVersion(), "");
 }
 
+// Cordova as the dependency window installs it, for this user under ~/.local, answers on a
+// desktop whose PATH lacks ~/.local/bin, waited for and started with the others alike.
+TEST(ShellEnvironmentTest, AToolInstalledForTheUserAnswersWithoutItsFolderOnThePath) {
+  testing::InitRuntimeOnce();
+  testing::IsolatedHome home;
+  const platform::FolderItem bin = home.Item().Child(".local").Child("bin");
+  bin.CreateFolderRecursive();
+  const std::string cordova = bin.Child("cordova").NativePath();
+  std::ofstream(cordova) << "#!/bin/sh\necho 12.0.0\n";
+  ::chmod(cordova.c_str(), 0755);
+  testing::ScopedEnv path("PATH", std::string("/usr/bin:/bin"));
+  ShellEnvironment env;
+  const auto waited = env.Probe(Tools::Cordova);
+  EXPECT_EQ(waited.Outcome, Outcomes::Answered);
+  EXPECT_EQ(waited.Text, "12.0.0");
+  std::vector<ShellEnvironment::ProbeAnswer> answers;
+  env.StartProbes({Tools::Cordova},
+                  [&](const ShellEnvironment::ProbeAnswer &a) { answers.push_back(a); });
+  ASSERT_TRUE(testing::RunLoopUntil([&] { return answers.size() == 1; }, 60000));
+  EXPECT_EQ(answers[0].Text, "12.0.0");
+}
+
 TEST(ShellEnvironmentTest, StoppedProbesTellNothing) {
   testing::InitRuntimeOnce();
   deptest::StubTools stubs;

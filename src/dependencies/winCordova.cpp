@@ -1,8 +1,8 @@
 #include "dependencies/winCordova.h"
 
 #include "app/Pictures.h"
+#include "native/NativeProject.h"
 #include "platform/gui/MessageDialog.h"
-#include "platform/io/SpecialFolder.h"
 #include "platform/sys/SystemInfo.h"
 
 namespace {
@@ -26,7 +26,8 @@ void winCordova::InstallAction() {
     return;
   }
   // For this user only: npm's install scripts never run with the administrator's rights.
-  const std::string prefix = platform::SpecialFolder::Home().Child(".local").NativePath();
+  // The build page looks for it there too (ToolSearchPath).
+  const std::string prefix = UserToolPrefix().NativePath();
   std::weak_ptr<platform::DesktopWindow> weak = weak_from_this();
   RunCommand({"npm", "install", "--global", "--prefix", prefix, "cordova"},
              [weak](int status, const std::string &output) {

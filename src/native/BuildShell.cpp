@@ -1,5 +1,6 @@
 #include "native/BuildShell.h"
 
+#include "native/NativeProject.h"
 #include "platform/sys/Shell.h"
 
 BuildShell::BuildShell() = default;
@@ -18,6 +19,9 @@ void BuildShell::Ensure() {
   }
   shell_ = std::make_unique<platform::Shell>();
   shell_->SetMode(platform::ExecuteMode::Interactive);
+  // The lines name their tools bare ("cordova create ..."): bash looks for them where the page's
+  // checks found them.
+  shell_->SetEnvironment("PATH", ToolSearchPath());
   shell_->Execute({"bash"});
   ++starts_;
 }

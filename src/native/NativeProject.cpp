@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "dialogs/model/PluginRows.h"
 #include "platform/core/ShellQuote.h"
 #include "platform/core/Text.h"
+#include "platform/io/SpecialFolder.h"
 
 using platform::FolderItem;
 using platform::ShellQuote;
@@ -124,11 +126,27 @@ FolderItem AndroidFolder(const FolderItem &project) {
   return project.Child("platforms").Child("android");
 }
 
-std::string FindShellProgram(const std::string &program) {
+FolderItem UserToolPrefix() {
+  return platform::SpecialFolder::Home().Child(".local");
+}
+
+std::string ToolSearchPath() {
   const char *env = std::getenv("PATH");
   std::string path = env ? env : "";
-  path += ":/usr/local/bin";
-  for (const auto &dir : platform::Split(path, ":")) {
+  const auto listed = platform::Split(path, ":");
+  for (const std::string &dir :
+       {std::string("/usr/local/bin"), UserToolPrefix().Child("bin").NativePath()}) {
+    if (std::find(listed.begin(), listed.end(), dir) != listed.end())
+      continue;
+    path += path.empty() ? dir : ":" + dir;
+  }
+  return path;
+}
+
+std::string FindShellProgram(const std::string &program) {
+  if (program.empty())
+    return "";
+  for (const auto &dir : platform::Split(ToolSearchPath(), ":")) {
     if (dir.empty())
       continue;
     const std::string candidate = dir + "/" + program;

@@ -69,8 +69,16 @@ std::optional<ShellLine> BuildLine(const platform::FolderItem &project,
 ShellLine BundleLine(const platform::FolderItem &androidFolder);
 platform::FolderItem AndroidFolder(const platform::FolderItem &project);
 
-// Where the build shell finds a program: its own path with /usr/local/bin after it (the export
-// line's), so that a check names the tool the line will really run. Empty when missing.
+// Where the studio's own installers put what they install for this user alone: npm's prefix
+// "~/.local", whose programs land in "~/.local/bin".
+platform::FolderItem UserToolPrefix();
+// The one search path of the build's tools: the studio's own PATH, then /usr/local/bin and the
+// user's tool folder where PATH lacks them (a desktop session's PATH often has neither). The
+// page's checks, the tool probe and the build shell all look there, so that a tool the studio
+// installed is found by each of them.
+std::string ToolSearchPath();
+// Where the build shell finds a program on ToolSearchPath, so that a check names the tool the
+// line will really run. Empty when missing.
 std::string FindShellProgram(const std::string &program);
 // The name a missing program is reported by ("Cordova", "Gradle").
 std::string ToolDisplayName(const std::string &program);

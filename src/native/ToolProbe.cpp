@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "native/NativeProject.h"
 #include "platform/core/Exceptions.h"
 #include "platform/io/FolderItem.h"
 #include "platform/sys/Shell.h"
@@ -33,7 +34,8 @@ void ToolProbe::Start() {
       {kNpm, {"npm", "--version"}},       {kJava, {"java", "-version"}},
       {kGradle, {"gradle", "--version"}},
   };
-  for (const auto &[key, argv] : tools) {
+  const std::string path = ToolSearchPath();
+  for (auto [key, argv] : tools) {
     results_[key] = "";
     keys_.push_back(key);
     auto shell = std::make_unique<platform::Shell>();
@@ -41,6 +43,10 @@ void ToolProbe::Start() {
     shell->SetTimeout(timeoutMs_);
     // Cordova asks whether it may report usage unless told it is not in a terminal session.
     shell->SetEnvironment("CI", "true");
+    // Asked where the build will run it; a node script's "env node" looks on the same path.
+    shell->SetEnvironment("PATH", path);
+    if (const std::string found = FindShellProgram(argv[0]); !found.empty())
+      argv[0] = found;
     const size_t index = shells_.size();
     shell->Completed = [this, index] { Answered(index); };
     shells_.push_back(std::move(shell));

@@ -237,6 +237,10 @@ void ProjectCommands::OpenFile(const FolderItem &file) {
     ProjectOpened();
   // Loading raises the views' change events; the project as opened is unchanged.
   SetIsDirty(false);
+  if (contents.SettingsMissing)
+    Message(file.Name() + L("FileHeldNoSettings",
+                            " held no settings: it opened with those of a new project, and the "
+                            "next save writes them into the file."));
 }
 
 void ProjectCommands::RunOpen(const std::function<FolderItem()> &chooseFile) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/core/Encoding.h"
+#include "platform/io/BinaryStream.h"
 #include "project/ProjectTestSupport.h"
 
 using namespace platform;
@@ -288,6 +289,7 @@ TEST_F(ProjectFile, KillingTheSaveAtAnyPointLeavesTheLastGoodProject) {
                              "it writable so that the save can be rolled back, then open it "
                              "again.");
   }
+  EXPECT_TRUE(FolderItem(hot.NativePath() + "-journal").Exists()) << "SQLite's to roll back";
   chmod(hot.NativePath().c_str(), 0644);
   {
     ProjectModel m;
@@ -376,6 +378,55 @@ TEST_F(ProjectFile, TheNextSaveOrOpenRemovesWhatKilledFirstSavesLeftBehind) {
   EXPECT_EQ(leftovers(), std::vector<std::string>{".p.app_project.saving-12x"});
 }
 
+// A save killed while it wrote the file in place, before its journal held anything (its header
+// still zero), leaves a journal that SQLite neither rolls back nor removes: the next open removes
+// it. A journal that a save of another connection is writing right now stays.
+TEST_F(ProjectFile, TheNextOpenRemovesAJournalThatHoldsNothingToRollBack) {
+  const std::string probe = PROJECT_SAVE_PROBE;
+  auto run = [&](const std::string &args) {
+    return std::system((probe + " '" + File().NativePath() + "' " + args).c_str());
+  };
+  const FolderItem journal(File().NativePath() + "-journal");
+  auto firstByte = [&] {
+    const std::string bytes = platform::ReadFileBytes(journal);
+    return bytes.empty() ? -1 : static_cast<unsigned char>(bytes[0]);
+  };
+  ASSERT_EQ(run("40 1"), 0);
+  int left = 0;
+  for (int killAt : {2, 7, 61, 119, 200, 239, 240}) {
+    SCOPED_TRACE(killAt);
+    const int status = run("40 2 " + std::to_string(killAt));
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+    if (!journal.Exists())
+      continue;
+    ++left;
+    EXPECT_LE(firstByte(), 0) << "a journal SQLite would roll back";
+    ProjectModel m;
+    ASSERT_TRUE(m.LoadProjectFile(File())) << m.LastError();
+    EXPECT_EQ(m.Views.UserViews["view_39_Scripts"], "// 1");
+    EXPECT_FALSE(journal.Exists());
+  }
+  EXPECT_GT(left, 0) << "no killed save left a journal";
+
+  // Another connection in the middle of its write: its journal is not yet written either.
+  platform::SQLiteDatabase writer(File());
+  ASSERT_TRUE(writer.Connect());
+  writer.BeginTransaction();
+  writer.ExecuteSQL("UPDATE forms SET content = 'new' WHERE name = 'view_0_Scripts';");
+  ASSERT_TRUE(journal.Exists());
+  {
+    ProjectModel m;
+    ASSERT_TRUE(m.LoadProjectFile(File())) << m.LastError();
+    EXPECT_EQ(m.Views.UserViews["view_0_Scripts"], "// 1");
+  }
+  EXPECT_TRUE(journal.Exists());
+  writer.CommitTransaction();
+  ProjectModel m;
+  ASSERT_TRUE(m.LoadProjectFile(File())) << m.LastError();
+  EXPECT_EQ(m.Views.UserViews["view_0_Scripts"], "new");
+  EXPECT_EQ(Sqlite(File(), "PRAGMA integrity_check;"), "ok\n");
+}
+
 TEST_F(ProjectFile, ReadingFilesOfOtherMakersAndHandEditedRows) {
   // As an older studio wrote it: a type row before a name, a type that points outside its
   // folder, an unknown suffix, no Assets, and settings lacking a column.
@@ -460,8 +511,6 @@ TEST_F(ProjectFile, DamagedAssetsOrSettingsRefuseTheWholeFile) {
                {"notbase64.app_project", "The file's assets cannot be read"},
                {"nodata.app_project", "The file's assets cannot be read"},
                {"settings.app_project", "The file's settings cannot be read"},
-               {"nosettings.app_project", "The file's settings cannot be read"},
-               {"emptysettings.app_project", "The file's settings cannot be read"},
                {"plugins.app_project", "The file's plug-ins cannot be read"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.file);
@@ -473,6 +522,22 @@ TEST_F(ProjectFile, DamagedAssetsOrSettingsRefuseTheWholeFile) {
     EXPECT_EQ(ApplicationName->Text(), "Open App");
     EXPECT_EQ(ReadBytes(File(c.file)), bytes);
   }
+
+  // Settings that are not there at all (no table, or no row in it) damage nothing: the views and
+  // assets open, and the settings keep what they hold.
+  for (const char *bare : {"nosettings.app_project", "emptysettings.app_project"}) {
+    SCOPED_TRACE(bare);
+    const std::string bytes = ReadBytes(File(bare));
+    EXPECT_TRUE(ProjectModel::ReadProjectFile(File(bare)).SettingsMissing);
+    model.ClearProject();
+    ApplicationName->SetText("Open App");
+    ASSERT_TRUE(model.LoadProjectFile(File(bare))) << model.LastError();
+    EXPECT_FALSE(model.Views.lstViews.empty());
+    EXPECT_FALSE(model.tvAssets.empty());
+    EXPECT_EQ(ApplicationName->Text(), "Open App");
+    EXPECT_EQ(ReadBytes(File(bare)), bytes);
+  }
+  EXPECT_FALSE(ProjectModel::ReadProjectFile(File()).SettingsMissing);
 }
 
 // The plug-ins in use come back as they were listed, options and all, and are handed back before

@@ -35,6 +35,7 @@ struct ProjectFileContents {
   std::string Libraries;
   std::vector<std::pair<std::string, std::string>> Assets; // name, bytes
   platform::RowSet Settings;                               // the settings row, one row
+  bool SettingsMissing = false; // no settings table, or no row in it: the settings stay as they are
   std::vector<std::string> Plugins; // none in a file saved before the table was kept
 };
 
@@ -57,7 +58,7 @@ public:
   bool LoadProjectFile(const platform::FolderItem &file);
   // Reads a project file without touching the open project; throws DatabaseException with a
   // message for the user when it is no readable project. Removes what killed saves left beside
-  // it first (RemoveLeftoverSaves).
+  // it first (RemoveLeftoverSaves), and a journal that holds nothing to roll back.
   static ProjectFileContents ReadProjectFile(const platform::FolderItem &file);
   // Removes what first saves of file by processes that no longer run left beside it (a save
   // killed midway): the save's file under its hidden name and its journal.

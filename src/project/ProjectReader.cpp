@@ -24,6 +24,9 @@ ProjectFileContents ProjectModel::ReadProjectFile(const FolderItem &file) {
     throw DatabaseException("The file is not a project file (" + db.ErrorMessage() + ").",
                             db.ErrorCode());
   }
+  // A save killed before its journal held anything leaves one that SQLite ignores and never
+  // removes: it goes now, not at the next save.
+  db.RemoveIdleJournal();
   ProjectFileContents out;
   RowSet forms;
   try {
@@ -78,13 +81,13 @@ ProjectFileContents ProjectModel::ReadProjectFile(const FolderItem &file) {
     throw DatabaseException("The file's plug-ins cannot be read (" + e.Message() + ").",
                             e.ErrorNumber());
   }
-  // Every save writes the settings row: a file without it is damaged, not a default project.
+  // A file without its settings (an older or hand-made one) still opens with its views: the
+  // settings keep what they hold and the next save writes them. A settings table that is there
+  // but cannot be read is refused: opening without it would lose it at the next save.
   try {
-    if (!db.TableExists("ProjectSettings"))
-      throw DatabaseException("no settings table");
-    out.Settings = db.SelectSQL("SELECT * FROM ProjectSettings;");
-    if (out.Settings.RowCount() == 0)
-      throw DatabaseException("no settings row");
+    if (db.TableExists("ProjectSettings"))
+      out.Settings = db.SelectSQL("SELECT * FROM ProjectSettings;");
+    out.SettingsMissing = out.Settings.RowCount() == 0;
   } catch (const DatabaseException &e) {
     throw DatabaseException("The file's settings cannot be read (" + e.Message() + ").",
                             e.ErrorNumber());

@@ -1,22 +1,25 @@
 #pragma once
-// Shrinks HTML markup or JavaScript source by deleting what one fixed pattern selects, and keeps
-// the byte figures of its last call. The live preview runs MinifyHTML on every keystroke, so both
-// operations are single forward passes over the bytes that delete exactly what the patterns below
-// select under PCRE2 (a differential test holds them to that). Any bytes go in, broken UTF-8
+// Shrinks HTML markup or JavaScript source without changing what the page shows or what the script
+// does, and keeps the byte figures of its last call. The live preview runs MinifyHTML on every
+// keystroke, so both are single forward passes over the bytes. Any bytes go in, broken UTF-8
 // included; nothing is rejected and nothing throws.
+//
+// Markup: a whitespace run outside tags, attribute values, comments, and pre, textarea, xmp and
+// listing elements becomes one line break when it held one, else one blank (the page shows the
+// same text, and a blank between two inline elements stays). Inline scripts of a JavaScript type
+// go through MinifyJavascript; scripts of any other type (templates, data) stay as written; style
+// elements keep their strings and comments and have their runs shortened the same way.
+//
+// Script: strings, template literals and regular-expression literals stay as written; comments go
+// (a comment over lines counts as a line break); a blank stays where two tokens would otherwise
+// run together, and a line break stays unless the tokens around it show that dropping it cannot
+// change how the script parses (no semicolon could be inserted there).
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 class VZMinifier {
 public:
-  // The patterns whose matches are deleted, read with their Perl meaning: every whitespace run
-  // outside pre and textarea elements except a lone plain space; every whitespace character,
-  // block comment and line comment of a script.
-  static constexpr std::string_view HTMLPattern =
-      R"((?ix)(?>[^\S ]\s*|\s{2,})(?=(?:(?:[^<]++|<(?!/?(?:textarea|pre)\b))*+)(?:<(?>textarea|pre)\b|\z)))";
-  static constexpr std::string_view JavascriptPattern = R"((?s)\s|/\*.*?\*/|//[^\r\n]*)";
-
   int64_t OriginalSize = 0;
   int64_t EndingSize = 0;
   int64_t CompressionPercent = 0;

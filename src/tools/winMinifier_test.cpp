@@ -28,21 +28,21 @@ TEST_F(MinifierWindow, MinifyChangesOnlyTheCurrentTab) {
   w->txtJavaScript->SetText(js);
 
   platform::testing::ClickButton(*w->cmdMinify);
-  EXPECT_EQ(w->txtHTML->Text(), "<div><p>ab</p></div>");
+  EXPECT_EQ(w->txtHTML->Text(), "<div>\n<p>a b</p>\n</div>");
   EXPECT_EQ(w->txtJavaScript->Text(), js);
 
   w->tpMinifier->SetSelectedPanelIndex(1);
   EXPECT_EQ(w->CurrTab, 1);
-  EXPECT_EQ(w->txtHTML->Text(), "<div><p>ab</p></div>"); // switching changes no text
+  EXPECT_EQ(w->txtHTML->Text(), "<div>\n<p>a b</p>\n</div>"); // switching changes no text
   platform::testing::ClickButton(*w->cmdMinify);
-  EXPECT_EQ(w->txtJavaScript->Text(), "varx=1;returnx;");
+  EXPECT_EQ(w->txtJavaScript->Text(), "var x=1;return x;");
 
   w->txtHTML->SetText(html);
   w->tpMinifier->SetSelectedPanelIndex(0);
   EXPECT_EQ(w->CurrTab, 0);
   platform::testing::ClickButton(*w->cmdMinify);
-  EXPECT_EQ(w->txtHTML->Text(), "<div><p>ab</p></div>");
-  EXPECT_EQ(w->txtJavaScript->Text(), "varx=1;returnx;");
+  EXPECT_EQ(w->txtHTML->Text(), "<div>\n<p>a b</p>\n</div>");
+  EXPECT_EQ(w->txtJavaScript->Text(), "var x=1;return x;");
   platform::testing::ProcessEvents();
   SaveShot(*w, "winMinifier");
 }

@@ -332,7 +332,8 @@ TEST_F(Integration, ViewsPaneFollowsAProjectOpenedFromAFile) {
 
 // Opening a file goes through the studio's own open path: a file that cannot be read whole is
 // refused with a message and the open project stays as it was; settings that only look odd (more
-// plug-in columns than a list holds, a plain text that starts like RTF) open as they are.
+// plug-in columns than a list holds, a plain text that starts like RTF) open as they are, and a
+// file without settings opens with its views, says so, and gets them at the next save.
 TEST_F(Integration, OpeningRefusesDamagedFilesAndKeepsOddSettingsAsTheyAre) {
   platform::FolderItem good = dir.Item().Child("good.zsproj");
   AddView("start", "<p id=\"s\"></p>", "");
@@ -352,22 +353,24 @@ TEST_F(Integration, OpeningRefusesDamagedFilesAndKeepsOddSettingsAsTheyAre) {
     db.ExecuteSQL(sql);
     return f;
   };
-  // The assets table's first page overwritten.
-  platform::FolderItem damaged = dir.Item().Child("damaged.zsproj");
-  {
+  // A table's first page overwritten: the assets' data, the settings' row.
+  auto overwritten = [&](const char *name, const char *table) {
+    platform::FolderItem f = dir.Item().Child(name);
     platform::SQLiteDatabase db(good);
-    ASSERT_TRUE(db.Connect());
+    EXPECT_TRUE(db.Connect());
     const int pageSize = std::stoi(db.SelectSQL("PRAGMA page_size;").Rows[0][0].value_or("0"));
-    const int root =
-        std::stoi(db.SelectSQL("SELECT rootpage FROM sqlite_master WHERE name = 'Assets';")
-                      .Rows[0][0]
-                      .value_or("0"));
+    const int root = std::stoi(
+        db.SelectSQL("SELECT rootpage FROM sqlite_master WHERE name = ?;", {std::string(table)})
+            .Rows[0][0]
+            .value_or("0"));
     std::string bytes = bytesOf(good);
     for (int i = 0; i < pageSize; ++i)
       bytes[size_t(root - 1) * pageSize + i] = static_cast<char>(0x5A ^ i);
-    std::ofstream(damaged.NativePath(), std::ios::binary) << bytes;
-  }
-  platform::FolderItem noSettings = variant("nosettings.zsproj", "DROP TABLE ProjectSettings;");
+    std::ofstream(f.NativePath(), std::ios::binary) << bytes;
+    return f;
+  };
+  platform::FolderItem damaged = overwritten("damaged.zsproj", "Assets");
+  platform::FolderItem damagedSettings = overwritten("damagedsettings.zsproj", "ProjectSettings");
   // As a power cut in the middle of a save leaves it: pages of the save already in the file,
   // the old ones in its journal. Marked read-only, the journal cannot be rolled back.
   platform::FolderItem cutOff = dir.Item().Child("cutoff.zsproj");
@@ -394,7 +397,7 @@ TEST_F(Integration, OpeningRefusesDamagedFilesAndKeepsOddSettingsAsTheyAre) {
     std::string reason;
   } refusals[] = {
       {damaged, "The file's assets cannot be read ("},
-      {noSettings, "The file's settings cannot be read (no settings table)."},
+      {damagedSettings, "The file's settings cannot be read ("},
       {cutOff, "The project file is read-only and holds an unfinished save: make it writable so "
                "that the save can be rolled back, then open it again."},
   };
@@ -430,6 +433,43 @@ TEST_F(Integration, OpeningRefusesDamagedFilesAndKeepsOddSettingsAsTheyAre) {
   EXPECT_EQ(ScriptedAnswers::Asked().size(), asked);
   EXPECT_EQ(ListedViews(), (std::vector<std::string>{"start"}));
   EXPECT_EQ(bytesOf(odd), before) << "opening never writes to the file";
+
+  // No settings table, or one without a row: the views and assets open, a message says the
+  // settings are a new project's, and the save writes them.
+  for (const auto &[name, sql] :
+       {std::pair<const char *, const char *>{"nosettings.zsproj", "DROP TABLE ProjectSettings;"},
+        {"emptysettings.zsproj", "DELETE FROM ProjectSettings;"}}) {
+    SCOPED_TRACE(name);
+    platform::FolderItem bare = variant(name, sql);
+    AddView("old", "<p id=\"o\"></p>", "");
+    w->SetIsDirty(false);
+    const std::string unopened = bytesOf(bare);
+    const size_t messages = ScriptedAnswers::Asked().size();
+    ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+    w->Commands->mnuOpenProjectByName(bare.NativePath());
+    ASSERT_EQ(ScriptedAnswers::Asked().size(), messages + 1);
+    EXPECT_EQ(ScriptedAnswers::Asked().back().Message,
+              std::string(name) + " held no settings: it opened with those of a new project, and "
+                                  "the next save writes them into the file.");
+    EXPECT_EQ(ListedViews(), (std::vector<std::string>{"start"}));
+    EXPECT_EQ(w->txtCode->Text(), "<p id=\"s\"></p>");
+    EXPECT_EQ(w->Project->tvAssets.size(), 1u);
+    EXPECT_EQ(w->Commands->projectPath.NativePath(), bare.NativePath());
+    EXPECT_FALSE(w->IsDirty());
+    EXPECT_EQ(bytesOf(bare), unopened) << "opening never writes to the file";
+
+    ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
+    w->Commands->mnuSaveProject();
+    ASSERT_EQ(ScriptedAnswers::Asked().size(), messages + 2);
+    EXPECT_EQ(ScriptedAnswers::Asked().back().Message,
+              std::string(name) + " was saved successfully.");
+    platform::SQLiteDatabase db(bare);
+    ASSERT_TRUE(db.Connect());
+    const platform::RowSet settings = db.SelectSQL("SELECT * FROM ProjectSettings;");
+    ASSERT_EQ(settings.RowCount(), 1u);
+    EXPECT_EQ(settings.Field(0, "ApplicationName"), "My Application");
+    EXPECT_EQ(db.SelectSQL("SELECT count(*) FROM forms;").Rows[0][0], "5");
+  }
 }
 
 // Opening from the recent list shows the project once, on its first view: no view on the way is

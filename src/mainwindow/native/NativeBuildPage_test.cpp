@@ -31,6 +31,7 @@
 #include "platform/gui/WindowShot.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/BinaryStream.h"
+#include "platform/sys/SystemInfo.h"
 #include "signing/winGenerateSigned.h"
 #include "testing/TestSupport.h"
 
@@ -118,6 +119,14 @@ protected:
                  area.VisibleText().find(last + "\n") != std::string::npos;
         },
         20000);
+  }
+  // Runs the tool probe with the placard up, until the version label shows what it found.
+  void Probe() {
+    page->ProbeTimeoutMs = 5000;
+    window->plaFrameworksRequired->SetVisible(true);
+    page->StartToolProbe();
+    ASSERT_TRUE(::testing::RunLoopUntil(
+        [&] { return window->lblCordovaVersion->Text() != "JS Compiler Version: -"; }, 20000));
   }
   void ChoosePlatform(const std::string &row) {
     for (int i = 0; i < window->cmbPlatform->RowCount(); ++i)
@@ -476,11 +485,7 @@ TEST_F(NativeBuildPageTest, ProbeShowsVersionsAndTheWindowReadsTheSameValues) {
   sdkFolder.Child("platform-tools").CreateFolderRecursive();
   ::testing::ScopedEnv sdk{"ANDROID_SDK_ROOT", sdkFolder.NativePath()};
   ::testing::ScopedEnv home2{"ANDROID_HOME", std::nullopt};
-  page->ProbeTimeoutMs = 5000;
-  window->plaFrameworksRequired->SetVisible(true);
-  page->StartToolProbe();
-  ASSERT_TRUE(::testing::RunLoopUntil(
-      [&] { return window->lblCordovaVersion->Text() != "JS Compiler Version: -"; }, 20000));
+  ASSERT_NO_FATAL_FAILURE(Probe());
   EXPECT_EQ(window->lblCordovaVersion->Text(), "JS Compiler Version: 12.0.0\n");
   EXPECT_EQ(window->lblAndroidSDKPath->Text(), "Android SDK Path: " + sdkFolder.NativePath());
   EXPECT_FALSE(window->plaFrameworksRequired->Visible());
@@ -500,6 +505,38 @@ TEST_F(NativeBuildPageTest, ProbeShowsVersionsAndTheWindowReadsTheSameValues) {
   EXPECT_EQ(window->lblAndroidSDKPath->Text(), "Android SDK Path: ");
   EXPECT_EQ(window->AndroidPath, "");
   EXPECT_EQ(window->CordovaVersion, "");
+}
+
+// Cordova where the dependency window installs it, for this user under ~/.local, on a desktop
+// whose PATH lacks ~/.local/bin: the probe shows it, no placard asks for it, and the project is
+// created with it.
+TEST_F(NativeBuildPageTest, CordovaInstalledForTheUserIsFoundWithoutItsFolderOnThePath) {
+  const FolderItem userBin = home.Item().Child(".local").Child("bin");
+  userBin.CreateFolderRecursive();
+  const FolderItem cordova = userBin.Child("cordova");
+  platform::WriteFileAtomically(cordova, platform::ReadFileBytes(FolderItem(bin).Child("cordova")));
+  ::chmod(cordova.NativePath().c_str(), 0755);
+  ::testing::ScopedEnv desktopPath{"PATH", std::string("/usr/bin:/bin")};
+  ASSERT_EQ(platform::FindProgram("cordova"), "");
+
+  ASSERT_NO_FATAL_FAILURE(Probe());
+  EXPECT_EQ(window->lblCordovaVersion->Text(), "JS Compiler Version: 12.0.0\n");
+  EXPECT_EQ(window->CordovaVersion, "12.0.0\n");
+  EXPECT_EQ(window->lblRequiredDependencies->Text().find("Cordova"), std::string::npos)
+      << window->lblRequiredDependencies->Text();
+
+  SetProject("My App", build.NativePath());
+  window->chkPlatforms1->SetValue(false);
+  window->PushButton1->Pressed();
+  ASSERT_TRUE(::testing::RunLoopUntil([&] { return !page->Creating(); }, 30000)) << Output();
+  EXPECT_EQ(Output().find("Not found: Cordova"), std::string::npos) << Output();
+  const auto calls = Calls();
+  ASSERT_GE(calls.size(), 2u) << Output();
+  EXPECT_EQ(calls[0].Args, (std::vector<std::string>{"-v"}));
+  EXPECT_EQ(calls[1].Args,
+            (std::vector<std::string>{"create", "My App", "com.example.app", "My App"}));
+  EXPECT_TRUE(P().Child("config.xml").Exists()) << Output();
+  EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
 // The placard names what is missing. Without Cordova it covers the build controls; with Cordova

@@ -1,5 +1,7 @@
 #include "platform/data/SQLiteDatabase.h"
 
+#include <cstdio>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -224,6 +226,27 @@ std::unique_ptr<SQLitePreparedStatement> SQLiteDatabase::Prepare(const std::stri
   }
   ClearError();
   return std::unique_ptr<SQLitePreparedStatement>(new SQLitePreparedStatement(*this, stmt));
+}
+
+bool SQLiteDatabase::RemoveIdleJournal() {
+  if (!db_ || readOnly_ || depth_ > 0)
+    return false;
+  // A writer of another connection holds its lock only while it writes: no waiting for it.
+  sqlite3_busy_timeout(db_, 0);
+  const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, 2000);
+  if (rc != SQLITE_OK)
+    return false;
+  bool removed = false;
+  const std::string journal = file_.NativePath() + "-journal";
+  if (FILE *f = std::fopen(journal.c_str(), "rb")) {
+    const int first = std::fgetc(f);
+    std::fclose(f);
+    if (first == EOF || first == 0)
+      removed = std::remove(journal.c_str()) == 0;
+  }
+  sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+  return removed;
 }
 
 void SQLiteDatabase::BeginTransaction() {

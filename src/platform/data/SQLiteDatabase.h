@@ -104,6 +104,14 @@ public:
   RowSet SelectSQL(const std::string &sql, const std::vector<SQLValue> &values = {});
   std::unique_ptr<SQLitePreparedStatement> Prepare(const std::string &sql);
 
+  // Removes the file's rollback journal when it holds nothing to roll back: it is empty, or its
+  // header was never written (a zero first byte: the test SQLite itself makes before it rolls a
+  // journal back), as a save killed before its journal was complete leaves it. Only while this
+  // connection holds the write lock, so that no other connection is writing that journal now; a
+  // journal with a header is never touched (SQLite rolled it back when this connection read the
+  // file). True when one was removed.
+  bool RemoveIdleJournal();
+
   // Transactions nest: the outermost is BEGIN IMMEDIATE ... COMMIT, inner ones are savepoints.
   void BeginTransaction();
   void CommitTransaction();
