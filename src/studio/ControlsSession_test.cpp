@@ -13,6 +13,7 @@
 #include "platform/gui/Picture.h"
 #include "platform/io/FolderItem.h"
 #include "platform/sys/DesktopAppearance.h"
+#include "project/ProjectModel.h"
 #include "widgets/SimColorSlider.h"
 
 namespace {
@@ -93,6 +94,192 @@ TEST(ControlsSession, AnAttributeValueIsEditedInTheInspector) {
     };
     EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
   }
+}
+
+// The row whose first cell is text exactly, or -1.
+int RowOf(platform::ListBox &list, const std::string &text) {
+  for (int row = 0; row < list.RowCount(); ++row)
+    if (list.CellTextAt(row, 0) == text)
+      return row;
+  return -1;
+}
+
+bool RowOfInView(platform::ListBox &list, const std::string &text) {
+  int x, y;
+  const int row = RowOf(list, text);
+  return row >= 0 && RowPoint(list, row, x, y);
+}
+
+std::vector<std::string> Names(platform::ListBox &list) {
+  std::vector<std::string> names;
+  for (int row = 0; row < list.RowCount(); ++row)
+    names.push_back(list.CellTextAt(row, 0));
+  return names;
+}
+
+// The selected view's markup as the project keeps it.
+std::string StoredMarkup() {
+  auto w = MainWindow();
+  const int row = w->lstViews->SelectedRowIndex();
+  return row < 0 ? std::string()
+                 : w->Project->Views.UserViews[w->lstViews->CellTextAt(row, 0) + "_Code"];
+}
+
+// The markup typed over the view's code, then the element list refreshed.
+Step TypeMarkup(const std::string &markup) {
+  return {"the markup typed", {}, [markup] {
+            auto w = MainWindow();
+            ClickMiddle(*w->txtCode);
+            pt::ScreenKey("a", "ctrl");
+            pt::ScreenType(markup);
+            ASSERT_EQ(w->txtCode->Text(), markup);
+            ClickMiddle(*w->cmdRefreshPageControls);
+          }};
+}
+
+Step SelectElement(const std::string &id) {
+  return {"the element " + id + " selected",
+          [id] { return RowOfInView(*MainWindow()->lbObjects, id); },
+          [id] {
+            auto &elements = *MainWindow()->lbObjects;
+            ClickRow(elements, RowOf(elements, id));
+            ASSERT_EQ(elements.SelectedRowIndex(), RowOf(elements, id));
+          }};
+}
+
+// An element's attribute edited in the inspector lands in that element's own tag, and nowhere
+// else, wherever the tag stands: among others on its line, inside an element of its name, in a
+// view on one line, after the id written as text.
+TEST(ControlsSession, AnAttributeEditLandsInTheSelectedElementsOwnTag) {
+  struct Case {
+    std::string markup, id;
+    std::vector<std::string> rows; // the attribute rows the element shows
+    std::string attribute, value, code;
+  };
+  const std::vector<Case> cases = {
+      {R"(<ons-page id="home"><h1 id="title">Hi</h1></ons-page>)",
+       "title",
+       {"id"},
+       "id",
+       "head",
+       R"(<ons-page id="home"><h1 id="head">Hi</h1></ons-page>)"},
+      {R"(<ons-button id="b1" modifier="large">Button</ons-button><ons-page id="p1"><h1 id="t1" class="x">T</h1></ons-page>)",
+       "t1",
+       {"id", "class"},
+       "class",
+       "big",
+       R"(<ons-button id="b1" modifier="large">Button</ons-button><ons-page id="p1"><h1 id="t1" class="big">T</h1></ons-page>)"},
+      {R"(<div id="outer" class="a"><div id="inner" class="b">x</div></div>)",
+       "inner",
+       {"id", "class"},
+       "class",
+       "c",
+       R"(<div id="outer" class="a"><div id="inner" class="c">x</div></div>)"},
+      {R"(<ons-page id="p"><ons-toolbar id="bar"><div class="center">Title</div></ons-toolbar><ons-list id="list"><ons-list-item id="one">One</ons-list-item><ons-list-item id="two">Two</ons-list-item></ons-list></ons-page>)",
+       "two",
+       {"id"},
+       "id",
+       "second",
+       R"(<ons-page id="p"><ons-toolbar id="bar"><div class="center">Title</div></ons-toolbar><ons-list id="list"><ons-list-item id="one">One</ons-list-item><ons-list-item id="second">Two</ons-list-item></ons-list></ons-page>)"},
+      {R"(<p id="note">Write id="go" in a tag</p><ons-button id="go">Go</ons-button>)",
+       "go",
+       {"id"},
+       "id",
+       "run",
+       R"(<p id="note">Write id="go" in a tag</p><ons-button id="run">Go</ons-button>)"},
+  };
+  auto properties = []() -> platform::ListBox & { return *MainWindow()->lstProperties; };
+  std::vector<Step> steps = NewProjectSteps();
+  for (const Case &c : cases) {
+    steps.push_back(TypeMarkup(c.markup));
+    steps.push_back(SelectElement(c.id));
+    steps.push_back(
+        {"the attribute rows of " + c.id, [&, c] { return RowOfInView(properties(), c.attribute); },
+         [&, c] {
+           SCOPED_TRACE(c.markup);
+           EXPECT_EQ(Names(properties()), c.rows);
+           const int row = RowOf(properties(), c.attribute);
+           ClickRow(properties(), row);
+           ASSERT_EQ(properties().SelectedRowIndex(), row);
+           const platform::Rect value = properties().CellBoundsAt(row, 1);
+           pt::ScreenClick(properties(), value.Left + 20, value.Top + value.Height / 2, 2);
+         }});
+    steps.push_back({"the value typed", [&] { return properties().IsEditing(); },
+                     [c] {
+                       pt::ScreenKey("a", "ctrl");
+                       pt::ScreenType(c.value);
+                       pt::ScreenKey("Return");
+                     }});
+    steps.push_back(
+        {"the code changed",
+         [&, c] { return !properties().IsEditing() && MainWindow()->txtCode->Text() != c.markup; },
+         [c] {
+           SCOPED_TRACE(c.markup);
+           EXPECT_EQ(MainWindow()->txtCode->Text(), c.code);
+           EXPECT_EQ(StoredMarkup(), c.code);
+         }});
+  }
+  EXPECT_TRUE(RunStudio(steps));
+}
+
+// With a control chosen in the toolbox, the element shows the rows of its definition; an
+// options row opens a menu of its values on a press, and the value chosen from the menu by its
+// keys goes into the element's tag.
+TEST(ControlsSession, AToolboxControlsOptionPickedInTheInspectorGoesIntoTheTag) {
+  auto properties = []() -> platform::ListBox & { return *MainWindow()->lstProperties; };
+  const std::string markup =
+      R"(<ons-page id="home"><ons-button id="b1">Go</ons-button></ons-page>)";
+  std::vector<Step> steps = {
+      TypeMarkup(markup),
+      {"the toolbox's button",
+       [] {
+         auto &toolbox = *MainWindow()->LbControls;
+         return toolbox.Enabled() && RowOfInView(toolbox, "Button");
+       },
+       [] {
+         auto &toolbox = *MainWindow()->LbControls;
+         ClickRow(toolbox, RowOf(toolbox, "Button"));
+         ASSERT_EQ(toolbox.SelectedRowIndex(), RowOf(toolbox, "Button"));
+       }},
+      SelectElement("b1"),
+      {"the modifier row", [&] { return RowOfInView(properties(), "modifier"); },
+       [&] {
+         EXPECT_EQ(Names(properties()), (std::vector<std::string>{"id", "modifier"}));
+         const int row = RowOf(properties(), "modifier");
+         ClickRow(properties(), row);
+         ASSERT_EQ(properties().SelectedRowIndex(), row);
+         // The menu waits for its choice in a loop of its own: the press is made from the
+         // window's loop, so that the next steps run from the menu's.
+         platform::Runtime::TimeoutAdd(0, [&, row] {
+           const platform::Rect value = properties().CellBoundsAt(row, 1);
+           pt::ScreenClick(properties(), value.Left + 20, value.Top + value.Height / 2);
+           return false;
+         });
+       }},
+      {"the options menu",
+       [] {
+         auto asked = platform::ScriptedAnswers::LastAsked();
+         return asked && asked->Kind == platform::AskedQuestion::Kinds::PopUpMenu;
+       },
+       [] {
+         EXPECT_EQ(platform::ScriptedAnswers::LastAsked()->Buttons,
+                   (std::vector<std::string>{"quiet", "outline", "light", "large", "cta",
+                                             "material", "material--flat"}));
+         for (const char *key : {"Home", "Down", "Down", "Down", "Return"})
+           pt::ScreenKey(key);
+       }},
+      {"the code changed", [&] { return MainWindow()->txtCode->Text() != markup; },
+       [&] {
+         const std::string code =
+             R"(<ons-page id="home"><ons-button id="b1" modifier="large">Go</ons-button></ons-page>)";
+         EXPECT_EQ(MainWindow()->txtCode->Text(), code);
+         EXPECT_EQ(StoredMarkup(), code);
+         const int row = RowOf(properties(), "modifier");
+         ASSERT_GE(row, 0);
+         EXPECT_EQ(properties().CellTextAt(row, 1), "large");
+       }},
+  };
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
 }
 
 // A channel field takes the digits typed as any number field does, and the colour field takes

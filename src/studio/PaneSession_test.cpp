@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/App.h"
 #include "app/Pictures.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Label.h"
@@ -15,6 +16,7 @@
 #include "platform/io/FolderItem.h"
 #include "preview/EmulatorPane.h"
 #include "preview/QRVAdvancedHTMLViewer.h"
+#include "project/ProjectModel.h"
 #include "widgets/BlueButton.h"
 #include "wizards/winNewProject.h"
 #include "wizards/winNewView.h"
@@ -379,6 +381,79 @@ TEST(PaneSession, TheElementListAfterAToolboxInsertShowsAsARepaintDrawsIt) {
          EXPECT_EQ(runs, 1) << "pictures drawn in the row";
          EXPECT_EQ(pt::CountPixels(*shown, pt::IsDark, 0, top, shown->Width(), height), 0)
              << "dark text on the selected row";
+       }},
+  };
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+}
+
+// The fewest of picture's opaque pixels that differ from shown, wherever in shown's band of
+// rows top..bottom the picture is laid.
+int LeastMismatch(const platform::Picture &shown, const platform::Picture &picture, int top,
+                  int bottom) {
+  int least = picture.Width() * picture.Height();
+  for (int y = top; y + picture.Height() <= bottom + 1; ++y)
+    for (int x = 0; x + picture.Width() <= std::min(shown.Width(), 60); ++x) {
+      int n = 0;
+      for (int py = 0; py < picture.Height(); ++py)
+        for (int px = 0; px < picture.Width(); ++px) {
+          const platform::Color c = picture.PixelAt(px, py);
+          n += c.Alpha < 55 && !pt::Near(c, 40)(shown.PixelAt(x + px, y + py)); // opaque
+        }
+      least = std::min(least, n);
+    }
+  return least;
+}
+
+// A view's type changed through its pop-up shows as its row's icon at once (the row kept the
+// old type's icon until it was selected again).
+TEST(PaneSession, AViewsNewTypeShowsAsItsIconAtOnce) {
+  auto icon = [](const std::string &type) {
+    return platform::Picture::Open(App().ViewTypes().Child(type).Child("icon.png"));
+  };
+  std::vector<Step> steps = {
+      {"the view's type", [] { return MainWindow()->pmViewType->SelectedRowValue() == "Page"; },
+       [] {
+         auto w = MainWindow();
+         auto &types = *w->pmViewType;
+         int tabs = -1;
+         for (int row = 0; row < types.RowCount(); ++row)
+           if (types.RowValueAt(row) == "Tabs")
+             tabs = row;
+         ASSERT_GT(tabs, types.SelectedRowIndex());
+         Drawn(*w);
+         // The pop-up's list opens on the type shown; its keys go from there.
+         ClickMiddle(types);
+         for (int i = types.SelectedRowIndex(); i < tabs; ++i)
+           pt::ScreenKey("Down");
+         pt::ScreenKey("Return");
+       }},
+      // Until the row shows the new type's icon rather than the old one's.
+      {"the new type's icon",
+       [icon] {
+         auto w = MainWindow();
+         auto &views = *w->lstViews;
+         if (w->pmViewType->SelectedRowValue() != "Tabs")
+           return false;
+         int x = 0, top = 0;
+         if (!RowPoint(views, 0, x, top))
+           return false;
+         while (top > 0 && views.RowFromXY(x, top - 1) == 0)
+           --top;
+         int bottom = top;
+         while (bottom + 1 < views.Height() && views.RowFromXY(x, bottom + 1) == 0)
+           ++bottom;
+         auto shown = pt::ScreenPixels(views);
+         auto tabs = icon("Tabs"), page = icon("Page");
+         return shown && tabs && page &&
+                LeastMismatch(*shown, *tabs, top, bottom) <
+                    LeastMismatch(*shown, *page, top, bottom);
+       },
+       [] {
+         auto w = MainWindow();
+         EXPECT_EQ(w->Project->Views.UserViews[w->lstViews->CellTextAt(0, 0) + "_Type"], "Tabs");
+         if (const char *dir = std::getenv("ZS_SHOTS"))
+           if (auto shown = pt::ScreenPixels(*w->lstViews))
+             shown->Save(platform::FolderItem(std::string(dir) + "/ViewTypeShown.png"));
        }},
   };
   EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));

@@ -57,6 +57,119 @@ std::string WithName(std::string_view pattern, std::string_view name) {
   return ReplaceAll(pattern, "$name", name);
 }
 
+bool IsTagSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A tag as the markup's reader meets it, from its "<".
+struct TagToken {
+  size_t Start = 0, End = 0; // "<" and one past ">" (the text's end when never closed)
+  std::string Name;          // lower case
+  bool Closing = false;      // "</name"
+  bool SelfClosed = false;   // ends in "/>"
+};
+
+// Reads the attributes of the start tag whose name ends at i, calling attribute(name, value)
+// for each (an attribute without "=" has an empty value); returns one past the tag's ">".
+template <class OnAttribute>
+size_t ReadAttributes(std::string_view text, size_t i, bool &selfClosed, OnAttribute attribute) {
+  const size_t n = text.size();
+  selfClosed = false;
+  for (;;) {
+    while (i < n && (IsTagSpace(text[i]) || text[i] == '/')) {
+      selfClosed = text[i] == '/';
+      ++i;
+    }
+    if (i >= n)
+      return n;
+    if (text[i] == '>')
+      return i + 1;
+    selfClosed = false;
+    const size_t nameStart = i++; // a name may begin with "="
+    while (i < n && !IsTagSpace(text[i]) && text[i] != '=' && text[i] != '>' && text[i] != '/')
+      ++i;
+    std::string_view name = text.substr(nameStart, i - nameStart), value;
+    size_t j = i;
+    while (j < n && IsTagSpace(text[j]))
+      ++j;
+    if (j < n && text[j] == '=') {
+      i = j + 1;
+      while (i < n && IsTagSpace(text[i]))
+        ++i;
+      if (i < n && (text[i] == '"' || text[i] == '\'')) {
+        const size_t close = text.find(text[i], i + 1);
+        const size_t end = close == std::string_view::npos ? n : close;
+        value = text.substr(i + 1, end - i - 1);
+        i = close == std::string_view::npos ? n : close + 1;
+      } else {
+        const size_t valueStart = i;
+        while (i < n && !IsTagSpace(text[i]) && text[i] != '>')
+          ++i;
+        value = text.substr(valueStart, i - valueStart);
+      }
+    }
+    attribute(name, value);
+  }
+}
+
+// The next start or end tag at or after from. Comments, declarations and a "<" that opens no
+// tag are passed over. attribute sees each attribute of a start tag.
+template <class OnAttribute>
+std::optional<TagToken> NextTag(std::string_view text, size_t from, OnAttribute attribute) {
+  const size_t n = text.size();
+  for (size_t i = from; i < n;) {
+    const size_t lt = text.find('<', i);
+    if (lt == std::string_view::npos || lt + 1 >= n)
+      return std::nullopt;
+    if (text.substr(lt, 4) == "<!--") {
+      const size_t close = text.find("-->", lt + 4);
+      i = close == std::string_view::npos ? n : close + 3;
+      continue;
+    }
+    const char next = text[lt + 1];
+    const bool closing = next == '/' && lt + 2 < n && IsAsciiLetter(text[lt + 2]);
+    if (!closing && !IsAsciiLetter(next)) {
+      if (next == '!' || next == '?' || next == '/') {
+        const size_t gt = text.find('>', lt + 1);
+        i = gt == std::string_view::npos ? n : gt + 1;
+      } else {
+        i = lt + 1; // a "<" in text
+      }
+      continue;
+    }
+    TagToken tag;
+    tag.Start = lt;
+    tag.Closing = closing;
+    size_t at = lt + (closing ? 2 : 1);
+    const size_t nameStart = at;
+    while (at < n && !IsTagSpace(text[at]) && text[at] != '/' && text[at] != '>')
+      ++at;
+    for (char c : text.substr(nameStart, at - nameStart))
+      tag.Name += AsciiLower(c);
+    if (closing) {
+      const size_t gt = text.find('>', at);
+      tag.End = gt == std::string_view::npos ? n : gt + 1;
+    } else {
+      tag.End = ReadAttributes(text, at, tag.SelfClosed, attribute);
+    }
+    return tag;
+  }
+  return std::nullopt;
+}
+
+// Where reading goes on after a tag: past the body of a script or a style, whose text holds no
+// tags.
+size_t AfterTag(std::string_view text, const TagToken &tag) {
+  if (tag.Closing || (tag.Name != "script" && tag.Name != "style"))
+    return tag.End;
+  const size_t close = FindAsciiCI(text, "</" + tag.Name, tag.End);
+  return close == std::string_view::npos ? text.size() : close;
+}
+
 } // namespace
 
 size_t CodeModel::FindText(std::string_view text, std::string_view what, size_t from) {
@@ -154,6 +267,41 @@ std::vector<std::string> CodeModel::TagByID(std::string_view text, std::string_v
   } catch (const RegExException &) {
   }
   return out;
+}
+
+std::optional<CodeModel::MarkupTag> CodeModel::ElementTag(std::string_view markup,
+                                                          std::string_view id) {
+  const std::string wanted = Trim(id);
+  if (wanted.empty())
+    return std::nullopt;
+  bool found = false;
+  auto isWanted = [&](std::string_view name, std::string_view value) {
+    found = found || (name.size() == 2 && AsciiLower(name[0]) == 'i' &&
+                      AsciiLower(name[1]) == 'd' && Trim(value) == wanted);
+  };
+  size_t from = 0;
+  while (auto tag = NextTag(markup, from, isWanted)) {
+    if (found)
+      return MarkupTag{tag->Start, tag->End, tag->Name};
+    from = AfterTag(markup, *tag);
+  }
+  return std::nullopt;
+}
+
+size_t CodeModel::ElementEnd(std::string_view markup, const MarkupTag &tag) {
+  TagToken start{tag.Start, tag.End, tag.Name, false, false};
+  if (tag.End >= tag.Start + 2 && markup.substr(tag.End - 2, 2) == "/>")
+    return std::string_view::npos;
+  int depth = 1;
+  size_t from = AfterTag(markup, start);
+  while (auto next = NextTag(markup, from, [](std::string_view, std::string_view) {})) {
+    if (next->Name == tag.Name && !next->SelfClosed)
+      depth += next->Closing ? -1 : 1;
+    if (depth == 0)
+      return next->End;
+    from = AfterTag(markup, *next);
+  }
+  return std::string_view::npos;
 }
 
 std::string CodeModel::CSSByID(std::string_view css, std::string_view id) {

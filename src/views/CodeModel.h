@@ -5,6 +5,7 @@
 // that is being typed (an unclosed quote, a tag without its ">") never stalls the window.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,20 @@ public:
   static std::vector<std::string> ElementIds(std::string_view markup);
   // The tags holding id="<id>" in text, as GetPatternsArray of the tag pattern gives them.
   static std::vector<std::string> TagByID(std::string_view text, std::string_view id);
+  // A start tag in markup: the byte offsets of its "<" and one past its ">" (the text's end for a
+  // tag never closed), and its element's name in lower case.
+  struct MarkupTag {
+    size_t Start = 0, End = 0;
+    std::string Name;
+  };
+  // The start tag of the element whose id attribute holds id (blanks around it aside), read tag
+  // by tag as a browser reads them: a tag among others on its line, in a page on one line, or
+  // inside an element of its own name is found by itself; id="<id>" in text, in a comment, in a
+  // script or in another attribute's value is not an element's id. The first such element.
+  static std::optional<MarkupTag> ElementTag(std::string_view markup, std::string_view id);
+  // One past the ">" of the end tag that closes tag's element, elements of its name inside it
+  // counted; npos for a tag closed by "/>" and for an element never closed.
+  static size_t ElementEnd(std::string_view markup, const MarkupTag &tag);
   // The first rule head for the id in css ("" when none); longer ids that begin with it match too.
   static std::string CSSByID(std::string_view css, std::string_view id);
 

@@ -109,6 +109,53 @@ TEST(CodeModelPatterns, TagOfAnId) {
             (Strings{"<div id=\"a\"><div id=\"b\"></div></div>"}));
 }
 
+// The element's own start tag and where its element ends, however the markup is laid out.
+TEST(CodeModelPatterns, OwnTagOfAnElement) {
+  struct Case {
+    const char *markup, *id, *tag, *element; // element: "" when it has no end tag
+  };
+  const Case cases[] = {
+      // Several elements on one line.
+      {"<ons-page id=\"home\"><h1 id=\"title\">Hi</h1></ons-page>", "title", "<h1 id=\"title\">",
+       "<h1 id=\"title\">Hi</h1>"},
+      {"<ons-button id=\"b1\" modifier=\"large\">Button</ons-button><ons-page><h1 id=\"t\" "
+       "class=\"x\">T</h1></ons-page>",
+       "t", "<h1 id=\"t\" class=\"x\">", "<h1 id=\"t\" class=\"x\">T</h1>"},
+      // Nested elements of one name: the outer one ends at its own end tag.
+      {"<div id=\"a\"><div id=\"b\"><div>x</div></div></div>", "a", "<div id=\"a\">",
+       "<div id=\"a\"><div id=\"b\"><div>x</div></div></div>"},
+      {"<div id=\"a\"><div id=\"b\"><div>x</div></div></div>", "b", "<div id=\"b\">",
+       "<div id=\"b\"><div>x</div></div>"},
+      // The id in text, in a comment, in a script, in another attribute and as data-id.
+      {"<p>Write id=\"go\" in a tag</p><!-- <b id=\"go\"> --><script>s = '<i id=\"go\">';"
+       "</script><a title='id=\"go\"' data-id=\"go\">x</a><ons-button id=\"go\">Go</ons-button>",
+       "go", "<ons-button id=\"go\">", "<ons-button id=\"go\">Go</ons-button>"},
+      // Attributes across lines, in single quotes, with blanks around "=" and the value.
+      {"<ons-page>\n<div\n class=\"x\"\n ID = ' late '\n>late</div>", "late",
+       "<div\n class=\"x\"\n ID = ' late '\n>", "<div\n class=\"x\"\n ID = ' late '\n>late</div>"},
+      // A ">" inside a value is not the tag's end; an element without an end tag.
+      {"<input title=\"a>b\" id=\"name\"><br>", "name", "<input title=\"a>b\" id=\"name\">", ""},
+      {"<img id=\"pic\" src=\"p.png\"/><img id=\"other\">", "pic",
+       "<img id=\"pic\" src=\"p.png\"/>", ""},
+      // A tag being typed runs to the text's end.
+      {"<p id=\"a\">x</p><p id=\"b\" class=\"", "b", "<p id=\"b\" class=\"", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.markup);
+    const std::string_view markup = c.markup;
+    auto tag = CodeModel::ElementTag(markup, c.id);
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(markup.substr(tag->Start, tag->End - tag->Start), c.tag);
+    const size_t end = CodeModel::ElementEnd(markup, *tag);
+    EXPECT_EQ(end == std::string::npos ? std::string_view()
+                                       : markup.substr(tag->Start, end - tag->Start),
+              c.element);
+  }
+  // An id that no element has; a longer id that begins with it; letter case counts in values.
+  for (const char *id : {"none", "ti", "TITLE", ""})
+    EXPECT_FALSE(CodeModel::ElementTag("<h1 id=\"title\">id=\"none\"</h1>", id)) << id;
+}
+
 TEST(CodeModelPatterns, RuleHeadOfAnId) {
   std::string css = "#mainmenu li {\n color: red;\n}\n#main {\n}\n";
   EXPECT_EQ(CodeModel::CSSByID(css, "main"), "#mainmenu li {");

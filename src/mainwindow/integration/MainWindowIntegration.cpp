@@ -147,12 +147,7 @@ public:
     // The list raises no event for the row it already has; the inspector follows all the same.
     pane_->lbObjects_SelectionChanged();
   }
-  std::string SelectedControlName() const override {
-    if (integration_.SelectedControlName)
-      return integration_.SelectedControlName();
-    int row = w_.LbControls ? w_.LbControls->SelectedRowIndex() : -1;
-    return row < 0 ? std::string() : w_.LbControls->CellTextAt(row, 0);
-  }
+  std::string SelectedControlName() const override { return integration_.SelectedControl(); }
   std::string ControlPropertiesText(const std::string &control) const override {
     return integration_.ControlPropertiesText ? integration_.ControlPropertiesText(control)
                                               : std::string();
@@ -246,6 +241,13 @@ void MainWindowIntegration::Wire(class winMain &window) {
   WireNativeBuildHooks(window);
 }
 
+std::string MainWindowIntegration::SelectedControl() const {
+  if (SelectedControlName)
+    return SelectedControlName();
+  const int row = w_.LbControls ? w_.LbControls->SelectedRowIndex() : -1;
+  return row < 0 ? std::string() : w_.LbControls->CellTextAt(row, 0);
+}
+
 void MainWindowIntegration::AttachCodePane() {
   class winMain &w = w_;
   std::weak_ptr<ViewsPane> pane = pane_;
@@ -323,6 +325,12 @@ void MainWindowIntegration::AttachViewsPane() {
   pane_->EnableToolbox = [&w](bool enabled) {
     if (w.LbControls)
       w.LbControls->SetEnabled(enabled);
+  };
+  // The attribute editor's rows of the toolbox's selected control, from the toolbox the
+  // resources pane wires after this one (read when an element is selected).
+  pane_->SelectedToolboxControl = [this] { return SelectedControl(); };
+  pane_->ControlDefinition = [this](const std::string &control) {
+    return ControlPropertiesText ? ControlPropertiesText(control) : std::string();
   };
   pane_->Viewers = ToolHooks::Current().Viewers;
   // The pane's view of the selected view replaces the shell's: it knows the part the tabs show.

@@ -34,6 +34,8 @@ public:
   // The toolbox's selected control and a control's ".props" text (resources pane; unset: none).
   std::function<std::string()> SelectedControlName;
   std::function<std::string(const std::string &control)> ControlPropertiesText;
+  // The selected control's name: SelectedControlName's, else the toolbox row's text ("" for none).
+  std::string SelectedControl() const;
   // A wizard ticked a library or added an asset in the project: the lists show it (resources
   // pane; unset: nothing).
   std::function<void()> ProjectListsChanged;

@@ -152,7 +152,11 @@ std::vector<std::string> ViewsPane::TagByID(const std::string &id) const {
   auto it = views_.UserViews.find(SelectedViewName() + CodeTypeFlag);
   if (it == views_.UserViews.end())
     return {};
-  return CodeModel::TagByID(it->second, id);
+  // The element's own tag, not the run of text from the first tag of its line.
+  auto tag = CodeModel::ElementTag(it->second, id);
+  if (!tag)
+    return {};
+  return {it->second.substr(tag->Start, tag->End - tag->Start)};
 }
 
 void ViewsPane::ReloadElementsByID() {
@@ -240,28 +244,19 @@ void ViewsPane::HighlightElement(const std::string &id) {
     editor.HighlightCharacterRange(first, CharPos(text, end) - first, mark, true);
     editor.Redraw();
   } else if (EqualsCI(CodeTypeFlag, "_Code")) {
-    std::vector<std::string> tags = TagByID(id);
-    if (tags.empty())
-      return;
-    const std::string &tag = tags.front();
     std::string text = editor.Text();
-    size_t start = FindCI(text, tag);
-    CodeSelectionStart = start == std::string::npos ? 0 : CharPos(text, start) + 1;
-    std::string name = tag.substr(0, tag.find(' '));
-    size_t lt = name.find('<');
-    name = lt == std::string::npos ? name : name.substr(lt + 1);
-    name = Trim(name.substr(0, name.find('<')));
-    std::string closing = "</" + name + ">";
+    auto tag = CodeModel::ElementTag(text, id);
+    CodeSelectionStart = tag ? CharPos(text, tag->Start) + 1 : 0;
+    if (!tag)
+      return;
     // The caret goes to the last line that names the id.
     int64_t caretLine = CodeModel::LineHolding(text, "id=\"" + id + "\"", true);
     if (caretLine >= 0)
       editor.SetSelStart(editor.LineOffset(caretLine));
-    if (start == std::string::npos)
-      return;
     // An element without its closing tag (an input, an image) is marked by its opening tag.
-    size_t close = FindCI(text, closing, start);
-    size_t end = close == std::string::npos ? start + tag.size() : close + closing.size();
-    int64_t first = CharPos(text, start);
+    size_t close = CodeModel::ElementEnd(text, *tag);
+    size_t end = close == std::string::npos ? tag->End : close;
+    int64_t first = CharPos(text, tag->Start);
     editor.HighlightCharacterRange(first, CharPos(text, end) - first, mark, true);
     editor.Redraw();
   }
@@ -369,8 +364,12 @@ bool ViewsPane::lstProperties_CellPressed(int row, int column, int, int) {
     const std::string *values = std::any_cast<std::string>(&list.CellTagAt(row, 1));
     for (const std::string &v : Split(values ? *values : std::string(), "\r"))
       menu->Append(std::make_shared<DesktopMenuItem>(v));
-    if (auto chosen = menu->PopUp())
+    if (auto chosen = menu->PopUp()) {
       list.SetCellTextAt(row, 1, chosen->Text());
+      // The option the user picked is theirs as much as a typed value: it goes into the tag.
+      // The rows stay, for the next pick.
+      WriteAttribute(row, false);
+    }
     return true;
   }
   list.EditCellAt(row, 1);
@@ -379,12 +378,22 @@ bool ViewsPane::lstProperties_CellPressed(int row, int column, int, int) {
 }
 
 void ViewsPane::lstProperties_CellAction(int row, int) {
+  WriteAttribute(row, true);
+}
+
+void ViewsPane::WriteAttribute(int row, bool reloadElements) {
   auto &list = *w_.lstProperties;
   if (row < 0 || row >= list.RowCount() || views_.SelectedIndex() < 0)
     return;
   CodeEditField &editor = *w_.txtCode;
   std::string text = editor.Text();
-  // The tag as the element selection found it: its 1-based "<" is the 0-based character after.
+  // The selected element's own tag where the text now has it (typing since the selection may
+  // have moved it); the one the selection found otherwise. Its 1-based "<" is the 0-based
+  // character after.
+  const int element = w_.lbObjects->SelectedRowIndex();
+  if (element >= 0 && EqualsCI(CodeTypeFlag, "_Code"))
+    if (auto tag = CodeModel::ElementTag(text, w_.lbObjects->CellTextAt(element, 0)))
+      CodeSelectionStart = CharPos(text, tag->Start) + 1;
   size_t tagStart =
       CodeSelectionStart <= 0 ? 0 : ByteOffsetOfChar(text, static_cast<size_t>(CodeSelectionStart));
   auto edit = ElementProperties::AttributeEdit(text, tagStart, list.CellTextAt(row, 0),
@@ -396,7 +405,8 @@ void ViewsPane::lstProperties_CellAction(int row, int) {
   editor.SetSelLength(CharPos(text, edit->Start + edit->Length) - first);
   editor.SetSelText(edit->Text);
   CodeSelectionData = edit->Text;
-  RefillElements(false); // the edit stays undoable
+  if (reloadElements)
+    RefillElements(false); // the edit stays undoable
 }
 
 // ---- The function list.

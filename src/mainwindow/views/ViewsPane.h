@@ -153,6 +153,9 @@ private:
   // In the script part: the caret to the start of the line of the function list's selected row.
   void GoToSelectedFunction(const platform::ListBox &list);
   void SyncRows();
+  // The value of the attribute editor's row written into the selected element's tag;
+  // reloadElements: the element list is rebuilt after.
+  void WriteAttribute(int row, bool reloadElements);
   // The element list; loadEditor also puts the stored part back into the editor.
   void RefillElements(bool loadEditor);
   void ShowNoView();
