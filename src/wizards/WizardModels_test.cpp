@@ -136,6 +136,20 @@ TEST(QuickCreate, ViewTypePartsFillTheIdFormOfTheNameAndShowTheNameAsTyped) {
   }
 }
 
+// Where each "$name" of a view type's markup stands decides its form.
+TEST(QuickCreate, MarkupShowsTheNameAsTypedOnlyInItsText) {
+  const std::string name = "My <Shop>.html";
+  for (auto [markup, filled] : std::vector<std::pair<std::string, std::string>>{
+           {"<h1 title=\"$name\">$name</h1>", "<h1 title=\"My__Shop__html\">My &lt;Shop&gt;.html</h1>"},
+           {"<a data-x='>$name'>$NAME</a>", "<a data-x='>My__Shop__html'>My &lt;Shop&gt;.html</a>"},
+           {"<!-- $name --><p>$name</p>", "<!-- My__Shop__html --><p>My &lt;Shop&gt;.html</p>"},
+           {"<script>var v = \"$name\"; if (a<b) {}</script>$name",
+            "<script>var v = \"My__Shop__html\"; if (a<b) {}</script>My &lt;Shop&gt;.html"},
+           {"<style>#$name > p {}</style><i>$name</i>",
+            "<style>#My__Shop__html > p {}</style><i>My &lt;Shop&gt;.html</i>"}})
+    EXPECT_EQ(FillViewTypeMarkup(markup, name), filled) << markup;
+}
+
 TEST(QuickCreate, CreatesTheTrimmedViewOrSaysWhyNot) {
   ::testing::TempFolder dir;
   FolderItem types = dir.Child("viewtypes");
