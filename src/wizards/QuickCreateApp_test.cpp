@@ -6,10 +6,8 @@
 
 #include "generate/WebAppGenerator.h"
 #include "generate/WebAppPublisher.h"
-#include "platform/gui/GuiTestSupport.h"
 #include "platform/io/TextStream.h"
-#include "platform/web/HTMLViewer.h"
-#include "platform/web/WebTestSupport.h"
+#include "platform/web/WebViewFixture.h"
 #include "project/ProjectViews.h"
 #include "testing/TestSupport.h"
 #include "views/ViewOperations.h"
@@ -44,29 +42,8 @@ constexpr const char *kShown =
     "  return (title ? title.textContent : '') + '|' + (body ? body.textContent.trim() : '');"
     "})()";
 
-class QuickCreatedApp : public platform::testing::WindowFixture<400, 600> {
+class QuickCreatedApp : public platform::testing::WebViewFixture<400, 600> {
 protected:
-  void SetUp() override {
-    platform::testing::PrepareWebViewsForTests();
-    WindowFixture::SetUp();
-    viewer = Add<platform::HTMLViewer>(0, 0, 400, 600);
-    viewer->DocumentComplete = [this](const std::string &) { ++completed; };
-    ShowWindow();
-  }
-  void TearDown() override {
-    viewer.reset();
-    WindowFixture::TearDown();
-  }
-  std::string Evaluate(const std::string &script) {
-    bool done = false;
-    platform::JavaScriptResult out;
-    viewer->EvaluateJavaScript(script, [&](const platform::JavaScriptResult &r) {
-      out = r;
-      done = true;
-    });
-    EXPECT_TRUE(::testing::RunLoopUntil([&] { return done; }, 30000));
-    return out.Succeeded ? out.Text : "script failed: " + out.Error;
-  }
   // The app of one view of the type, named name, as published; what its first page shows.
   std::string Run(const std::string &type, const std::string &name) {
     ::testing::TempFolder dir;
@@ -112,8 +89,6 @@ protected:
         20000);
     return state;
   }
-  std::shared_ptr<platform::HTMLViewer> viewer;
-  int completed = 0;
 };
 
 TEST_F(QuickCreatedApp, EveryNameTakenShowsItsPageWithTheNameAsTyped) {
