@@ -35,17 +35,14 @@ bool LanguageMenuItem::Choose() {
     return false;
   // 1-3. The language of this run, and of the next start.
   platform::FolderItem stored = App().FrameworkPath().Child("localization").Child("default.txt");
-  // A choice that cannot be kept for the next start is not made for this run either: the
-  // user has been told, and the studio stays in one language.
-  if (Main.WriteToFile) {
-    if (!Main.WriteToFile(stored, code))
-      return false;
-  } else if (!WriteToFile(stored, code)) {
+  App().SetLanguage(code);
+  // A choice that cannot be kept for the next start still holds for this run: the user has
+  // been told that the file could not be written.
+  if (Main.WriteToFile)
+    Main.WriteToFile(stored, code);
+  else if (!WriteToFile(stored, code))
     platform::MessageBox("There was an error writing to this path. Please save the file to a "
                          "writable path.");
-    return false;
-  }
-  App().SetLanguage(code);
   // 4-6. The main window in the new language, its tab strip, and the first view shown again.
   if (Main.UpdateLocalization)
     Main.UpdateLocalization(code);

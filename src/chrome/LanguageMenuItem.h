@@ -2,7 +2,7 @@
 // An entry of Help > Language: its text is the language's name, its tag the language code (the
 // name of the language's folder under "localization"). Choosing it switches the studio's
 // interface language at once and keeps the choice in "localization/default.txt" for the next
-// start.
+// start (when that file cannot be written, the user is told and the language holds for this run).
 #include <functional>
 #include <string>
 

@@ -116,17 +116,21 @@ TEST_F(LanguageEntries, ATagThatIsNoLanguageFolderDoesNothing) {
   EXPECT_EQ(redraws, 0);
 }
 
-TEST_F(LanguageEntries, AFileThatCannotBeWrittenIsToldAndTheLanguageStays) {
+// The choice is not kept for the next start, but it still holds for this run.
+TEST_F(LanguageEntries, AFileThatCannotBeWrittenIsToldAndTheLanguageSwitchesForThisRun) {
   LanguageMenuItem::Main.WriteToFile = nullptr; // the entry's own writing and message
   localization.Child("default.txt").CreateFolder();
+  views->AddRow("index");
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
   LanguageMenuItem("Deutsch", "de-de").Choose();
   ASSERT_EQ(ScriptedAnswers::Asked().size(), 1u);
   EXPECT_NE(ScriptedAnswers::Asked()[0].Message.find("There was an error writing to this path"),
             std::string::npos);
-  EXPECT_EQ(app->Language(), "en-us");
-  EXPECT_NE(title->Text(), "Willkommen");
-  EXPECT_EQ(redraws, 0);
+  EXPECT_TRUE(localization.Child("default.txt").IsFolder());
+  EXPECT_EQ(app->Language(), "de-de");
+  EXPECT_EQ(title->Text(), "Willkommen");
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(views->SelectedRowIndex(), 0);
 }
 
 } // namespace

@@ -4,9 +4,7 @@
 
 #include "generate/GenerateTestSupport.h"
 #include "platform/core/Exceptions.h"
-#include "platform/gui/GuiTestSupport.h"
-#include "platform/web/HTMLViewer.h"
-#include "platform/web/WebTestSupport.h"
+#include "platform/web/WebViewFixture.h"
 #include "testing/TestSupport.h"
 
 using gentest::ReadFile;
@@ -236,32 +234,7 @@ TEST(WebAppPublisher, GeneratedFilesEndTheirLinesWithLineFeeds) {
 
 // The published app as a browser runs it: each view's script looks up the element its view
 // type made for it by the view's name.
-class PublishedPage : public platform::testing::WindowFixture<400, 300> {
-protected:
-  void SetUp() override {
-    platform::testing::PrepareWebViewsForTests();
-    WindowFixture::SetUp();
-    viewer = Add<platform::HTMLViewer>(0, 0, 400, 300);
-    viewer->DocumentComplete = [this](const std::string &) { ++completed; };
-    ShowWindow();
-  }
-  void TearDown() override {
-    viewer.reset();
-    WindowFixture::TearDown();
-  }
-  std::string Evaluate(const std::string &script) {
-    bool done = false;
-    platform::JavaScriptResult out;
-    viewer->EvaluateJavaScript(script, [&](const platform::JavaScriptResult &r) {
-      out = r;
-      done = true;
-    });
-    EXPECT_TRUE(::testing::RunLoopUntil([&] { return done; }, 30000));
-    return out.Succeeded ? out.Text : "script failed: " + out.Error;
-  }
-  std::shared_ptr<platform::HTMLViewer> viewer;
-  int completed = 0;
-};
+class PublishedPage : public platform::testing::WebViewFixture<400, 300> {};
 
 TEST_F(PublishedPage, AViewNameHoldingTheContentPlaceholderKeepsItsElement) {
   for (const std::string name : {"x{{content}}", "X{{CONTENT}}", "{{Content}}"}) {

@@ -131,6 +131,23 @@ TEST_F(ProjectFile, SavesReopensAndSavesAgainWithIdenticalRows) {
             model.tvAssets[0].Bytes);
 }
 
+// Names that a view can no longer be given (the app's navigator would read them as lists or
+// expressions) still come back from a project that holds them.
+TEST_F(ProjectFile, ViewNamesRefusedForNewViewsStillOpen) {
+  const std::vector<std::string> names = {"a,b", "x}", "${x}", "a\xE2\x80\xA8" "b", " lead"};
+  for (const std::string &name : names)
+    model.Views.AddNewView(name, "Page", "<p>" + name + "</p>", "", "", false);
+  ASSERT_TRUE(model.SaveProject(File())) << model.LastError();
+  model.ClearProject();
+  ASSERT_TRUE(model.LoadProjectFile(File())) << model.LastError();
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(model.Views.lstViews.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(model.Views.lstViews[i].Name, names[i]);
+    EXPECT_EQ(model.Views.UserViews[names[i] + "_Code"], "<p>" + names[i] + "</p>");
+  }
+}
+
 TEST_F(ProjectFile, BadFilesAreRefusedWithAMessageAndChangeNothing) {
   FillProject();
   ASSERT_TRUE(model.SaveProject(File()));

@@ -48,6 +48,7 @@
 #include "project/ProjectModel.h"
 #include "studio/Startup.h"
 #include "testing/TestSupport.h"
+#include "views/ViewOperations.h"
 #include "widgets/QRVLibraryListbox.h"
 #include "wizards/WizardHost.h"
 
@@ -526,14 +527,16 @@ TEST_F(WiredWindow, ARefusedRenameLeavesTheFieldAndUnclosedElementsAreStillMarke
     GTEST_SKIP() << "needs the display's test extension";
   const std::string input = "<input id=\"name\" type=\"text\">";
   AddView("home", "<p id=\"first\">x</p>\n" + input + "\n", "", "p { margin: 0; }\n#name {\n");
-  const std::string invalid =
-      "A view name cannot contain \"/\" or line breaks, and cannot be \".\" or \"..\".";
+  const std::string invalid = kViewNameInvalidText;
   struct Case {
     std::string typed, message;
   } cases[] = {
       {"Home", "A view with the same name already exists. Please enter a unique name."},
       {"a/b", invalid},
       {"..", invalid},
+      {"a,b", invalid},
+      {"x}", invalid},
+      {"${x}", invalid},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.typed);

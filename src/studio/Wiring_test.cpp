@@ -691,6 +691,33 @@ TEST_F(RealStudio, LanguageMenuSwitchesTheInterfaceLanguage) {
   EXPECT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
 }
 
+// A language chosen while "default.txt" cannot be written: the user is told, and the studio still
+// speaks the new language for this run, in its menus and in its controls.
+TEST_F(RealStudio, AnUnwritableLanguageFileIsToldAndTheLanguageSwitchesAllTheSame) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const FolderItem stored = StoredLanguage();
+  stored.Remove();
+  stored.CreateFolder();
+  ASSERT_TRUE(stored.IsFolder());
+  Park();
+  // The views pane's title, right of its two buttons.
+  auto viewsTitle = [this] { return PictureOfMain(1340, 61, 170, 20); };
+  const ScreenPicture englishMenus = MenuBar(), englishTitle = viewsTitle();
+  ASSERT_NO_FATAL_FAILURE(ChooseLanguage(1));
+  XWindowInfo message;
+  ASSERT_TRUE(studio->WaitForWindow(kMessage, &message)) << studio->WindowList();
+  ASSERT_NO_FATAL_FAILURE(AnswerMessage());
+  EXPECT_TRUE(::testing::RunLoopUntil([this] { return x().Menus().empty(); }));
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return MenuBar() != englishMenus; }, 20000))
+      << "the menu bar kept its captions";
+  Park();
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return viewsTitle() != englishTitle; }, 20000))
+      << "the views pane kept its English title";
+  EXPECT_TRUE(stored.IsFolder());
+  if (HasFailure())
+    Shot("unwritable-language");
+}
+
 // The page switches of the top toolbar, told apart by the page's title area and by the editor
 // toolbar strip, which only the designer shows.
 TEST_F(RealStudio, PageSwitchesAndTheBuildButtonShowTheirPages) {

@@ -2,7 +2,9 @@
 // buttons, the lists' events and the dialog's buttons.
 #include "platform/gui/ListBoxInput.h"
 #include "platform/gui/PopupMenu.h"
+#include "platform/gui/ScreenInput.h"
 #include "platform/gui/TextArea.h"
+#include "platform/sys/Runtime.h"
 #include "versions/VersionsTestSupport.h"
 #include "versions/winNote.h"
 
@@ -179,6 +181,66 @@ TEST_F(VersionLists, NotesAreAddedTypedRemovedAndWrittenBack) {
   ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action);
   ASSERT_TRUE(Menu(*w, "FileSave"));
   EXPECT_NE(Read(file).find(R"("Changes":{})"), std::string::npos);
+}
+
+// A real press on a note's Type cell and a real choice in the menu that shows, by a click and by
+// the keys: the chosen type reaches the cell, the document and the title's unsaved mark. The
+// menu is built where it is shown, held by no one else.
+TEST_F(VersionLists, TheTypeMenuSetsTheTypeChosenByAClickOrByTheKeys) {
+  if (!ScreenInputAvailable())
+    GTEST_SKIP() << "needs the X server's test extension";
+  ScriptedAnswers::SetStrict(false); // the menu is shown, not answered by a script
+  auto w = WithNotes();
+  ASSERT_FALSE(w->Dirty());
+  struct Case {
+    const char *how;
+    int row;
+    std::string type;
+    std::function<void(int x, int y)> choose;
+  };
+  const Case cases[] = {
+      {"a click", 1, "Removed",
+       [](int x, int y) {
+         ScreenButton(x, y, true);
+         ScreenButton(x, y, false);
+       }},
+      {"the keys", 2, "Fixed",
+       [](int, int) {
+         for (const char *key : {"Home", "Down", "Return"})
+           ScreenKey(key);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.how);
+    w->SetDirty(false); // as saved
+    ASSERT_TRUE(WaitForRows(*w->lstTracker));
+    // The press runs the menu until it closes: the choice is made from within, once it shows.
+    bool shown = false;
+    auto chooser = platform::Runtime::TimeoutAdd(30, [&] {
+      int x = 0, y = 0;
+      if (!ShownMenuItemPoint(c.type, x, y))
+        return true;
+      shown = true;
+      c.choose(x, y);
+      return false;
+    });
+    const platform::Rect cell = w->lstTracker->CellBoundsAt(c.row, 0);
+    ScreenClick(*w->lstTracker, cell.Left + cell.Width / 2, cell.Top + cell.Height / 2);
+    EXPECT_TRUE(WaitUntil([&] { return w->lstTracker->CellTextAt(c.row, 0) == c.type; }))
+        << w->lstTracker->CellTextAt(c.row, 0);
+    platform::Runtime::RemoveSource(chooser);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(RecordAt(*w, 0)["Changes"][c.row]["sType"], c.type);
+    EXPECT_TRUE(w->Dirty());
+    EXPECT_EQ(w->Title(), "Version Tracking - [ notes.vt *]");
+  }
+  ScriptedAnswers::QueueButton(ScriptedAnswers::Buttons::Action); // "Saved Successfully"
+  ASSERT_TRUE(Menu(*w, "FileSave"));
+  EXPECT_FALSE(w->Dirty());
+  EXPECT_NE(Read(dir.Child("notes.vt"))
+                .find(R"({"sType":"Removed","sNote":"second"},{"sType":"Fixed","sNote":"third"})"),
+            std::string::npos)
+      << Read(dir.Child("notes.vt"));
 }
 
 TEST_F(VersionLists, SeveralSelectedNotesActOnTheLowestRow) {

@@ -35,13 +35,38 @@ const std::string &ViewOperations::Entry(const std::string &key) const {
   return it == views_.UserViews.end() ? kEmpty : it->second;
 }
 
+namespace {
+
+// What a browser's trim() takes off a string's ends: the UI kit trims each name it reads.
+bool IsScriptBlank(char32_t c) {
+  return c == 0x09 || c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x20 || c == 0xA0 ||
+         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+} // namespace
+
 bool IsValidViewName(const std::string &name) {
   if (name.empty() || name == "." || name == "..")
     return false;
   for (unsigned char c : name)
     if (c == '/' || c < 0x20 || c == 0x7F)
       return false;
-  return true;
+  // The app's navigator reads a page's name as a list of names with "${...}" expressions in
+  // them: a name holding a "," or an expression's marks would name other pages, or none.
+  if (name.find_first_of(",}") != std::string::npos || name.find("${") != std::string::npos)
+    return false;
+  size_t length = 0;
+  if (IsScriptBlank(DecodeUtf8At(name, 0, &length)))
+    return false;
+  char32_t last = 0;
+  for (size_t i = 0; i < name.size(); i += length ? length : 1) {
+    last = DecodeUtf8At(name, i, &length);
+    // Line breaks beyond the control characters, which would split the name's row too.
+    if (last == 0x85 || last == 0x2028 || last == 0x2029)
+      return false;
+  }
+  return !IsScriptBlank(last);
 }
 
 ViewOperations::RenameResult ViewOperations::RenameSelected(const std::string &fieldText) {

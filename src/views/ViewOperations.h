@@ -11,13 +11,16 @@
 #include "project/ProjectViews.h"
 
 // The rule for a view name wherever one is given (the new-view window, the selected view's name
-// field): no "/", NUL or control character, and not "." or "..". A view's name becomes file
-// names (its export) and ids, and a line break would split its row in the list.
+// field, a view file dropped on the list): no "/", NUL, control character or other line break,
+// no ",", "}" or "${", no blank at either end, and not "." or "..". A view's name becomes file
+// names (its export) and ids, a line break would split its row in the list, and the app's
+// navigator reads the name as a list of page names with expressions, trimmed.
 bool IsValidViewName(const std::string &name);
 // How a name that breaks the rule is refused: the message's key and English text.
 inline constexpr const char *kViewNameInvalidKey = "ViewNameInvalid";
 inline constexpr const char *kViewNameInvalidText =
-    "A view name cannot contain \"/\" or line breaks, and cannot be \".\" or \"..\".";
+    "A view name cannot contain \"/\", \",\", \"}\", \"${\" or line breaks, cannot begin or end "
+    "with a blank, and cannot be \".\" or \"..\".";
 
 class ViewOperations {
 public:

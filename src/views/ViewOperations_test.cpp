@@ -67,12 +67,15 @@ TEST_F(ViewsFixture, RenameMovesTheEntriesThatArePresent) {
   EXPECT_EQ(messages, (std::vector<std::string>{"ViewAlreadyExists", "ViewAlreadyExists"}));
   // Names the new-view window refuses, refused the same way.
   messages.clear();
-  for (const std::string &bad :
-       std::vector<std::string>{"a/b", "/", "..", ".", "a\tb", std::string("a\0b", 3)}) {
+  for (const std::string &bad : std::vector<std::string>{
+           "a/b", "/", "..", ".", "a\tb", std::string("a\0b", 3), "a,b", "x}", "${x}",
+           "a\xE2\x80\xA8"
+           "b",
+           " lead", "trail\xC2\xA0"}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(ops.RenameSelected(bad), ViewOperations::RenameResult::Refused);
   }
-  EXPECT_EQ(messages, std::vector<std::string>(6, "ViewNameInvalid"));
+  EXPECT_EQ(messages, std::vector<std::string>(12, "ViewNameInvalid"));
   EXPECT_EQ(views.lstViews[1].Name, "other");
   EXPECT_EQ(changes, 2);
   views.SetSelectedIndex(-1);
@@ -148,6 +151,14 @@ TEST_F(ViewsFixture, ImportByExtension) {
   EXPECT_EQ(ops.AddCodeByType(File(".page", "<x/>")), R::Refused);
   EXPECT_EQ(ops.AddCodeByType(File("two\nlines.page", "<x/>")), R::Refused);
   EXPECT_EQ(messages, (std::vector<std::string>{"ViewAlreadyExists", "ViewNameInvalid"}));
+  // Names the app's navigator would read as a list or an expression, as the new-view window
+  // refuses them.
+  for (const char *file : {"a,b.html", "x}.page", "${x}.page",
+                           "a\xE2\x80\xA8"
+                           "b.page"})
+    EXPECT_EQ(ops.AddCodeByType(File(file, "<x/>")), R::Refused) << file;
+  EXPECT_EQ(messages.size(), 6u);
+  EXPECT_EQ(messages.back(), "ViewNameInvalid");
   EXPECT_EQ(views.lstViews.size(), 4u);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/GlobalFunctions.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/HTMLEscape.h"
 #include "platform/core/Text.h"
 #include "wizards/WizardHost.h"
 
@@ -43,26 +44,83 @@ std::string ViewNameIdForm(const std::string &name) {
   return out;
 }
 
+std::string FillViewTypeMarkup(const std::string &markup, const std::string &name) {
+  const std::string id = ViewNameIdForm(name), shown = platform::EscapeHTMLText(name);
+  std::string out;
+  out.reserve(markup.size());
+  // Where the scan stands: in text, in a tag (and in which quote), in a comment, or in the
+  // content of a script or style element (up to its end tag).
+  enum class In { Text, Tag, Comment, Raw } in = In::Text;
+  char quote = 0;
+  std::string rawEnd; // "</script" or "</style"
+  auto at = [&](size_t i, std::string_view what) {
+    return platform::EqualsCI(std::string_view(markup).substr(i, what.size()), what);
+  };
+  for (size_t i = 0; i < markup.size();) {
+    if (at(i, "$name")) {
+      out += in == In::Text ? shown : id;
+      i += 5;
+      continue;
+    }
+    const char c = markup[i];
+    switch (in) {
+    case In::Text:
+      if (at(i, "<!--"))
+        in = In::Comment;
+      else if (c == '<')
+        in = In::Tag;
+      if (at(i, "<script") || at(i, "<style"))
+        rawEnd = at(i, "<script") ? "</script" : "</style";
+      break;
+    case In::Tag:
+      if (quote)
+        quote = c == quote ? 0 : quote;
+      else if (c == '"' || c == '\'')
+        quote = c;
+      else if (c == '>')
+        in = rawEnd.empty() ? In::Text : In::Raw;
+      break;
+    case In::Comment:
+      if (at(i, "-->")) {
+        out += "-->";
+        i += 3;
+        in = In::Text;
+        continue;
+      }
+      break;
+    case In::Raw:
+      if (at(i, rawEnd)) {
+        rawEnd.clear();
+        in = In::Tag;
+      }
+      break;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
 ViewTypeParts ReadViewTypeParts(const FolderItem &viewTypes, const std::string &type,
                                 const std::string &name) {
   ViewTypeParts parts;
   if (viewTypes.IsEmpty() || !IsValidViewName(type))
     return parts;
   FolderItem folder = viewTypes.Child(type);
-  std::string id = ViewNameIdForm(platform::Trim(name));
+  const std::string trimmed = platform::Trim(name), id = ViewNameIdForm(trimmed);
   auto read = [&](const char *fileName) -> std::string {
     FolderItem file = folder.Child(fileName);
     if (!file.Exists())
       return {};
     try {
-      return platform::ReplaceAllCI(LoadFile(file), "$name", id);
+      return LoadFile(file);
     } catch (const platform::IOException &) {
       throw ViewTypeReadError(fileName);
     }
   };
-  parts.Markup = read("view.ctl");
-  parts.Script = read("view.script");
-  parts.CSS = read("view.css");
+  parts.Markup = FillViewTypeMarkup(read("view.ctl"), trimmed);
+  parts.Script = platform::ReplaceAllCI(read("view.script"), "$name", id);
+  parts.CSS = platform::ReplaceAllCI(read("view.css"), "$name", id);
   return parts;
 }
 

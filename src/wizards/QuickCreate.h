@@ -40,9 +40,15 @@ public:
   std::string FileName;
 };
 
-// "view.ctl", "view.script" and "view.css" of the type's folder with every "$name" (any case)
-// filled with the id form of name; a missing file or folder gives an empty part. A type that is
-// no single folder name inside viewTypes reads nothing. Throws ViewTypeReadError.
+// A view type's markup with its "$name" (any case) filled: the name as typed, escaped, where
+// it is text that the app shows; its id form inside tags (ids, classes, attributes), comments
+// and script or style elements.
+std::string FillViewTypeMarkup(const std::string &markup, const std::string &name);
+
+// "view.ctl" (filled as FillViewTypeMarkup fills it), "view.script" and "view.css" (every
+// "$name", any case, filled with the id form of name) of the type's folder; a missing file or
+// folder gives an empty part. A type that is no single folder name inside viewTypes reads nothing.
+// Throws ViewTypeReadError.
 ViewTypeParts ReadViewTypeParts(const platform::FolderItem &viewTypes, const std::string &type,
                                 const std::string &name);
 

@@ -94,8 +94,7 @@ TEST(QuickCreate, ChecksInOrderOnTheTrimmedName) {
     EXPECT_EQ(problem ? problem->Key : "", c.key);
   }
   EXPECT_EQ(asked, (std::vector<std::string>{"Home", "about", "index.html"}));
-  EXPECT_EQ(CheckQuickCreate(2, "a/b", exists)->Text,
-            "A view name cannot contain \"/\" or line breaks, and cannot be \".\" or \"..\".");
+  EXPECT_EQ(CheckQuickCreate(2, "a/b", exists)->Text, kViewNameInvalidText);
 }
 
 TEST(QuickCreate, IdFormKeepsLettersDigitsUnderscoreAndHyphen) {
@@ -109,7 +108,8 @@ TEST(QuickCreate, IdFormKeepsLettersDigitsUnderscoreAndHyphen) {
     EXPECT_EQ(ViewNameIdForm(name), id) << name;
 }
 
-TEST(QuickCreate, ViewTypePartsFillTheIdFormOfTheName) {
+// Ids and the script take the id form; the text the app shows takes the name as typed.
+TEST(QuickCreate, ViewTypePartsFillTheIdFormOfTheNameAndShowTheNameAsTyped) {
   ::testing::TempFolder dir;
   FolderItem types = dir.Child("viewtypes");
   Write(types.Child("Page").Child("view.ctl"), "<ons-page id=\"pg_$NAME\">$name $Name</ons-page>");
@@ -121,7 +121,8 @@ TEST(QuickCreate, ViewTypePartsFillTheIdFormOfTheName) {
   EXPECT_EQ(parts.Script, "// about");
   EXPECT_EQ(parts.CSS, ""); // no "view.css"
   EXPECT_EQ(ReadViewTypeParts(types, "Page", "index.html").Markup,
-            "<ons-page id=\"pg_index_html\">index_html index_html</ons-page>");
+            "<ons-page id=\"pg_index_html\">index.html index.html</ons-page>");
+  EXPECT_EQ(ReadViewTypeParts(types, "Page", "index.html").Script, "// index_html");
   EXPECT_EQ(ReadViewTypeParts(types, "None", "a").Markup, "");
   EXPECT_EQ(ReadViewTypeParts(types, "..", "a").Markup, ""); // no type outside the folder
 
@@ -133,6 +134,20 @@ TEST(QuickCreate, ViewTypePartsFillTheIdFormOfTheName) {
   } catch (const ViewTypeReadError &error) {
     EXPECT_EQ(error.FileName, "view.css");
   }
+}
+
+// Where each "$name" of a view type's markup stands decides its form.
+TEST(QuickCreate, MarkupShowsTheNameAsTypedOnlyInItsText) {
+  const std::string name = "My <Shop>.html";
+  for (auto [markup, filled] : std::vector<std::pair<std::string, std::string>>{
+           {"<h1 title=\"$name\">$name</h1>", "<h1 title=\"My__Shop__html\">My &lt;Shop&gt;.html</h1>"},
+           {"<a data-x='>$name'>$NAME</a>", "<a data-x='>My__Shop__html'>My &lt;Shop&gt;.html</a>"},
+           {"<!-- $name --><p>$name</p>", "<!-- My__Shop__html --><p>My &lt;Shop&gt;.html</p>"},
+           {"<script>var v = \"$name\"; if (a<b) {}</script>$name",
+            "<script>var v = \"My__Shop__html\"; if (a<b) {}</script>My &lt;Shop&gt;.html"},
+           {"<style>#$name > p {}</style><i>$name</i>",
+            "<style>#My__Shop__html > p {}</style><i>My &lt;Shop&gt;.html</i>"}})
+    EXPECT_EQ(FillViewTypeMarkup(markup, name), filled) << markup;
 }
 
 TEST(QuickCreate, CreatesTheTrimmedViewOrSaysWhyNot) {

@@ -14,6 +14,7 @@
 #include "platform/gui/SegmentedButton.h"
 #include "platform/gui/TextField.h"
 #include "preview/QRVAdvancedHTMLViewer.h"
+#include "views/ViewOperations.h"
 #include "wizards/WizardsTestSupport.h"
 
 namespace {
@@ -125,12 +126,12 @@ TEST_F(NewView, QuickCreateChecksTheNameThenAddsTheFilledType) {
   for (const Case &c :
        std::vector<Case>{{0, "", "Please select a View Type first."},
                          {2, "   ", "Please enter a name for the view."},
-                         {2, "a/b",
-                          "A view name cannot contain \"/\" or line breaks, and cannot be \".\" or "
-                          "\"..\"."},
-                         {2, "..",
-                          "A view name cannot contain \"/\" or line breaks, and cannot be \".\" or "
-                          "\"..\"."},
+                         {2, "a/b", kViewNameInvalidText},
+                         {2, "..", kViewNameInvalidText},
+                         // The app's navigator would read these as a list or an expression.
+                         {2, "a,b", kViewNameInvalidText},
+                         {2, "x}", kViewNameInvalidText},
+                         {2, "${x}", kViewNameInvalidText},
                          {2, "Home", "This view name already exists."}}) {
     SCOPED_TRACE(c.typed);
     w->pmViewType->SetSelectedRowIndex(c.row);
@@ -164,7 +165,7 @@ TEST_F(NewView, QuickCreateChecksTheNameThenAddsTheFilledType) {
   page->txtViewName->SetText("index.html");
   EXPECT_EQ(PressAndRead(*page->cmdAdd), "");
   EXPECT_EQ(views["index.html_Code"],
-            "<ons-page id=\"pg_index_html\">index_html index_html</ons-page>");
+            "<ons-page id=\"pg_index_html\">index.html index.html</ons-page>");
 }
 
 TEST_F(NewView, NoneIsStoredAsNoneAndAnUnreadableTypeAddsNothing) {

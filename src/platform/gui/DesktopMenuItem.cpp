@@ -119,6 +119,7 @@ DesktopMenuItem::DesktopMenuItem(std::string text, std::any tag)
 DesktopMenuItem::~DesktopMenuItem() {
   for (auto &c : children_) {
     c->parent_.reset();
+    c->holder_ = nullptr;
     DetachChildWidget(*c);
   }
   if (submenu_) {
@@ -300,16 +301,14 @@ void DesktopMenuItem::Insert(size_t index, const std::shared_ptr<DesktopMenuItem
   if (index > children_.size())
     throw OutOfBoundsException("menu insert at " + std::to_string(index) + " of " +
                                std::to_string(children_.size()));
-  if (item.get() == this)
+  if (IsInside(*item))
     throw InvalidArgumentException("a menu cannot hold itself");
-  for (auto p = Parent(); p; p = p->Parent())
-    if (p == item)
-      throw InvalidArgumentException("a menu cannot hold itself");
   // An item lives in one menu: moving it takes it out of the old one.
-  if (auto old = item->Parent())
-    old->Remove(item);
+  if (item->holder_)
+    item->holder_->Remove(item);
   children_.insert(children_.begin() + static_cast<long>(index), item);
   item->parent_ = weak_from_this();
+  item->holder_ = this;
   AttachChildWidget(index);
 }
 
@@ -321,6 +320,14 @@ void DesktopMenuItem::Remove(size_t index) {
   children_.erase(children_.begin() + static_cast<long>(index));
   DetachChildWidget(*item);
   item->parent_.reset();
+  item->holder_ = nullptr;
+}
+
+bool DesktopMenuItem::IsInside(const DesktopMenuItem &menu) const {
+  for (const DesktopMenuItem *p = this; p; p = p->holder_)
+    if (p == &menu)
+      return true;
+  return false;
 }
 
 void DesktopMenuItem::Remove(const std::shared_ptr<DesktopMenuItem> &item) {
@@ -480,12 +487,7 @@ static std::shared_ptr<DesktopMenuItem> RunPopup(DesktopMenuItem &menu, DesktopW
     g_main_context_iteration(nullptr, FALSE);
   g_signal_handler_disconnect(shell, h);
   auto chosen = DesktopMenuItemAccess::LastChosen().lock();
-  if (!chosen)
-    return nullptr;
-  for (auto p = chosen->Parent(); p; p = p->Parent())
-    if (p.get() == &menu)
-      return chosen;
-  return nullptr;
+  return chosen && chosen.get() != &menu && chosen->IsInside(menu) ? chosen : nullptr;
 }
 
 std::shared_ptr<DesktopMenuItem> DesktopMenuItem::PopUp() {

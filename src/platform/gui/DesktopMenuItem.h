@@ -60,6 +60,9 @@ public:
   std::shared_ptr<DesktopMenuItem> Child(const std::string &name) const;    // this level only
   std::shared_ptr<DesktopMenuItem> FindItem(const std::string &name) const; // whole subtree
   std::shared_ptr<DesktopMenuItem> Parent() const { return parent_.lock(); }
+  // Whether this item is menu or lies in its subtree, however each menu is held (on the stack
+  // too, where Parent has no owner to hand out).
+  bool IsInside(const DesktopMenuItem &menu) const;
 
   // Shows the children as a contextual menu at the pointer (or at x, y of window) and waits
   // for the choice; returns the chosen item (its MenuItemSelected has run) or nullptr.
@@ -100,6 +103,10 @@ private:
   bool enabled_ = true, checked_ = false, visible_ = true, autoEnabled_ = true;
   std::shared_ptr<Picture> icon_;
   std::weak_ptr<DesktopMenuItem> parent_;
+  // The menu this item is in however that menu is held (a menu built on the stack has no
+  // shared owner, so parent_ is empty for its items); cleared as the item leaves it or the menu
+  // goes.
+  DesktopMenuItem *holder_ = nullptr;
   GtkWidget *item_ = nullptr;
   GtkWidget *submenu_ = nullptr;
   bool syncing_ = false;

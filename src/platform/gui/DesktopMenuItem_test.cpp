@@ -7,7 +7,9 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/gui/ScreenInput.h"
 #include "platform/gui/TextField.h"
+#include "platform/sys/Runtime.h"
 
 using namespace platform;
 
@@ -172,6 +174,64 @@ TEST_F(MenuTest, PopUpIsAnsweredByScript) {
 namespace {
 
 class FocusedMenuTest : public platform::testing::WindowFixture<300, 120> {};
+
+// A menu shown on the screen and answered there by the keys returns the item chosen, whether
+// the program holds the menu on the stack or through a shared owner, and from a submenu too.
+TEST_F(FocusedMenuTest, PopUpReturnsTheItemChosenOnScreenHoweverTheMenuIsHeld) {
+  if (!platform::testing::ScreenInputAvailable())
+    GTEST_SKIP() << "needs the X server's test extension";
+  ScriptedAnswers::Reset();
+  ShowWindow();
+  struct Case {
+    const char *what;
+    bool onStack;
+    std::vector<const char *> keys;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {"on the stack", true, {"Home", "Down", "Return"}, "Second"},
+      {"on the stack, from a submenu", true, {"End", "Right", "Return"}, "Deep"},
+      {"shared", false, {"Home", "Down", "Return"}, "Second"},
+      {"shared, from a submenu", false, {"End", "Right", "Return"}, "Deep"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    int selected = 0;
+    auto build = [&](DesktopMenuItem &menu) {
+      for (const char *text : {"First", "Second"})
+        menu.AddMenu(std::make_shared<DesktopMenuItem>(text));
+      auto more = std::make_shared<DesktopMenuItem>("More");
+      auto deep = std::make_shared<DesktopMenuItem>("Deep");
+      deep->MenuItemSelected = [&] { return ++selected > 0; };
+      more->AddMenu(deep);
+      menu.AddMenu(more);
+      menu.ItemAt(1)->MenuItemSelected = [&] { return ++selected > 0; };
+    };
+    // The keys go to the menu once it shows; the pop-up waits for them inside.
+    auto keys = Runtime::TimeoutAdd(30, [&] {
+      int x = 0, y = 0;
+      if (!platform::testing::ShownMenuItemPoint("First", x, y))
+        return true;
+      for (const char *key : c.keys)
+        platform::testing::ScreenKey(key);
+      return false;
+    });
+    std::shared_ptr<DesktopMenuItem> chosen;
+    if (c.onStack) {
+      DesktopMenuItem menu;
+      build(menu);
+      chosen = menu.PopUp(*window, 20, 20);
+    } else {
+      auto menu = std::make_shared<DesktopMenuItem>();
+      build(*menu);
+      chosen = menu->PopUp(*window, 20, 20);
+    }
+    Runtime::RemoveSource(keys);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->Text(), c.chosen);
+    EXPECT_EQ(selected, 1);
+  }
+}
 
 // A chosen item asks the focused control's handler first: true ends it there, false (or a
 // control without one, or no focus) leaves it to the item's own.

@@ -129,6 +129,49 @@ bool VerticalScrollSlider(DesktopUIControl &control, Rect &slider) {
   return true;
 }
 
+namespace {
+
+bool HoldsLabel(GtkWidget *widget, const std::string &text) {
+  if (GTK_IS_LABEL(widget))
+    return text == gtk_label_get_text(GTK_LABEL(widget));
+  if (!GTK_IS_CONTAINER(widget))
+    return false;
+  GList *kids = gtk_container_get_children(GTK_CONTAINER(widget));
+  bool found = false;
+  for (GList *k = kids; k && !found; k = k->next)
+    found = HoldsLabel(GTK_WIDGET(k->data), text);
+  g_list_free(kids);
+  return found;
+}
+
+} // namespace
+
+bool ShownMenuItemPoint(const std::string &text, int &screenX, int &screenY) {
+  bool found = false;
+  GList *tops = gtk_window_list_toplevels();
+  for (GList *t = tops; t && !found; t = t->next) {
+    GtkWidget *top = GTK_WIDGET(t->data);
+    GtkWidget *menu = GTK_IS_BIN(top) ? gtk_bin_get_child(GTK_BIN(top)) : nullptr;
+    if (!menu || !GTK_IS_MENU(menu) || !gtk_widget_get_mapped(top))
+      continue;
+    GList *items = gtk_container_get_children(GTK_CONTAINER(menu));
+    for (GList *i = items; i && !found; i = i->next) {
+      GtkWidget *item = GTK_WIDGET(i->data);
+      int x = 0, y = 0, ox = 0, oy = 0;
+      if (!gtk_widget_get_mapped(item) || !HoldsLabel(item, text) ||
+          !gtk_widget_translate_coordinates(item, top, 0, 0, &x, &y))
+        continue;
+      gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+      screenX = ox + x + gtk_widget_get_allocated_width(item) / 2;
+      screenY = oy + y + gtk_widget_get_allocated_height(item) / 2;
+      found = true;
+    }
+    g_list_free(items);
+  }
+  g_list_free(tops);
+  return found;
+}
+
 bool ScreenInputAvailable() {
   XTestInput *input = Input();
   return input && input->Available();

@@ -30,6 +30,10 @@ void ScreenKey(const std::string &key, const std::string &modifiers = {});
 // Types the text (letters, digits and the punctuation of a US keyboard) key by key.
 void ScreenType(const std::string &text);
 
+// The middle of the item labelled text (without its mnemonic mark) in a pop-up menu of this
+// program shown now, on the screen; false while no shown menu holds such an item.
+bool ShownMenuItemPoint(const std::string &text, int &screenX, int &screenY);
+
 // The slider of the control's vertical scroll bar as drawn now, in the control's coordinates,
 // for a pointer to take hold of; false when the control shows no such bar.
 bool VerticalScrollSlider(DesktopUIControl &control, Rect &slider);
