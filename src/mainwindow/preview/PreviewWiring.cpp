@@ -87,12 +87,14 @@ FolderItem RunningStudioHTDocs() {
 }
 
 // The served folder rebuilt for the studio's own viewers: the page with the console hook, its
-// scripts and styles in files; the manifest and worker texts are not the preview's to write.
+// scripts and styles in files, and neither the manifest nor the worker, which the page then
+// neither links nor registers. The preview takes the place of the published app: a browser must
+// not keep running the last published build, and the development server hands it what the
+// preview shows.
 std::string PreviewPage(class winMain &w) {
   const ViewCollection parts = CollectViews(w.WebAppProject->Views);
-  std::string manifest, serviceWorker;
-  return w.Generator->BuildApp(*w.AppSettings, w.CurrentWebAppSources(), parts.Markup,
-                               parts.Scripts, parts.Styles, true, manifest, serviceWorker, true);
+  return w.Generator->BuildPreviewApp(*w.AppSettings, w.CurrentWebAppSources(), parts.Markup,
+                                      parts.Scripts, parts.Styles);
 }
 
 // The pop-up menus of the settings page and the toolbar open 26 high, 3 pixels above their laid
@@ -455,10 +457,6 @@ void winMain::LiveLoad() {
   if (Generator->HTDocs().IsEmpty() || !PreviewViewer)
     return;
   const std::string page = PreviewPage(*this);
-  // The live page takes the place of the published app, and an app without its manifest and
-  // worker is what a live load serves: a browser must not keep running the last published build.
-  Generator->RemoveFile("manifest.json");
-  Generator->RemoveFile("service-worker.js");
   LivePreview::ShowLiveLoad(page, Generator->HTDocs(), pmCastLocation->SelectedRowIndex(),
                             *PreviewViewer,
                             [this](const FolderItem &file, const std::string &text) {
@@ -607,7 +605,10 @@ void winMain::WirePreviewPanes() {
     if (!LivePreview::PhoneViewerPressed(*cPhoneViewer, LocalizePreview) ||
         Generator->HTDocs().IsEmpty())
       return false;
-    LivePreview::ShowInDeviceSimulator(PreviewPage(*this), Generator->HTDocs());
+    const std::string page = PreviewPage(*this);
+    // What the emulator window shows is the served page, as after a live load.
+    Generator->WriteFile("index.html", page);
+    LivePreview::ShowInDeviceSimulator(page, Generator->HTDocs());
     return false;
   };
 
