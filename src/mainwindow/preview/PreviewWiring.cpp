@@ -43,6 +43,7 @@
 #include "preview/PreviewLinks.h"
 #include "preview/QRVAdvancedHTMLViewer.h"
 #include "preview/winDeviceSimulator.h"
+#include "project/ProjectCommands.h"
 #include "project/ProjectModel.h"
 #include "project/QRVAutoDatabaseSQLite.h"
 #include "tools/MainWindowHooks.h"
@@ -162,6 +163,7 @@ void winMain::UseServedFolder(const FolderItem &htdocs) {
   Publisher->ChooseFolder = [this] {
     return ChooseFolderForSettings ? ChooseFolderForSettings() : FolderItem();
   };
+  Publisher->OpenProjectFile = [this] { return Commands ? Commands->projectPath : FolderItem(); };
   Publisher->ShowSettingsPage = [this] {
     TabPanel2->SetSelectedPanelIndex(1);
     ApplicationName->SetFocus();
