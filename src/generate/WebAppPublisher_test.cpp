@@ -134,14 +134,6 @@ Trashed InTrash(const std::string &name) {
   return t;
 }
 
-std::vector<std::string> Names(const FolderItem &folder) {
-  std::vector<std::string> names;
-  for (const auto &child : folder.Children())
-    names.push_back(child.Name());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(WebAppPublisher, AnExportReplacesWhatItsFolderHeldThroughTheTrash) {
   // The home lies alone in a folder of the test's own: "a folder above it" is the test's too.
   testing::TempFolder outer;
@@ -166,14 +158,14 @@ TEST(WebAppPublisher, AnExportReplacesWhatItsFolderHeldThroughTheTrash) {
             ReadFile(p.dir.Path() + "/htdocs/index.html"));
   EXPECT_EQ(ReadFile(out.NativePath() + "/assets/data.bin"), p.project.Assets[1].Bytes);
   EXPECT_TRUE(out.Child("img").Child("slogo-512.png").Exists());
-  const std::vector<std::string> exported = Names(out);
+  const std::vector<std::string> exported = testing::ChildNames(out);
 
   // Exporting again to the same folder replaces the last export, which goes to the trash whole,
   // with something the user had put beside it.
   gentest::WriteFile(out.NativePath() + "/notes.txt", "user's note");
   p.project.Views.UserViews["Home_Code"] = "<p>second export</p>";
   ASSERT_TRUE(p.Publish(false, out)) << p.publisher.LastError();
-  EXPECT_EQ(Names(out), exported);
+  EXPECT_EQ(testing::ChildNames(out), exported);
   EXPECT_NE(ReadFile(out.NativePath() + "/index.html").find("second export"), std::string::npos);
   Trashed first = InTrash("out");
   EXPECT_EQ(first.from, out.NativePath());
@@ -195,7 +187,7 @@ TEST(WebAppPublisher, AnExportReplacesWhatItsFolderHeldThroughTheTrash) {
   ASSERT_EQ(::symlink(real.NativePath().c_str(), (p.dir.Path() + "/link").c_str()), 0);
   ASSERT_TRUE(p.Publish(false, p.dir.Child("link"))) << p.publisher.LastError();
   EXPECT_TRUE(p.dir.Child("link").IsAlias());
-  EXPECT_EQ(Names(real), exported);
+  EXPECT_EQ(testing::ChildNames(real), exported);
   EXPECT_EQ(InTrash("real").files, std::vector<std::string>{"old.txt"});
 
   // Refused, with nothing moved: the home folder and a folder above it, a folder that holds the
@@ -216,14 +208,14 @@ TEST(WebAppPublisher, AnExportReplacesWhatItsFolderHeldThroughTheTrash) {
       {p.dir.Child("htdocs").Child("assets"), "served folder"},
       {p.dir.Item(), "served folder"},
   };
-  const std::vector<std::string> trashed = Names(platform::SpecialFolder::Trash());
+  const std::vector<std::string> trashed = testing::ChildNames(platform::SpecialFolder::Trash());
   for (const Refusal &r : refusals) {
     SCOPED_TRACE(r.chosen.NativePath());
     EXPECT_FALSE(p.Publish(false, r.chosen));
     EXPECT_NE(p.publisher.LastError().find(r.reason), std::string::npos) << p.publisher.LastError();
     EXPECT_TRUE(r.chosen.Exists());
   }
-  EXPECT_EQ(Names(platform::SpecialFolder::Trash()), trashed);
+  EXPECT_EQ(testing::ChildNames(platform::SpecialFolder::Trash()), trashed);
   EXPECT_EQ(ReadFile(project.NativePath()), "the project");
   EXPECT_TRUE(p.dir.Child("htdocs").Child("index.html").Exists());
   // A folder beside the project's, or inside its folder, is the app's own.

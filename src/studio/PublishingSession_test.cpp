@@ -15,15 +15,6 @@ using namespace studio_testing;
 using platform::FolderItem;
 using platform::ScriptedAnswers;
 
-// The names in folder, in order.
-std::vector<std::string> Names(const FolderItem &folder) {
-  std::vector<std::string> names;
-  for (const auto &child : folder.Children())
-    names.push_back(child.Name());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The package button pressed and folder chosen in the folder dialog; done gets the message that
 // the press ended with.
 std::vector<Step> ExportSteps(const std::string &name, const FolderItem &folder,
@@ -86,27 +77,28 @@ TEST(PublishingSession, ExportingAgainReplacesTheLastExportThroughTheTrash) {
       {"the first markup", [&] { return project.Exists() && !MainWindow()->IsDirty(); },
        [] { TypeIntoEditor("<p>The first export</p>"); }},
   };
-  steps = Then(
-      steps, ExportSteps("the first export", exported, [&](const std::string &message) {
-        EXPECT_EQ(message, saved);
-        EXPECT_NE(platform::ReadTextFile(exported.Child("index.html")).find("The first export"),
-                  std::string::npos);
-        firstExport = Names(exported);
-        EXPECT_FALSE(trash.Child("files").Exists() && !Names(trash.Child("files")).empty());
-        TypeIntoEditor("<p>The second export</p>");
-      }));
+  steps = Then(steps, ExportSteps("the first export", exported, [&](const std::string &message) {
+                 EXPECT_EQ(message, saved);
+                 EXPECT_NE(
+                     platform::ReadTextFile(exported.Child("index.html")).find("The first export"),
+                     std::string::npos);
+                 firstExport = testing::ChildNames(exported);
+                 EXPECT_FALSE(trash.Child("files").Exists() &&
+                              !testing::ChildNames(trash.Child("files")).empty());
+                 TypeIntoEditor("<p>The second export</p>");
+               }));
   steps = Then(
       steps, ExportSteps("the second export", exported, [&](const std::string &message) {
         EXPECT_EQ(message, saved);
         // The folder holds the new copy alone, named as the chosen folder was.
-        EXPECT_EQ(Names(exported), firstExport);
+        EXPECT_EQ(testing::ChildNames(exported), firstExport);
         const std::string index = platform::ReadTextFile(exported.Child("index.html"));
         EXPECT_NE(index.find("The second export"), std::string::npos);
         EXPECT_EQ(index.find("The first export"), std::string::npos);
         EXPECT_FALSE(exported.Child("Demo Shop").Exists());
         // The first, whole, in the trash, with where it came from.
-        EXPECT_EQ(Names(trash.Child("files")), std::vector<std::string>{"Bar Shop"});
-        EXPECT_EQ(Names(trash.Child("files").Child("Bar Shop")), firstExport);
+        EXPECT_EQ(testing::ChildNames(trash.Child("files")), std::vector<std::string>{"Bar Shop"});
+        EXPECT_EQ(testing::ChildNames(trash.Child("files").Child("Bar Shop")), firstExport);
         EXPECT_NE(platform::ReadTextFile(trash.Child("files").Child("Bar Shop").Child("index.html"))
                       .find("The first export"),
                   std::string::npos);
@@ -133,7 +125,8 @@ TEST(PublishingSession, ExportingAgainReplacesTheLastExportThroughTheTrash) {
                        << message;
                    EXPECT_TRUE(project.Exists());
                    EXPECT_EQ(home->Item().Count(), inHome);
-                   EXPECT_EQ(Names(trash.Child("files")), std::vector<std::string>{"Bar Shop"});
+                   EXPECT_EQ(testing::ChildNames(trash.Child("files")),
+                             std::vector<std::string>{"Bar Shop"});
                  }));
   EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps), home.get()));
   EXPECT_TRUE(exported.Child("index.html").Exists());

@@ -89,9 +89,8 @@ FolderItem RunningStudioHTDocs() {
 
 // The served folder rebuilt for the studio's own viewers: the page with the console hook, its
 // scripts and styles in files, and neither the manifest nor the worker, which the page then
-// neither links nor registers. The preview takes the place of the published app: a browser must
-// not keep running the last published build, and the development server hands it what the
-// preview shows.
+// neither links nor registers. The preview takes the place of the published app in the folder, so
+// that the development server hands a browser what the preview shows.
 std::string PreviewPage(class winMain &w) {
   const ViewCollection parts = CollectViews(w.WebAppProject->Views);
   return w.Generator->BuildPreviewApp(*w.AppSettings, w.CurrentWebAppSources(), parts.Markup,
