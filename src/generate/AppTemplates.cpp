@@ -202,7 +202,9 @@ const std::string &ConsoleHookBlock() {
           "",
           "<script>",
           "",
-          "",
+          // Only the studio's own viewers give the page the bridge: a browser that gets this page
+          // from the server keeps its console as it is.
+          "if (typeof executeInHost === 'function') {",
           "  var _log = console.log;",
           "  var _error = console.error;",
           "  var _warning = console.warn;",
@@ -221,12 +223,13 @@ const std::string &ConsoleHookBlock() {
           "\t\t\texecuteInHost('warning', warnMessage );",
           "            _warning.apply(console,arguments);",
           "  };",
-          "",
+          "}",
           "</script>",
           "",
           "<script type=\"text/javascript\">",
           // An error event may carry no error object (a script from another origin, a plain
           // ErrorEvent): the listener then names it "Error" and gives the event's message.
+          "if (typeof executeInHost === 'function')",
           "window.addEventListener('error', function(event) { ",
           "console.error(\"======== \" + (event.error ? event.error.name : \"Error\") + \" "
           "========\"); ",
@@ -242,12 +245,15 @@ const std::string &ConsoleHookBlock() {
   return text;
 }
 
+const std::string &ViewportLine() {
+  static const std::string text = "<meta name=\"viewport\" content=\"user-scalable=no, "
+                                  "width=device-width, initial-scale=1.0, maximum-scale=1.0\">";
+  return text;
+}
+
 const std::string &ViewportLines() {
   static const std::string text =
-      Lines({"<meta name=\"viewport\" content=\"user-scalable=no, width=device-width, "
-             "initial-scale=1.0, maximum-scale=1.0\">",
-             "  <link rel=\"manifest\" href=\"manifest.json\">"},
-            "\r");
+      Lines({ViewportLine(), "  <link rel=\"manifest\" href=\"manifest.json\">"}, "\r");
   return text;
 }
 

@@ -10,10 +10,15 @@ namespace AppTemplates {
 
 // CR LF; "$title" and "$header" are replaced at their first occurrence only.
 const std::string &PageTemplate();
-// CR LF; ends the head of the pages built for the studio's own viewers, never a served page.
+// CR LF; ends the head of the pages built for the studio's own viewers. It hooks the console only
+// where the viewer's bridge is there: a browser that gets such a page from the server keeps its
+// own console.
 const std::string &ConsoleHookBlock();
-// CR; opens the head block while the mobile viewport is on (and links "manifest.json").
+// CR; opens the head block while the mobile viewport is on: the viewport line, then the link of
+// "manifest.json".
 const std::string &ViewportLines();
+// The first of them alone, for a page served without a manifest.
+const std::string &ViewportLine();
 // CR; "$statusbarcolor", "$appname", "$tilecolor", "$themecolor".
 const std::string &HeadBlockTemplate();
 // CR; "name$", "description$", "display$", "orientation$", "themecolor$", "background$".

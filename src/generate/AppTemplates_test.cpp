@@ -30,8 +30,9 @@ struct FixedText {
 TEST(AppTemplates, FixedTextsKeepTheirSizeAndLineEnds) {
   const FixedText texts[] = {
       {"page", PageTemplate, 497, 15, "\r\n"},
-      // The hook as transcribed plus the listener's two guards for an event without an error.
-      {"console hook", ConsoleHookBlock, 1322, 46, "\r\n"},
+      // The hook as transcribed plus the listener's two guards for an event without an error,
+      // and the two guards that leave a browser's console alone where the bridge is missing.
+      {"console hook", ConsoleHookBlock, 1407, 47, "\r\n"},
       {"viewport", ViewportLines, 152, 2, "\r"},
       {"head block", HeadBlockTemplate, 1942, 16, "\r"},
       {"manifest", ManifestTemplate, 1098, 47, "\r"},
@@ -52,8 +53,7 @@ TEST(AppTemplates, FixedTextsKeepTheirSizeAndLineEnds) {
 // The hook's scripts run in node with a stand-in window and host: an error event reports its
 // lines to the host whether or not it carries an error object (a script from another origin, or
 // a plain ErrorEvent, gives none).
-TEST(AppTemplates, ConsoleHookReportsErrorEventsWithAndWithoutAnErrorObject) {
-  testing::TempFolder dir;
+std::string ConsoleHookScripts() {
   std::string scripts;
   const std::string &hook = ConsoleHookBlock();
   for (size_t at = hook.find("<script"); at != std::string::npos;
@@ -61,6 +61,12 @@ TEST(AppTemplates, ConsoleHookReportsErrorEventsWithAndWithoutAnErrorObject) {
     size_t body = hook.find('>', at) + 1;
     scripts += hook.substr(body, hook.find("</script>", body) - body) + "\n";
   }
+  return scripts;
+}
+
+TEST(AppTemplates, ConsoleHookReportsErrorEventsWithAndWithoutAnErrorObject) {
+  testing::TempFolder dir;
+  const std::string scripts = ConsoleHookScripts();
   const std::string program =
       "var sent = [], listeners = {};\n"
       "console.error = function() {};\n"
@@ -95,6 +101,22 @@ TEST(AppTemplates, ConsoleHookReportsErrorEventsWithAndWithoutAnErrorObject) {
   EXPECT_EQ(withoutError[0], "error: ======== Error ========");
   EXPECT_EQ(withoutError[1], "error: Error Message: Script error.");
   EXPECT_EQ(withoutError[4], "error: Error Stack: Script error.");
+}
+
+// Without the studio viewer's bridge (a browser that gets the page from the server) the hook
+// leaves the console's functions and the page's error events as they were.
+TEST(AppTemplates, ConsoleHookLeavesTheConsoleAloneWithoutTheBridge) {
+  testing::TempFolder dir;
+  const std::string program =
+      "var listeners = 0, before = [console.log, console.error, console.warn];\n"
+      "var window = { addEventListener: function() { ++listeners; } };\n" +
+      ConsoleHookScripts() +
+      "process.stdout.write(JSON.stringify([console.log === before[0],\n"
+      "  console.error === before[1], console.warn === before[2], listeners]));\n";
+  gentest::WriteFile(dir.Path() + "/hook.js", program);
+  std::string out;
+  ASSERT_EQ(gentest::Run({"node", dir.Path() + "/hook.js"}, &out), 0) << out;
+  EXPECT_EQ(out, "[true,true,true,0]");
 }
 
 TEST(AppTemplates, ManifestTemplateIsJsonOnceFilled) {

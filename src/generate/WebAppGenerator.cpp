@@ -249,6 +249,27 @@ std::string WebAppGenerator::BuildApp(const WebAppSettings &settings, const WebA
                                       const std::string &styles, bool withConsoleHook,
                                       std::string &manifest, std::string &serviceWorker,
                                       bool separateFiles) {
+  return Generate(settings, sources, body, scripts, styles, withConsoleHook, manifest,
+                  serviceWorker, separateFiles, true);
+}
+
+std::string WebAppGenerator::BuildPreviewApp(const WebAppSettings &settings,
+                                             const WebAppSources &sources, const std::string &body,
+                                             const std::string &scripts,
+                                             const std::string &styles) {
+  std::string manifest, serviceWorker;
+  const std::string page = Generate(settings, sources, body, scripts, styles, true, manifest,
+                                    serviceWorker, true, false);
+  RemoveFile("manifest.json");
+  RemoveFile("service-worker.js");
+  return page;
+}
+
+std::string WebAppGenerator::Generate(const WebAppSettings &settings, const WebAppSources &sources,
+                                      const std::string &body, const std::string &scripts,
+                                      const std::string &styles, bool withConsoleHook,
+                                      std::string &manifest, std::string &serviceWorker,
+                                      bool separateFiles, bool withAppFiles) {
   if (htdocs_.IsEmpty())
     throw NilObjectException("The served folder is not set");
   written_ = 0;
@@ -313,15 +334,16 @@ std::string WebAppGenerator::BuildApp(const WebAppSettings &settings, const WebA
   serviceWorker =
       ReplaceAllCaseless(worker, AppExtraFilesMarker, EscapeScriptString(Join(extra, "\n")));
 
+  // A page without the manifest and the worker neither links nor registers them.
   std::string headBlock;
   if (settings.chkMobileViewport)
-    headBlock =
-        ViewportLines() + FillPlaceholders(HeadBlockTemplate(),
-                                           {{"$statusbarcolor", EscapeHTML(settings.ThemeColor)},
-                                            {"$appname", EscapeHTML(trimmedName)},
-                                            {"$tilecolor", EscapeHTML(settings.MicrosoftTileColor)},
-                                            {"$themecolor", EscapeHTML(settings.ThemeColor)}});
-  if (settings.chkServiceWorker)
+    headBlock = (withAppFiles ? ViewportLines() : ViewportLine()) +
+                FillPlaceholders(HeadBlockTemplate(),
+                                 {{"$statusbarcolor", EscapeHTML(settings.ThemeColor)},
+                                  {"$appname", EscapeHTML(trimmedName)},
+                                  {"$tilecolor", EscapeHTML(settings.MicrosoftTileColor)},
+                                  {"$themecolor", EscapeHTML(settings.ThemeColor)}});
+  if (settings.chkServiceWorker && withAppFiles)
     headBlock += "\n<script>" +
                  ReplaceScriptMarkers(settings.Service_Worker_External, settings.txtAppName,
                                       settings.txtAppVersion) +

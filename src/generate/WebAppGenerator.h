@@ -55,6 +55,14 @@ public:
                        const std::string &styles, bool withConsoleHook, std::string &manifest,
                        std::string &serviceWorker, bool separateFiles);
 
+  // The app as the studio previews it, which the server then serves in place of the published
+  // one: BuildApp with the console hook and the scripts and styles in files, but without the
+  // manifest and the worker. The page neither links nor registers them, and the folder keeps
+  // neither, so that a browser finds every file the page asks for.
+  std::string BuildPreviewApp(const WebAppSettings &settings, const WebAppSources &sources,
+                              const std::string &body, const std::string &scripts,
+                              const std::string &styles);
+
   // A top-level file of the served folder that a caller writes: written like the generated files.
   // Later generations keep "index.html", "manifest.json" and "service-worker.js" (CallerFiles);
   // any other lasts until the next generation. False when it could not be written (reported
@@ -78,6 +86,10 @@ public:
   static const std::set<std::string> &CallerFiles();
 
 private:
+  std::string Generate(const WebAppSettings &settings, const WebAppSources &sources,
+                       const std::string &body, const std::string &scripts,
+                       const std::string &styles, bool withConsoleHook, std::string &manifest,
+                       std::string &serviceWorker, bool separateFiles, bool withAppFiles);
   struct Written {
     size_t hash = 0;
     size_t size = 0;

@@ -281,6 +281,46 @@ TEST(WebAppGenerator, WritesOnlyWhatChangedAndRemovesWhatIsGone) {
                                       "service-worker.js"}));
 }
 
+// The app as the studio previews it takes the published one's place in the served folder: with
+// the console hook, without the manifest and the worker, and asking for neither of them.
+TEST(WebAppGenerator, ThePreviewAppNeitherLinksNorRegistersTheFilesItLeavesOut) {
+  testing::TempFolder dir;
+  gentest::FixtureProject project;
+  project.Settings.chkServiceWorker = true;
+  project.Settings.chkMobileViewport = true;
+  WebAppGenerator generator(dir.Child("htdocs"));
+  WebAppPublisher publisher(generator);
+  publisher.DoEvents = [] {};
+  ASSERT_TRUE(publisher.LoadfromServer(project.Settings, project.Sources, project.Views, false, {},
+                                       false, ""));
+  const FolderItem htdocs = dir.Child("htdocs");
+  ASSERT_TRUE(htdocs.Child("manifest.json").Exists());
+  ASSERT_TRUE(htdocs.Child("service-worker.js").Exists());
+
+  const ViewCollection views = CollectViews(project.Views);
+  const std::string page = generator.BuildPreviewApp(project.Settings, project.Sources,
+                                                     views.Markup, views.Scripts, views.Styles);
+  EXPECT_FALSE(htdocs.Child("manifest.json").Exists());
+  EXPECT_FALSE(htdocs.Child("service-worker.js").Exists());
+  EXPECT_EQ(page.find("manifest.json"), std::string::npos) << page;
+  EXPECT_EQ(page.find("service-worker.js"), std::string::npos) << page;
+  EXPECT_EQ(page.find("navigator.serviceWorker"), std::string::npos);
+  // The rest of the head block, the hook and the view's files are as for the published page.
+  EXPECT_NE(page.find(AppTemplates::ViewportLine()), std::string::npos);
+  EXPECT_NE(page.find("name=\"theme-color\""), std::string::npos);
+  EXPECT_NE(page.find("executeInHost"), std::string::npos);
+  EXPECT_NE(page.find(AppTemplates::ScriptLink), std::string::npos);
+  EXPECT_EQ(ReadFile(dir.Path() + "/htdocs/assets/app-scripts.js"), views.Scripts);
+
+  // Publishing again brings both back.
+  ASSERT_TRUE(publisher.LoadfromServer(project.Settings, project.Sources, project.Views, false, {},
+                                       false, ""));
+  EXPECT_TRUE(htdocs.Child("manifest.json").Exists());
+  EXPECT_TRUE(htdocs.Child("service-worker.js").Exists());
+  EXPECT_NE(ReadFile(dir.Path() + "/htdocs/index.html").find("rel=\"manifest\""),
+            std::string::npos);
+}
+
 TEST(WebAppGenerator, AFileThatCannotBeWrittenIsReportedAndTheRestGoesOn) {
   testing::TempFolder dir;
   gentest::FixtureProject project;

@@ -6,6 +6,7 @@
 #include "platform/core/HTMLEscape.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/core/Text.h"
+#include "platform/io/SpecialFolder.h"
 #include "platform/sys/Launch.h"
 #include "platform/sys/Runtime.h"
 #include "preview/DevServerControls.h"
@@ -88,40 +89,46 @@ bool WebAppPublisher::Fail(const std::string &error) {
   return false;
 }
 
-FolderItem WebAppPublisher::ExportTarget(const FolderItem &chosen, const std::string &appName,
-                                         const FolderItem &htdocs, std::string &error) {
+FolderItem WebAppPublisher::ExportTarget(const FolderItem &chosen, const FolderItem &htdocs,
+                                         const FolderItem &projectFile, std::string &error) {
   error.clear();
   if (chosen.IsEmpty()) {
     error = "No export folder was given.";
+    return {};
+  }
+  // What goes to the trash is the folder as a whole: never one that would take the user's other
+  // work with it.
+  const std::string replaces = " An export replaces everything in its folder: choose a folder of "
+                               "the app's own.";
+  if (SpecialFolder::Home().IsInside(chosen)) {
+    error = "The chosen folder is your home folder or holds it." + replaces;
     return {};
   }
   if (!htdocs.IsEmpty() && (chosen.IsInside(htdocs) || htdocs.IsInside(chosen))) {
     error = "The chosen folder holds the studio's served folder or lies inside it.";
     return {};
   }
-  auto usable = [](const FolderItem &folder) {
-    return !folder.Exists() || (folder.IsFolder() && !folder.IsAlias() && folder.Count() == 0);
-  };
-  if (usable(chosen)) {
-    chosen.CreateFolderRecursive();
-    return chosen;
+  if (!projectFile.IsEmpty() && projectFile.IsInside(chosen)) {
+    error = "The chosen folder holds the open project \"" + projectFile.Name() + "\"." + replaces;
+    return {};
   }
-  if (!chosen.IsFolder()) {
+  // A link stands for the folder it leads to: that one is replaced, not the link.
+  const FolderItem target = chosen.IsAlias() ? chosen.Canonical() : chosen;
+  if (target.Exists() && !target.IsFolder()) {
     error = "The chosen place is not a folder.";
     return {};
   }
-  std::string name;
-  for (char c : Trim(appName))
-    name += (c == '/' || c == '\0') ? '-' : c;
-  if (name.empty() || name == "." || name == "..")
-    name = "WebApp";
-  FolderItem inner = chosen.Child(name);
-  if (usable(inner)) {
-    inner.CreateFolder();
-    return inner;
+  // The last export (or whatever else the folder held) stays recoverable from the trash.
+  if (target.Exists() && target.Count() > 0) {
+    try {
+      SpecialFolder::MoveToTrash(target);
+    } catch (const IOException &e) {
+      error = "The chosen folder could not be moved to the trash: " + std::string(e.what());
+      return {};
+    }
   }
-  error = "The chosen folder and its folder \"" + name + "\" already hold files.";
-  return {};
+  target.CreateFolderRecursive();
+  return target;
 }
 
 bool WebAppPublisher::LoadfromServer(const WebAppSettings &settings, const WebAppSources &sources,
@@ -174,8 +181,8 @@ bool WebAppPublisher::LoadfromServer(const WebAppSettings &settings, const WebAp
     return false;
   if (!exportFolder.IsEmpty()) {
     std::string error;
-    FolderItem target =
-        ExportTarget(exportFolder, settings.ApplicationName, generator_.HTDocs(), error);
+    FolderItem target = ExportTarget(exportFolder, generator_.HTDocs(),
+                                     OpenProjectFile ? OpenProjectFile() : FolderItem(), error);
     if (target.IsEmpty())
       return Fail(error);
     try {

@@ -41,12 +41,16 @@ public:
   bool PackagePressed(const WebAppSettings &settings, const WebAppSources &sources,
                       const ProjectViews &views);
 
-  // Where an export goes: the chosen folder when it is new or empty, else a new (or empty) folder
-  // named after the app inside it. Empty item, with error set, when neither may be written: the
-  // served folder is never exported into itself, and nothing of the user's is moved or deleted.
+  // Makes the chosen folder ready for an export and returns it: a folder that holds anything is
+  // moved to the desktop's trash as a whole (a link: the folder it leads to) and made again
+  // empty, so that it then holds only the new copy of the app. Empty item, with error set, for a
+  // folder whose removal would take the user's other work (the home folder or one above it, a
+  // folder holding the open project file) and for the served folder, a folder inside it or one
+  // holding it; nothing is moved then.
   static platform::FolderItem ExportTarget(const platform::FolderItem &chosen,
-                                           const std::string &appName,
-                                           const platform::FolderItem &htdocs, std::string &error);
+                                           const platform::FolderItem &htdocs,
+                                           const platform::FolderItem &projectFile,
+                                           std::string &error);
 
   const std::string &LastError() const { return lastError_; }
 
@@ -62,6 +66,8 @@ public:
   std::function<void(const std::string &text)> ShowMessage;
   // The main window's localised text for a key, or the default.
   std::function<std::string(const std::string &key, const std::string &defaultText)> Localize;
+  // The open project's file (an empty item while it has none): an export never trashes it.
+  std::function<platform::FolderItem()> OpenProjectFile;
   // Brings the application settings page to the front with the focus in the name field.
   std::function<void()> ShowSettingsPage;
 

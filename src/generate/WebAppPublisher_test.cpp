@@ -1,9 +1,15 @@
 #include "generate/WebAppPublisher.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "generate/GenerateTestSupport.h"
 #include "platform/core/Exceptions.h"
+#include "platform/gui/GuiTestSupport.h"
+#include "platform/io/SpecialFolder.h"
 #include "platform/web/WebViewFixture.h"
 #include "testing/TestSupport.h"
 
@@ -107,42 +113,115 @@ TEST(WebAppPublisher, OpensTheServerAddressAfterEverythingIsWritten) {
             std::string::npos);
 }
 
-TEST(WebAppPublisher, ExportsIntoAnEmptyOrNewFolderAndNeverOverAnything) {
+// What the trash holds under name: its files and the place it came from.
+struct Trashed {
+  std::string from;
+  std::vector<std::string> files;
+};
+Trashed InTrash(const std::string &name) {
+  const FolderItem trash = platform::SpecialFolder::Trash();
+  Trashed t;
+  const std::string info =
+      ReadFile(trash.Parent().Child("info").Child(name + ".trashinfo").NativePath());
+  const size_t at = info.find("\nPath=");
+  if (at != std::string::npos)
+    t.from = info.substr(at + 6, info.find('\n', at + 6) - at - 6);
+  if (trash.Child(name).IsFolder())
+    for (const auto &child : trash.Child(name).Children())
+      t.files.push_back(child.Name());
+  std::sort(t.files.begin(), t.files.end());
+  return t;
+}
+
+TEST(WebAppPublisher, AnExportReplacesWhatItsFolderHeldThroughTheTrash) {
+  // The home lies alone in a folder of the test's own: "a folder above it" is the test's too.
+  testing::TempFolder outer;
+  testing::ScopedEnv tmp("TMPDIR", outer.Path());
+  testing::IsolatedHome home;
   Published p;
   // The live preview's hooked page is no part of an export.
   gentest::WriteFile(p.dir.Path() + "/htdocs/studio-preview.html", "executeInHost");
-  // A new folder and an empty one are filled in place, and shown when asked.
+  // A new folder is filled in place, and shown when asked.
   std::vector<std::string> revealed;
   p.publisher.RevealFolder = [&](const FolderItem &f) { revealed.push_back(f.NativePath()); };
+  const FolderItem out = p.dir.Child("out");
   ASSERT_TRUE(p.publisher.LoadfromServer(p.project.Settings, p.project.Sources, p.project.Views,
-                                         false, p.dir.Child("new"), true, ""));
-  EXPECT_EQ(revealed, std::vector<std::string>{p.dir.Path() + "/new"});
-  EXPECT_FALSE(p.dir.Child("new").Child("studio-preview.html").Exists());
+                                         false, out, true, ""))
+      << p.publisher.LastError();
+  EXPECT_EQ(revealed, std::vector<std::string>{out.NativePath()});
+  EXPECT_FALSE(out.Child("studio-preview.html").Exists());
   ASSERT_TRUE(p.publisher.LoadfromServer(p.project.Settings, p.project.Sources, p.project.Views,
                                          false, {}, true, ""));
   EXPECT_EQ(revealed.size(), 1u);
-  EXPECT_EQ(ReadFile(p.dir.Path() + "/new/index.html"),
+  EXPECT_EQ(ReadFile(out.NativePath() + "/index.html"),
             ReadFile(p.dir.Path() + "/htdocs/index.html"));
-  EXPECT_EQ(ReadFile(p.dir.Path() + "/new/assets/data.bin"), p.project.Assets[1].Bytes);
-  EXPECT_TRUE(p.dir.Child("new").Child("img").Child("slogo-512.png").Exists());
-  // A folder with the user's files gets a new folder named after the app inside it.
-  p.dir.Child("mine").CreateFolder();
-  gentest::WriteFile(p.dir.Path() + "/mine/keep.txt", "user data");
-  ASSERT_TRUE(p.Publish(false, p.dir.Child("mine")));
-  EXPECT_EQ(ReadFile(p.dir.Path() + "/mine/keep.txt"), "user data");
-  EXPECT_TRUE(p.dir.Child("mine").Child("Fixture App").Child("index.html").Exists());
-  // When that one is taken too, nothing is written and the reason is given.
-  gentest::WriteFile(p.dir.Path() + "/mine/Fixture App/index.html", "older");
-  EXPECT_FALSE(p.Publish(false, p.dir.Child("mine")));
-  EXPECT_NE(p.publisher.LastError().find("already hold files"), std::string::npos);
-  EXPECT_EQ(ReadFile(p.dir.Path() + "/mine/Fixture App/index.html"), "older");
-  // The served folder, a folder inside it, and a folder that holds it are refused.
-  for (const FolderItem &bad :
-       {p.dir.Child("htdocs"), p.dir.Child("htdocs").Child("assets"), p.dir.Item()}) {
-    EXPECT_FALSE(p.Publish(false, bad)) << bad.NativePath();
-    EXPECT_NE(p.publisher.LastError().find("served folder"), std::string::npos);
+  EXPECT_EQ(ReadFile(out.NativePath() + "/assets/data.bin"), p.project.Assets[1].Bytes);
+  EXPECT_TRUE(out.Child("img").Child("slogo-512.png").Exists());
+  const std::vector<std::string> exported = testing::ChildNames(out);
+
+  // Exporting again to the same folder replaces the last export, which goes to the trash whole,
+  // with something the user had put beside it.
+  gentest::WriteFile(out.NativePath() + "/notes.txt", "user's note");
+  p.project.Views.UserViews["Home_Code"] = "<p>second export</p>";
+  ASSERT_TRUE(p.Publish(false, out)) << p.publisher.LastError();
+  EXPECT_EQ(testing::ChildNames(out), exported);
+  EXPECT_NE(ReadFile(out.NativePath() + "/index.html").find("second export"), std::string::npos);
+  Trashed first = InTrash("out");
+  EXPECT_EQ(first.from, out.NativePath());
+  std::vector<std::string> firstFiles = exported;
+  firstFiles.push_back("notes.txt");
+  std::sort(firstFiles.begin(), firstFiles.end());
+  EXPECT_EQ(first.files, firstFiles);
+  EXPECT_EQ(ReadFile(platform::SpecialFolder::Trash().NativePath() + "/out/notes.txt"),
+            "user's note");
+  // A third time keeps both earlier ones in the trash.
+  ASSERT_TRUE(p.Publish(false, out));
+  EXPECT_EQ(InTrash("out.2").from, out.NativePath());
+  EXPECT_EQ(InTrash("out.2").files, exported);
+
+  // A link stands for its folder: that one is replaced, the link stays.
+  const FolderItem real = p.dir.Child("real");
+  real.CreateFolder();
+  gentest::WriteFile(real.NativePath() + "/old.txt", "old");
+  ASSERT_EQ(::symlink(real.NativePath().c_str(), (p.dir.Path() + "/link").c_str()), 0);
+  ASSERT_TRUE(p.Publish(false, p.dir.Child("link"))) << p.publisher.LastError();
+  EXPECT_TRUE(p.dir.Child("link").IsAlias());
+  EXPECT_EQ(testing::ChildNames(real), exported);
+  EXPECT_EQ(InTrash("real").files, std::vector<std::string>{"old.txt"});
+
+  // Refused, with nothing moved: the home folder and a folder above it, a folder that holds the
+  // open project file at any depth, the served folder, a folder inside it and one holding it.
+  const FolderItem project = p.dir.Child("projects").Child("shop").Child("shop.zsp");
+  project.Parent().CreateFolderRecursive();
+  gentest::WriteFile(project.NativePath(), "the project");
+  p.publisher.OpenProjectFile = [&] { return project; };
+  struct Refusal {
+    FolderItem chosen;
+    std::string reason;
+  } refusals[] = {
+      {home.Item(), "is your home folder or holds it"},
+      {outer.Item(), "is your home folder or holds it"},
+      {project.Parent(), "holds the open project \"shop.zsp\""},
+      {p.dir.Child("projects"), "holds the open project"},
+      {p.dir.Child("htdocs"), "served folder"},
+      {p.dir.Child("htdocs").Child("assets"), "served folder"},
+      {p.dir.Item(), "served folder"},
+  };
+  const std::vector<std::string> trashed = testing::ChildNames(platform::SpecialFolder::Trash());
+  for (const Refusal &r : refusals) {
+    SCOPED_TRACE(r.chosen.NativePath());
+    EXPECT_FALSE(p.Publish(false, r.chosen));
+    EXPECT_NE(p.publisher.LastError().find(r.reason), std::string::npos) << p.publisher.LastError();
+    EXPECT_TRUE(r.chosen.Exists());
   }
+  EXPECT_EQ(testing::ChildNames(platform::SpecialFolder::Trash()), trashed);
+  EXPECT_EQ(ReadFile(project.NativePath()), "the project");
   EXPECT_TRUE(p.dir.Child("htdocs").Child("index.html").Exists());
+  // A folder beside the project's, or inside its folder, is the app's own.
+  ASSERT_TRUE(p.Publish(false, project.Parent().Child("www"))) << p.publisher.LastError();
+  ASSERT_TRUE(p.Publish(false, project.Parent().Child("www")));
+  EXPECT_TRUE(project.Parent().Child("www").Child("index.html").Exists());
+  EXPECT_EQ(ReadFile(project.NativePath()), "the project");
 }
 
 TEST(WebAppPublisher, PackageButtonAsksForTheNameAndReportsTheOutcome) {

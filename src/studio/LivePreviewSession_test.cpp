@@ -12,6 +12,9 @@
 
 #include <future>
 
+#include <nlohmann/json.hpp>
+
+#include "app/GlobalFunctions.h"
 #include "canvas/QRVAdvancedCanvas.h"
 #include "editor/control/CodeEditField.h"
 #include "generate/WebAppGenerator.h"
@@ -22,10 +25,12 @@
 #include "platform/gui/Rectangle.h"
 #include "platform/io/FolderItem.h"
 #include "platform/io/TextStream.h"
+#include "platform/sys/Shell.h"
 #include "preview/DevServerControls.h"
 #include "preview/HTTPServer.h"
 #include "preview/PreviewTestSupport.h"
 #include "preview/QRVAdvancedHTMLViewer.h"
+#include "preview/winDeviceSimulator.h"
 #include "project/ProjectModel.h"
 
 namespace {
@@ -46,19 +51,6 @@ void ClickCodeTab(int part) {
   pt::ProcessEvents();
 }
 
-// The editor's whole text replaced by text, typed.
-void TypeIntoEditor(const std::string &text) {
-  auto w = MainWindow();
-  CodeEditField &editor = *w->txtCode;
-  w->BringToFront();
-  pt::ScreenClick(editor, editor.Width() / 2, editor.Height() / 2);
-  ASSERT_TRUE(pt::WaitUntil([&] { return editor.HasFocus(); }));
-  pt::ScreenKey("a", "ctrl");
-  pt::ScreenKey("Delete");
-  pt::ScreenType(text);
-  ASSERT_TRUE(pt::WaitUntil([&] { return editor.Text() == text; })) << editor.Text();
-}
-
 // What the display shows of the emulator now (without running the loop: a step's condition
 // runs from the loop).
 int RedPixelsInEmulator() {
@@ -67,6 +59,43 @@ int RedPixelsInEmulator() {
     return 0;
   auto shot = pt::ScreenPixels(*w->PreviewViewer);
   return shot ? pt::CountPixels(*shot, pt::Near(Color(255, 0, 0), 30)) : 0;
+}
+
+// The development server started through its pop-over on the status bar; then runs once it
+// listens and the browser buttons show.
+std::vector<Step> StartServerSteps(std::function<void()> then) {
+  return {
+      {"the server started", {}, [] { ClickMiddle(*MainWindow()->cServerState); }},
+      {"the server's pop-over", [] { return pt::IsOnScreen(*MainWindow()->cStartStop); },
+       [] {
+         Drawn(*MainWindow());
+         ClickMiddle(*MainWindow()->cStartStop);
+       }},
+      {"the server listening",
+       [] {
+         auto w = MainWindow();
+         return w->BuiltInServer->IsListening() && w->cLoadFromLocalServer->Visible() &&
+                !w->ppServer->Visible();
+       },
+       std::move(then)},
+  };
+}
+
+// The served page as headless Chromium loads it from the studio's port, with expression run in
+// it once it has loaded: what testing/page_check.py reports (null when it reported nothing).
+nlohmann::json ServedPageInChromium(const std::string &expression) {
+  testing::TempFolder work;
+  platform::Shell check;
+  check.SetMode(platform::ExecuteMode::Asynchronous);
+  check.SetTimeout(120000);
+  check.Execute({"python3", ZS_SOURCE_DIR "/src/testing/page_check.py",
+                 FindProgramInPath("chromium"), "http://127.0.0.1:8090/", work.Path(), expression});
+  testing::RunLoopUntil([&] { return !check.IsRunning(); }, 150000);
+  const std::string out = check.Result();
+  const size_t line = out.rfind("\n{") == std::string::npos ? out.find('{') : out.rfind("\n{") + 1;
+  EXPECT_NE(line, std::string::npos) << out;
+  return line == std::string::npos ? nlohmann::json()
+                                   : nlohmann::json::parse(out.substr(line), nullptr, false);
 }
 
 // A picture asset typed into a view shows in the emulator after the keys: the markup pushed at
@@ -209,42 +238,128 @@ TEST(LivePreviewSession, ALiveLoadShowsTheScriptsErrorAndIsTheServedPage) {
          EXPECT_NE(console.find("Error Location: Line #1 :"), std::string::npos) << console;
          EXPECT_EQ(console.find("Script error."), std::string::npos) << console;
        }},
-      {"the server started", {}, [] { ClickMiddle(*MainWindow()->cServerState); }},
-      {"the server's pop-over", [] { return pt::IsOnScreen(*MainWindow()->cStartStop); },
+  };
+  const std::vector<Step> served = StartServerSteps([&] {
+    auto w = MainWindow();
+    const std::string index = ::testing::LocalGet(8090, "/");
+    EXPECT_EQ(StatusLine(index), "HTTP/1.1 200 OK");
+    EXPECT_NE(index.find("The live page"), std::string::npos) << index.substr(0, 300);
+    EXPECT_NE(index.find("executeInHost"), std::string::npos) << "the page the emulator has";
+    EXPECT_EQ(StatusLine(::testing::LocalGet(8090, "/manifest.json")).find(" 200 "),
+              std::string::npos);
+    EXPECT_EQ(StatusLine(::testing::LocalGet(8090, "/service-worker.js")).find(" 200 "),
+              std::string::npos);
+    EXPECT_NE(::testing::LocalGet(8090, "/assets/app-scripts.js").find("undefinedFn();"),
+              std::string::npos);
+    // "Run App in Default Web Browser" writes the whole app again.
+    ClickMiddle(*w->cLoadFromLocalServer);
+    ASSERT_TRUE(pt::WaitUntil([&] { return !browser.opened.empty(); }));
+    EXPECT_EQ(browser.opened.back(), DevServerControls::ServerAddress("", true));
+    const std::string again = ::testing::LocalGet(8090, "/");
+    EXPECT_NE(again.find("The live page"), std::string::npos) << again.substr(0, 300);
+    EXPECT_EQ(again.find("executeInHost"), std::string::npos);
+    EXPECT_EQ(StatusLine(::testing::LocalGet(8090, "/manifest.json")), "HTTP/1.1 200 OK");
+    EXPECT_EQ(StatusLine(::testing::LocalGet(8090, "/service-worker.js")), "HTTP/1.1 200 OK");
+  });
+  EXPECT_TRUE(RunStudio(Then(Then(NewProjectSteps(), steps), served)));
+}
+
+// The live-loaded page in a browser, from the studio's port: the view's script logs and then
+// sets a mark, which a browser without the studio's console bridge reaches as the studio's
+// viewer does; and the page asks for no file that the live load left out (the manifest and the
+// worker that the settings' registration script names).
+TEST(LivePreviewSession, TheLiveLoadedPageRunsWholeInABrowser) {
+  if (FindProgramInPath("chromium").empty())
+    GTEST_SKIP() << "chromium is not installed (scripts/deps.sh installs it)";
+  std::vector<Step> steps = {
+      ShowMainPage(1),
+      {"the service worker switched on",
+       [] { return pt::IsOnScreen(*MainWindow()->chkServiceWorker); },
        [] {
-         Drawn(*MainWindow());
-         ClickMiddle(*MainWindow()->cStartStop);
+         auto w = MainWindow();
+         ClickMiddle(*w->chkServiceWorker);
+         EXPECT_TRUE(w->chkServiceWorker->Value());
        }},
-      {"the live page served",
+      ShowMainPage(0),
+      {"the script typed and live-loaded",
+       {},
        [] {
-         auto w = MainWindow();
-         return w->BuiltInServer->IsListening() && w->cLoadFromLocalServer->Visible() &&
-                !w->ppServer->Visible();
+         ClickCodeTab(1);
+         ASSERT_EQ(MainWindow()->CodeTypeFlag, "_Scripts");
+         TypeIntoEditor(
+             "console.log('logged by the view'); document.body.setAttribute('data-mark', 'set');");
+         ClickMiddle(*MainWindow()->bFire);
+       }},
+      {"the line in the studio's console",
+       [] {
+         return MainWindow()->txtDebug->Text().find("logged by the view") != std::string::npos;
        },
-       [&] {
-         auto w = MainWindow();
+       {}},
+  };
+  const std::vector<Step> served = StartServerSteps([] {
+    const nlohmann::json page =
+        ServedPageInChromium("new Promise(done => setTimeout(done, 500))"
+                             ".then(() => document.body.getAttribute('data-mark'))");
+    ASSERT_TRUE(page.is_object());
+    EXPECT_EQ(page["value"], "set") << page.dump(1);
+    EXPECT_EQ(page["exceptions"], nlohmann::json::array()) << page.dump(1);
+    EXPECT_EQ(page["failed"], nlohmann::json::array()) << page.dump(1);
+    EXPECT_EQ(page["log"], nlohmann::json::array()) << page.dump(1);
+    EXPECT_EQ(page["manifest"], "") << page.dump(1);
+    // The browser's own console keeps the line.
+    EXPECT_NE(page["console"].dump().find("log: logged by the view"), std::string::npos)
+        << page.dump(1);
+  });
+  EXPECT_TRUE(RunStudio(Then(Then(NewProjectSteps(), steps), served)));
+}
+
+// The app run in the desktop browser, its markup changed, then shown by the multi-device
+// button: what the development server serves from then on is the page the emulator window
+// shows, not the run's page with its manifest and worker.
+TEST(LivePreviewSession, AMultiDevicePreviewIsThePageTheServerServes) {
+  previewtest::BrowserStandIn browser;
+  const std::vector<Step> run =
+      Then({{"the markup typed", {}, [] { TypeIntoEditor("<p>The page run in the browser</p>"); }}},
+           StartServerSteps([&] {
+             auto w = MainWindow();
+             ClickMiddle(*w->cLoadFromLocalServer);
+             ASSERT_TRUE(pt::WaitUntil([&] { return !browser.opened.empty(); }));
+             EXPECT_NE(::testing::LocalGet(8090, "/").find("The page run in the browser"),
+                       std::string::npos);
+             ASSERT_EQ(StatusLine(::testing::LocalGet(8090, "/manifest.json")), "HTTP/1.1 200 OK");
+             TypeIntoEditor("<p id=\"multi\">The multi-device page</p>");
+             ClickMiddle(*w->pmCastLocation);
+           }));
+  const std::vector<Step> multi = {
+      {"the cast locations",
+       {},
+       [] {
+         pt::ScreenKey("End");
+         pt::ScreenKey("Return");
+       }},
+      {"the multi-device emulator chosen",
+       [] { return MainWindow()->pmCastLocation->SelectedRowIndex() == 1; },
+       [] { ClickMiddle(*MainWindow()->cPhoneViewer); }},
+      {"the emulator window", [] { return winDeviceSimulatorIsOpen(); },
+       [] {
+         ASSERT_TRUE(previewtest::PageGives(
+             *winDeviceSimulatorInstance()->AppViewer,
+             "document.getElementById('multi') ? 'shown' : 'not shown'", "shown"));
          const std::string index = ::testing::LocalGet(8090, "/");
          EXPECT_EQ(StatusLine(index), "HTTP/1.1 200 OK");
-         EXPECT_NE(index.find("The live page"), std::string::npos) << index.substr(0, 300);
-         EXPECT_NE(index.find("executeInHost"), std::string::npos) << "the page the emulator has";
+         EXPECT_NE(index.find("The multi-device page"), std::string::npos) << index.substr(0, 300);
+         EXPECT_EQ(index.find("The page run in the browser"), std::string::npos);
+         EXPECT_EQ(index.find("manifest.json"), std::string::npos);
+         EXPECT_EQ(index.find("service-worker.js"), std::string::npos);
          EXPECT_EQ(StatusLine(::testing::LocalGet(8090, "/manifest.json")).find(" 200 "),
                    std::string::npos);
          EXPECT_EQ(StatusLine(::testing::LocalGet(8090, "/service-worker.js")).find(" 200 "),
                    std::string::npos);
-         EXPECT_NE(::testing::LocalGet(8090, "/assets/app-scripts.js").find("undefinedFn();"),
+         EXPECT_NE(::testing::LocalGet(8090, "/assets/app-scripts.js").find("HTTP/1.1 200 OK"),
                    std::string::npos);
-         // "Run App in Default Web Browser" writes the whole app again.
-         ClickMiddle(*w->cLoadFromLocalServer);
-         ASSERT_TRUE(pt::WaitUntil([&] { return !browser.opened.empty(); }));
-         EXPECT_EQ(browser.opened.back(), DevServerControls::ServerAddress("", true));
-         const std::string again = ::testing::LocalGet(8090, "/");
-         EXPECT_NE(again.find("The live page"), std::string::npos) << again.substr(0, 300);
-         EXPECT_EQ(again.find("executeInHost"), std::string::npos);
-         EXPECT_EQ(StatusLine(::testing::LocalGet(8090, "/manifest.json")), "HTTP/1.1 200 OK");
-         EXPECT_EQ(StatusLine(::testing::LocalGet(8090, "/service-worker.js")), "HTTP/1.1 200 OK");
        }},
   };
-  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+  EXPECT_TRUE(RunStudio(Then(Then(NewProjectSteps(), run), multi)));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/DesktopApplication.h"
+#include "editor/control/CodeEditField.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/gui/Canvas.h"
@@ -97,12 +98,27 @@ inline void ClickAndType(platform::DesktopUIControl &field, const std::string &t
   pt::ScreenType(text);
 }
 
-// Page 1 (settings) or 2 (native build) of the main pages, through its button on the bar.
+// The code editor's whole text replaced by text, typed.
+inline void TypeIntoEditor(const std::string &text) {
+  auto w = MainWindow();
+  CodeEditField &editor = *w->txtCode;
+  w->BringToFront();
+  pt::ScreenClick(editor, editor.Width() / 2, editor.Height() / 2);
+  ASSERT_TRUE(pt::WaitUntil([&] { return editor.HasFocus(); }));
+  pt::ScreenKey("a", "ctrl");
+  pt::ScreenKey("Delete");
+  pt::ScreenType(text);
+  ASSERT_TRUE(pt::WaitUntil([&] { return editor.Text() == text; })) << editor.Text();
+}
+
+// Page 0 (the editor), 1 (settings) or 2 (native build) of the main pages, through its button on
+// the bar.
 inline Step ShowMainPage(int page) {
   return {"main page " + std::to_string(page), {}, [page] {
             auto w = MainWindow();
-            auto &button =
-                page == 1 ? *w->cSaveAppAsSingleInterface1 : *w->cSaveAppAsSingleInterface2;
+            auto &button = page == 0   ? *w->cSaveAppAsSingleInterface3
+                           : page == 1 ? *w->cSaveAppAsSingleInterface1
+                                       : *w->cSaveAppAsSingleInterface2;
             ClickMiddle(button);
             EXPECT_EQ(w->TabPanel2->SelectedPanelIndex(), page);
             Drawn(*w);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -58,6 +59,15 @@ inline bool RunLoopUntil(const std::function<bool()> &pred, int timeoutMs = 1000
 inline void RunLoopFor(int ms) {
   InitRuntimeOnce();
   platform::Runtime::DoEvents(ms);
+}
+
+// The names of what folder holds, sorted.
+inline std::vector<std::string> ChildNames(const platform::FolderItem &folder) {
+  std::vector<std::string> names;
+  for (const auto &child : folder.Children())
+    names.push_back(child.Name());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it on destruction.

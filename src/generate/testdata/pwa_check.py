@@ -7,111 +7,17 @@ Usage: pwa_check.py CHROMIUM URL WORKDIR. The test stops its server when WORKDIR
 appears and answers with WORKDIR/server-stopped. Prints OK and exits 0 when every check held."""
 import json
 import os
-import signal
-import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
+from devtools_pipe import Browser  # noqa: E402
+
 chromium, url, work = sys.argv[1:4]
-to_chrome_r, to_chrome_w = os.pipe()
-from_chrome_r, from_chrome_w = os.pipe()
+browser = Browser(chromium, work)
+send, wait_event, evaluate, fail = browser.send, browser.wait_event, browser.evaluate, browser.fail
 
-
-def protocol_fds():
-    # The protocol pipe is the browser's fd 3 (commands in) and fd 4 (answers out).
-    commands, answers = os.dup(to_chrome_r), os.dup(from_chrome_w)
-    os.dup2(commands, 3)
-    os.dup2(answers, 4)
-
-
-proc = subprocess.Popen(
-    [chromium, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-     "--no-default-browser-check", "--remote-debugging-pipe",
-     "--user-data-dir=" + os.path.join(work, "profile"), "about:blank"],
-    preexec_fn=protocol_fds, close_fds=False, start_new_session=True, stdin=subprocess.DEVNULL,
-    stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "chromium.log"), "w"),
-    # Its own scratch files go with the test's folder too, whatever way it is ended.
-    env=dict(os.environ, TMPDIR=work))
-os.close(to_chrome_r)
-os.close(from_chrome_w)
-buffer = b""
-next_id = 0
-events = []
-
-
-def end_browser():
-    """Ends the browser with its helper processes, which would otherwise go on writing into the
-    profile in WORKDIR while the test removes it; returns once none of them is left."""
-    try:
-        os.killpg(proc.pid, signal.SIGKILL)
-    except ProcessLookupError:
-        pass
-    proc.wait()
-    for _ in range(1000):
-        try:
-            os.killpg(proc.pid, 0)
-        except ProcessLookupError:
-            return
-        time.sleep(0.01)
-
-
-def fail(message):
-    print("FAIL: " + message)
-    end_browser()
-    sys.exit(1)
-
-
-def read_message(deadline):
-    global buffer
-    while b"\0" not in buffer:
-        if time.time() > deadline:
-            fail("no answer from chromium")
-        chunk = os.read(from_chrome_r, 65536)
-        if not chunk:
-            fail("chromium closed the pipe")
-        buffer += chunk
-    raw, buffer = buffer.split(b"\0", 1)
-    return json.loads(raw)
-
-
-def send(method, params=None, session=None, timeout=30):
-    global next_id
-    next_id += 1
-    message = {"id": next_id, "method": method, "params": params or {}}
-    if session:
-        message["sessionId"] = session
-    os.write(to_chrome_w, json.dumps(message).encode() + b"\0")
-    deadline = time.time() + timeout
-    while True:
-        answer = read_message(deadline)
-        if answer.get("id") == next_id:
-            if "error" in answer:
-                fail(method + ": " + json.dumps(answer["error"]))
-            return answer.get("result", {})
-        events.append(answer)
-
-
-def wait_event(name, timeout=30):
-    deadline = time.time() + timeout
-    while True:
-        for i, event in enumerate(events):
-            if event.get("method") == name:
-                del events[i]
-                return event
-        events.append(read_message(deadline))
-
-
-def evaluate(session, expression, timeout=30):
-    result = send("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
-                                       "returnByValue": True}, session, timeout)
-    if "exceptionDetails" in result:
-        fail("script failed: " + json.dumps(result["exceptionDetails"]))
-    return result["result"].get("value")
-
-
-target = send("Target.createTarget", {"url": "about:blank"})["targetId"]
-session = send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-send("Page.enable", session=session)
+session = browser.open_page()
 send("Page.navigate", {"url": url}, session)
 wait_event("Page.loadEventFired")
 
@@ -154,5 +60,5 @@ if "Fixture App" not in result["text"] or result["script"] != "function" or \
         result["color"] != "rgb(255, 0, 0)":
     fail("offline page: " + shown + " cached: " + str(cached))
 print("OK " + shown + " cached: " + str(cached))
-end_browser()
+browser.end()
 sys.exit(0)

@@ -43,6 +43,7 @@
 #include "preview/PreviewLinks.h"
 #include "preview/QRVAdvancedHTMLViewer.h"
 #include "preview/winDeviceSimulator.h"
+#include "project/ProjectCommands.h"
 #include "project/ProjectModel.h"
 #include "project/QRVAutoDatabaseSQLite.h"
 #include "tools/MainWindowHooks.h"
@@ -87,12 +88,13 @@ FolderItem RunningStudioHTDocs() {
 }
 
 // The served folder rebuilt for the studio's own viewers: the page with the console hook, its
-// scripts and styles in files; the manifest and worker texts are not the preview's to write.
+// scripts and styles in files, and neither the manifest nor the worker, which the page then
+// neither links nor registers. The preview takes the place of the published app in the folder, so
+// that the development server hands a browser what the preview shows.
 std::string PreviewPage(class winMain &w) {
   const ViewCollection parts = CollectViews(w.WebAppProject->Views);
-  std::string manifest, serviceWorker;
-  return w.Generator->BuildApp(*w.AppSettings, w.CurrentWebAppSources(), parts.Markup,
-                               parts.Scripts, parts.Styles, true, manifest, serviceWorker, true);
+  return w.Generator->BuildPreviewApp(*w.AppSettings, w.CurrentWebAppSources(), parts.Markup,
+                                      parts.Scripts, parts.Styles);
 }
 
 // The pop-up menus of the settings page and the toolbar open 26 high, 3 pixels above their laid
@@ -160,6 +162,7 @@ void winMain::UseServedFolder(const FolderItem &htdocs) {
   Publisher->ChooseFolder = [this] {
     return ChooseFolderForSettings ? ChooseFolderForSettings() : FolderItem();
   };
+  Publisher->OpenProjectFile = [this] { return Commands ? Commands->projectPath : FolderItem(); };
   Publisher->ShowSettingsPage = [this] {
     TabPanel2->SetSelectedPanelIndex(1);
     ApplicationName->SetFocus();
@@ -455,10 +458,6 @@ void winMain::LiveLoad() {
   if (Generator->HTDocs().IsEmpty() || !PreviewViewer)
     return;
   const std::string page = PreviewPage(*this);
-  // The live page takes the place of the published app, and an app without its manifest and
-  // worker is what a live load serves: a browser must not keep running the last published build.
-  Generator->RemoveFile("manifest.json");
-  Generator->RemoveFile("service-worker.js");
   LivePreview::ShowLiveLoad(page, Generator->HTDocs(), pmCastLocation->SelectedRowIndex(),
                             *PreviewViewer,
                             [this](const FolderItem &file, const std::string &text) {
@@ -607,7 +606,10 @@ void winMain::WirePreviewPanes() {
     if (!LivePreview::PhoneViewerPressed(*cPhoneViewer, LocalizePreview) ||
         Generator->HTDocs().IsEmpty())
       return false;
-    LivePreview::ShowInDeviceSimulator(PreviewPage(*this), Generator->HTDocs());
+    const std::string page = PreviewPage(*this);
+    // What the emulator window shows is the served page, as after a live load.
+    Generator->WriteFile("index.html", page);
+    LivePreview::ShowInDeviceSimulator(page, Generator->HTDocs());
     return false;
   };
 

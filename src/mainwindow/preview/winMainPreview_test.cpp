@@ -28,6 +28,7 @@
 #include "platform/gui/TextArea.h"
 #include "platform/gui/TextField.h"
 #include "platform/gui/WindowShot.h"
+#include "platform/io/SpecialFolder.h"
 #include "platform/io/TextStream.h"
 #include "platform/web/WebTestSupport.h"
 #include "preview/DevServerControls.h"
@@ -397,14 +398,16 @@ TEST_F(WinMainPreview, TheServerPopoverStartsTheServerAndItsButtonsPublishBefore
   EXPECT_FALSE(window->cLoadFromLocalServer->Visible());
 }
 
-TEST_F(WinMainPreview, PackagingAsksForTheNameFirstThenExportsIntoAnEmptyFolderOnly) {
+TEST_F(WinMainPreview, PackagingAsksForTheNameFirstThenReplacesTheLastExport) {
+  testing::IsolatedHome home; // the trash the last export goes to
   Show(0);
   AddView("Home", "<p>packaged</p>", "");
   testing::TempFolder target;
+  FolderItem chosen = target.Item();
   int asked = 0;
   window->ChooseFolderForSettings = [&] {
     ++asked;
-    return target.Item();
+    return chosen;
   };
   window->LocalizePreview = [](const std::string &key, const std::string &) {
     return "[" + key + "]";
@@ -424,11 +427,26 @@ TEST_F(WinMainPreview, PackagingAsksForTheNameFirstThenExportsIntoAnEmptyFolderO
             std::string::npos);
   EXPECT_EQ(messages.back(), "Application was successfully saved to the specified directory.");
 
-  // The folder now holds files: a second export goes into a new folder named after the app,
-  // and the first one's files stay.
+  // The folder now holds the app: a second export replaces it, and the first goes to the trash.
+  window->WebAppProject->Views.UserViews["Home_Code"] = "<p>packaged again</p>";
   gui::Click(*window->cSaveAppAsSingleInterface, 5, 5);
-  EXPECT_TRUE(target.Item().Child("Packed").Child("index.html").Exists());
-  EXPECT_TRUE(target.Item().Child("index.html").Exists());
+  EXPECT_EQ(messages.back(), "Application was successfully saved to the specified directory.");
+  EXPECT_NE(platform::ReadTextFile(target.Item().Child("index.html")).find("packaged again"),
+            std::string::npos);
+  EXPECT_FALSE(target.Item().Child("Packed").Exists());
+  const FolderItem trashed = platform::SpecialFolder::Trash().Child(target.Item().Name());
+  EXPECT_NE(platform::ReadTextFile(trashed.Child("index.html")).find("<p>packaged</p>"),
+            std::string::npos);
+
+  // The home folder is refused with the reason, and stays as it was.
+  chosen = home.Item();
+  const size_t inHome = home.Item().Count();
+  gui::Click(*window->cSaveAppAsSingleInterface, 5, 5);
+  EXPECT_EQ(messages.back().find("The application could not be saved: The chosen folder is your "
+                                 "home folder"),
+            0u)
+      << messages.back();
+  EXPECT_EQ(home.Item().Count(), inHome);
 }
 
 TEST_F(WinMainPreview, TheEmulatorPaneCollapsesWithItsViewerAndTheCastLocationSetsTheButton) {
