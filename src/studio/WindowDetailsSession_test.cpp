@@ -393,9 +393,11 @@ TEST(WindowDetailsSession, SelectedTextAndPlaceholderLabelsReadInTheDarkAppearan
          auto shown = pt::ControlOnScreen(editor);
          ASSERT_TRUE(shown);
          const int rowHeight = int(editor.TextHeight());
+         // Inside the selection's edges (the current line's rule runs under it).
          const platform::Rect row{int(x0) + 1, int(y0) - rowHeight + 3, int(x1 - x0) - 2,
-                                  rowHeight - 2};
+                                  rowHeight - 6};
          const platform::Color fill = MostCommon(*shown, row);
+
          EXPECT_GE(BestContrast(*shown, row, fill), kReadable)
              << "the selected text on the selection " << fill.ToHTML();
        }},
