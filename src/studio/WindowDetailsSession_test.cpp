@@ -29,13 +29,13 @@ namespace pt = platform::testing;
 // Readable text against its ground, by the web's accessibility measure.
 constexpr double kReadable = 4.5;
 
-Step StartWindowManager(std::unique_ptr<pt::WindowManager> &manager) {
-  return {"the window manager", {}, [&manager] {
-            manager = std::make_unique<pt::WindowManager>();
-            ASSERT_TRUE(manager->Running()) << "openbox did not start on the test's display";
-            auto w = MainWindow();
-            ASSERT_TRUE(pt::WaitUntil([&] { return pt::WindowFrame(*w).managed; }));
-          }};
+// The code editor's text replaced by code typed into it.
+void TypeCode(const std::string &code) {
+  auto w = MainWindow();
+  ClickMiddle(*w->txtCode);
+  pt::ScreenKey("a", "ctrl");
+  pt::ScreenType(code);
+  ASSERT_EQ(w->txtCode->Text(), code);
 }
 
 // The colour most pixels of the picture's part have.
@@ -337,12 +337,8 @@ TEST(WindowDetailsSession, TheCodeShowsTheFingerOverAWebAddress) {
       {"the code typed",
        {},
        [code] {
-         auto w = MainWindow();
-         ClickMiddle(*w->txtCode);
-         pt::ScreenKey("a", "ctrl");
-         pt::ScreenType(code);
-         ASSERT_EQ(w->txtCode->Text(), code);
-         Drawn(*w);
+         ASSERT_NO_FATAL_FAILURE(TypeCode(code));
+         Drawn(*MainWindow());
        }},
       {"the pointer over the code", {}, [code] {
          auto w = MainWindow();
@@ -379,11 +375,8 @@ TEST(WindowDetailsSession, SelectedTextAndPlaceholderLabelsReadInTheDarkAppearan
       {"the code typed and selected",
        {},
        [code] {
+         ASSERT_NO_FATAL_FAILURE(TypeCode(code));
          auto w = MainWindow();
-         ClickMiddle(*w->txtCode);
-         pt::ScreenKey("a", "ctrl");
-         pt::ScreenType(code);
-         ASSERT_EQ(w->txtCode->Text(), code);
          pt::ScreenKey("a", "ctrl");
          Drawn(*w);
          auto &editor = *w->txtCode;

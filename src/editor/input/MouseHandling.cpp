@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "editor/control/CodeEditField.h"
 #include "editor/text/GapBuffer.h"
@@ -16,39 +17,18 @@
 #include "platform/gui/Picture.h"
 
 namespace {
-// What the hover word treats as a blank besides the blank itself.
-bool HoverSeparator(char32_t c) {
-  switch (c) {
-  case U' ':
-  case U'\r':
-  case U'\n':
-  case U'\t':
-  case U'"':
-  case U'(':
-  case U')':
-  case U'=':
-  case U'/':
-    return true;
-  default:
-    return false;
-  }
+bool OneOf(char32_t c, std::u32string_view set) {
+  return set.find(c) != std::u32string_view::npos;
 }
 
+// What the hover word treats as a blank besides the blank itself.
+bool HoverSeparator(char32_t c) {
+  return OneOf(c, U" \r\n\t\"()=/");
+}
+
+// Where a web address ends: it holds slashes, brackets and equals signs of its own.
 bool AddressEnd(char32_t c) {
-  switch (c) {
-  case U' ':
-  case U'\r':
-  case U'\n':
-  case U'\t':
-  case U'"':
-  case U'\'':
-  case U'`':
-  case U'<':
-  case U'>':
-    return true;
-  default:
-    return false;
-  }
+  return OneOf(c, U" \r\n\t\"'`<>");
 }
 
 int64_t FoldColumnWidth() {

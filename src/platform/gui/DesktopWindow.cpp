@@ -406,10 +406,12 @@ void DesktopWindow::ApplyWindowFunctions() {
   // The window manager reads the kind again when it changes on a shown window (one shown
   // before it is made modal over another).
   if (decorated) {
-    const bool closeBoxOnly = !hasMinimizeButton_ && !resizeable_;
+    const bool closeBoxOnly = hasCloseButton_ && !hasMinimizeButton_ && !resizeable_;
     const bool asToolbar = closeBoxOnly && gtk_window_get_transient_for(w) &&
                            ManagerFramesEveryWindowAlike(window_);
-    gtk_window_set_type_hint(w, asToolbar ? GDK_WINDOW_TYPE_HINT_TOOLBAR : TypeHintOf(type_));
+    const GdkWindowTypeHint hint = asToolbar ? GDK_WINDOW_TYPE_HINT_TOOLBAR : TypeHintOf(type_);
+    if (gtk_window_get_type_hint(w) != hint)
+      gtk_window_set_type_hint(w, hint);
   }
   GdkWindow *gw = gtk_widget_get_window(window_);
   if (!gw)
