@@ -14,6 +14,7 @@ PACKAGES=(
   librsvg2-bin  # rsvg-convert draws the icon glyphs of the pictures (the seed check makes them again)
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev  # the editor moves its rows on its X window; the tests of the real executable watch and drive it through the X server
+  libxfixes-dev  # the tests read the pointer's cursor as the server shows it
   xvfb xauth x11-utils
   openbox  # a window manager on the test display, for the tests of what it puts around windows
   xdotool  # drives the real studio by hand on a display of its own, to look at its windows

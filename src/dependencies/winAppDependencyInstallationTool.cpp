@@ -345,6 +345,9 @@ void winAppDependencyInstallationTool::FillFromAnswers() {
   for (const auto &line : report_)
     text += (text.empty() ? "" : "\n") + line;
   lblSystemStatus->SetText(text);
+  // The toolkit would give the first tile's button the focus, and Return would open its
+  // installer: the list takes it, where Return and Escape press nothing.
+  lstVersions->SetFocus();
   Show();
   if (missing_ == 0)
     platform::MessageBox("All Cross-platform dependencies have been found on this system.");

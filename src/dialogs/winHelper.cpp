@@ -52,6 +52,8 @@ winHelper::winHelper() : HelpFile(KeywordHelpFile()) {
   tDescription->SetAllowSpellChecking(true);
   tDescription->SetAllowStyledText(true);
   tDescription->SetTabIndex(1);
+  // Tab moves on to Usage, as from the other fields.
+  tDescription->SetAllowTabs(false);
   pbSave = PlaceControl<PushButton>(*this, "pbSave", 199, 220, 80, 25, true, true, false, false);
   pbSave->SetCaption("Save");
   pbSave->SetTabIndex(3);

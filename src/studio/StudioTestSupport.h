@@ -243,6 +243,16 @@ inline std::vector<Step> NewProjectSteps() {
               });
 }
 
+// The window manager from this step to the end of the run, framing the main window.
+inline Step StartWindowManager(std::unique_ptr<pt::WindowManager> &manager) {
+  return {"the window manager", {}, [&manager] {
+            manager = std::make_unique<pt::WindowManager>();
+            ASSERT_TRUE(manager->Running()) << "openbox did not start on the test's display";
+            auto w = MainWindow();
+            ASSERT_TRUE(pt::WaitUntil([&] { return pt::WindowFrame(*w).managed; }));
+          }};
+}
+
 inline int ModalWindowsShown() {
   int n = 0;
   for (auto &w : platform::DesktopWindow::Windows())

@@ -16,16 +16,6 @@ namespace {
 using namespace studio_testing;
 namespace pt = platform::testing;
 
-// The window manager from this step to the end of the run, framing the main window.
-Step StartWindowManager(std::unique_ptr<pt::WindowManager> &manager) {
-  return {"the window manager", {}, [&manager] {
-            manager = std::make_unique<pt::WindowManager>();
-            ASSERT_TRUE(manager->Running()) << "openbox did not start on the test's display";
-            auto w = MainWindow();
-            ASSERT_TRUE(pt::WaitUntil([&] { return pt::WindowFrame(*w).managed; }));
-          }};
-}
-
 // width 0: the window's minimum.
 Step ResizeMainWindow(int width) {
   return {"the window resized to " + std::to_string(width), {}, [width] {

@@ -120,7 +120,7 @@ void CodeEditField::Event_Opening() {
     if (mTextSize == 0)
       SetTextSize(12);
     SetMouseCursor(platform::MouseCursors::IBeam);
-    cursorIsIbeam = true;
+    shownCursor = platform::MouseCursors::IBeam;
     SetAllowFocus(true);
     SetAllowTabs(true); // Tab indents the code instead of leaving the editor
     AcceptTextDrops({"objectID"});

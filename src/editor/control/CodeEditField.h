@@ -453,6 +453,9 @@ public:
   void HandleHorizontalMouseDrag(int x, int y);
   // The blank-separated word of the hover text at offset, read around it in place.
   std::string HoverWord(int64_t offset);
+  // The run of the text at offset up to blanks, quotes and angle brackets, where a web address
+  // ends; empty where the character at offset is one of those.
+  std::string AddressRunAt(int64_t offset);
   bool IsDoubleClick() const {
     return isDoubleClick;
   }
@@ -752,7 +755,8 @@ protected:
   bool DragTextOnDrag = false;
   int64_t selectedLine = 0;
   bool hasFocus = false;
-  bool cursorIsIbeam = true;
+  // The pointer shape asked for last (the I-beam, the finger over a web address, the arrow).
+  std::string shownCursor = platform::MouseCursors::IBeam;
   int64_t DragTextPos = 0;
   std::shared_ptr<DataRange> DragTextSelection;
 

@@ -8,6 +8,7 @@
 #include "editor/control/CodeEditField.h"
 #include "editor/control/LinePainter.h"
 #include "editor/input/UndoManager.h"
+#include "editor/text/EditFieldGlobals.h"
 #include "editor/text/GapBuffer.h"
 #include "editor/text/LineManager.h"
 #include "editor/text/TextLine.h"
@@ -465,6 +466,8 @@ LinePaintSettings CodeEditField::PaintSettings() {
   s.size = double(mTextSize);
   s.displayInvisible = mDisplayInvisibleCharacters;
   s.defaultColor = TextColor();
+  s.selectionFill =
+      hasFocus ? TextSelectionColor() : EditFieldGlobals::DarkerColor(BackColor(), 30, true);
   return s;
 }
 

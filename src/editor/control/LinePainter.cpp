@@ -284,7 +284,11 @@ LinePainter::Entry &LinePainter::EntryFor(platform::Graphics &g, int64_t index, 
           e.byteAt[size_t(k)] = k == from ? start : start + 1;
         text += "  " + e.labels[ri] + "  ";
         boxBytes.push_back({start, text.size()});
-        e.boxes.push_back({0, 0, from, to, PlaceholderFill(line, r, ri)});
+        const Color fill = PlaceholderFill(line, r, ri);
+        e.boxes.push_back({0, 0, from, to, fill});
+        // The box keeps its own fill in either appearance; the editor's text colour for the
+        // dark one can be as pale as that fill.
+        color = platform::ReadableTextColor(color, fill);
       } else {
         for (int64_t k = from; k < to; ++k) {
           e.byteAt[size_t(k)] = text.size();
@@ -372,9 +376,12 @@ double LinePainter::Paint(platform::Graphics &g, int64_t index, TextLine &line,
   if (selLength >= 1) {
     int64_t from = std::max(selStart, lineStart) - lineStart;
     int64_t to = std::min(selEnd, lineStart + line.Length()) - lineStart;
+    // White made dark for the dark appearance can sink into the selection's fill.
     if (to > from)
-      e.layout->DrawPart(g, x, y, XAt(e, from), XAt(e, to),
-                         EditFieldGlobals::AdjustColorForDarkMode(Color(255, 255, 255)));
+      e.layout->DrawPart(
+          g, x, y, XAt(e, from), XAt(e, to),
+          platform::ReadableTextColor(
+              EditFieldGlobals::AdjustColorForDarkMode(Color(255, 255, 255)), s.selectionFill));
   }
   if (line.folded())
     if (auto trail = EditFieldGlobals::BlockFoldedTrailImage())

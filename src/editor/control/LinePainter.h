@@ -26,6 +26,8 @@ struct LinePaintSettings {
   double size = 12;
   bool displayInvisible = false;
   platform::Color defaultColor;
+  // The selection's fill as drawn under the selected text.
+  platform::Color selectionFill;
   // False: the blanks before the line's first text or placeholder are left out (the last line
   // of a folded block, drawn after its first line).
   bool paintLeadingBlanks = true;

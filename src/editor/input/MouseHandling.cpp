@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "editor/control/CodeEditField.h"
 #include "editor/text/GapBuffer.h"
@@ -16,22 +17,18 @@
 #include "platform/gui/Picture.h"
 
 namespace {
+bool OneOf(char32_t c, std::u32string_view set) {
+  return set.find(c) != std::u32string_view::npos;
+}
+
 // What the hover word treats as a blank besides the blank itself.
 bool HoverSeparator(char32_t c) {
-  switch (c) {
-  case U' ':
-  case U'\r':
-  case U'\n':
-  case U'\t':
-  case U'"':
-  case U'(':
-  case U')':
-  case U'=':
-  case U'/':
-    return true;
-  default:
-    return false;
-  }
+  return OneOf(c, U" \r\n\t\"()=/");
+}
+
+// Where a web address ends: it holds slashes, brackets and equals signs of its own.
+bool AddressEnd(char32_t c) {
+  return OneOf(c, U" \r\n\t\"'`<>");
 }
 
 int64_t FoldColumnWidth() {
@@ -278,20 +275,36 @@ std::string CodeEditField::HoverWord(int64_t offset) {
   return start < q ? buffer->getText(start, q - start) : std::string();
 }
 
+std::string CodeEditField::AddressRunAt(int64_t offset) {
+  auto buffer = TextStorage();
+  int64_t n = buffer->Length();
+  if (offset < 0 || offset >= n || AddressEnd(buffer->getCellAt(offset)))
+    return {};
+  int64_t start = offset, end = offset;
+  while (end < n && !AddressEnd(buffer->getCellAt(end)))
+    ++end;
+  while (start > 0 && !AddressEnd(buffer->getCellAt(start - 1)))
+    --start;
+  return buffer->getText(start, end - start);
+}
+
 void CodeEditField::Event_MouseMove(int x, int y) {
   // The word of the character under the pointer, read around it: a copy of the whole text per
   // move would make moving the pointer cost as much as the file is long.
-  std::string word = HoverWord(CharPosAtXY(x, y));
+  const int64_t offset = CharPosAtXY(x, y);
+  std::string word = HoverWord(offset);
   if (WordUnderMouse)
     WordUnderMouse(word);
   if (MouseMove)
     MouseMove(x, y);
   int64_t lno = LineNumOffset();
   if (x > lno) {
-    if (cursorIsIbeam)
+    const std::string &shape = IsURL(AddressRunAt(offset)) ? platform::MouseCursors::FingerPointer
+                                                            : platform::MouseCursors::IBeam;
+    if (shownCursor == shape)
       return;
-    SetMouseCursor(platform::MouseCursors::IBeam);
-    cursorIsIbeam = true;
+    SetMouseCursor(shape);
+    shownCursor = shape;
     if (MouseOverBlock) {
       MouseOverBlock.reset();
       Redraw(false);
@@ -299,7 +312,7 @@ void CodeEditField::Event_MouseMove(int x, int y) {
     return;
   }
   SetMouseCursor(platform::MouseCursors::Arrow);
-  cursorIsIbeam = false;
+  shownCursor = platform::MouseCursors::Arrow;
   if (mEnablelinefoldings && HighlightBlocksOnMouseOverGutter && x >= lno - FoldColumnWidth()) {
     CreateMouseOverBlockHighlight(lines()->getLineNumberForOffset(CharPosAtXY(x, y), 0));
   } else if (MouseOverBlock) {

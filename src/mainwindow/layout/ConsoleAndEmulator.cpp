@@ -30,10 +30,11 @@ void winMain::CreateConsoleBar() {
       Make<Canvas>(*this, "consoledebugbar", TabPanel2, 1, 245, 613, 669, 25, "LRB", 7, true);
   consoledebugbar->SetVisible(false);
   consoledebugbar->SetAllowFocusRing(false);
-  // Not locked right: the bar shrinks by more than the title's width at the window's minimum size,
-  // which took the title away.
   lblJavaScriptConsole =
-      Make<Label>(*this, "lblJavaScriptConsole", consoledebugbar, 0, 496, 613, 166, 23, "LT", 1);
+      Make<Label>(*this, "lblJavaScriptConsole", consoledebugbar, 0, 496, 613, 166, 23, "LTR", 1);
+  // The bar shrinks by more than the title's width at the window's minimum size: the title then
+  // keeps its text's width about the bar's middle, short of the icons.
+  lblJavaScriptConsole->SetKeepsTextWhole(true);
   lblJavaScriptConsole->SetTextColor(Hex(0x000000));
   lblJavaScriptConsole->SetText("JavaScript Console");
   lblJavaScriptConsole->SetBold(true);

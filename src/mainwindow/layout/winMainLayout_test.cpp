@@ -159,7 +159,7 @@ const Expected kControls[] = {
     {"btabServiceWorker", "SegmentedButton", "cAppSettings2", 0, 476, 140, 196, 24, "LT", true,
      false, "", ""},
     {"consoledebugbar", "Canvas", "TabPanel2", 1, 245, 613, 669, 25, "LRB", false, true, "", ""},
-    {"lblJavaScriptConsole", "Label", "consoledebugbar", 0, 496, 613, 166, 23, "LT", true, true,
+    {"lblJavaScriptConsole", "Label", "consoledebugbar", 0, 496, 613, 166, 23, "LTR", true, true,
      "JavaScript Console", ""},
     {"cConsoleCloseButton", "Canvas", "consoledebugbar", 0, 886, 615, 20, 20, "TR", true, true, "",
      "Close JavaScript Console"},
@@ -241,6 +241,11 @@ protected:
       ASSERT_TRUE(c);
       // A control squeezed below nothing shows as empty (its design place is kept).
       Rect want = at[e.name];
+      // A title that keeps its text whole is wider than its locks make it where they squeeze it
+      // (checked on its own at the minimum).
+      if (auto l = std::dynamic_pointer_cast<platform::Label>(c);
+          l && l->KeepsTextWhole() && want.Width < c->Width())
+        continue;
       want.Width = std::max(0, want.Width);
       want.Height = std::max(0, want.Height);
       EXPECT_EQ(c->Bounds(), want);
@@ -445,10 +450,15 @@ TEST_F(WinMainLayout, PlacesFollowTheAnchorsAtDesignMinimumAndLargerSizes) {
   EXPECT_EQ(window->TabPanel2->Width(), 1019);
   EXPECT_EQ(window->cEditorHolder->Width(), 421);
   EXPECT_EQ(window->txtCode->Width(), 405);
-  // The console's title keeps its width and stays inside its shrunken bar.
-  EXPECT_EQ(window->lblJavaScriptConsole->Width(), 166);
-  EXPECT_LE(window->lblJavaScriptConsole->Left() + 166,
-            window->consoledebugbar->Left() + window->consoledebugbar->Width());
+  // The console's title, stretched with the bar, would be narrower than nothing: it keeps its
+  // text's width about the bar's middle, inside the shrunken bar.
+  const auto &title = *window->lblJavaScriptConsole;
+  const auto &bar = *window->consoledebugbar;
+  EXPECT_GT(title.Width(), 0);
+  EXPECT_LT(title.Width(), 166);
+  EXPECT_NEAR(title.Left() + title.Width() / 2.0, bar.Left() + bar.Width() / 2.0, 1.0);
+  EXPECT_GE(title.Left(), bar.Left());
+  EXPECT_LE(title.Left() + title.Width(), bar.Left() + bar.Width());
   ShowAt(1700, 1000);
   CompareAll(1700, 1000);
   EXPECT_EQ(window->lstProperties->Height(), 245);

@@ -127,6 +127,7 @@ void winMain::WirePreviewAndSettings() {
     OpenFileDialog dialog;
     dialog.SetTitle("Choose an App Icon");
     dialog.SetFilter(fPictures::All());
+    dialog.SetJoinedFilterCaption("Pictures (PNG, JPEG)");
     return dialog.ShowModal(*this);
   };
   WireSettingsFields();

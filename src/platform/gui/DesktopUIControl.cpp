@@ -205,8 +205,8 @@ void DesktopUIControl::ContainerSize(int &w, int &h) const {
 Rect DesktopUIControl::LayoutRect(int w, int h) const {
   if (!container_)
     return design_;
-  return AnchoredRect(design_, refWidth_, refHeight_, w, h,
-                      {lockLeft_, lockTop_, lockRight_, lockBottom_});
+  return FitLayoutRect(AnchoredRect(design_, refWidth_, refHeight_, w, h,
+                                    {lockLeft_, lockTop_, lockRight_, lockBottom_}));
 }
 
 Rect DesktopUIControl::CurrentRelative() const {

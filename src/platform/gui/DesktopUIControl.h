@@ -124,6 +124,9 @@ public:
   void Detach();
   // Unclamped rectangle relative to the layout, for a layout of size w x h.
   Rect LayoutRect(int w, int h) const;
+  // The rectangle the locks give, as the kind lets itself be placed there (most take it as it
+  // is; a kind that must not lose what it shows may keep a minimum size).
+  virtual Rect FitLayoutRect(const Rect &anchored) const { return anchored; }
   // Called by the layout with the size it is about to give the control.
   virtual void LayingOut(int width, int height) {
     (void)width;

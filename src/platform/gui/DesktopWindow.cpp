@@ -1,5 +1,7 @@
 #include "platform/gui/DesktopWindow.h"
 
+#include <gdk/gdkx.h>
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/gui/AnchorLayout.h"
@@ -74,6 +76,63 @@ gboolean OnMapped(GtkWidget *, GdkEvent *, gpointer self) {
   return FALSE;
 }
 
+// A modal window shut away by the window manager's minimise takes with it the windows it blocks
+// (a manager iconifies a window's transients with it), and a desktop without a task bar then
+// leaves nothing to click that could bring them back: a window minimised while a modal window
+// over it (or it itself) waits for an answer is restored at once, with the modal window in front.
+gboolean OnWindowState(GtkWidget *widget, GdkEventWindowState *ev, gpointer) {
+  if (!(ev->changed_mask & GDK_WINDOW_STATE_ICONIFIED) ||
+      !(ev->new_window_state & GDK_WINDOW_STATE_ICONIFIED))
+    return FALSE;
+  Runtime::CallGuarded([&] {
+    GtkWindow *modal = nullptr;
+    GList *tops = gtk_window_list_toplevels();
+    for (GList *l = tops; l && !modal; l = l->next) {
+      GtkWindow *t = GTK_WINDOW(l->data);
+      if (!gtk_widget_get_visible(GTK_WIDGET(t)) || !gtk_window_get_modal(t))
+        continue;
+      for (GtkWindow *p = t; p && !modal; p = gtk_window_get_transient_for(p))
+        if (GTK_WIDGET(p) == widget)
+          modal = t;
+    }
+    g_list_free(tops);
+    if (!modal)
+      return;
+    for (GtkWindow *p = modal; p; p = gtk_window_get_transient_for(p))
+      gtk_window_deiconify(p);
+    gtk_window_present(modal);
+  });
+  return FALSE;
+}
+
+GdkWindowTypeHint TypeHintOf(DesktopWindow::Types t) {
+  using T = DesktopWindow::Types;
+  switch (t) {
+  case T::Floating:
+  case T::GlobalFloating:
+    return GDK_WINDOW_TYPE_HINT_UTILITY;
+  case T::MovableModal:
+  case T::ModalDialog:
+  case T::Sheet:
+  case T::ModelessDialog:
+    return GDK_WINDOW_TYPE_HINT_DIALOG;
+  default:
+    return GDK_WINDOW_TYPE_HINT_NORMAL;
+  }
+}
+
+// Openbox reads neither the functions nor the decorations of the hints for minimising: it frames
+// every dialog and normal window with its theme's full set of buttons and offers minimise to
+// each. A toolbar window standing over its parent is the one kind it frames with a title and a
+// close box alone, and it focuses one as it maps (one without a parent it leaves unfocused).
+bool ManagerFramesEveryWindowAlike(GtkWidget *window) {
+  GdkScreen *screen = gtk_widget_get_screen(window);
+  if (!screen || !GDK_IS_X11_SCREEN(screen))
+    return false;
+  const char *name = gdk_x11_screen_get_window_manager_name(screen);
+  return name && g_ascii_strcasecmp(name, "Openbox") == 0;
+}
+
 void OnRealize(GtkWidget *, gpointer self) {
   Runtime::CallGuarded([&] { Self(self)->ApplyWindowFunctions(); });
 }
@@ -130,6 +189,7 @@ DesktopWindow::DesktopWindow() {
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
   g_signal_connect(window_, "map-event", G_CALLBACK(OnMapped), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
   // The window's size events run inside the layout's allocation, before anything of the new
   // size is drawn: what their handlers move shows in the same frame.
   SetAnchorLayoutAllocated(layout_, [this] { return HandleLayoutAllocated(); });
@@ -282,7 +342,7 @@ void DesktopWindow::SetType(Types t) {
   switch (t) {
   case Types::Floating:
   case Types::GlobalFloating:
-    gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_UTILITY);
+    gtk_window_set_type_hint(w, TypeHintOf(t));
     gtk_window_set_keep_above(w, TRUE);
     break;
   case Types::PlainBox:
@@ -294,14 +354,15 @@ void DesktopWindow::SetType(Types t) {
   case Types::ModalDialog:
   case Types::Sheet:
   case Types::ModelessDialog:
-    gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_DIALOG);
+    gtk_window_set_type_hint(w, TypeHintOf(t));
     break;
   case Types::Document:
-    gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_NORMAL);
+    gtk_window_set_type_hint(w, TypeHintOf(t));
     gtk_window_set_decorated(w, TRUE);
     gtk_window_set_keep_above(w, FALSE);
     break;
   }
+  ApplyWindowFunctions();
 }
 
 void DesktopWindow::SetHasBackgroundColor(bool v) {
@@ -340,21 +401,44 @@ void DesktopWindow::SetFullScreen(bool v) {
 }
 
 void DesktopWindow::ApplyWindowFunctions() {
+  GtkWindow *w = GTK_WINDOW(window_);
+  const bool decorated = gtk_window_get_decorated(w);
+  // The window manager reads the kind again when it changes on a shown window (one shown
+  // before it is made modal over another).
+  if (decorated) {
+    const bool closeBoxOnly = hasCloseButton_ && !hasMinimizeButton_ && !resizeable_;
+    const bool asToolbar = closeBoxOnly && gtk_window_get_transient_for(w) &&
+                           ManagerFramesEveryWindowAlike(window_);
+    const GdkWindowTypeHint hint = asToolbar ? GDK_WINDOW_TYPE_HINT_TOOLBAR : TypeHintOf(type_);
+    if (gtk_window_get_type_hint(w) != hint)
+      gtk_window_set_type_hint(w, hint);
+  }
   GdkWindow *gw = gtk_widget_get_window(window_);
   if (!gw)
     return; // applied on realize
-  // The window manager offers only the functions listed: that is what removes its title-bar
-  // buttons. A fixed size also takes maximising away, as the window could not grow.
+  // The window manager offers only the functions listed, and draws only the buttons listed (a
+  // manager may read either): together they take the title-bar buttons away. A fixed size also
+  // takes maximising away, as the window could not grow.
   int f = GDK_FUNC_MOVE;
-  if (resizeable_)
+  int d = GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
+  if (resizeable_) {
     f |= GDK_FUNC_RESIZE;
-  if (hasMinimizeButton_)
+    d |= GDK_DECOR_RESIZEH;
+  }
+  if (hasMinimizeButton_) {
     f |= GDK_FUNC_MINIMIZE;
-  if (hasMaximizeButton_ && resizeable_)
+    d |= GDK_DECOR_MINIMIZE;
+  }
+  if (hasMaximizeButton_ && resizeable_) {
     f |= GDK_FUNC_MAXIMIZE;
+    d |= GDK_DECOR_MAXIMIZE;
+  }
   if (hasCloseButton_)
     f |= GDK_FUNC_CLOSE;
   gdk_window_set_functions(gw, static_cast<GdkWMFunction>(f));
+  // A window without a frame keeps none (the toolkit has asked for that already).
+  if (decorated)
+    gdk_window_set_decorations(gw, static_cast<GdkWMDecoration>(d));
 }
 
 namespace {
@@ -559,6 +643,7 @@ void DesktopWindow::ShowModal(DesktopWindow &parent) {
   if (over != &parent)
     over->BringToFront();
   gtk_window_set_transient_for(GTK_WINDOW(window_), GTK_WINDOW(over->window_));
+  ApplyWindowFunctions();
   gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
   auto keep = weak_from_this().lock();
   ++modalDepth_;
@@ -567,10 +652,12 @@ void DesktopWindow::ShowModal(DesktopWindow &parent) {
   --modalDepth_;
   gtk_window_set_modal(GTK_WINDOW(window_), FALSE);
   gtk_window_set_transient_for(GTK_WINDOW(window_), nullptr);
+  ApplyWindowFunctions();
 }
 
 void DesktopWindow::ShowModalWithoutWaiting(DesktopWindow &parent) {
   gtk_window_set_transient_for(GTK_WINDOW(window_), GTK_WINDOW(parent.window_));
+  ApplyWindowFunctions();
   // Modal until it is hidden or closed: the toolkit ends the grab then.
   gtk_window_set_modal(GTK_WINDOW(window_), TRUE);
   Show();

@@ -79,7 +79,15 @@ std::vector<FileDialog::FilterEntry> FileDialog::FilterList() const {
       entry.Patterns.push_back("*");
     list.push_back(std::move(entry));
   }
-  return list;
+  if (joinedCaption_.empty() || list.empty())
+    return list;
+  FilterEntry joined{joinedCaption_, {}, {}};
+  for (const auto &entry : list) {
+    joined.Patterns.insert(joined.Patterns.end(), entry.Patterns.begin(), entry.Patterns.end());
+    joined.MimeTypes.insert(joined.MimeTypes.end(), entry.MimeTypes.begin(),
+                            entry.MimeTypes.end());
+  }
+  return {joined};
 }
 
 void FileDialog::SetFilter(const std::string &typeNames) {

@@ -45,6 +45,10 @@ public:
   // types know what to call themselves, "All files" for the any-type), else one entry per type,
   // captioned with the type's name.
   std::vector<FilterEntry> FilterList() const;
+  // Non-empty: the list shows one entry of this caption that lets every type of the filter
+  // through together (an open dialog then shows all of them at once, none behind a switch).
+  const std::string &JoinedFilterCaption() const { return joinedCaption_; }
+  void SetJoinedFilterCaption(std::string caption) { joinedCaption_ = std::move(caption); }
   using FilterMaker = std::function<std::vector<FilterEntry>(const std::string &filterText)>;
   static void SetFilterMaker(FilterMaker maker);
 
@@ -59,7 +63,7 @@ protected:
 
 private:
   Kinds kind_;
-  std::string title_, suggestedFileName_, promptText_, actionCaption_;
+  std::string title_, suggestedFileName_, promptText_, actionCaption_, joinedCaption_;
   FolderItem initialFolder_;
   std::vector<FileType> filter_;
 };

@@ -105,6 +105,30 @@ void Label::SetSelectable(bool v) {
   gtk_label_set_selectable(GTK_LABEL(NativeWidget()), v);
 }
 
+void Label::SetKeepsTextWhole(bool v) {
+  keepsTextWhole_ = v;
+  gtk_widget_queue_resize(OuterWidget());
+}
+
+Rect Label::FitLayoutRect(const Rect &anchored) const {
+  if (!keepsTextWhole_ || multiline_ || alignment_ != TextAlignments::Center || !LockLeft() ||
+      !LockRight())
+    return anchored;
+  // Measured afresh, not from the label's own layout: that one is ellipsized to the width the
+  // label has now.
+  PangoLayout *layout = gtk_widget_create_pango_layout(label_, text_.c_str());
+  pango_layout_set_attributes(layout, gtk_label_get_attributes(GTK_LABEL(label_)));
+  int textWidth = 0, textHeight = 0;
+  pango_layout_get_pixel_size(layout, &textWidth, &textHeight);
+  g_object_unref(layout);
+  if (anchored.Width >= textWidth)
+    return anchored;
+  Rect r = anchored;
+  r.Left += (anchored.Width - textWidth) / 2;
+  r.Width = textWidth;
+  return r;
+}
+
 bool Label::TextIsCut() const {
   PangoLayout *layout = gtk_label_get_layout(GTK_LABEL(label_));
   if (!layout)

@@ -36,6 +36,12 @@ public:
   void SetTextColor(const Color &c);
   bool Multiline() const { return multiline_; }
   void SetMultiline(bool v);
+  // A one-line centred label locked left and right that its parent would squeeze below its text
+  // widens instead, equally on both sides: the text stays whole and centred where the locks put
+  // the label's middle.
+  bool KeepsTextWhole() const { return keepsTextWhole_; }
+  void SetKeepsTextWhole(bool v);
+  Rect FitLayoutRect(const Rect &anchored) const override;
   // Whether the user may select (and copy) the text.
   bool Selectable() const { return selectable_; }
   void SetSelectable(bool v);
@@ -50,7 +56,7 @@ private:
   std::string fontName_ = "System";
   double fontSize_ = 0;
   Color textColor_{0, 0, 0};
-  bool hasTextColor_ = false, selectable_ = false;
+  bool hasTextColor_ = false, selectable_ = false, keepsTextWhole_ = false;
   // Set with the first fixed colour: the colours are derived again for a new appearance.
   std::unique_ptr<AppearanceWatch> appearance_;
 

@@ -182,6 +182,10 @@ void ScreenClick(DesktopUIControl &control, int x, int y, int clicks, int button
     Input()->Click(button, clicks);
 }
 
+void ScreenPointerTo(DesktopUIControl &control, int x, int y) {
+  MoveTo(control, x, y);
+}
+
 void ScreenButton(int x, int y, bool down) {
   if (XTestInput *input = Input()) {
     input->MoveTo(x, y);

@@ -19,6 +19,8 @@ bool ScreenInputAvailable();
 // A press and release of button (1 left, 3 right) at x, y of the control; clicks 2 for a double
 // click. Waits until the toolkit has handled the events.
 void ScreenClick(DesktopUIControl &control, int x, int y, int clicks = 1, int button = 1);
+// The pointer moved to x, y of the control (no button held), as a mouse moves it there.
+void ScreenPointerTo(DesktopUIControl &control, int x, int y);
 // Presses (down) or releases button 1 at the screen point x, y, as the start or end of a drag
 // that the window system carries out (over no window of ours, the press reaches none of them).
 void ScreenButton(int x, int y, bool down);

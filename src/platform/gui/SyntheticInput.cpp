@@ -20,6 +20,7 @@
 
 // Last: Xlib's macros (None, Status, Bool) must not reach the headers above.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <gdk/gdkx.h>
 
 namespace platform::testing {
@@ -649,6 +650,118 @@ bool CloseThroughWindowManager(DesktopWindow &window, int timeoutMs) {
   XFlush(dpy);
   ProcessEvents();
   return true;
+}
+
+namespace {
+::Window XidOf(DesktopWindow &window) {
+  GtkWidget *top = window.NativeWindow();
+  GdkWindow *gw = top ? gtk_widget_get_window(top) : nullptr;
+  return gw ? gdk_x11_window_get_xid(gw) : 0;
+}
+
+std::vector<std::string> AtomNames(Display *dpy, ::Window w, const char *property) {
+  std::vector<std::string> names;
+  for (long atom : LongProperty(dpy, w, property, 64))
+    if (char *name = XGetAtomName(dpy, static_cast<Atom>(atom))) {
+      names.emplace_back(name);
+      XFree(name);
+    }
+  return names;
+}
+
+void SendToManager(Display *dpy, ::Window w, const char *type, long a, long b, long c) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(dpy, type, False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = a;
+  e.xclient.data.l[1] = b;
+  e.xclient.data.l[2] = c;
+  e.xclient.data.l[3] = 2; // from a pager or task bar: a user's request
+  XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &e);
+  XFlush(dpy);
+}
+} // namespace
+
+std::vector<std::string> AllowedActions(DesktopWindow &window) {
+  Display *dpy = XDisplay();
+  const ::Window w = XidOf(window);
+  if (!dpy || !w)
+    return {};
+  XSync(dpy, False);
+  return AtomNames(dpy, w, "_NET_WM_ALLOWED_ACTIONS");
+}
+
+bool MinimizeThroughWindowManager(DesktopWindow &window, int timeoutMs) {
+  Display *dpy = XDisplay();
+  const ::Window w = XidOf(window);
+  if (!dpy || !w || !WaitUntil([&] { return WindowFrame(window).managed; }, timeoutMs))
+    return false;
+  constexpr long kIconicState = 3;
+  SendToManager(dpy, w, "WM_CHANGE_STATE", kIconicState, 0, 0);
+  // The manager handles its requests in order: once it has put the shaded state asked for next
+  // on the window (and taken it off again), it has handled the minimise before it.
+  constexpr long kAdd = 1, kRemove = 0;
+  const Atom shaded = XInternAtom(dpy, "_NET_WM_STATE_SHADED", False);
+  auto isShaded = [&] {
+    for (const auto &name : AtomNames(dpy, w, "_NET_WM_STATE"))
+      if (name == "_NET_WM_STATE_SHADED")
+        return true;
+    return false;
+  };
+  SendToManager(dpy, w, "_NET_WM_STATE", kAdd, long(shaded), 0);
+  const bool handled = WaitUntil(isShaded, timeoutMs);
+  SendToManager(dpy, w, "_NET_WM_STATE", kRemove, long(shaded), 0);
+  WaitUntil([&] { return !isShaded(); }, timeoutMs);
+  // What the program did in answer (a window shown again) reaches the server.
+  ProcessEvents();
+  XSync(dpy, False);
+  ProcessEvents();
+  return handled;
+}
+
+bool ShownByServer(DesktopWindow &window) {
+  Display *dpy = XDisplay();
+  const ::Window w = XidOf(window);
+  XWindowAttributes a{};
+  return dpy && w && XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable;
+}
+
+std::shared_ptr<Picture> TitleBarPixels(DesktopWindow &window) {
+  const FrameExtents f = WindowFrame(window);
+  GtkWidget *top = window.NativeWindow();
+  GdkWindow *gw = top ? gtk_widget_get_window(top) : nullptr;
+  if (!f.managed || f.top <= 0 || !gw)
+    return nullptr;
+  int x = 0, y = 0;
+  gdk_window_get_origin(gw, &x, &y);
+  const int width = gdk_window_get_width(gw) + f.left + f.right;
+  gdk_display_sync(gdk_window_get_display(gw));
+  GdkPixbuf *pixels =
+      gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x - f.left, y - f.top, width, f.top);
+  if (!pixels)
+    return nullptr;
+  auto pic = std::make_shared<Picture>(width, f.top);
+  cairo_t *cr = pic->Graphics().Handle();
+  gdk_cairo_set_source_pixbuf(cr, pixels, 0, 0);
+  cairo_paint(cr);
+  g_object_unref(pixels);
+  return pic;
+}
+
+std::string ShownCursorName() {
+  Display *dpy = XDisplay();
+  if (!dpy)
+    return {};
+  XSync(dpy, False);
+  XFixesCursorImage *image = XFixesGetCursorImage(dpy);
+  if (!image)
+    return {};
+  std::string name = image->name ? image->name : "";
+  XFree(image);
+  return name;
 }
 
 Rect ScreenRect(DesktopUIControl &control) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gui/GuiTypes.h"
 
@@ -81,6 +82,21 @@ bool ResizeThroughWindowManager(DesktopWindow &window, int width, int height = 0
 // does): the window manager passes it on as its close box does. False without a window manager
 // that framed the window.
 bool CloseThroughWindowManager(DesktopWindow &window, int timeoutMs = 10000);
+// The actions the window manager lists for the window (_NET_WM_ALLOWED_ACTIONS), by their names
+// ("_NET_WM_ACTION_CLOSE", ...); empty for a window it does not manage.
+std::vector<std::string> AllowedActions(DesktopWindow &window);
+// Asks the window manager to minimise the window, as a pager or a program does (WM_CHANGE_STATE
+// to IconicState), and returns once the manager has handled that request and any it made the
+// program answer. False without a window manager that framed the window.
+bool MinimizeThroughWindowManager(DesktopWindow &window, int timeoutMs = 10000);
+// Whether the server shows the window now (mapped, with every window above it mapped).
+bool ShownByServer(DesktopWindow &window);
+// The screen's pixels of the window's frame title bar (the window manager's drawing above the
+// window's own top edge, its full frame width); nullptr while it has none.
+std::shared_ptr<Picture> TitleBarPixels(DesktopWindow &window);
+// The name of the pointer's cursor as the server shows it now (XFixes), "" for one without a
+// name.
+std::string ShownCursorName();
 // Where the control is on the screen now, as the display server has it (not as it was asked).
 Rect ScreenRect(DesktopUIControl &control);
 // Waits until the window is on screen and its content area is width x height.

@@ -41,13 +41,14 @@ double Luminance(const Color &c) {
 }
 
 struct ThemeColors {
-  Color fill, text, highlight;
+  Color fill, text, highlight, selectedText;
 };
 
 ThemeColors LookUpThemeColors() {
   return {ThemeColor("theme_bg_color", Color(255, 255, 255, 0)),
           ThemeColor("theme_fg_color", Color(0, 0, 0, 0)),
-          ThemeColor("theme_selected_bg_color", Color(0x35, 0x84, 0xE4, 0))};
+          ThemeColor("theme_selected_bg_color", Color(0x35, 0x84, 0xE4, 0)),
+          ThemeColor("theme_selected_fg_color", Color(255, 255, 255, 0))};
 }
 
 struct KeptColors {
@@ -94,6 +95,21 @@ Color SystemTextColor() {
 
 Color SystemHighlightColor() {
   return Colors().highlight;
+}
+
+Color SystemSelectedTextColor() {
+  return Colors().selectedText;
+}
+
+Color ReadableTextColor(const Color &text, const Color &background) {
+  constexpr double kReadable = 4.5;
+  const auto opaque = [](const Color &c) { return Color(c.Red, c.Green, c.Blue); };
+  if (ContrastRatio(text, background) >= kReadable)
+    return text;
+  if (opaque(background) == opaque(SystemHighlightColor()))
+    return SystemSelectedTextColor();
+  const Color black(0, 0, 0), white(255, 255, 255);
+  return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }
 
 bool IsDarkAppearance() {

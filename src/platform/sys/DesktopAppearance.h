@@ -12,6 +12,12 @@ bool IsDarkAppearance();
 Color SystemFillColor();
 Color SystemTextColor();
 Color SystemHighlightColor();
+// The theme's colour for text on its selection highlight.
+Color SystemSelectedTextColor();
+// The text colour that reads on a background: text itself while the pair has a contrast of 4.5
+// or more; else the desktop's own colour for that background, the selected-text colour on the
+// selection highlight, black or white (the one of more contrast) on any other.
+Color ReadableTextColor(const Color &text, const Color &background);
 
 // The one rule by which a colour fixed for the bright appearance gets its dark counterpart, the
 // code editor's for its own colours as well. InvertedModeColor: black and white swap; any other
