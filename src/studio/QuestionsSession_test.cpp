@@ -68,6 +68,17 @@ bool CautionOrange(const Color &c) {
          c.Red - c.Green > 40;
 }
 
+// The question's buttons, and its caution picture beside the texts, drawn.
+void ShowsTheRemovalQuestion(const std::string &what) {
+  EXPECT_GT(pt::ToolkitDialogButton("Yes, Remove").Width, 0) << what;
+  EXPECT_GT(pt::ToolkitDialogButton("No, Cancel").Width, 0) << what;
+  const auto pictures = pt::ToolkitDialogPictures();
+  ASSERT_EQ(pictures.size(), 1u) << what;
+  auto shown = pt::ScreenArea(pictures[0]);
+  ASSERT_TRUE(shown);
+  EXPECT_GT(pt::CountPixels(*shown, CautionOrange), 200) << what;
+}
+
 // The removal question of one list, opened by its remove button and answered by answer while it
 // shows; what the dialog showed is checked first.
 Step AskToRemove(const std::string &what, std::function<platform::BevelButton &()> button,
@@ -78,15 +89,7 @@ Step AskToRemove(const std::string &what, std::function<platform::BevelButton &(
       [what, button, answer, &answered] {
         answered = false;
         pt::WhenToolkitDialogShown([what, answer, &answered] {
-          auto dialog = pt::ShownToolkitDialog();
-          ASSERT_TRUE(dialog);
-          EXPECT_GT(pt::ToolkitDialogButton("Yes, Remove").Width, 0) << what;
-          // The caution picture beside the texts, drawn.
-          const auto pictures = pt::ToolkitDialogPictures();
-          ASSERT_EQ(pictures.size(), 1u) << what;
-          auto shown = pt::ScreenArea(pictures[0]);
-          ASSERT_TRUE(shown);
-          EXPECT_GT(pt::CountPixels(*shown, CautionOrange), 200) << what;
+          ShowsTheRemovalQuestion(what);
           answered = true;
           answer();
         });
