@@ -45,6 +45,11 @@ Step StopWindowManager(std::optional<pt::WindowManager> &wm) {
   return {"the window manager stopped", {}, [&wm] { wm.reset(); }};
 }
 
+// The dialog gone and the main window given the keyboard back, where a user goes on.
+bool Back() {
+  return !pt::ShownToolkitDialog() && pt::HasKeyboard(*MainWindow());
+}
+
 // How a user answers a question or a colour dialog without choosing: Escape, the window
 // manager's close, or the button that declines.
 struct Declining {
@@ -99,8 +104,7 @@ Step AskToRemove(const std::string &what, std::function<platform::BevelButton &(
 }
 
 Step Kept(const std::string &what, bool &answered) {
-  return {"the question about " + what + " gone",
-          [&answered] { return answered && !pt::ShownToolkitDialog(); },
+  return {"the question about " + what + " gone", [&answered] { return answered && Back(); },
           [what] {
             auto w = MainWindow();
             EXPECT_EQ(w->lstViews->RowCount(), 1) << what;
@@ -170,7 +174,7 @@ TEST(QuestionsSession, RemovalIsOnlyForYesRemove) {
   }
   auto yes = [] { pt::ScreenClickMiddle(pt::ToolkitDialogButton("Yes, Remove")); };
   steps.push_back(AskToRemove("the asset, confirmed", removeAsset, yes, answered));
-  steps.push_back({"the asset removed", [&] { return answered && !pt::ShownToolkitDialog(); },
+  steps.push_back({"the asset removed", [&] { return answered && Back(); },
                    [] {
                      auto w = MainWindow();
                      EXPECT_EQ(w->Project->tvAssets.size(), 0u);
@@ -180,7 +184,7 @@ TEST(QuestionsSession, RemovalIsOnlyForYesRemove) {
                    }});
   steps.push_back({"saved again", [] { return !MainWindow()->IsDirty(); }, {}});
   steps.push_back(AskToRemove("the view, confirmed", removeView, yes, answered));
-  steps.push_back({"the view removed", [&] { return answered && !pt::ShownToolkitDialog(); },
+  steps.push_back({"the view removed", [&] { return answered && Back(); },
                    [] {
                      auto w = MainWindow();
                      EXPECT_EQ(w->lstViews->RowCount(), 0);
@@ -208,6 +212,14 @@ std::ostream &operator<<(std::ostream &out, const ToolColour &t) {
              << t.RGBCopied;
 }
 
+// What a click on a copy canvas puts on the clipboard (emptied first).
+std::string Copied(platform::Canvas &canvas) {
+  platform::Clipboard::SetText("");
+  ClickMiddle(canvas);
+  pt::WaitUntil([] { return !platform::Clipboard::Text().empty(); });
+  return platform::Clipboard::Text();
+}
+
 ToolColour ToolShows() {
   auto w = MainWindow();
   Drawn(*w);
@@ -222,10 +234,8 @@ ToolColour ToolShows() {
   auto swatch = pt::ControlOnScreen(*w->cPicker);
   if (swatch)
     t.Swatch = swatch->PixelAt(swatch->Width() / 2, swatch->Height() / 2);
-  ClickMiddle(*w->cCopyColorCode);
-  t.HexCopied = platform::Clipboard::Text();
-  ClickMiddle(*w->cCopyColorCode1);
-  t.RGBCopied = platform::Clipboard::Text();
+  t.HexCopied = Copied(*w->cCopyColorCode);
+  t.RGBCopied = Copied(*w->cCopyColorCode1);
   return t;
 }
 
@@ -294,8 +304,7 @@ TEST(QuestionsSession, AColourChosenInTheToolsDialogsIsCarriedOnEverywhere) {
                      EXPECT_EQ(ToolShows(), Holding(Color(12, 0, 255)));
                    }});
   auto open = [&](const Dialog &d, const std::string &how) {
-    return Step{std::string(d.Name) + " opened to be " + how,
-                [] { return !pt::ShownToolkitDialog(); },
+    return Step{std::string(d.Name) + " opened to be " + how, [] { return Back(); },
                 [&, d] {
                   before = ToolShows();
                   ClickMiddle(d.Opener());
@@ -313,8 +322,7 @@ TEST(QuestionsSession, AColourChosenInTheToolsDialogsIsCarriedOnEverywhere) {
                          ASSERT_TRUE(PickSwatch(other)) << d.Name;
                          how.Give("Cancel");
                        }});
-      steps.push_back({std::string(d.Name) + " gone after " + how.Name,
-                       [] { return !pt::ShownToolkitDialog(); },
+      steps.push_back({std::string(d.Name) + " gone after " + how.Name, [] { return Back(); },
                        [&, d, how] {
                          EXPECT_EQ(ToolShows(), before) << d.Name << " declined by " << how.Name;
                        }});
@@ -341,8 +349,7 @@ TEST(QuestionsSession, AColourChosenInTheToolsDialogsIsCarriedOnEverywhere) {
            ASSERT_TRUE(picked) << d.Name;
            pt::ScreenClickMiddle(pt::ToolkitDialogButton("Select"));
          }});
-    steps.push_back({std::string(d.Name) + " gone with its colour",
-                     [] { return !pt::ShownToolkitDialog(); },
+    steps.push_back({std::string(d.Name) + " gone with its colour", [] { return Back(); },
                      [&, d] {
                        ASSERT_TRUE(picked);
                        EXPECT_EQ(ToolShows(), Holding(*picked)) << d.Name;

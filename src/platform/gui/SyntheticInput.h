@@ -81,6 +81,8 @@ bool ResizeThroughWindowManager(DesktopWindow &window, int width, int height = 0
 // does): the window manager passes it on as its close box does. False without a window manager
 // that framed the window.
 bool CloseThroughWindowManager(DesktopWindow &window, int timeoutMs = 10000);
+// The same request for any toplevel of the display, by its X window id, without waiting.
+void RequestCloseThroughWindowManager(unsigned long xid);
 // Where the control is on the screen now, as the display server has it (not as it was asked).
 Rect ScreenRect(DesktopUIControl &control);
 // Waits until the window is on screen and its content area is width x height.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/core/Text.h"
+#include "platform/gui/DesktopWindow.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/ScreenInput.h"
@@ -79,14 +80,6 @@ std::vector<Rect> ShownParts(const std::function<bool(GtkWidget *)> &take) {
     if (gtk_widget_get_mapped(w))
       rects.push_back(OnScreen(w));
   return rects;
-}
-
-std::string Unmnemonic(const char *label) {
-  std::string out;
-  for (const char *p = label; p && *p; ++p)
-    if (*p != '_')
-      out += *p;
-  return out;
 }
 
 } // namespace
@@ -162,7 +155,7 @@ Rect ToolkitDialogButton(const std::string &label) {
     if (!GTK_IS_BUTTON(w))
       return false;
     const char *l = gtk_button_get_label(GTK_BUTTON(w));
-    return l && EqualsCI(Unmnemonic(l), label);
+    return l && EqualsCI(ReplaceAll(l, "_", ""), label);
   });
   return rects.empty() ? Rect{} : rects.front();
 }
@@ -174,6 +167,11 @@ std::vector<Rect> ToolkitDialogPictures() {
 std::vector<Rect> ToolkitColorSwatches() {
   return ShownParts(
       [](GtkWidget *w) { return std::strcmp(G_OBJECT_TYPE_NAME(w), "GtkColorSwatch") == 0; });
+}
+
+bool HasKeyboard(DesktopWindow &window) {
+  GtkWidget *top = window.NativeWindow();
+  return top && gtk_window_is_active(GTK_WINDOW(top));
 }
 
 std::shared_ptr<Picture> ScreenArea(const Rect &area) {
@@ -211,16 +209,7 @@ bool CloseToolkitDialogThroughWindowManager(int timeoutMs) {
   GtkWidget *dialog = ShownDialogWidget();
   if (!dialog)
     return false;
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = gdk_x11_window_get_xid(gtk_widget_get_window(dialog));
-  e.xclient.message_type = XInternAtom(dpy, "_NET_CLOSE_WINDOW", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = CurrentTime;
-  e.xclient.data.l[1] = 2; // from a pager or task bar: a user's request
-  XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &e);
-  XFlush(dpy);
+  RequestCloseThroughWindowManager(gdk_x11_window_get_xid(gtk_widget_get_window(dialog)));
   return true;
 }
 

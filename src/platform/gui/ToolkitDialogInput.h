@@ -12,6 +12,7 @@
 #include "platform/gui/GuiTypes.h"
 
 namespace platform {
+class DesktopWindow;
 class Picture;
 namespace testing {
 
@@ -40,6 +41,9 @@ Rect ToolkitDialogButton(const std::string &label);
 std::vector<Rect> ToolkitDialogPictures();
 // The colour buttons a shown colour chooser offers, where they are on the screen.
 std::vector<Rect> ToolkitColorSwatches();
+// Whether the window has the keyboard again (the window manager hands it back once a dialog over
+// it has gone).
+bool HasKeyboard(DesktopWindow &window);
 // The screen's pixels in a rectangle.
 std::shared_ptr<Picture> ScreenArea(const Rect &area);
 // A press and release of the first button at the middle of a screen rectangle, through the X
