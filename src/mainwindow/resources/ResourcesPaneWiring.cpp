@@ -8,6 +8,7 @@
 #include "mainwindow/resources/ResourcesPane.h"
 #include "mainwindow/shell/ShellSettings.h"
 #include "mainwindow/shell/winMain.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/core/Text.h"
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/Canvas.h"
@@ -17,7 +18,6 @@
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/ListBox.h"
-#include "platform/gui/MessageDialog.h"
 #include "platform/gui/MouseCursor.h"
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/Picture.h"
@@ -101,15 +101,7 @@ void ResourcesPane::Wire() {
   };
   ShowAddElement = [] { ShowAddControl(); };
   OpenAddress = [](const std::string &address) { ShellSettings::Current().ShowURL(address); };
-  AskToRemoveAsset = [this](const std::string &name) {
-    platform::MessageDialog dialog;
-    dialog.SetMessage(L("AskToDeleteItem", "Remove this item?"));
-    dialog.SetExplanation(name);
-    dialog.ActionButton->SetCaption("Yes, Remove");
-    dialog.CancelButton->SetCaption("No, Cancel");
-    dialog.CancelButton->SetVisible(true);
-    return dialog.ShowModal(w_) == dialog.ActionButton;
-  };
+  AskToRemoveAsset = [this](const std::string &) { return w_.AskToDeleteItem(); };
   ChooseAssetFile = [this]() -> std::optional<platform::FolderItem> {
     platform::OpenFileDialog dialog;
     platform::FolderItem chosen = dialog.ShowModal(w_);
@@ -347,7 +339,17 @@ void ResourcesPane::WireColorTool() {
       previous();
   };
   IsWindowActive = [windowActive] { return *windowActive; };
-  auto active = [this] { return !IsWindowActive || IsWindowActive(); };
+  // The tool's own two colour dialogs hand over their colour while they are still in front, before
+  // the main window is active again: what they write is carried on all the same.
+  auto fromOwnDialog = std::make_shared<bool>(false);
+  auto active = [this, fromOwnDialog] {
+    return *fromOwnDialog || !IsWindowActive || IsWindowActive();
+  };
+  auto writeFromOwnDialog = [fromOwnDialog](const std::function<void()> &write) {
+    *fromOwnDialog = true;
+    platform::ScopeGuard back([&] { *fromOwnDialog = false; });
+    write();
+  };
   w_.txtColor->TextChanged = [this, active] {
     if (!active())
       return;
@@ -482,23 +484,28 @@ void ResourcesPane::WireColorTool() {
   }
   w_.cPicker->SetMouseCursor(platform::MouseCursors::FingerPointer);
   w_.cColorWheel1->SetMouseCursor(platform::MouseCursors::FingerPointer);
-  // A press on the swatch: the system colour dialog, starting with black.
-  w_.cPicker->MouseDown = [this](int, int) {
+  // A press on the swatch: the system colour dialog, starting with black, over the main window.
+  w_.cPicker->MouseDown = [this, writeFromOwnDialog](int, int) {
     if (!swatchChooser_) {
       swatchChooser_ = std::make_shared<platform::DesktopColorPicker>();
-      swatchChooser_->ColorSelected = [this](const platform::Color &c) {
-        w_.txtColor->SetText(FormatColorText(c.Red, c.Green, c.Blue));
+      swatchChooser_->SetOwnerWindow(&w_);
+      swatchChooser_->SetTitle("Color Picker");
+      swatchChooser_->ColorSelected = [this, writeFromOwnDialog](const platform::Color &c) {
+        writeFromOwnDialog([&] { w_.txtColor->SetText(FormatColorText(c.Red, c.Green, c.Blue)); });
       };
     }
-    swatchChooser_->Show(platform::Color(0, 0, 0), "Color Picker", 0, 0, 0, 0);
+    swatchChooser_->SetSelectedColor(platform::Color(0, 0, 0));
+    swatchChooser_->Show();
     return false;
   };
   // A press on the wheel: the window's picker with the sliders' colour, at the window's centre.
   if (w_.ColorPicker1)
-    w_.ColorPicker1->ColorSelected = [this](const platform::Color &c) {
-      w_.txtR->SetText(std::to_string(c.Red));
-      w_.txtG->SetText(std::to_string(c.Green));
-      w_.txtB->SetText(std::to_string(c.Blue));
+    w_.ColorPicker1->ColorSelected = [this, writeFromOwnDialog](const platform::Color &c) {
+      writeFromOwnDialog([&] {
+        w_.txtR->SetText(std::to_string(c.Red));
+        w_.txtG->SetText(std::to_string(c.Green));
+        w_.txtB->SetText(std::to_string(c.Blue));
+      });
     };
   w_.cColorWheel1->MouseDown = [this](int, int) {
     if (!w_.ColorPicker1)

@@ -71,14 +71,13 @@ bool winMain::AskToDeleteItem() {
   platform::MessageDialog d;
   d.SetIconType(platform::MessageDialog::IconTypes::Caution);
   d.ActionButton->SetCaption(LocalizeString("YesRemove", "Yes, Remove"));
-  // "No, Cancel" is the dialog's cancel button, so that closing the dialog any other way keeps
-  // the item too (a dialog without one counts closing as its action: the removal).
-  d.AlternateActionButton->SetVisible(false);
-  d.CancelButton->SetVisible(true);
-  d.CancelButton->SetCaption(LocalizeString("NoCancel", "No, Cancel"));
+  d.CancelButton->SetVisible(false);
+  d.AlternateActionButton->SetVisible(true);
+  d.AlternateActionButton->SetCaption(LocalizeString("NoCancel", "No, Cancel"));
   d.SetMessage(LocalizeString("ConfirmRemove", "Are you sure you want to remove this?"));
   d.SetExplanation(LocalizeString("ConfirmRemoveExplanation",
                                   "Removing this item will be permanent and cannot be undone."));
+  // Escape and the close box answer no button: only the action removes.
   auto pressed = d.ShowModal();
   return pressed && pressed == d.ActionButton;
 }

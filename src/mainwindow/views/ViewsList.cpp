@@ -350,22 +350,9 @@ void ViewsPane::cmdAddNewView_Pressed() {
     ShowNewViewWindow();
 }
 
-bool ViewsPane::AskToDeleteItem() {
-  MessageDialog d;
-  d.SetIconType(MessageDialog::IconTypes::Caution);
-  d.SetMessage(L("ConfirmRemove", "Are you sure you want to remove this?"));
-  d.SetExplanation(
-      L("ConfirmRemoveExplanation", "Removing this item will be permanent and cannot be undone."));
-  d.ActionButton->SetCaption(L("YesRemove", "Yes, Remove"));
-  d.AlternateActionButton->SetCaption(L("NoCancel", "No, Cancel"));
-  d.AlternateActionButton->SetVisible(true);
-  d.CancelButton->SetVisible(false);
-  return d.ShowModal(w_) == d.ActionButton;
-}
-
 void ViewsPane::cmdRemoveView_Pressed() {
   int row = views_.SelectedIndex();
-  if (row < 0 || !AskToDeleteItem())
+  if (row < 0 || !w_.AskToDeleteItem())
     return;
   views_.RemoveView(views_.lstViews[row].Name);
   SetDirty();

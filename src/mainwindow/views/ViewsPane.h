@@ -77,8 +77,6 @@ public:
   // row at once, the selection stays. A file that cannot be read raises IOException.
   void AddCodeByType(const platform::FolderItem &file);
   void SelectView(int row);
-  // The confirmation of a removal; true for "Yes, Remove".
-  bool AskToDeleteItem();
 
   // ---- The code-part tabs and the editor's part.
   // The first build of the tabs (localised captions) and the rebuild after a resize.

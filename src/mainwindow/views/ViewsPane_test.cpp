@@ -8,6 +8,7 @@
 #include "canvas/CanvasObject.h"
 #include "canvas/QRVAdvancedCanvas.h"
 #include "editor/control/CodeEditField.h"
+#include "localization/KQLocalization.h"
 #include "mainwindow/shell/winMain.h"
 #include "platform/core/Text.h"
 #include "platform/gui/BevelButton.h"
@@ -65,6 +66,10 @@ protected:
     ScriptedAnswers::Reset();
     ScriptedAnswers::SetStrict(true);
     window = std::make_shared<winMain>();
+    // The window's texts come from its localisation object, as in the studio; with no language
+    // files here every text is its English default.
+    window->KQLocalize =
+        std::make_shared<KQLocalization>(window, localization.Item(), "winMain", "en-us");
     views.ViewTypes = FolderItem(std::string(ZS_SOURCE_DIR) + "/src/views/testdata/viewtypes");
     views.Changed = [this] { ++changes; };
     BeforeAttach();
@@ -91,6 +96,7 @@ protected:
   std::string Editor() { return Lf(window->txtCode->Text()); }
 
   ::testing::ScopedEnv resources{"ZENTAVO_RESOURCES", ZS_SOURCE_DIR "/resources"};
+  ::testing::TempFolder localization;
   std::shared_ptr<winMain> window;
   ProjectViews views;
   std::shared_ptr<ViewsPane> pane;

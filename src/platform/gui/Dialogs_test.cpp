@@ -58,6 +58,10 @@ TEST_F(DialogTest, AnswersThatNoUserCouldGiveFail) {
   EXPECT_THROW(d->ShowModal(), KeyNotFoundException);
   ScriptedAnswers::QueueCancel();
   EXPECT_EQ(d->ShowModal(), d->ActionButton) << "closing a dialog without Cancel is its action";
+  d->AlternateActionButton->SetVisible(true);
+  ScriptedAnswers::QueueCancel();
+  EXPECT_EQ(d->ShowModal(), nullptr) << "with an alternate offered, closing is neither answer";
+  d->AlternateActionButton->SetVisible(false);
   EXPECT_THROW(d->ShowModal(), UnsupportedOperationException) << "strict: nothing queued";
   ScriptedAnswers::QueueFile(FolderItem("/tmp/x"));
   EXPECT_THROW(d->ShowModal(), UnsupportedOperationException);

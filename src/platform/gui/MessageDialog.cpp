@@ -16,6 +16,21 @@ std::string Plain(const std::string &caption) {
   return ReplaceAll(caption, "&", "");
 }
 
+// The picture at the left of the dialog's texts, at their top, in the size the desktop gives
+// dialog pictures.
+void ShowPicture(GtkMessageDialog *dialog, const char *iconName) {
+  GtkWidget *texts = gtk_message_dialog_get_message_area(dialog);
+  GtkWidget *row = texts ? gtk_widget_get_parent(texts) : nullptr;
+  if (!row || !GTK_IS_BOX(row))
+    return;
+  GtkWidget *image = gtk_image_new_from_icon_name(iconName, GTK_ICON_SIZE_DIALOG);
+  gtk_widget_set_valign(image, GTK_ALIGN_START);
+  gtk_widget_set_name(image, "message-picture");
+  gtk_box_pack_start(GTK_BOX(row), image, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(row), image, 0);
+  gtk_widget_show(image);
+}
+
 } // namespace
 
 void MessageBox(const std::string &text) {
@@ -58,7 +73,15 @@ std::shared_ptr<MessageDialogButton> MessageDialog::Run(DesktopWindow *parent) {
       shown.push_back(b);
       q.Buttons.push_back(Plain(b->Caption()));
     }
-  auto closed = CancelButton && CancelButton->Visible() ? CancelButton : ActionButton;
+  // Closing the dialog without a button (Escape, the close box) is its cancel button's answer.
+  // Without one it is the action's only where the action is the one answer offered: a question
+  // that offers an alternate but no cancel button gets no button, so neither answer is taken
+  // for the user.
+  std::shared_ptr<MessageDialogButton> closed = ActionButton;
+  if (CancelButton && CancelButton->Visible())
+    closed = CancelButton;
+  else if (AlternateActionButton && AlternateActionButton->Visible())
+    closed = nullptr;
 
   if (auto a = ScriptedAnswers::Take(q)) {
     using K = ScriptedAnswers::Answer::Kinds;
@@ -85,24 +108,32 @@ std::shared_ptr<MessageDialogButton> MessageDialog::Run(DesktopWindow *parent) {
   }
 
   GtkMessageType type = GTK_MESSAGE_OTHER;
+  // The toolkit only names the kind of message and draws no picture for it: the picture the
+  // question asks for is put beside its text here. A plain note keeps none.
+  const char *picture = nullptr;
   switch (icon_) {
   case IconTypes::Note:
     type = GTK_MESSAGE_INFO;
     break;
   case IconTypes::Caution:
     type = GTK_MESSAGE_WARNING;
+    picture = "dialog-warning";
     break;
   case IconTypes::Stop:
     type = GTK_MESSAGE_ERROR;
+    picture = "dialog-error";
     break;
   case IconTypes::Question:
     type = GTK_MESSAGE_QUESTION;
+    picture = "dialog-question";
     break;
   case IconTypes::None:
     break;
   }
   GtkWidget *d = gtk_message_dialog_new(gui_internal::DialogParentWindow(parent), GTK_DIALOG_MODAL,
                                         type, GTK_BUTTONS_NONE, "%s", message_.c_str());
+  if (picture)
+    ShowPicture(GTK_MESSAGE_DIALOG(d), picture);
   if (!title_.empty())
     gtk_window_set_title(GTK_WINDOW(d), title_.c_str());
   if (!explanation_.empty())

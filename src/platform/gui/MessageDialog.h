@@ -48,8 +48,9 @@ public:
   std::shared_ptr<MessageDialogButton> CancelButton;
   std::shared_ptr<MessageDialogButton> AlternateActionButton;
 
-  // Shows the dialog and returns the button pressed (closing the dialog otherwise counts as
-  // Cancel when it is shown, else as the action button).
+  // Shows the dialog and returns the button pressed. Closing the dialog otherwise counts as
+  // Cancel when it is shown; without Cancel, as the action button when the alternate is hidden
+  // too, and as no button (nullptr) when the alternate shows.
   std::shared_ptr<MessageDialogButton> ShowModal();
   std::shared_ptr<MessageDialogButton> ShowModal(DesktopWindow &parent);
 

@@ -638,9 +638,18 @@ bool CloseThroughWindowManager(DesktopWindow &window, int timeoutMs) {
   GdkWindow *gw = top ? gtk_widget_get_window(top) : nullptr;
   if (!dpy || !gw || !WaitUntil([&] { return WindowFrame(window).managed; }, timeoutMs))
     return false;
+  RequestCloseThroughWindowManager(gdk_x11_window_get_xid(gw));
+  ProcessEvents();
+  return true;
+}
+
+void RequestCloseThroughWindowManager(unsigned long xid) {
+  Display *dpy = XDisplay();
+  if (!dpy)
+    return;
   XEvent e{};
   e.xclient.type = ClientMessage;
-  e.xclient.window = gdk_x11_window_get_xid(gw);
+  e.xclient.window = xid;
   e.xclient.message_type = XInternAtom(dpy, "_NET_CLOSE_WINDOW", False);
   e.xclient.format = 32;
   e.xclient.data.l[0] = CurrentTime;
@@ -648,8 +657,6 @@ bool CloseThroughWindowManager(DesktopWindow &window, int timeoutMs) {
   XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &e);
   XFlush(dpy);
-  ProcessEvents();
-  return true;
 }
 
 namespace {

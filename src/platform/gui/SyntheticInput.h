@@ -97,6 +97,8 @@ std::shared_ptr<Picture> TitleBarPixels(DesktopWindow &window);
 // The name of the pointer's cursor as the server shows it now (XFixes), "" for one without a
 // name.
 std::string ShownCursorName();
+// The same request for any toplevel of the display, by its X window id, without waiting.
+void RequestCloseThroughWindowManager(unsigned long xid);
 // Where the control is on the screen now, as the display server has it (not as it was asked).
 Rect ScreenRect(DesktopUIControl &control);
 // Waits until the window is on screen and its content area is width x height.
