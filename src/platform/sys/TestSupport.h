@@ -60,6 +60,18 @@ inline void RunLoopFor(int ms) {
   platform::Runtime::DoEvents(ms);
 }
 
+// The file name in the folder of the running test binary, its build folder (where a run of the
+// suite starts it), wherever the binary was started from: for the pictures a test keeps to be
+// looked at, which must not land in whatever folder a test was started from by hand.
+inline platform::FolderItem InBuildFolder(const std::string &name) {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  const std::string exe = n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+  const size_t slash = exe.rfind('/');
+  return platform::FolderItem(
+      (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/" + name);
+}
+
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it on destruction.
 class TempFolder {
 public:
