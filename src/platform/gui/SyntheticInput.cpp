@@ -593,6 +593,11 @@ WindowManager::WindowManager() {
   if (XGetSelectionOwner(dpy, XInternAtom(dpy, "WM_S0", False)) == 0)
     for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST"})
       XDeleteProperty(dpy, root, XInternAtom(dpy, name, False));
+  int count = 0;
+  if (Atom *names = XListProperties(dpy, root, &count)) {
+    rootProperties_.assign(names, names + count);
+    XFree(names);
+  }
   const char *argv[] = {"openbox", "--sm-disable", nullptr};
   GPid pid = 0;
   if (!g_spawn_async(nullptr, const_cast<char **>(argv), nullptr,
@@ -622,7 +627,22 @@ WindowManager::~WindowManager() {
     return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
-  // Its properties stay on the root window; the next test program has a display of its own.
+  // The display is left as it was before: a test run after this one in the same process (the
+  // binary run whole) met a root window naming a manager that had gone, and the keyboard given
+  // to a window of the manager's that had gone too, so that its keys reached no window.
+  if (Display *dpy = XDisplay()) {
+    const ::Window root = DefaultRootWindow(dpy);
+    int count = 0;
+    if (Atom *names = XListProperties(dpy, root, &count)) {
+      for (int i = 0; i < count; ++i)
+        if (std::find(rootProperties_.begin(), rootProperties_.end(), names[i]) ==
+            rootProperties_.end())
+          XDeleteProperty(dpy, root, names[i]);
+      XFree(names);
+    }
+    XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(dpy, False);
+  }
   ProcessEvents();
 }
 
