@@ -33,6 +33,7 @@
 #include "platform/gui/TextField.h"
 #include "platform/net/NetworkPresence.h"
 #include "platform/sys/Runtime.h"
+#include "preview/EmulatorPane.h"
 #include "studio/Startup.h"
 #include "testing/TestSupport.h"
 #include "wizards/winNewProject.h"
@@ -67,6 +68,11 @@ inline void Drawn(platform::DesktopWindow &window) {
   for (int i = 0; i < 2; ++i)
     pt::WaitForFrame(window, pt::FramesDrawn(window), 2000);
   pt::ProcessEvents();
+}
+
+inline bool EmulatorCollapsed() {
+  auto w = MainWindow();
+  return w && w->Emulator && w->Emulator->EmulatorCollapsed();
 }
 
 inline void ClickMiddle(platform::DesktopUIControl &c, int clicks = 1) {
@@ -272,8 +278,11 @@ inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home 
   // The modal windows shown when each running step began: a step's own handling of events runs
   // the later steps only once it has opened a modal window of its own.
   std::vector<int> acting;
+  // The one step timer still queued: it reads this run's locals, so it goes with the run and
+  // never fires inside the next one.
+  platform::Runtime::SourceId pending = 0;
   std::function<void()> tick = [&] {
-    platform::Runtime::TimeoutAdd(30, [&] {
+    pending = platform::Runtime::TimeoutAdd(30, [&] {
       if (next >= steps.size() || failed)
         return false;
       tick();
@@ -323,6 +332,7 @@ inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home 
     w->Close();
   if (platform::Runtime::QuitRequested())
     platform::Runtime::Run();
+  platform::Runtime::RemoveSource(pending);
   platform::Runtime::SetExitCode(0);
   platform::ScriptedAnswers::Reset();
   platform::NetworkPresence::SetOverride(std::nullopt);

@@ -10,6 +10,7 @@
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/PixelChecks.h"
 #include "platform/io/FolderItem.h"
+#include "preview/QRVAdvancedHTMLViewer.h"
 
 namespace {
 
@@ -75,6 +76,43 @@ TEST(WindowManagerSession, TheCentredControlsStandWhereEachNewWidthPutsThem) {
                      }});
   }
   steps.push_back(ShowMainPage(1));
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+}
+
+// After resizes through the window manager, larger and back, the emulator pane's side bar still
+// collapses the pane and brings it back with double clicks beside its button (they did nothing
+// from the first resize on, for the rest of the run): the pane's room, read back from the editor
+// holder beside it, goes to the editor and comes back.
+TEST(WindowManagerSession, TheEmulatorsSideBarTakesDoubleClicksAfterResizes) {
+  std::unique_ptr<pt::WindowManager> manager;
+  int holderNarrow = 0;
+  auto doubleClickBar = [] {
+    auto w = MainWindow();
+    Drawn(*w);
+    pt::ScreenClick(*w->cSidebarRight, 4, w->cSidebarRight->Height() / 2, 2);
+  };
+  std::vector<Step> steps = {
+      StartWindowManager(manager),
+      ResizeMainWindow(1500),
+      ResizeMainWindow(0),
+      {"the emulator pane shown", [] { return MainWindow()->Emulator && !EmulatorCollapsed(); },
+       [&] {
+         holderNarrow = MainWindow()->cEditorHolder->Width();
+         doubleClickBar();
+       }},
+      {"the pane collapsed by a double click", [] { return EmulatorCollapsed(); },
+       [&] {
+         EXPECT_GT(MainWindow()->cEditorHolder->Width(), holderNarrow + 200);
+         doubleClickBar();
+       }},
+      {"the pane back by a double click", [] { return !EmulatorCollapsed(); },
+       [&] {
+         auto w = MainWindow();
+         Drawn(*w);
+         EXPECT_LE(std::abs(w->cEditorHolder->Width() - holderNarrow), 1);
+         EXPECT_TRUE(pt::IsOnScreen(*w->PreviewViewer));
+       }},
+  };
   EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
 }
 
