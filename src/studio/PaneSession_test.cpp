@@ -104,14 +104,14 @@ TEST(PaneSession, TheEmulatorPaneCollapsesAndComesBackThroughTheButtonOnScreen) 
          EXPECT_LE(std::abs(w->cEditorHolder->Width() - holderNarrow), 1);
          EXPECT_TRUE(ShownEmulatorButton());
          // A double click on the bar below the button does the same, both ways.
-         pt::ScreenClick(*w->cSidebarRight, 4, w->cSidebarRight->Height() / 2, 2);
+         DoubleClickEmulatorBar();
        }},
       {"the pane collapsed by a double click", [] { return EmulatorCollapsed(); },
        [] {
          auto w = MainWindow();
          Drawn(*w);
          EXPECT_TRUE(ShownEmulatorButton());
-         pt::ScreenClick(*w->cSidebarRight, 4, w->cSidebarRight->Height() / 2, 2);
+         DoubleClickEmulatorBar();
        }},
       {"the pane back by a double click", [] { return !EmulatorCollapsed(); },
        [&] {
@@ -132,7 +132,7 @@ TEST(PaneSession, TheEmulatorPaneCollapsesAndComesBackThroughTheButtonOnScreen) 
        [] {
          auto w = MainWindow();
          Drawn(*w);
-         pt::ScreenClick(*w->cSidebarRight, 4, w->cSidebarRight->Height() / 2, 2);
+         DoubleClickEmulatorBar();
        }},
       {"the smaller window's pane collapsed by a double click", [] { return EmulatorCollapsed(); },
        [&] { pressShownButton(); }},

@@ -75,6 +75,12 @@ inline bool EmulatorCollapsed() {
   return w && w->Emulator && w->Emulator->EmulatorCollapsed();
 }
 
+// A double click on the emulator pane's side bar, below its button.
+inline void DoubleClickEmulatorBar() {
+  auto &bar = *MainWindow()->cSidebarRight;
+  pt::ScreenClick(bar, 4, bar.Height() / 2, 2);
+}
+
 inline void ClickMiddle(platform::DesktopUIControl &c, int clicks = 1) {
   pt::ScreenClick(c, c.Width() / 2, c.Height() / 2, clicks);
 }

@@ -86,24 +86,21 @@ TEST(WindowManagerSession, TheCentredControlsStandWhereEachNewWidthPutsThem) {
 TEST(WindowManagerSession, TheEmulatorsSideBarTakesDoubleClicksAfterResizes) {
   std::unique_ptr<pt::WindowManager> manager;
   int holderNarrow = 0;
-  auto doubleClickBar = [] {
-    auto w = MainWindow();
-    Drawn(*w);
-    pt::ScreenClick(*w->cSidebarRight, 4, w->cSidebarRight->Height() / 2, 2);
-  };
   std::vector<Step> steps = {
       StartWindowManager(manager),
       ResizeMainWindow(1500),
       ResizeMainWindow(0),
       {"the emulator pane shown", [] { return MainWindow()->Emulator && !EmulatorCollapsed(); },
        [&] {
+         Drawn(*MainWindow());
          holderNarrow = MainWindow()->cEditorHolder->Width();
-         doubleClickBar();
+         DoubleClickEmulatorBar();
        }},
       {"the pane collapsed by a double click", [] { return EmulatorCollapsed(); },
        [&] {
+         Drawn(*MainWindow());
          EXPECT_GT(MainWindow()->cEditorHolder->Width(), holderNarrow + 200);
-         doubleClickBar();
+         DoubleClickEmulatorBar();
        }},
       {"the pane back by a double click", [] { return !EmulatorCollapsed(); },
        [&] {
