@@ -255,6 +255,9 @@ inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home 
   testing::InitRuntimeOnce();
   if (!platform::Runtime::HasDisplay() || !pt::ScreenInputAvailable())
     return false;
+  // Each run meets the display as the first run of a process does, whatever the runs before it
+  // did (without a window manager the first window's keys go where the pointer is).
+  pt::ResetScreenInput();
   std::unique_ptr<testing::IsolatedHome> ownHome;
   if (!home)
     home = (ownHome = std::make_unique<testing::IsolatedHome>()).get();
