@@ -115,10 +115,8 @@ TEST(PaneSession, TheEmulatorPaneCollapsesAndComesBackThroughTheButtonOnScreen) 
        }},
       {"the pane back by a double click", [] { return !EmulatorCollapsed(); },
        [&] {
+         ExpectEmulatorBack(holderNarrow);
          auto w = MainWindow();
-         Drawn(*w);
-         EXPECT_LE(std::abs(w->cEditorHolder->Width() - holderNarrow), 1);
-         EXPECT_TRUE(pt::IsOnScreen(*w->PreviewViewer));
          EXPECT_TRUE(ShownEmulatorButton());
          // The window made smaller lays the bar out again: it still takes the double click.
          w->SetHeight(w->Height() - 60);

@@ -9,6 +9,7 @@
 // from that loop.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "platform/net/NetworkPresence.h"
 #include "platform/sys/Runtime.h"
 #include "preview/EmulatorPane.h"
+#include "preview/QRVAdvancedHTMLViewer.h"
 #include "studio/Startup.h"
 #include "testing/TestSupport.h"
 #include "wizards/winNewProject.h"
@@ -73,6 +75,15 @@ inline void Drawn(platform::DesktopWindow &window) {
 inline bool EmulatorCollapsed() {
   auto w = MainWindow();
   return w && w->Emulator && w->Emulator->EmulatorCollapsed();
+}
+
+// The emulator pane shown again, as drawn now: the editor holder beside it is as wide as it was
+// (holderWidth) before the pane collapsed, and the emulator's viewer is on screen.
+inline void ExpectEmulatorBack(int holderWidth) {
+  auto w = MainWindow();
+  Drawn(*w);
+  EXPECT_LE(std::abs(w->cEditorHolder->Width() - holderWidth), 1);
+  EXPECT_TRUE(pt::IsOnScreen(*w->PreviewViewer));
 }
 
 // A double click on the emulator pane's side bar, below its button.

@@ -10,7 +10,6 @@
 #include "platform/gui/BevelButton.h"
 #include "platform/gui/PixelChecks.h"
 #include "platform/io/FolderItem.h"
-#include "preview/QRVAdvancedHTMLViewer.h"
 
 namespace {
 
@@ -103,12 +102,7 @@ TEST(WindowManagerSession, TheEmulatorsSideBarTakesDoubleClicksAfterResizes) {
          DoubleClickEmulatorBar();
        }},
       {"the pane back by a double click", [] { return !EmulatorCollapsed(); },
-       [&] {
-         auto w = MainWindow();
-         Drawn(*w);
-         EXPECT_LE(std::abs(w->cEditorHolder->Width() - holderNarrow), 1);
-         EXPECT_TRUE(pt::IsOnScreen(*w->PreviewViewer));
-       }},
+       [&] { ExpectEmulatorBack(holderNarrow); }},
   };
   EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
 }
