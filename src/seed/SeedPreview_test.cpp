@@ -98,8 +98,8 @@ TEST_F(SeedPreview, EveryTemplateRunsOfflineWithoutErrorsAndShowsItsStartPage) {
       if (t.Name() == "Login" || t.Name() == "Tabs App") {
         ::testing::RunLoopFor(500);
         if (auto shot = platform::testing::WindowShot(*window))
-          shot->Save(
-              FolderItem("seed-preview-" + platform::ReplaceAll(t.Name(), " ", "-") + ".png"));
+          shot->Save(::testing::InBuildFolder("seed-preview-" +
+                                              platform::ReplaceAll(t.Name(), " ", "-") + ".png"));
       }
     }
   }

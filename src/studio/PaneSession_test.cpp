@@ -70,11 +70,6 @@ void KeepShot(const std::string &name) {
     shot->Save(platform::FolderItem(std::string(dir) + "/" + name + ".png"));
 }
 
-bool Collapsed() {
-  auto w = MainWindow();
-  return w && w->Emulator && w->Emulator->EmulatorCollapsed();
-}
-
 // The emulator pane collapses and comes back with presses where its button is drawn, and with
 // double clicks on the side bar: after a collapse the button used to be drawn nowhere and
 // nothing brought the pane back.
@@ -89,12 +84,12 @@ TEST(PaneSession, TheEmulatorPaneCollapsesAndComesBackThroughTheButtonOnScreen) 
                     button->Top + button->Height / 2);
   };
   std::vector<Step> steps = {
-      {"the emulator pane shown", [] { return MainWindow()->Emulator && !Collapsed(); },
+      {"the emulator pane shown", [] { return MainWindow()->Emulator && !EmulatorCollapsed(); },
        [&] {
          holderNarrow = MainWindow()->cEditorHolder->Width();
          pressShownButton();
        }},
-      {"the pane collapsed by the button", [] { return Collapsed(); },
+      {"the pane collapsed by the button", [] { return EmulatorCollapsed(); },
        [&] {
          auto w = MainWindow();
          Drawn(*w);
@@ -104,28 +99,26 @@ TEST(PaneSession, TheEmulatorPaneCollapsesAndComesBackThroughTheButtonOnScreen) 
          EXPECT_FALSE(pt::IsOnScreen(*w->PreviewViewer));
          pressShownButton();
        }},
-      {"the pane back by the button", [] { return !Collapsed(); },
+      {"the pane back by the button", [] { return !EmulatorCollapsed(); },
        [&] {
          auto w = MainWindow();
          Drawn(*w);
          EXPECT_LE(std::abs(w->cEditorHolder->Width() - holderNarrow), 1);
          EXPECT_TRUE(ShownEmulatorButton());
          // A double click on the bar below the button does the same, both ways.
-         pt::ScreenClick(*w->cSidebarRight, 4, w->cSidebarRight->Height() / 2, 2);
+         DoubleClickEmulatorBar();
        }},
-      {"the pane collapsed by a double click", [] { return Collapsed(); },
+      {"the pane collapsed by a double click", [] { return EmulatorCollapsed(); },
        [] {
          auto w = MainWindow();
          Drawn(*w);
          EXPECT_TRUE(ShownEmulatorButton());
-         pt::ScreenClick(*w->cSidebarRight, 4, w->cSidebarRight->Height() / 2, 2);
+         DoubleClickEmulatorBar();
        }},
-      {"the pane back by a double click", [] { return !Collapsed(); },
+      {"the pane back by a double click", [] { return !EmulatorCollapsed(); },
        [&] {
+         ExpectEmulatorBack(holderNarrow);
          auto w = MainWindow();
-         Drawn(*w);
-         EXPECT_LE(std::abs(w->cEditorHolder->Width() - holderNarrow), 1);
-         EXPECT_TRUE(pt::IsOnScreen(*w->PreviewViewer));
          EXPECT_TRUE(ShownEmulatorButton());
          // The window made smaller lays the bar out again: it still takes the double click.
          w->SetHeight(w->Height() - 60);
@@ -139,11 +132,11 @@ TEST(PaneSession, TheEmulatorPaneCollapsesAndComesBackThroughTheButtonOnScreen) 
        [] {
          auto w = MainWindow();
          Drawn(*w);
-         pt::ScreenClick(*w->cSidebarRight, 4, w->cSidebarRight->Height() / 2, 2);
+         DoubleClickEmulatorBar();
        }},
-      {"the smaller window's pane collapsed by a double click", [] { return Collapsed(); },
+      {"the smaller window's pane collapsed by a double click", [] { return EmulatorCollapsed(); },
        [&] { pressShownButton(); }},
-      {"the smaller window's pane back by the button", [] { return !Collapsed(); }, {}},
+      {"the smaller window's pane back by the button", [] { return !EmulatorCollapsed(); }, {}},
   };
   EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
 }
@@ -284,7 +277,7 @@ TEST(PaneSession, TheCodeTabsKeepTheirLanguageThroughAnEmulatorCollapse) {
                     button->Top + button->Height / 2);
   };
   std::vector<Step> steps = {
-      {"the tabs in German", [] { return MainWindow()->Emulator && !Collapsed(); },
+      {"the tabs in German", [] { return MainWindow()->Emulator && !EmulatorCollapsed(); },
        [&] {
          shown = TabCaptions();
          ASSERT_EQ(shown.size(), 3u);
@@ -292,13 +285,13 @@ TEST(PaneSession, TheCodeTabsKeepTheirLanguageThroughAnEmulatorCollapse) {
            EXPECT_EQ(std::count(shown.begin(), shown.end(), english), 0) << english;
          pressShownButton();
        }},
-      {"the pane collapsed", [] { return Collapsed(); },
+      {"the pane collapsed", [] { return EmulatorCollapsed(); },
        [&] {
          Drawn(*MainWindow());
          EXPECT_EQ(TabCaptions(), shown);
          pressShownButton();
        }},
-      {"the pane back", [] { return !Collapsed(); },
+      {"the pane back", [] { return !EmulatorCollapsed(); },
        [&] {
          Drawn(*MainWindow());
          EXPECT_EQ(TabCaptions(), shown);

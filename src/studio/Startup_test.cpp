@@ -89,17 +89,21 @@ TEST_F(StartupSequence, RunsItsStepsInOrderFromEntryToExitCode) {
 
   std::vector<std::string> steps;
   std::vector<std::string> facts;
+  // Counted from what the tests before this one in the process left in the registries.
+  const size_t typesBefore = FileTypeRegistry::Entries().size();
+  const size_t windowsBefore = platform::DesktopWindow::WindowCount();
   Startup::StepReached = [&](std::string_view step) {
     steps.emplace_back(step);
     if (step == "InitFileTypes")
       facts.push_back(DesktopApplication::Registered() ? "app before types" : "no app yet");
     if (step == "Opening")
-      facts.push_back(std::to_string(FileTypeRegistry::Entries().size()) + " types");
+      facts.push_back(std::to_string(FileTypeRegistry::Entries().size() - typesBefore) + " types");
     if (step == "LateStartup")
       facts.push_back(App().FrameworkPath().Child("htdocs").IsFolder() ? "folders set"
                                                                        : "folders unset");
     if (step == "MakeDefaultView")
-      facts.push_back(std::to_string(platform::DesktopWindow::WindowCount()) + " windows");
+      facts.push_back(std::to_string(platform::DesktopWindow::WindowCount() - windowsBefore) +
+                      " windows");
     if (step == "EventLoop")
       // The user picks a language once the loop runs; the splash's loader ends the run.
       Runtime::Post([] {

@@ -9,6 +9,7 @@
 // from that loop.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,8 @@
 #include "platform/gui/TextField.h"
 #include "platform/net/NetworkPresence.h"
 #include "platform/sys/Runtime.h"
+#include "preview/EmulatorPane.h"
+#include "preview/QRVAdvancedHTMLViewer.h"
 #include "studio/Startup.h"
 #include "testing/TestSupport.h"
 #include "wizards/winNewProject.h"
@@ -68,6 +71,26 @@ inline void Drawn(platform::DesktopWindow &window) {
   for (int i = 0; i < 2; ++i)
     pt::WaitForFrame(window, pt::FramesDrawn(window), 2000);
   pt::ProcessEvents();
+}
+
+inline bool EmulatorCollapsed() {
+  auto w = MainWindow();
+  return w && w->Emulator && w->Emulator->EmulatorCollapsed();
+}
+
+// The emulator pane shown again, as drawn now: the editor holder beside it is as wide as it was
+// (holderWidth) before the pane collapsed, and the emulator's viewer is on screen.
+inline void ExpectEmulatorBack(int holderWidth) {
+  auto w = MainWindow();
+  Drawn(*w);
+  EXPECT_LE(std::abs(w->cEditorHolder->Width() - holderWidth), 1);
+  EXPECT_TRUE(pt::IsOnScreen(*w->PreviewViewer));
+}
+
+// A double click on the emulator pane's side bar, below its button.
+inline void DoubleClickEmulatorBar() {
+  auto &bar = *MainWindow()->cSidebarRight;
+  pt::ScreenClick(bar, 4, bar.Height() / 2, 2);
 }
 
 inline void ClickMiddle(platform::DesktopUIControl &c, int clicks = 1) {
@@ -269,6 +292,9 @@ inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home 
   testing::InitRuntimeOnce();
   if (!platform::Runtime::HasDisplay() || !pt::ScreenInputAvailable())
     return false;
+  // Each run meets the display as the first run of a process does, whatever the runs before it
+  // did (without a window manager the first window's keys go where the pointer is).
+  pt::ResetScreenInput();
   std::unique_ptr<testing::IsolatedHome> ownHome;
   if (!home)
     home = (ownHome = std::make_unique<testing::IsolatedHome>()).get();
@@ -298,8 +324,11 @@ inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home 
   // The modal windows shown when each running step began: a step's own handling of events runs
   // the later steps only once it has opened a modal window of its own.
   std::vector<int> acting;
+  // The one step timer still queued: it reads this run's locals, so it goes with the run and
+  // never fires inside the next one.
+  platform::Runtime::SourceId pending = 0;
   std::function<void()> tick = [&] {
-    platform::Runtime::TimeoutAdd(30, [&] {
+    pending = platform::Runtime::TimeoutAdd(30, [&] {
       if (next >= steps.size() || failed)
         return false;
       tick();
@@ -349,6 +378,7 @@ inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home 
     w->Close();
   if (platform::Runtime::QuitRequested())
     platform::Runtime::Run();
+  platform::Runtime::RemoveSource(pending);
   platform::Runtime::SetExitCode(0);
   platform::ScriptedAnswers::Reset();
   platform::NetworkPresence::SetOverride(std::nullopt);

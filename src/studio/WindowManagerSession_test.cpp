@@ -68,6 +68,35 @@ TEST(WindowManagerSession, TheCentredControlsStandWhereEachNewWidthPutsThem) {
   EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
 }
 
+// After resizes through the window manager, larger and back, the emulator pane's side bar still
+// collapses the pane and brings it back with double clicks beside its button (they did nothing
+// from the first resize on, for the rest of the run): the pane's room, read back from the editor
+// holder beside it, goes to the editor and comes back.
+TEST(WindowManagerSession, TheEmulatorsSideBarTakesDoubleClicksAfterResizes) {
+  std::unique_ptr<pt::WindowManager> manager;
+  int holderNarrow = 0;
+  std::vector<Step> steps = {
+      StartWindowManager(manager),
+      ResizeMainWindow(1500),
+      ResizeMainWindow(0),
+      {"the emulator pane shown", [] { return MainWindow()->Emulator && !EmulatorCollapsed(); },
+       [&] {
+         Drawn(*MainWindow());
+         holderNarrow = MainWindow()->cEditorHolder->Width();
+         DoubleClickEmulatorBar();
+       }},
+      {"the pane collapsed by a double click", [] { return EmulatorCollapsed(); },
+       [&] {
+         Drawn(*MainWindow());
+         EXPECT_GT(MainWindow()->cEditorHolder->Width(), holderNarrow + 200);
+         DoubleClickEmulatorBar();
+       }},
+      {"the pane back by a double click", [] { return !EmulatorCollapsed(); },
+       [&] { ExpectEmulatorBack(holderNarrow); }},
+  };
+  EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+}
+
 // Resized bigger and smaller while the build page shows, the settings page shows every control
 // inside the window and each of its fields takes a click and typing; the saved project holds
 // what was typed.

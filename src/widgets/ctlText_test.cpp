@@ -143,7 +143,7 @@ void ExpectFramedField(const platform::Picture &pic, Color fill) {
 TEST_F(CtlTextTest, RendersItsFrameIconAndFieldInTheBrightAppearance) {
   Place();
   auto pic = Shown();
-  pic->Save(platform::FolderItem("ctltext-bright.png")); // in the test's build folder
+  pic->Save(::testing::InBuildFolder("ctltext-bright.png"));
   ExpectFramedField(*pic, Color(255, 255, 255));
 }
 

@@ -417,7 +417,7 @@ TEST_F(CodePaneTest, ScreenshotOfTheScriptPart) {
   ::testing::RunLoopFor(300);
   auto shot = platform::testing::WindowShot(*window);
   ASSERT_TRUE(shot);
-  shot->Save(FolderItem("codepane-script.png"));
+  shot->Save(::testing::InBuildFolder("codepane-script.png"));
 }
 
 class CodePaneAI : public CodePaneTest {

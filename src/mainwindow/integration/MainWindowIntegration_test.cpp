@@ -49,7 +49,7 @@ using platform::ScriptedAnswers;
 void SaveShot(platform::DesktopWindow &window, const std::string &name) {
   ::testing::RunLoopFor(300);
   if (auto shot = pt::WindowShot(window))
-    shot->Save(platform::FolderItem(name + ".png"));
+    shot->Save(::testing::InBuildFolder(name + ".png"));
 }
 
 class Integration : public shell_testing::MainWindowFixture {

@@ -549,7 +549,7 @@ TEST_F(WinMainLayout, ScreenshotsInBrightAndDark) {
   ::testing::RunLoopFor(300);
   auto page2 = platform::testing::WindowShot(*window);
   ASSERT_TRUE(page2);
-  page2->Save(FolderItem("winMain-page2.png"));
+  page2->Save(::testing::InBuildFolder("winMain-page2.png"));
 }
 
 } // namespace

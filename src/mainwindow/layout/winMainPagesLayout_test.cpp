@@ -685,7 +685,7 @@ TEST_F(WinMainPages, ScreenshotsOfThePages) {
     auto shot = platform::testing::WindowShot(*window);
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->Width(), 1518);
-    shot->Save(FolderItem("winMain-pages-" + std::to_string(page) + ".png"));
+    shot->Save(::testing::InBuildFolder("winMain-pages-" + std::to_string(page) + ".png"));
   }
   // The build page without the placard, as once the build tools are found.
   SelectPage(3);
@@ -693,14 +693,14 @@ TEST_F(WinMainPages, ScreenshotsOfThePages) {
   ::testing::RunLoopFor(300);
   auto shot = platform::testing::WindowShot(*window);
   ASSERT_TRUE(shot);
-  shot->Save(FolderItem("winMain-pages-3-tools-found.png"));
+  shot->Save(::testing::InBuildFolder("winMain-pages-3-tools-found.png"));
   // The settings page in the dark appearance: the colours set in code stay as they are.
   platform::testing::PreferDarkTheme(true);
   SelectPage(2);
   ::testing::RunLoopFor(300);
   auto dark = platform::testing::WindowShot(*window);
   ASSERT_TRUE(dark);
-  dark->Save(FolderItem("winMain-pages-2-dark.png"));
+  dark->Save(::testing::InBuildFolder("winMain-pages-2-dark.png"));
 }
 
 } // namespace

@@ -698,7 +698,7 @@ TEST_F(WinMainResourcesLayout, ThePopoverStartsAndStopsTheServerAndShowsItsState
   EXPECT_TRUE(OnScreen(window->ServerURL));
   ::testing::RunLoopFor(200);
   if (auto shot = platform::testing::WindowShot(*window))
-    shot->Save(FolderItem("winMain-server-popover.png"));
+    shot->Save(::testing::InBuildFolder("winMain-server-popover.png"));
 
   platform::testing::Click(*window->cStartStop, 10, 10);
   ASSERT_TRUE(window->BuiltInServer->IsListening());

@@ -655,7 +655,7 @@ TEST_F(ResourcesPaneTest, ToolboxAndAssetRowsShowTheirThumbnails) {
   EXPECT_TRUE(w->lbObjects->RowPictureAt(element));
   ::testing::RunLoopFor(300); // the new rows are laid out on idle turns
   if (auto shot = T::WindowShot(*w))
-    shot->Save(FolderItem("resources-pane-thumbnails.png"));
+    shot->Save(::testing::InBuildFolder("resources-pane-thumbnails.png"));
 }
 
 TEST_F(ResourcesPaneTest, RowsPaintTheirOwnGroundAndNothingInDarkMode) {

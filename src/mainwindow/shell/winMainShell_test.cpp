@@ -345,7 +345,7 @@ TEST_F(MainWindow, ShownAtItsDesignSize) {
   auto shot = platform::testing::WindowShot(*w);
   ASSERT_NE(shot, nullptr);
   EXPECT_GE(shot->Width(), 1518);
-  shot->Save(platform::FolderItem("winMain-shell.png")); // in the test's build folder
+  shot->Save(::testing::InBuildFolder("winMain-shell.png"));
 }
 
 } // namespace

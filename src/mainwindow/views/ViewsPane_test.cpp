@@ -552,7 +552,7 @@ TEST_F(ViewsPaneTest, PageButtonsAndPainting) {
   ::testing::RunLoopFor(300);
   auto shot = platform::testing::WindowShot(*window);
   ASSERT_TRUE(shot);
-  shot->Save(FolderItem("winMain-views-bright.png"));
+  shot->Save(::testing::InBuildFolder("winMain-views-bright.png"));
 
   platform::testing::PreferDarkTheme(true);
   platform::testing::ProcessEvents();
@@ -563,7 +563,7 @@ TEST_F(ViewsPaneTest, PageButtonsAndPainting) {
       platform::testing::CountPixels(*darkList, platform::testing::Near(Color(209, 215, 223), 4)),
       0);
   ::testing::RunLoopFor(300);
-  platform::testing::WindowShot(*window)->Save(FolderItem("winMain-views-dark.png"));
+  platform::testing::WindowShot(*window)->Save(::testing::InBuildFolder("winMain-views-dark.png"));
 }
 
 } // namespace

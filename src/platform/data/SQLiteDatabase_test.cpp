@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/core/Exceptions.h"
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 using namespace platform;
 

@@ -107,6 +107,14 @@ GtkWidget *NewControlOverlay() {
 }
 
 void AddControlLayer(GtkWidget *overlay, GtkWidget *layer) {
+  // Where the layer lets a press through, the control's own widget must take it: the control's
+  // handlers sit on the overlay, which hears it on its way up from there. A widget that selects
+  // no presses hands them to the window around the control, and the control never heard a press
+  // or a double click beside its controls once the layer had been shaped (after its first
+  // layout, or after any resize).
+  if (GtkWidget *main = gtk_bin_get_child(GTK_BIN(overlay)))
+    gtk_widget_add_events(main, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                    GDK_POINTER_MOTION_MASK);
   gtk_overlay_add_overlay(GTK_OVERLAY(overlay), layer);
   g_signal_connect_after(layer, "size-allocate", G_CALLBACK(ShapeLayerInput), nullptr);
 }

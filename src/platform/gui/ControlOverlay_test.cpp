@@ -158,7 +158,11 @@ TEST_F(ControlOverlay, ACanvasHoldingControlsTakesDoubleClicksAndTheWheelBesideT
     GTEST_SKIP() << "needs the display's test extension";
   auto child = std::make_shared<Canvas>();
   child->SetBounds(300, 10, 20, 20);
+  const int frames = platform::testing::FramesDrawn(*window);
   window->AddControl(child, bar);
+  // The clicks come after the layout that takes the new control in (the control layer's input
+  // is shaped around its controls then), as a user's do, however soon the test sends them.
+  ASSERT_TRUE(platform::testing::WaitForFrame(*window, frames, 5000));
   int doubles = 0, wheels = 0;
   bar->DoublePressed = [&](int, int) { ++doubles; };
   bar->MouseWheel = [&](int, int, int, int) {

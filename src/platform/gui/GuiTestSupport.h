@@ -10,7 +10,7 @@
 #include "platform/gui/Picture.h"
 #include "platform/gui/ScriptedAnswers.h"
 #include "platform/gui/SyntheticInput.h"
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 namespace platform::testing {
 

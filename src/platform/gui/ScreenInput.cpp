@@ -208,6 +208,16 @@ void ScreenType(const std::string &text) {
     input->Type(text);
 }
 
+void ResetScreenInput() {
+  Display *display = XDisplay();
+  XTestInput *input = Input();
+  if (!display || !input)
+    return;
+  XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+  const int screen = DefaultScreen(display);
+  input->MoveTo(DisplayWidth(display, screen) / 2, DisplayHeight(display, screen) / 2);
+}
+
 // A drag and drop goes back and forth between the toolkit and the server (enter, position,
 // status, drop, the data): each round lets the toolkit handle what the last one brought and
 // answer it. Counted in rounds, not in time, so that a slow machine gets the same.

@@ -31,6 +31,9 @@ void ScreenWheel(DesktopUIControl &control, int x, int y, int notches);
 void ScreenKey(const std::string &key, const std::string &modifiers = {});
 // Types the text (letters, digits and the punctuation of a US keyboard) key by key.
 void ScreenType(const std::string &text);
+// The pointer in the middle of the screen and the keyboard following it, as a new display has
+// them: for a test that runs after others in the same process, which left them elsewhere.
+void ResetScreenInput();
 
 // The middle of the item labelled text (without its mnemonic mark) in a pop-up menu of this
 // program shown now, on the screen; false while no shown menu holds such an item.

@@ -19,6 +19,7 @@
 #include "platform/sys/Runtime.h"
 
 // Last: Xlib's macros (None, Status, Bool) must not reach the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 #include <gdk/gdkx.h>
@@ -539,6 +540,48 @@ bool HasProperty(Display *dpy, ::Window w, const char *name) {
     XFree(data);
   return found;
 }
+
+// Whether the window manager frames the windows mapped from now on. It names itself on the root
+// window before it handles map requests, and the request of a window mapped in between is lost:
+// that window stays unmapped and unframed for good (the first window of a test on a busy
+// machine). So probe windows are mapped, a new one each round while none is framed yet, until
+// one is; they ask not to be focused, and are gone from the manager's list before this returns.
+bool FramesNewWindows(Display *dpy) {
+  const ::Window root = DefaultRootWindow(dpy);
+  const Atom userTime = XInternAtom(dpy, "_NET_WM_USER_TIME", False);
+  std::vector<::Window> probes;
+  auto framed = [&] {
+    for (::Window probe : probes)
+      if (!LongProperty(dpy, probe, "_NET_FRAME_EXTENTS", 4).empty())
+        return true;
+    return false;
+  };
+  // Rounds of a map request each, not a speed limit: a slow manager frames an earlier probe.
+  for (int round = 0; round < 40 && !framed(); ++round) {
+    const ::Window probe = XCreateSimpleWindow(dpy, root, 0, 0, 8, 8, 0, 0, 0);
+    const long never = 0;
+    XChangeProperty(dpy, probe, userTime, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&never), 1);
+    XMapWindow(dpy, probe);
+    XFlush(dpy);
+    probes.push_back(probe);
+    WaitUntil(framed, 500);
+  }
+  const bool ok = framed();
+  for (::Window probe : probes)
+    XDestroyWindow(dpy, probe);
+  XSync(dpy, False);
+  WaitUntil(
+      [&] {
+        for (long client : LongProperty(dpy, root, "_NET_CLIENT_LIST", 1024))
+          if (std::find(probes.begin(), probes.end(), static_cast<::Window>(client)) !=
+              probes.end())
+            return false;
+        return true;
+      },
+      20000);
+  return ok;
+}
 } // namespace
 
 WindowManager::WindowManager() {
@@ -551,6 +594,11 @@ WindowManager::WindowManager() {
   if (XGetSelectionOwner(dpy, XInternAtom(dpy, "WM_S0", False)) == 0)
     for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST"})
       XDeleteProperty(dpy, root, XInternAtom(dpy, name, False));
+  int count = 0;
+  if (Atom *names = XListProperties(dpy, root, &count)) {
+    rootProperties_.assign(names, names + count);
+    XFree(names);
+  }
   const char *argv[] = {"openbox", "--sm-disable", nullptr};
   GPid pid = 0;
   if (!g_spawn_async(nullptr, const_cast<char **>(argv), nullptr,
@@ -567,7 +615,8 @@ WindowManager::WindowManager() {
                    XInternAtom(dpy, "_NET_CLIENT_LIST", True) != 0 &&
                    HasProperty(dpy, root, "_NET_CLIENT_LIST");
           },
-          20000)) {
+          20000) ||
+      !FramesNewWindows(dpy)) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
@@ -579,7 +628,22 @@ WindowManager::~WindowManager() {
     return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
-  // Its properties stay on the root window; the next test program has a display of its own.
+  // The display is left as it was before: a test run after this one in the same process (the
+  // binary run whole) met a root window naming a manager that had gone, and the keyboard given
+  // to a window of the manager's that had gone too, so that its keys reached no window.
+  if (Display *dpy = XDisplay()) {
+    const ::Window root = DefaultRootWindow(dpy);
+    int count = 0;
+    if (Atom *names = XListProperties(dpy, root, &count)) {
+      for (int i = 0; i < count; ++i)
+        if (std::find(rootProperties_.begin(), rootProperties_.end(), names[i]) ==
+            rootProperties_.end())
+          XDeleteProperty(dpy, root, names[i]);
+      XFree(names);
+    }
+    XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(dpy, False);
+  }
   ProcessEvents();
 }
 

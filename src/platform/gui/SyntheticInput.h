@@ -64,6 +64,7 @@ public:
 
 private:
   int pid_ = 0;
+  std::vector<unsigned long> rootProperties_; // the root window's before it started
 };
 // What the window manager put around a shown window (its _NET_FRAME_EXTENTS): managed is false
 // while it has not framed the window (or never does, for an override-redirect window).

@@ -6,7 +6,7 @@
 #include "platform/gui/GuiTestSupport.h"
 #include "platform/gui/PixelChecks.h"
 #include "platform/gui/TextArea.h"
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 namespace platform {
 namespace {

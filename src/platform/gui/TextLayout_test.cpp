@@ -8,7 +8,7 @@
 
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Picture.h"
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/io/BinaryStream.h"
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 namespace {
 

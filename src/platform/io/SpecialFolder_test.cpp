@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/io/TextStream.h"
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 using namespace platform;
 

@@ -12,7 +12,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/BinaryStream.h"
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 using namespace platform;
 

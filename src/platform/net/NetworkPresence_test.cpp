@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 namespace testing {
 

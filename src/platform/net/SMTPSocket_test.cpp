@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/SMTPTestSink.h"
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 namespace {
 

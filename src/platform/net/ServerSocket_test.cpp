@@ -6,7 +6,7 @@
 
 #include "platform/io/BinaryStream.h"
 #include "platform/net/RawTestClient.h"
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 using platform::ServerSocket;
 using platform::TCPSocket;

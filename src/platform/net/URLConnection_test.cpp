@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/io/SHA256.h"
-#include "testing/LoopbackHTTPS.h"
+#include "platform/net/LoopbackHTTPS.h"
 
 namespace {
 

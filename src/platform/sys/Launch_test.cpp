@@ -7,7 +7,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/TextStream.h"
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 using namespace platform;
 

@@ -7,8 +7,8 @@
 #include <glibmm/main.h>
 
 #include "platform/core/Exceptions.h"
+#include "platform/sys/TestSupport.h"
 #include "platform/sys/Timer.h"
-#include "testing/TestSupport.h"
 
 using namespace platform;
 

@@ -11,7 +11,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/sys/Runtime.h"
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 using namespace platform;
 

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/sys/Runtime.h"
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 namespace {
 

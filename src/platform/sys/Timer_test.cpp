@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "testing/TestSupport.h"
+#include "platform/sys/TestSupport.h"
 
 using namespace platform;
 using RunModes = Timer::RunModes;
