@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/gui/GuiTestSupport.h"
+#include "platform/sys/TestSupport.h"
 #include "platform/web/HTMLViewer.h"
 #include "platform/web/WebTestSupport.h"
-#include "testing/TestSupport.h"
 
 namespace platform::testing {
 
