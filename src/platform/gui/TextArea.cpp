@@ -19,10 +19,13 @@ void OnChanged(GtkTextBuffer *, gpointer self) {
 }
 
 void OnInsert(GtkTextBuffer *buffer, GtkTextIter *where, gchar *text, gint length, gpointer self);
+void FeedAllBeforeTyping(GtkTextBuffer *buffer, GtkTextIter *where, TextArea *area);
 
 void OnInsert(GtkTextBuffer *buffer, GtkTextIter *where, gchar *text, gint length, gpointer self) {
   Runtime::CallGuarded([&] {
     auto *a = static_cast<TextArea *>(self);
+    if (!a->InsertingFromCode())
+      FeedAllBeforeTyping(buffer, where, a);
     int max = a->MaximumCharactersAllowed();
     if (max <= 0 || a->InsertingFromCode())
       return;
@@ -174,8 +177,8 @@ size_t PieceEnd(std::string_view text, size_t from, size_t want) {
   return text.size();
 }
 
-// Appends the next piece (every piece when all), without a change event: the text did not
-// change, only how much of it the view holds.
+// Appends the next piece (every piece when all), without a change event and past any limit: the
+// text did not change, only how much of it the view holds.
 void FeedView(GtkWidget *view, gpointer area, bool all) {
   Feed &feed = FeedOf(view);
   if (!feed.Pending())
@@ -184,10 +187,12 @@ void FeedView(GtkWidget *view, gpointer area, bool all) {
   GtkTextBuffer *buffer = Buffer(view);
   GtkTextIter last;
   gtk_text_buffer_get_end_iter(buffer, &last);
-  g_signal_handlers_block_by_func(buffer, reinterpret_cast<gpointer>(OnChanged), area);
+  for (auto handler : {reinterpret_cast<gpointer>(OnChanged), reinterpret_cast<gpointer>(OnInsert)})
+    g_signal_handlers_block_by_func(buffer, handler, area);
   gtk_text_buffer_insert(buffer, &last, feed.rest.data() + feed.at,
                          static_cast<int>(end - feed.at));
-  g_signal_handlers_unblock_by_func(buffer, reinterpret_cast<gpointer>(OnChanged), area);
+  for (auto handler : {reinterpret_cast<gpointer>(OnChanged), reinterpret_cast<gpointer>(OnInsert)})
+    g_signal_handlers_unblock_by_func(buffer, handler, area);
   feed.at = end;
   if (all)
     feed.Stop();
@@ -196,6 +201,15 @@ void FeedView(GtkWidget *view, gpointer area, bool all) {
 // What asks for offsets past the first pieces, or for the end, gets the whole text first.
 void FeedAll(GtkWidget *view, const TextArea *area) {
   FeedView(view, const_cast<TextArea *>(area), true);
+}
+
+// So does the user's typing at the end of the pieces fed so far: the caret got there by going
+// to the end of the text, and the typing goes on after the rest. Typing before it needs nothing.
+void FeedAllBeforeTyping(GtkTextBuffer *buffer, GtkTextIter *where, TextArea *area) {
+  if (!gtk_text_iter_is_end(where) || !FeedOf(area->NativeWidget()).Pending())
+    return;
+  FeedAll(area->NativeWidget(), area);
+  gtk_text_buffer_get_end_iter(buffer, where);
 }
 
 gboolean FeedStep(gpointer area) {
@@ -303,6 +317,13 @@ void TextArea::SetText(const std::string &text) {
   }
   const std::string &into = feed.Pending() ? feed.rest : shown;
   gtk_text_buffer_set_text(Buffer(view_), into.c_str(), static_cast<int>(first));
+  if (feed.Pending()) {
+    // The caret waits at the start, where the view shows the text: at the end of the pieces
+    // fed so far it would be neither where the text ends nor where the user looks.
+    GtkTextIter start;
+    gtk_text_buffer_get_start_iter(Buffer(view_), &start);
+    gtk_text_buffer_place_cursor(Buffer(view_), &start);
+  }
 }
 
 void TextArea::AddText(const std::string &text) {
