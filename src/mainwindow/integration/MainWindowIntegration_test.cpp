@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <set>
+#include <utility>
 
 // Before the shell's header, which hides the class name winMain behind its accessor.
 #include "mainwindow/views/ViewsPane.h"
@@ -17,6 +18,7 @@
 #include "mainwindow/shell/ShellTestSupport.h"
 #include "platform/data/SQLiteDatabase.h"
 #include "platform/gui/BevelButton.h"
+#include "platform/gui/CheckBox.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/DesktopMenuItem.h"
 #include "platform/gui/Label.h"
@@ -24,10 +26,12 @@
 #include "platform/gui/ListBoxInput.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/PushButton.h"
+#include "platform/gui/ScreenInput.h"
 #include "platform/gui/SyntheticInput.h"
 #include "platform/gui/TextArea.h"
 #include "platform/gui/TextField.h"
 #include "platform/gui/WindowShot.h"
+#include "platform/gui/XTestInput.h"
 #include "platform/io/TextStream.h"
 #include "platform/sys/Timer.h"
 #include "preview/EmulatorPane.h"
@@ -583,6 +587,66 @@ protected:
                             (w->txtCode->Width() - w->txtCode->Left()) * 0.5);
   }
 };
+
+// A project whose service worker is one line of a megabyte: the open gives the window back while
+// the toolkit still lays that text out behind it, and a click and a key through the X server at
+// once land in the text. (The open's last status line used to hold the window until every part
+// of the line had been laid out: seconds, or many for a few megabytes.)
+TEST_F(IntegrationWithPreview, AnOpenGivesTheWindowBackBeforeALongLineIsLaidOut) {
+  pt::XTestInput input; // a connection of its own: nothing waits for the whole layout
+  if (!input.Available())
+    GTEST_SKIP() << "needs the X server's test extension";
+  std::string script;
+  for (int i = 0; script.size() < 1024 * 1024; ++i)
+    script += "self.a" + std::to_string(i) + "=1;";
+  platform::FolderItem file = dir.Item().Child("long-line.zsproj");
+  AddView("start", "<p></p>", "");
+  w->chkServiceWorker->SetValue(true); // its page takes input
+  w->Service_Worker->SetText(script);
+  ASSERT_TRUE(w->Project->SaveProject(file)) << w->Project->LastError();
+  w->Service_Worker->SetText("");
+  w->SetIsDirty(false);
+  w->cmdServiceworker_Pressed(); // its page shows, where the user types into it
+  pt::FocusOnDisplay(*w);
+  pt::ProcessEvents();
+
+  auto &area = *w->Service_Worker;
+  bool opened = false;
+  int atKey = -1;
+  area.TextChanged = [&, then = area.TextChanged] {
+    if (opened && atKey < 0)
+      atKey = pt::MeasuredHeight(area);
+    if (then)
+      then();
+  };
+  w->Commands->mnuOpenProjectByName(file.NativePath());
+  opened = true;
+  ASSERT_TRUE(area.Text() == script);
+  EXPECT_EQ(ListedViews(), (std::vector<std::string>{"start"}));
+  const int atOpen = pt::MeasuredHeight(area);
+  const platform::Rect at = pt::ScreenRect(area);
+  input.MoveTo(at.Left + 40, at.Top + 8);
+  input.Click();
+  input.Key("z");
+  EXPECT_TRUE(::testing::RunLoopUntil([&] { return atKey >= 0; }, 60000)) << "the key never came";
+  // Then the rest of the layout, until it measures no more.
+  int full = 0;
+  pt::WaitUntil(
+      [&] {
+        pt::ProcessEvents();
+        const int now = pt::MeasuredHeight(area);
+        return std::exchange(full, now) == now;
+      },
+      120000);
+  EXPECT_LT(atOpen, full) << "the open waited for the whole layout";
+  EXPECT_LT(atKey, full) << "the key waited for the whole layout";
+  // The key went into the text, at the place clicked in its first lines.
+  std::string typed = area.Text();
+  const size_t z = typed.find('z');
+  ASSERT_NE(z, std::string::npos);
+  EXPECT_LT(z, 200u);
+  EXPECT_TRUE(typed.erase(z, 1) == script);
+}
 
 TEST_F(IntegrationWithPreview, CollapsingTheEmulatorRebuildsTheTabsAndItsButtonPlacesTheLogo) {
   ASSERT_NE(w->Emulator, nullptr);

@@ -106,15 +106,19 @@ bool MoveTo(DesktopUIControl &control, int x, int y) {
   return true;
 }
 
+GtkWidget *ScrolledWindowOf(DesktopUIControl &control) {
+  GtkWidget *outer = control.OuterWidget();
+  if (GTK_IS_SCROLLED_WINDOW(outer))
+    return outer;
+  GtkWidget *inner = control.NativeWidget();
+  return inner ? gtk_widget_get_ancestor(inner, GTK_TYPE_SCROLLED_WINDOW) : nullptr;
+}
+
 } // namespace
 
 bool VerticalScrollSlider(DesktopUIControl &control, Rect &slider) {
   GtkWidget *outer = control.OuterWidget();
-  GtkWidget *scrolled = outer;
-  if (!GTK_IS_SCROLLED_WINDOW(scrolled)) {
-    GtkWidget *inner = control.NativeWidget();
-    scrolled = inner ? gtk_widget_get_ancestor(inner, GTK_TYPE_SCROLLED_WINDOW) : nullptr;
-  }
+  GtkWidget *scrolled = ScrolledWindowOf(control);
   if (!scrolled)
     return false;
   GtkWidget *bar = gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(scrolled));
@@ -170,6 +174,14 @@ bool ShownMenuItemPoint(const std::string &text, int &screenX, int &screenY) {
   }
   g_list_free(tops);
   return found;
+}
+
+int MeasuredHeight(DesktopUIControl &control) {
+  GtkWidget *scrolled = ScrolledWindowOf(control);
+  if (!scrolled)
+    return 0;
+  return static_cast<int>(
+      gtk_adjustment_get_upper(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled))));
 }
 
 bool ScreenInputAvailable() {

@@ -42,6 +42,10 @@ bool ShownMenuItemPoint(const std::string &text, int &screenX, int &screenY);
 // The slider of the control's vertical scroll bar as drawn now, in the control's coordinates,
 // for a pointer to take hold of; false when the control shows no such bar.
 bool VerticalScrollSlider(DesktopUIControl &control, Rect &slider);
+// How much of the control's content the toolkit has measured so far, in pixels: the whole
+// range of its vertical scroll bar. A text still being laid out in the background has less
+// than it will have once all of it is laid out. 0 when the control does not scroll.
+int MeasuredHeight(DesktopUIControl &control);
 
 // The toolkit's critical messages (a failed assertion inside GTK or GDK) logged while it lives,
 // instead of only printed: ordinary use must log none.

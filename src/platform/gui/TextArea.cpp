@@ -19,10 +19,13 @@ void OnChanged(GtkTextBuffer *, gpointer self) {
 }
 
 void OnInsert(GtkTextBuffer *buffer, GtkTextIter *where, gchar *text, gint length, gpointer self);
+void FeedAllBeforeTyping(GtkTextBuffer *buffer, GtkTextIter *where, TextArea *area);
 
 void OnInsert(GtkTextBuffer *buffer, GtkTextIter *where, gchar *text, gint length, gpointer self) {
   Runtime::CallGuarded([&] {
     auto *a = static_cast<TextArea *>(self);
+    if (!a->InsertingFromCode())
+      FeedAllBeforeTyping(buffer, where, a);
     int max = a->MaximumCharactersAllowed();
     if (max <= 0 || a->InsertingFromCode())
       return;
@@ -125,6 +128,100 @@ std::string WithoutShownBreaks(std::string text) {
 GtkTextBuffer *Buffer(GtkWidget *view) {
   return gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
 }
+
+// A text of megabytes goes into the view in pieces: the toolkit takes some 20 ms a megabyte to
+// take a text into its buffer, which opening a project paid before it gave the window back. The
+// first piece (more than the area shows) goes in at once, the rest in steps of the same size
+// between input and redraws, ahead of the toolkit's layout; until then the area answers from the
+// rest it keeps with its view.
+constexpr size_t kFedPiece = 64 * 1024;
+constexpr int kFeedPriority = GDK_PRIORITY_REDRAW + 2;
+constexpr const char *kFeedKey = "zs-feed";
+
+struct Feed {
+  std::string rest; // the whole text as shown; what lies before at is in the buffer
+  size_t at = 0;
+  guint source = 0;
+  bool Pending() const { return at < rest.size(); }
+  std::string_view Left() const { return std::string_view(rest).substr(at); }
+  void Stop() {
+    if (source)
+      g_source_remove(source);
+    source = 0;
+    std::string().swap(rest);
+    at = 0;
+  }
+};
+
+Feed &FeedOf(GtkWidget *view) {
+  auto *feed = static_cast<Feed *>(g_object_get_data(G_OBJECT(view), kFeedKey));
+  if (!feed) {
+    feed = new Feed;
+    g_object_set_data_full(G_OBJECT(view), kFeedKey, feed, [](gpointer f) {
+      static_cast<Feed *>(f)->Stop();
+      delete static_cast<Feed *>(f);
+    });
+  }
+  return *feed;
+}
+
+// Where a piece that takes at least want bytes from from ends: after a line end or a part's
+// mark, never between the two halves of a CR LF.
+size_t PieceEnd(std::string_view text, size_t from, size_t want) {
+  for (size_t i = std::min(text.size(), from + want); i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+      return i + 1;
+    if (text.compare(i, kShownBreak.size(), kShownBreak) == 0)
+      return i + kShownBreak.size();
+  }
+  return text.size();
+}
+
+// Appends the next piece (every piece when all), without a change event and past any limit: the
+// text did not change, only how much of it the view holds.
+void FeedView(GtkWidget *view, gpointer area, bool all) {
+  Feed &feed = FeedOf(view);
+  if (!feed.Pending())
+    return;
+  const size_t end = all ? feed.rest.size() : PieceEnd(feed.rest, feed.at, kFedPiece);
+  GtkTextBuffer *buffer = Buffer(view);
+  GtkTextIter last;
+  gtk_text_buffer_get_end_iter(buffer, &last);
+  for (auto handler : {reinterpret_cast<gpointer>(OnChanged), reinterpret_cast<gpointer>(OnInsert)})
+    g_signal_handlers_block_by_func(buffer, handler, area);
+  gtk_text_buffer_insert(buffer, &last, feed.rest.data() + feed.at,
+                         static_cast<int>(end - feed.at));
+  for (auto handler : {reinterpret_cast<gpointer>(OnChanged), reinterpret_cast<gpointer>(OnInsert)})
+    g_signal_handlers_unblock_by_func(buffer, handler, area);
+  feed.at = end;
+  if (all)
+    feed.Stop();
+}
+
+// What asks for offsets past the first pieces, or for the end, gets the whole text first.
+void FeedAll(GtkWidget *view, const TextArea *area) {
+  FeedView(view, const_cast<TextArea *>(area), true);
+}
+
+// So does the user's typing at the end of the pieces fed so far: the caret got there by going
+// to the end of the text, and the typing goes on after the rest. Typing before it needs nothing.
+void FeedAllBeforeTyping(GtkTextBuffer *buffer, GtkTextIter *where, TextArea *area) {
+  if (!gtk_text_iter_is_end(where) || !FeedOf(area->NativeWidget()).Pending())
+    return;
+  FeedAll(area->NativeWidget(), area);
+  gtk_text_buffer_get_end_iter(buffer, where);
+}
+
+gboolean FeedStep(gpointer area) {
+  GtkWidget *view = static_cast<TextArea *>(area)->NativeWidget();
+  Runtime::CallGuarded([&] { FeedView(view, area, false); });
+  Feed &feed = FeedOf(view);
+  if (feed.Pending())
+    return G_SOURCE_CONTINUE;
+  feed.source = 0; // removed by the return
+  feed.Stop();
+  return G_SOURCE_REMOVE;
+}
 } // namespace
 
 TextArea::TextArea()
@@ -146,6 +243,7 @@ TextArea::TextArea()
 }
 
 TextArea::~TextArea() {
+  FeedOf(view_).Stop();
   // The view drops its buffer as it goes; a checker still on would follow it to a new one.
   if (spellAttached_)
     gspell_text_view_set_inline_spell_checking(
@@ -165,6 +263,7 @@ std::string TextArea::Text() const {
   char *t = gtk_text_buffer_get_text(Buffer(view_), &s, &e, TRUE);
   std::string out(t);
   g_free(t);
+  out += FeedOf(view_).Left();
   return parted_ ? WithoutShownBreaks(std::move(out)) : out;
 }
 
@@ -200,10 +299,31 @@ void TextArea::SetText(const std::string &text) {
     bool &flag;
     ~Reset() { flag = false; }
   } reset{fromCode_};
-  const std::string parted = multiline_ ? PartedLongLines(text) : std::string();
+  Feed &feed = FeedOf(view_);
+  feed.Stop();
+  std::string parted = multiline_ ? PartedLongLines(text) : std::string();
   parted_ = !parted.empty();
   const std::string &shown = parted_ ? parted : text;
-  gtk_text_buffer_set_text(Buffer(view_), shown.c_str(), static_cast<int>(shown.size()));
+  // Only a text that can be typed into freely (one line has no line end to part it at; a limit
+  // counts what the buffer holds).
+  size_t first = shown.size();
+  if (multiline_ && maxChars_ == 0 && shown.size() > 2 * kFedPiece)
+    first = PieceEnd(shown, 0, kFedPiece);
+  if (first < shown.size()) {
+    // The change event of the first piece reads the whole text.
+    feed.rest = parted_ ? std::move(parted) : text;
+    feed.at = first;
+    feed.source = g_idle_add_full(kFeedPriority, FeedStep, this, nullptr);
+  }
+  const std::string &into = feed.Pending() ? feed.rest : shown;
+  gtk_text_buffer_set_text(Buffer(view_), into.c_str(), static_cast<int>(first));
+  if (feed.Pending()) {
+    // The caret waits at the start, where the view shows the text: at the end of the pieces
+    // fed so far it would be neither where the text ends nor where the user looks.
+    GtkTextIter start;
+    gtk_text_buffer_get_start_iter(Buffer(view_), &start);
+    gtk_text_buffer_place_cursor(Buffer(view_), &start);
+  }
 }
 
 void TextArea::AddText(const std::string &text) {
@@ -211,6 +331,7 @@ void TextArea::AddText(const std::string &text) {
     SetText(Text() + text); // parted again as a whole
     return;
   }
+  FeedAll(view_, this);
   fromCode_ = true;
   struct Reset {
     bool &flag;
@@ -247,12 +368,14 @@ int TextArea::SelLength() const {
 }
 
 void TextArea::SetSelStart(int start) {
+  FeedAll(view_, this);
   GtkTextIter it;
   gtk_text_buffer_get_iter_at_offset(Buffer(view_), &it, ShownOffset(start));
   gtk_text_buffer_select_range(Buffer(view_), &it, &it);
 }
 
 void TextArea::SetSelLength(int length) {
+  FeedAll(view_, this);
   GtkTextIter s, e;
   int start = SelStart();
   gtk_text_buffer_get_iter_at_offset(Buffer(view_), &s, ShownOffset(start));
@@ -270,6 +393,7 @@ std::string TextArea::SelectedText() const {
 }
 
 void TextArea::SelectAll() {
+  FeedAll(view_, this);
   GtkTextIter s, e;
   gtk_text_buffer_get_bounds(Buffer(view_), &s, &e);
   gtk_text_buffer_select_range(Buffer(view_), &e, &s);
@@ -379,6 +503,7 @@ void TextArea::UpdateFont() {
 }
 
 void TextArea::ScrollToEnd() {
+  FeedAll(view_, this);
   if (followsEnd_) {
     // The end stays in view from here on, also while the toolkit lays out the lines it has not
     // measured yet (each measure grows the range, and the view moves along).
@@ -406,6 +531,7 @@ void TextArea::SetFollowsEnd(bool v) {
 }
 
 bool TextArea::ScrolledToEnd() const {
+  FeedAll(view_, this);
   GtkAdjustment *adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view_));
   return gtk_adjustment_get_value(adj) + gtk_adjustment_get_page_size(adj) >=
          gtk_adjustment_get_upper(adj) - 2;
@@ -444,11 +570,13 @@ std::string TextArea::VisibleText() const {
 }
 
 int TextArea::CharacterCount() const {
+  FeedAll(view_, this);
   const int shown = gtk_text_buffer_get_char_count(Buffer(view_));
   return parted_ ? TextOffset(shown) : shown;
 }
 
 void TextArea::RemoveLeadingCharacters(int count) {
+  FeedAll(view_, this);
   if (count <= 0)
     return;
   fromCode_ = true;

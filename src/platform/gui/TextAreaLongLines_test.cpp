@@ -98,6 +98,45 @@ TEST_F(TextAreaLongLines, EveryPartedTextComesBackByteForByte) {
   }
 }
 
+// A text of a megabyte goes into the view in pieces behind the window: the area gives it back
+// whole from the start, a key typed at once lands where it was typed, and the pieces raise no
+// change event. CR LF line ends fall on the pieces' ends, which must not split them into two.
+TEST_F(TextAreaLongLines, AMegabyteTextIsWholeAtOnceAndTakesKeysWhileItGoesIn) {
+  auto area = Add<TextArea>(0, 0, 300, 100);
+  ShowWindow();
+  std::string text;
+  for (int i = 0; text.size() < 1024 * 1024; ++i)
+    text += std::string(static_cast<size_t>(i % 13), 'x') + (i % 3 ? "\r\n" : "\n");
+  text += std::string(300000, 'p'); // and a parted line at the end
+  int changes = 0;
+  area->TextChanged = [&] { ++changes; };
+  area->SetText(text);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(area->Text() == text) << "whole before the loop has run";
+  area->SetFocus();
+  testing::PressKey(*area, "q"); // at the caret, which waits at the start
+  testing::ProcessEvents();
+  EXPECT_EQ(changes, 2) << "only the key changed the text";
+  EXPECT_TRUE(area->Text() == "q" + text) << "at " << area->Text().find('q');
+  int lineEnds = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    lineEnds += text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n');
+  const int parts = static_cast<int>((300000 + 1023) / 1024);
+  EXPECT_EQ(ShownLines(*area), lineEnds + parts) << "every CR LF is one line end";
+  // Typing at once at the end goes after the whole text.
+  area->SetText(text);
+  testing::PressKey(*area, "End", "ctrl");
+  testing::PressKey(*area, "r");
+  EXPECT_TRUE(area->Text() == text + "r") << "at " << area->Text().find('r');
+  // Offsets past the first pieces, taken at once after a new text.
+  area->SetText(text);
+  const int deep = static_cast<int>(g_utf8_strlen(text.c_str(), -1)) - 10;
+  area->SetSelStart(deep);
+  area->SetSelLength(5);
+  EXPECT_EQ(area->SelStart(), deep);
+  EXPECT_EQ(area->SelectedText(), "ppppp");
+}
+
 TEST_F(TextAreaLongLines, AOneLineAreaIsNeverParted) {
   auto area = Add<TextArea>(0, 0, 300, 30);
   area->SetMultiline(false);

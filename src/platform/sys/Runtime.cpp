@@ -212,9 +212,27 @@ void Runtime::QuitOnTerminationSignals(int exitCode) {
 void Runtime::DoEvents(int milliseconds) {
   GMainContext *ctx = g_main_context_default();
   if (milliseconds <= 0) {
-    // Bounded, so that a source that is always ready (a busy cooperative thread) cannot hold
-    // the caller here for ever.
-    for (int i = 0; i < 1000 && g_main_context_pending(ctx); ++i)
+    // Input, timers, replies and the redraw of what they changed run while more of them come
+    // (bounded, for a source that is always ready); the work queued below the redraw (the
+    // toolkit laying out a text in the background, cooperative threads, idle callbacks) gets
+    // one turn. Running that work until none was left held every caller until a text area had
+    // laid out all of its text, seconds for a megabyte, in each status line an open shows.
+    bool reached = false;
+    GSource *background = g_idle_source_new();
+    g_source_set_priority(background, GDK_PRIORITY_REDRAW + 1);
+    g_source_set_callback(
+        background,
+        [](gpointer flag) {
+          *static_cast<bool *>(flag) = true;
+          return G_SOURCE_REMOVE;
+        },
+        &reached, nullptr);
+    g_source_attach(background, ctx);
+    for (int i = 0; i < 1000 && !reached; ++i)
+      g_main_context_iteration(ctx, FALSE);
+    g_source_destroy(background);
+    g_source_unref(background);
+    if (g_main_context_pending(ctx))
       g_main_context_iteration(ctx, FALSE);
     return;
   }

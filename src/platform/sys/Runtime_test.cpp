@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 #include <glibmm/main.h>
 
@@ -143,12 +144,21 @@ TEST(Runtime, SourcesAndDoEvents) {
     ++stopped;
     return true;
   });
+  // Work that keeps coming at the events' priority runs; the idle work behind it gets one turn,
+  // however often it stays ready (a text laid out in the background held DoEvents for seconds).
+  int chained = 0;
+  std::function<void()> chain = [&] {
+    if (++chained < 50)
+      Runtime::Post(chain);
+  };
+  Runtime::Post(chain);
   Runtime::DoEvents(); // returns although the source is always ready
   Runtime::RemoveSource(busy);
   const int after = stopped;
   testing::RunLoopFor(20);
   EXPECT_EQ(stopped, after);
-  EXPECT_GT(after, 0);
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(chained, 50);
   // DoEvents(ms) really waits that long.
   const double t0 = Runtime::MonotonicMs();
   Runtime::DoEvents(30);
