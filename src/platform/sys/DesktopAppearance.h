@@ -12,6 +12,12 @@ bool IsDarkAppearance();
 Color SystemFillColor();
 Color SystemTextColor();
 Color SystemHighlightColor();
+// The colour the theme writes selected text in, on its highlight.
+Color SystemHighlightTextColor();
+// The highlight as a ground for the selected text: the theme's own where the text reads on it at
+// 4.5:1 or more, else deepened away from the text colour just until it does (the bright theme's
+// blue under its white text falls short).
+Color ReadableHighlightColor();
 
 // The one rule by which a colour fixed for the bright appearance gets its dark counterpart, the
 // code editor's for its own colours as well. InvertedModeColor: black and white swap; any other
