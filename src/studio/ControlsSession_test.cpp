@@ -46,9 +46,13 @@ double InkContrast(const platform::Picture &shown) {
   return best;
 }
 
-// A button typed into the view's markup, and its element chosen in the element list: the
-// inspector lists its attributes.
-std::vector<Step> ButtonInTheInspectorSteps() {
+platform::ListBox &Properties() {
+  return *MainWindow()->lstProperties;
+}
+
+// A button typed into the view's markup, its element chosen in the element list and its id
+// attribute's row clicked in the inspector.
+std::vector<Step> ButtonIdSelectedSteps() {
   return {
       {"the markup typed",
        {},
@@ -61,33 +65,37 @@ std::vector<Step> ButtonInTheInspectorSteps() {
        }},
       {"the element selected", [] { return RowInView(*MainWindow()->lbObjects, "b1"); },
        [] { ClickRow(*MainWindow()->lbObjects, RowNamed(*MainWindow()->lbObjects, "b1")); }},
+      {"the id row selected", [] { return RowInView(Properties(), "id"); },
+       [] {
+         const int row = RowNamed(Properties(), "id");
+         ClickRow(Properties(), row);
+         ASSERT_EQ(Properties().SelectedRowIndex(), row);
+         Drawn(*MainWindow());
+       }},
   };
 }
 
 // An attribute's value clicked or double-clicked in the inspector opens its cell for typing,
 // the edit commands work in it, and what is typed replaces the value in the view's code.
 TEST(ControlsSession, AnAttributeValueIsEditedInTheInspector) {
-  auto properties = []() -> platform::ListBox & { return *MainWindow()->lstProperties; };
   for (int clicks : {1, 2}) {
     SCOPED_TRACE(std::to_string(clicks) + " clicks");
     std::vector<Step> steps = {
-        {"the id row selected", [&] { return RowInView(properties(), "id"); },
+        {"the id value clicked",
+         {},
          [&] {
-           const int row = RowNamed(properties(), "id");
-           ClickRow(properties(), row);
-           ASSERT_EQ(properties().SelectedRowIndex(), row);
-           ASSERT_EQ(properties().CellTextAt(row, 1), "b1");
-           const platform::Rect value = properties().CellBoundsAt(row, 1);
-           // The selected row's value reads against its cell as the display shows it.
-           Drawn(*MainWindow());
-           // Its start, where the text is: the colour most of it shows is the cell's.
+           const int row = Properties().SelectedRowIndex();
+           ASSERT_EQ(Properties().CellTextAt(row, 1), "b1");
+           const platform::Rect value = Properties().CellBoundsAt(row, 1);
+           // The selected row's value reads against its cell as the display shows it: its start,
+           // where the text is, the colour most of it shows being the cell's.
            auto shown = pt::ScreenPixels(
-               properties(), {value.Left, value.Top, std::min(value.Width, 60), value.Height});
+               Properties(), {value.Left, value.Top, std::min(value.Width, 60), value.Height});
            ASSERT_TRUE(shown);
            EXPECT_GE(InkContrast(*shown), 3.0) << "the selected value's text against its cell";
-           pt::ScreenClick(properties(), value.Left + 20, value.Top + value.Height / 2, clicks);
+           pt::ScreenClick(Properties(), value.Left + 20, value.Top + value.Height / 2, clicks);
          }},
-        {"the value typed", [&] { return properties().IsEditing(); },
+        {"the value typed", [] { return Properties().IsEditing(); },
          [] {
            pt::ScreenKey("End");
            pt::ScreenKey("a", "ctrl"); // the cell's text, not the code's
@@ -96,36 +104,33 @@ TEST(ControlsSession, AnAttributeValueIsEditedInTheInspector) {
          }},
         {"the code changed",
          [] { return MainWindow()->txtCode->Text().find("id=\"go2\"") != std::string::npos; },
-         [&] {
+         [] {
            EXPECT_EQ(MainWindow()->txtCode->Text(), "<ons-button id=\"go2\">Go</ons-button>");
-           EXPECT_FALSE(properties().IsEditing());
+           EXPECT_FALSE(Properties().IsEditing());
          }},
     };
-    EXPECT_TRUE(RunStudio(Then(Then(NewProjectSteps(), ButtonInTheInspectorSteps()), steps)));
+    EXPECT_TRUE(RunStudio(Then(Then(NewProjectSteps(), ButtonIdSelectedSteps()), steps)));
   }
 }
 
 // The attribute row clicked in the inspector reads, its name and its value, against their cells
 // as the screen shows them, in the light appearance and in the dark.
 TEST(ControlsSession, TheSelectedAttributeReadsInEitherAppearance) {
-  auto properties = []() -> platform::ListBox & { return *MainWindow()->lstProperties; };
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     pt::PreferDarkTheme(dark);
     ASSERT_EQ(platform::IsDarkAppearance(), dark);
     std::vector<Step> steps = {
-        {"the id row selected", [&] { return RowInView(properties(), "id"); },
-         [&] {
-           const int row = RowNamed(properties(), "id");
-           ClickRow(properties(), row);
-           ASSERT_EQ(properties().SelectedRowIndex(), row);
-           Drawn(*MainWindow());
+        {"the id row's cells",
+         {},
+         [dark] {
+           const int row = Properties().SelectedRowIndex();
            for (int column : {0, 1}) {
              // Inside the cell's frame, its start, where the text is (the value's cell goes on
              // past the list's edge).
-             platform::Rect cell = properties().CellBoundsAt(row, column);
+             platform::Rect cell = Properties().CellBoundsAt(row, column);
              cell = {cell.Left + 2, cell.Top + 2, std::min(cell.Width - 4, 60), cell.Height - 4};
-             auto shown = pt::ScreenPixels(properties(), cell);
+             auto shown = pt::ScreenPixels(Properties(), cell);
              ASSERT_TRUE(shown);
              if (const char *dir = std::getenv("ZS_SHOTS"))
                shown->Save(platform::FolderItem(std::string(dir) + "/SelectedAttribute" +
@@ -135,7 +140,7 @@ TEST(ControlsSession, TheSelectedAttributeReadsInEitherAppearance) {
            }
          }},
     };
-    EXPECT_TRUE(RunStudio(Then(Then(NewProjectSteps(), ButtonInTheInspectorSteps()), steps)));
+    EXPECT_TRUE(RunStudio(Then(Then(NewProjectSteps(), ButtonIdSelectedSteps()), steps)));
   }
   pt::PreferDarkTheme(false);
 }

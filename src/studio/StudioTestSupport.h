@@ -272,8 +272,10 @@ inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home 
   // The modal windows shown when each running step began: a step's own handling of events runs
   // the later steps only once it has opened a modal window of its own.
   std::vector<int> acting;
+  // The next turn's timer, which refers to this frame: it must not outlive the run.
+  platform::Runtime::SourceId pending = 0;
   std::function<void()> tick = [&] {
-    platform::Runtime::TimeoutAdd(30, [&] {
+    pending = platform::Runtime::TimeoutAdd(30, [&] {
       if (next >= steps.size() || failed)
         return false;
       tick();
@@ -319,6 +321,7 @@ inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home 
       ADD_FAILURE() << message;
   }
   Startup::StepReached = nullptr;
+  platform::Runtime::RemoveSource(pending);
   for (auto &w : platform::DesktopWindow::Windows())
     w->Close();
   if (platform::Runtime::QuitRequested())
