@@ -29,56 +29,73 @@ platform::Color MiddlePixel(platform::DesktopUIControl &control) {
   return shown->PixelAt(shown->Width() / 2, shown->Height() / 2);
 }
 
+// The contrast against the colour most of the picture shows of the colour that stands out most
+// from it: a text's against its ground.
+double InkContrast(const platform::Picture &shown) {
+  std::map<uint32_t, int> counts;
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = 0; x < shown.Width(); ++x)
+      ++counts[shown.PixelAt(x, y).ToInteger() & 0xFFFFFF];
+  const uint32_t most = std::max_element(counts.begin(), counts.end(), [](auto &a, auto &b) {
+                          return a.second < b.second;
+                        })->first;
+  const platform::Color ground = platform::Color::FromInteger(most);
+  double best = 1;
+  for (const auto &[colour, count] : counts)
+    best = std::max(best, platform::ContrastRatio(platform::Color::FromInteger(colour), ground));
+  return best;
+}
+
+platform::ListBox &Properties() {
+  return *MainWindow()->lstProperties;
+}
+
+// A button typed into the view's markup, its element chosen in the element list and its id
+// attribute's row clicked in the inspector.
+std::vector<Step> ButtonIdSelectedSteps() {
+  return {
+      {"the markup typed",
+       {},
+       [] {
+         auto w = MainWindow();
+         ClickMiddle(*w->txtCode);
+         pt::ScreenType("<ons-button id=\"b1\">Go</ons-button>");
+         ASSERT_EQ(w->txtCode->Text(), "<ons-button id=\"b1\">Go</ons-button>");
+         ClickMiddle(*w->cmdRefreshPageControls);
+       }},
+      {"the element selected", [] { return RowInView(*MainWindow()->lbObjects, "b1"); },
+       [] { ClickRow(*MainWindow()->lbObjects, RowNamed(*MainWindow()->lbObjects, "b1")); }},
+      {"the id row selected", [] { return RowInView(Properties(), "id"); },
+       [] {
+         const int row = RowNamed(Properties(), "id");
+         ClickRow(Properties(), row);
+         ASSERT_EQ(Properties().SelectedRowIndex(), row);
+         Drawn(*MainWindow());
+       }},
+  };
+}
+
 // An attribute's value clicked or double-clicked in the inspector opens its cell for typing,
 // the edit commands work in it, and what is typed replaces the value in the view's code.
 TEST(ControlsSession, AnAttributeValueIsEditedInTheInspector) {
-  auto properties = []() -> platform::ListBox & { return *MainWindow()->lstProperties; };
   for (int clicks : {1, 2}) {
     SCOPED_TRACE(std::to_string(clicks) + " clicks");
     std::vector<Step> steps = {
-        {"the markup typed",
+        {"the id value clicked",
          {},
-         [] {
-           auto w = MainWindow();
-           ClickMiddle(*w->txtCode);
-           pt::ScreenType("<ons-button id=\"b1\">Go</ons-button>");
-           ASSERT_EQ(w->txtCode->Text(), "<ons-button id=\"b1\">Go</ons-button>");
-           ClickMiddle(*w->cmdRefreshPageControls);
-         }},
-        {"the element selected", [] { return RowInView(*MainWindow()->lbObjects, "b1"); },
-         [] { ClickRow(*MainWindow()->lbObjects, RowNamed(*MainWindow()->lbObjects, "b1")); }},
-        {"the id row selected", [&] { return RowInView(properties(), "id"); },
          [&] {
-           const int row = RowNamed(properties(), "id");
-           ClickRow(properties(), row);
-           ASSERT_EQ(properties().SelectedRowIndex(), row);
-           ASSERT_EQ(properties().CellTextAt(row, 1), "b1");
-           const platform::Rect value = properties().CellBoundsAt(row, 1);
-           // The selected row's value reads against its cell as the display shows it.
-           Drawn(*MainWindow());
-           auto shown = pt::ScreenPixels(properties(), value);
+           const int row = Properties().SelectedRowIndex();
+           ASSERT_EQ(Properties().CellTextAt(row, 1), "b1");
+           const platform::Rect value = Properties().CellBoundsAt(row, 1);
+           // The selected row's value reads against its cell as the display shows it: its start,
+           // where the text is, the colour most of it shows being the cell's.
+           auto shown = pt::ScreenPixels(
+               Properties(), {value.Left, value.Top, std::min(value.Width, 60), value.Height});
            ASSERT_TRUE(shown);
-           // Its start, where the text is: the colour most of it shows is the cell's.
-           const int width = std::min(shown->Width(), 60);
-           std::map<uint32_t, int> counts;
-           for (int y = 0; y < shown->Height(); ++y)
-             for (int x = 0; x < width; ++x) {
-               const platform::Color c = shown->PixelAt(x, y);
-               ++counts[(uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue];
-             }
-           const uint32_t most =
-               std::max_element(counts.begin(), counts.end(), [](auto &a, auto &b) {
-                 return a.second < b.second;
-               })->first;
-           const platform::Color ground((most >> 16) & 255, (most >> 8) & 255, most & 255);
-           double best = 1;
-           for (int y = 0; y < shown->Height(); ++y)
-             for (int x = 0; x < width; ++x)
-               best = std::max(best, platform::ContrastRatio(shown->PixelAt(x, y), ground));
-           EXPECT_GE(best, 3.0) << "the selected value's text against its cell";
-           pt::ScreenClick(properties(), value.Left + 20, value.Top + value.Height / 2, clicks);
+           EXPECT_GE(InkContrast(*shown), 3.0) << "the selected value's text against its cell";
+           pt::ScreenClick(Properties(), value.Left + 20, value.Top + value.Height / 2, clicks);
          }},
-        {"the value typed", [&] { return properties().IsEditing(); },
+        {"the value typed", [] { return Properties().IsEditing(); },
          [] {
            pt::ScreenKey("End");
            pt::ScreenKey("a", "ctrl"); // the cell's text, not the code's
@@ -87,13 +104,45 @@ TEST(ControlsSession, AnAttributeValueIsEditedInTheInspector) {
          }},
         {"the code changed",
          [] { return MainWindow()->txtCode->Text().find("id=\"go2\"") != std::string::npos; },
-         [&] {
+         [] {
            EXPECT_EQ(MainWindow()->txtCode->Text(), "<ons-button id=\"go2\">Go</ons-button>");
-           EXPECT_FALSE(properties().IsEditing());
+           EXPECT_FALSE(Properties().IsEditing());
          }},
     };
-    EXPECT_TRUE(RunStudio(Then(NewProjectSteps(), steps)));
+    EXPECT_TRUE(RunStudio(Then(Then(NewProjectSteps(), ButtonIdSelectedSteps()), steps)));
   }
+}
+
+// The attribute row clicked in the inspector reads, its name and its value, against their cells
+// as the screen shows them, in the light appearance and in the dark.
+TEST(ControlsSession, TheSelectedAttributeReadsInEitherAppearance) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    pt::PreferDarkTheme(dark);
+    ASSERT_EQ(platform::IsDarkAppearance(), dark);
+    std::vector<Step> steps = {
+        {"the id row's cells",
+         {},
+         [dark] {
+           const int row = Properties().SelectedRowIndex();
+           for (int column : {0, 1}) {
+             // Inside the cell's frame, its start, where the text is (the value's cell goes on
+             // past the list's edge).
+             platform::Rect cell = Properties().CellBoundsAt(row, column);
+             cell = {cell.Left + 2, cell.Top + 2, std::min(cell.Width - 4, 60), cell.Height - 4};
+             auto shown = pt::ScreenPixels(Properties(), cell);
+             ASSERT_TRUE(shown);
+             if (const char *dir = std::getenv("ZS_SHOTS"))
+               shown->Save(platform::FolderItem(std::string(dir) + "/SelectedAttribute" +
+                                                (dark ? "Dark" : "Light") + std::to_string(column) +
+                                                ".png"));
+             EXPECT_GE(InkContrast(*shown), 4.5) << "the selected attribute's cell " << column;
+           }
+         }},
+    };
+    EXPECT_TRUE(RunStudio(Then(Then(NewProjectSteps(), ButtonIdSelectedSteps()), steps)));
+  }
+  pt::PreferDarkTheme(false);
 }
 
 // The row whose first cell is text exactly, or -1.

@@ -343,8 +343,19 @@ TEST(PaneSession, TheElementListAfterAToolboxInsertShowsAsARepaintDrawsIt) {
          EXPECT_EQ(elements.SelectedRowIndex(), row);
          auto shown = pt::ScreenPixels(elements);
          ASSERT_TRUE(shown);
+         // The repaint paints the rows anew (a repaint that only showed the list's last drawing
+         // again would compare the shown rows with themselves).
+         int rowPainted = 0;
+         auto paint = elements.PaintCellText;
+         elements.PaintCellText = [&rowPainted, paint, row](platform::Graphics &g, int r, int c,
+                                                            int x, int y) {
+           rowPainted += r == row;
+           return paint(g, r, c, x, y);
+         };
          elements.Invalidate();
          Drawn(*w);
+         elements.PaintCellText = paint;
+         EXPECT_GT(rowPainted, 0) << "the repaint painted the row";
          auto repainted = pt::ScreenPixels(elements);
          ASSERT_TRUE(repainted);
          if (const char *dir = std::getenv("ZS_SHOTS")) {

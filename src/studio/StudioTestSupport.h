@@ -374,6 +374,7 @@ inline bool RunStudio(const std::vector<Step> &own, testing::IsolatedHome *home 
       ADD_FAILURE() << message;
   }
   Startup::StepReached = nullptr;
+  platform::Runtime::RemoveSource(pending);
   for (auto &w : platform::DesktopWindow::Windows())
     w->Close();
   if (platform::Runtime::QuitRequested())

@@ -333,15 +333,16 @@ void ViewsPane::GetObjectProperties() {
 bool ViewsPane::lstProperties_PaintCellBackground(Graphics &g, int row, int column) {
   bool dark = IsDarkAppearance();
   auto &list = *w_.lstProperties;
+  const bool selected = row >= 0 && row == list.SelectedRowIndex();
   bool fill = true;
-  if (column == 0) {
+  if (selected && !dark) {
+    // The toolkit writes a selected row's texts light, also on the pale name cell, and leaves a
+    // painted list's cells bare: the list's selection shows under them, deep enough to read on.
+    g.SetDrawingColor(ReadableHighlightColor());
+  } else if (column == 0) {
     g.SetDrawingColor(dark ? Color(50, 50, 50) : Color(209, 215, 223));
-  } else if (row >= 0 && row == list.SelectedRowIndex()) {
-    // The list's own selection shows there; the toolkit leaves a painted list's cells bare,
-    // under the light text of a selected row.
-    fill = !dark;
-    if (fill)
-      g.SetDrawingColor(SystemHighlightColor());
+  } else if (selected) {
+    fill = false; // the dark list's own ground, under its light text
   } else if (!dark) {
     g.SetDrawingColor(Color(255, 255, 255));
   }

@@ -395,9 +395,8 @@ void ViewsPane::pmViewType_SelectionChanged() {
   if (w_.pmViewType->SelectedRowIndex() < 0)
     return;
   ops_.SetSelectedViewType(w_.pmViewType->SelectedRowValue());
-  // The row's icon is the new type's: the row is drawn again as a changed row is, which a
-  // repaint of the whole list (the list's own, kept drawing) did not do.
-  w_.lstViews->SetCellTextAt(row, 0, views_.lstViews[row].Name);
+  // The row's icon is painted from the view's row, which now has the new type's.
+  w_.lstViews->Invalidate();
 }
 
 bool ViewsPane::lstViews_ConstructContextualMenu(const std::shared_ptr<DesktopMenuItem> &base) {

@@ -72,6 +72,27 @@ TEST(AppearanceColourRule, DarkCounterpartsOfBrightColours) {
   PreferDarkTheme(false);
 }
 
+// The highlight under selected text reads in either theme, and stays the theme's colour where it
+// must be deepened (the bright theme's blue under white falls short of 4.5:1).
+TEST(AppearanceColourRule, TheHighlightUnderSelectedTextReads) {
+  ::testing::InitRuntimeOnce();
+  platform::testing::PrepareToolkitForTests();
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "bright");
+    PreferDarkTheme(dark);
+    const Color theme = SystemHighlightColor(), text = SystemSelectedTextColor();
+    const Color readable = ReadableHighlightColor();
+    EXPECT_GE(ContrastRatio(readable, text), 4.5)
+        << readable.ToHTML() << " under " << text.ToHTML();
+    if (ContrastRatio(theme, text) >= 4.5) {
+      EXPECT_EQ(readable, theme);
+    }
+    EXPECT_TRUE(platform::testing::Near(theme, 40)(readable))
+        << readable.ToHTML() << " for " << theme.ToHTML();
+  }
+  PreferDarkTheme(false);
+}
+
 class AppearanceColours : public platform::testing::WindowFixture<420, 260> {
 protected:
   void TearDown() override {

@@ -364,10 +364,14 @@ bool DesktopUIControl::HasFocus() const {
 }
 
 void DesktopUIControl::Refresh() {
-  gtk_widget_queue_draw(outer_);
+  Invalidate();
 }
 void DesktopUIControl::Invalidate() {
   gtk_widget_queue_draw(outer_);
+  // A list (the toolkit's tree) keeps its rows as a picture that a redraw asked of the scroller
+  // around it only shows again; asked of the tree itself, the rows are drawn anew.
+  if (widget_ != outer_)
+    gtk_widget_queue_draw(widget_);
 }
 
 GtkWidget *DesktopUIControl::ChildContainer(int) {

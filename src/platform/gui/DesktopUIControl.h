@@ -79,6 +79,8 @@ public:
 
   void SetFocus();
   bool HasFocus() const;
+  // The whole control is drawn again on the next frame: its own painting runs anew (a list asks
+  // for every shown cell's painting again).
   void Refresh();
   void Invalidate();
 

@@ -88,6 +88,37 @@ TEST_F(CellsWindow, PaintersDrawEveryCellAndTheEmptyRowsBelow) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::pair<int, int>{3, 1}), texts.end());
 }
 
+// A repaint asked of the list paints its rows again: a row whose look changed shows the change.
+TEST_F(CellsWindow, InvalidatePaintsTheRowsAgain) {
+  Color fill(255, 0, 0);
+  std::vector<int> painted;
+  list->PaintCellBackground = [&](Graphics &g, int row, int) {
+    painted.push_back(row);
+    g.SetDrawingColor(fill);
+    g.FillRectangle(0, 0, g.Width(), g.Height());
+    return true;
+  };
+  ShowWindow();
+  const Rect cell = list->CellBoundsAt(2, 1);
+  auto shown = ControlOnScreen(*list);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(Near(Color(255, 0, 0), 10)(shown->PixelAt(cell.Left + 20, cell.Top + 5)));
+
+  for (auto repaint : {&DesktopUIControl::Invalidate, &DesktopUIControl::Refresh}) {
+    fill = fill == Color(255, 0, 0) ? Color(0, 0, 255) : Color(255, 0, 0);
+    painted.clear();
+    const int frames = FramesDrawn(*window);
+    ((*list).*repaint)();
+    ASSERT_TRUE(WaitForFrame(*window, frames));
+    shown = ScreenPixels(*list);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(Near(fill, 10)(shown->PixelAt(cell.Left + 20, cell.Top + 5)))
+        << "the row's new look on the screen";
+    for (int row = 0; row < list->RowCount(); ++row)
+      EXPECT_GT(std::count(painted.begin(), painted.end(), row), 0) << "row " << row << " painted";
+  }
+}
+
 // The program paints each heading whole; the list writes the heading's text over it unless the
 // program says it drew that too.
 TEST_F(CellsWindow, HeadingsArePaintedByTheProgramUnderTheirText) {

@@ -112,6 +112,24 @@ Color ReadableTextColor(const Color &text, const Color &background) {
   return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }
 
+Color ReadableHighlightColor() {
+  // The accessibility measure's least contrast for body text.
+  constexpr double kReadable = 4.5;
+  const ThemeColors theme = Colors();
+  const Color from = theme.highlight;
+  const Color text = theme.selectedText;
+  const Color away = Luminance(text) > Luminance(from) ? Color(0, 0, 0) : Color(255, 255, 255);
+  Color c = from;
+  // Small steps keep it as near the theme's colour as the text allows.
+  for (int step = 1; step <= 50 && ContrastRatio(c, text) < kReadable; ++step) {
+    const double t = step / 50.0;
+    auto mix = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a + (b - a) * t + 0.5); };
+    c = Color(mix(from.Red, away.Red), mix(from.Green, away.Green), mix(from.Blue, away.Blue),
+              from.Alpha);
+  }
+  return c;
+}
+
 bool IsDarkAppearance() {
   return Luminance(SystemFillColor()) < Luminance(SystemTextColor());
 }

@@ -18,6 +18,10 @@ Color SystemSelectedTextColor();
 // or more; else the desktop's own colour for that background, the selected-text colour on the
 // selection highlight, black or white (the one of more contrast) on any other.
 Color ReadableTextColor(const Color &text, const Color &background);
+// The highlight as a ground for the selected text: the theme's own where the text reads on it at
+// 4.5:1 or more, else deepened away from the text colour just until it does (the bright theme's
+// blue under its white text falls short).
+Color ReadableHighlightColor();
 
 // The one rule by which a colour fixed for the bright appearance gets its dark counterpart, the
 // code editor's for its own colours as well. InvertedModeColor: black and white swap; any other
