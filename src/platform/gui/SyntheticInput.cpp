@@ -16,6 +16,7 @@
 #include "platform/gui/GtkInternal.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/PushButton.h"
+#include "platform/gui/ToolkitDialogInput.h"
 #include "platform/sys/Runtime.h"
 
 // Last: Xlib's macros (None, Status, Bool) must not reach the headers above.
@@ -347,12 +348,7 @@ bool TryAnswer() {
   RealAnswer &r = Real();
   if (Runtime::MonotonicMs() > r.deadline)
     return false;
-  GList *tops = gtk_window_list_toplevels();
-  GtkWidget *dialog = nullptr;
-  for (GList *t = tops; t; t = t->next)
-    if (GTK_IS_DIALOG(t->data) && gtk_widget_get_mapped(GTK_WIDGET(t->data)))
-      dialog = GTK_WIDGET(t->data);
-  g_list_free(tops);
+  GtkWidget *dialog = ShownDialogWidget();
   if (!dialog)
     return true;
   if (GTK_IS_FILE_CHOOSER(dialog) && !r.fileName.empty()) {

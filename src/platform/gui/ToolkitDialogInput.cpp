@@ -24,18 +24,6 @@ Display *XDisplay() {
   return d && GDK_IS_X11_DISPLAY(d) ? GDK_DISPLAY_XDISPLAY(d) : nullptr;
 }
 
-// The toolkit's own dialogs among the shown toplevels: the program's windows are plain
-// GtkWindows, the toolkit's are GtkDialogs.
-GtkWidget *ShownDialogWidget() {
-  GList *tops = gtk_window_list_toplevels();
-  GtkWidget *dialog = nullptr;
-  for (GList *t = tops; t; t = t->next)
-    if (GTK_IS_DIALOG(t->data) && gtk_widget_get_mapped(GTK_WIDGET(t->data)))
-      dialog = GTK_WIDGET(t->data);
-  g_list_free(tops);
-  return dialog;
-}
-
 Rect OnScreen(GtkWidget *widget) {
   GtkWidget *top = gtk_widget_get_toplevel(widget);
   GdkWindow *window = top ? gtk_widget_get_window(top) : nullptr;
@@ -83,6 +71,18 @@ std::vector<Rect> ShownParts(const std::function<bool(GtkWidget *)> &take) {
 }
 
 } // namespace
+
+// The toolkit's own dialogs among the shown toplevels: the program's windows are plain
+// GtkWindows, the toolkit's are GtkDialogs.
+GtkWidget *ShownDialogWidget() {
+  GList *tops = gtk_window_list_toplevels();
+  GtkWidget *dialog = nullptr;
+  for (GList *t = tops; t; t = t->next)
+    if (GTK_IS_DIALOG(t->data) && gtk_widget_get_mapped(GTK_WIDGET(t->data)))
+      dialog = GTK_WIDGET(t->data);
+  g_list_free(tops);
+  return dialog;
+}
 
 std::optional<ToolkitDialog> ShownToolkitDialog() {
   GtkWidget *dialog = ShownDialogWidget();

@@ -11,6 +11,8 @@
 
 #include "platform/gui/GuiTypes.h"
 
+struct _GtkWidget;
+
 namespace platform {
 class DesktopWindow;
 class Picture;
@@ -29,6 +31,9 @@ struct ToolkitDialog {
   bool Active = false;
 };
 
+// The toolkit's own widget of the dialog shown now (the last one mapped), for the other input
+// helpers of the platform; nullptr while none shows.
+_GtkWidget *ShownDialogWidget();
 // The toolkit dialog shown now (the last one mapped); nullopt while none shows.
 std::optional<ToolkitDialog> ShownToolkitDialog();
 // Runs fn from the main loop once a toolkit dialog is shown, drawn and has the keyboard, also
