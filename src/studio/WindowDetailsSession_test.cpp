@@ -20,6 +20,8 @@
 #include "platform/gui/Picture.h"
 #include "platform/gui/PixelChecks.h"
 #include "platform/io/FolderItem.h"
+#include "tools/winColorGrabber.h"
+#include "tools/winCommands.h"
 
 namespace {
 
@@ -144,28 +146,63 @@ bool Lists(const std::vector<std::string> &names, const std::string &name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The buttons drawn at the right end of the title bar: runs of columns that differ from the
-// plain title bar beside them.
+// The buttons drawn at the title bar's right end: the theme outlines each in a square, which the
+// title's letters never close (a narrow window's title reaches its buttons). The window menu's
+// square stands at the left end.
 int TitleBarButtons(const platform::Picture &bar) {
-  const int reference = bar.Width() - 110;
-  if (reference < 0)
-    return -1;
-  auto differs = [&](int x) {
-    for (int y = 3; y < bar.Height() - 3; ++y) {
-      const platform::Color a = bar.PixelAt(x, y), b = bar.PixelAt(reference, y);
-      if (std::abs(a.Red - b.Red) + std::abs(a.Green - b.Green) + std::abs(a.Blue - b.Blue) > 60)
-        return true;
-    }
-    return false;
-  };
-  int runs = 0;
-  bool in = false;
-  for (int x = reference; x < bar.Width() - 3; ++x) {
-    const bool d = differs(x);
-    runs += d && !in;
-    in = d;
+  const int w = bar.Width(), h = bar.Height();
+  // The bar's shading runs top to bottom: each row's ground is the colour most of it has.
+  std::vector<platform::Color> ground;
+  for (int y = 0; y < h; ++y) {
+    std::map<uint32_t, int> counts;
+    for (int x = 0; x < w; ++x)
+      ++counts[bar.PixelAt(x, y).ToInteger()];
+    ground.push_back(platform::Color::FromInteger(
+        std::max_element(counts.begin(), counts.end(), [](auto &a, auto &b) {
+          return a.second < b.second;
+        })->first));
   }
-  return runs;
+  auto ink = [&](int x, int y) {
+    const platform::Color a = bar.PixelAt(x, y), b = ground[y];
+    return std::abs(a.Red - b.Red) + std::abs(a.Green - b.Green) + std::abs(a.Blue - b.Blue) > 60;
+  };
+  auto row = [&](int y, int x0, int x1) {
+    for (int x = x0; x <= x1; ++x)
+      if (!ink(x, y))
+        return false;
+    return true;
+  };
+  auto column = [&](int x, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y)
+      if (!ink(x, y))
+        return false;
+    return true;
+  };
+  constexpr int kSide = 8; // the smallest button side of a readable title bar
+  std::set<int> lefts;
+  for (int y = 0; y + kSide < h; ++y)
+    for (int x0 = w / 2; x0 + kSide < w; ++x0) {
+      if (lefts.count(x0) || !ink(x0, y) || ink(x0 - 1, y))
+        continue;
+      int x1 = x0;
+      while (x1 + 1 < w && ink(x1 + 1, y))
+        ++x1;
+      if (x1 - x0 < kSide)
+        continue;
+      for (int y1 = y + kSide; y1 < h; ++y1)
+        if (column(x0, y, y1) && column(x1, y, y1) && row(y1, x0, x1)) {
+          lefts.insert(x0);
+          break;
+        }
+    }
+  return static_cast<int>(lefts.size());
+}
+
+// A press and release of the first button at a point of the screen, through the X server.
+void PressAt(int x, int y) {
+  pt::ScreenButton(x, y, true);
+  pt::ScreenButton(x, y, false);
+  pt::ProcessEvents();
 }
 
 struct FixedWindow {
@@ -200,6 +237,11 @@ TEST(WindowDetailsSession, FixedWindowsShowTheirCloseBoxAloneAndStayWhenMinimise
        [] { MainWindow()->HelpAboutFileBugReportFeatureRequest_Action(); }, {}},
       {"the dependency window", "Platforms Dependency Installation Tool",
        [] { MainWindow()->mnuPlatformDependencies_Action(); }, NoButtonTakesReturnOrEscape},
+      // Floating windows that stand over no other window.
+      {"the keyword help editor", "Help Generator", [] { ShowHelper(); }, {}},
+      {"the minifier", "Minifier", [] { MainWindow()->ToolsMinifier_Action(); }, {}},
+      {"the JavaScript commander", "JavaScript Commander", [] { ShowCommands(); }, {}},
+      {"the colour grabber", "Color Grabber", [] { ShowColorGrabber(); }, {}},
   };
   std::unique_ptr<pt::WindowManager> manager;
   std::vector<Step> steps = {StartWindowManager(manager)};
@@ -216,6 +258,8 @@ TEST(WindowDetailsSession, FixedWindowsShowTheirCloseBoxAloneAndStayWhenMinimise
          [title, fixed] {
            auto w = ShownWindow(title);
            Drawn(*w);
+           EXPECT_TRUE(pt::WaitUntil([&] { return pt::FocusedByWindowManager(*w); }))
+               << title << " takes the focus as it opens";
            const auto actions = pt::AllowedActions(*w);
            EXPECT_TRUE(Lists(actions, "_NET_WM_ACTION_CLOSE")) << title;
            EXPECT_FALSE(Lists(actions, "_NET_WM_ACTION_MINIMIZE")) << title;
@@ -225,6 +269,16 @@ TEST(WindowDetailsSession, FixedWindowsShowTheirCloseBoxAloneAndStayWhenMinimise
            EXPECT_EQ(TitleBarButtons(*bar), 1) << title << ": the buttons the title bar shows";
            if (fixed.check)
              fixed.check(*w);
+           // The main window takes the focus for a press, and the window takes it back for a
+           // press inside it, off its title bar.
+           PressAt(MainWindow()->Left() + 400, MainWindow()->Top() + 50);
+           if (!w->IsModal()) {
+             EXPECT_TRUE(pt::WaitUntil([] { return pt::FocusedByWindowManager(*MainWindow()); }))
+                 << title;
+           }
+           PressAt(w->Left() + 3, w->Top() + w->Height() - 3);
+           EXPECT_TRUE(pt::WaitUntil([&] { return pt::FocusedByWindowManager(*w); }))
+               << title << " takes the focus back for a press inside it";
            ASSERT_TRUE(pt::MinimizeThroughWindowManager(*w)) << title;
            EXPECT_TRUE(pt::WaitUntil([&] { return pt::ShownByServer(*w); })) << title;
            EXPECT_TRUE(pt::ShownByServer(*MainWindow())) << title;

@@ -105,6 +105,23 @@ gboolean OnWindowState(GtkWidget *widget, GdkEventWindowState *ev, gpointer) {
   return FALSE;
 }
 
+// The window manager activates a toolbar window for a press on its title bar but not for one
+// inside it: a press inside one that is not active asks for the focus itself, with the press's
+// time, before its controls see it.
+void OnCapturedPress(GtkGestureMultiPress *gesture, gint, gdouble, gdouble, gpointer) {
+  Runtime::CallGuarded([&] {
+    GtkWidget *widget = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+    GtkWindow *w = GTK_WINDOW(widget);
+    if (gtk_window_get_type_hint(w) != GDK_WINDOW_TYPE_HINT_TOOLBAR || gtk_window_is_active(w) ||
+        !gtk_window_get_accept_focus(w))
+      return;
+    GtkGesture *g = GTK_GESTURE(gesture);
+    const GdkEvent *ev = gtk_gesture_get_last_event(
+        g, gtk_gesture_single_get_current_sequence(GTK_GESTURE_SINGLE(g)));
+    gtk_window_present_with_time(w, ev ? gdk_event_get_time(ev) : GDK_CURRENT_TIME);
+  });
+}
+
 GdkWindowTypeHint TypeHintOf(DesktopWindow::Types t) {
   using T = DesktopWindow::Types;
   switch (t) {
@@ -123,8 +140,8 @@ GdkWindowTypeHint TypeHintOf(DesktopWindow::Types t) {
 
 // Openbox reads neither the functions nor the decorations of the hints for minimising: it frames
 // every dialog and normal window with its theme's full set of buttons and offers minimise to
-// each. A toolbar window standing over its parent is the one kind it frames with a title and a
-// close box alone, and it focuses one as it maps (one without a parent it leaves unfocused).
+// each. A toolbar window is the one kind it frames with a title and a close box alone; it
+// focuses one as it maps, but not for a press inside it (see OnCapturedPress).
 bool ManagerFramesEveryWindowAlike(GtkWidget *window) {
   GdkScreen *screen = gtk_widget_get_screen(window);
   if (!screen || !GDK_IS_X11_SCREEN(screen))
@@ -198,6 +215,12 @@ DesktopWindow::DesktopWindow() {
   g_signal_connect_after(window_, "key-press-event", G_CALLBACK(OnKeyPressAfter), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
   g_signal_connect(layout_, "draw", G_CALLBACK(OnLayoutDraw), this);
+  // Watches every button and never claims a press: the controls still take each one.
+  GtkGesture *press = gtk_gesture_multi_press_new(window_);
+  gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), 0);
+  gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
+  g_signal_connect(press, "pressed", G_CALLBACK(OnCapturedPress), nullptr);
+  pressFocus_ = press;
   gui_internal::WatchVisibility(window_);
   // After the toolkit's own realize, which sets its idea of the functions for a window that
   // cannot be closed.
@@ -216,6 +239,7 @@ DesktopWindow::~DesktopWindow() {
   controls_.clear();
   if (menuBar_ && gtk_widget_get_parent(menuBar_->BarWidget()) == box_)
     gtk_container_remove(GTK_CONTAINER(box_), menuBar_->BarWidget());
+  g_object_unref(pressFocus_);
   gtk_widget_destroy(window_);
   g_object_unref(layout_);
   g_object_unref(window_);
@@ -406,9 +430,9 @@ void DesktopWindow::ApplyWindowFunctions() {
   // The window manager reads the kind again when it changes on a shown window (one shown
   // before it is made modal over another).
   if (decorated) {
-    const bool closeBoxOnly = hasCloseButton_ && !hasMinimizeButton_ && !resizeable_;
-    const bool asToolbar = closeBoxOnly && gtk_window_get_transient_for(w) &&
-                           ManagerFramesEveryWindowAlike(window_);
+    const bool closeBoxOnly =
+        hasCloseButton_ && !hasMinimizeButton_ && !(hasMaximizeButton_ && resizeable_);
+    const bool asToolbar = closeBoxOnly && ManagerFramesEveryWindowAlike(window_);
     const GdkWindowTypeHint hint = asToolbar ? GDK_WINDOW_TYPE_HINT_TOOLBAR : TypeHintOf(type_);
     if (gtk_window_get_type_hint(w) != hint)
       gtk_window_set_type_hint(w, hint);

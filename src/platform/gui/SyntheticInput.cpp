@@ -796,6 +796,33 @@ bool ShownByServer(DesktopWindow &window) {
   return dpy && w && XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable;
 }
 
+bool FocusedByWindowManager(DesktopWindow &window) {
+  Display *dpy = XDisplay();
+  const ::Window w = XidOf(window);
+  if (!dpy || !w)
+    return false;
+  XSync(dpy, False);
+  const auto active = LongProperty(dpy, DefaultRootWindow(dpy), "_NET_ACTIVE_WINDOW", 1);
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(dpy, &focus, &revert);
+  if (active.empty() || static_cast<::Window>(active.front()) != w)
+    return false;
+  // The toolkit gives the keyboard focus to an input window of its own inside the top level.
+  for (::Window in = focus; in && in != DefaultRootWindow(dpy);) {
+    if (in == w)
+      return true;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(dpy, in, &root, &parent, &children, &n))
+      return false;
+    if (children)
+      XFree(children);
+    in = parent;
+  }
+  return false;
+}
+
 std::shared_ptr<Picture> TitleBarPixels(DesktopWindow &window) {
   const FrameExtents f = WindowFrame(window);
   GtkWidget *top = window.NativeWindow();

@@ -92,6 +92,9 @@ std::vector<std::string> AllowedActions(DesktopWindow &window);
 bool MinimizeThroughWindowManager(DesktopWindow &window, int timeoutMs = 10000);
 // Whether the server shows the window now (mapped, with every window above it mapped).
 bool ShownByServer(DesktopWindow &window);
+// Whether the window manager has made the window its active one (_NET_ACTIVE_WINDOW) and the
+// server's keyboard focus is in it.
+bool FocusedByWindowManager(DesktopWindow &window);
 // The screen's pixels of the window's frame title bar (the window manager's drawing above the
 // window's own top edge, its full frame width); nullptr while it has none.
 std::shared_ptr<Picture> TitleBarPixels(DesktopWindow &window);
