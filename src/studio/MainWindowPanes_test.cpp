@@ -47,6 +47,7 @@
 #include "preview/QRVAdvancedHTMLViewer.h"
 #include "project/ProjectModel.h"
 #include "studio/Startup.h"
+#include "studio/StudioTestSupport.h"
 #include "testing/TestSupport.h"
 #include "views/ViewOperations.h"
 #include "widgets/QRVLibraryListbox.h"
@@ -675,14 +676,10 @@ TEST_F(WiredWindow, ARuleTypedOnTheCSSTabShowsEachPropertyInItsColour) {
   ClickCodeTab(2);
   ASSERT_EQ(w->CodeTypeFlag, "_CSS");
   CodeEditField &editor = *w->txtCode;
-  w->BringToFront();
-  pt::ScreenClick(editor, editor.Width() / 2, editor.Height() / 2);
-  ASSERT_TRUE(pt::WaitUntil([&] { return editor.HasFocus(); }));
-  pt::ScreenKey("a", "ctrl");
-  pt::ScreenKey("Delete");
   const std::string css = "#x h1 { background-color: #c0392b; }";
-  pt::ScreenType(css);
-  ASSERT_TRUE(pt::WaitUntil([&] { return editor.Text() == css; })) << editor.Text();
+  studio_testing::TypeIntoEditor(*w, css);
+  if (HasFatalFailure())
+    return;
   EXPECT_EQ(w->Project->Views.UserViews["home_CSS"], css);
   ASSERT_TRUE(pt::WaitUntil([&] { return !editor.HighLighterTaskBusy(); }));
 

@@ -122,16 +122,18 @@ inline void ClickAndType(platform::DesktopUIControl &field, const std::string &t
 }
 
 // The code editor's whole text replaced by text, typed.
-inline void TypeIntoEditor(const std::string &text) {
-  auto w = MainWindow();
-  CodeEditField &editor = *w->txtCode;
-  w->BringToFront();
+inline void TypeIntoEditor(class winMain &w, const std::string &text) {
+  CodeEditField &editor = *w.txtCode;
+  w.BringToFront();
   pt::ScreenClick(editor, editor.Width() / 2, editor.Height() / 2);
   ASSERT_TRUE(pt::WaitUntil([&] { return editor.HasFocus(); }));
   pt::ScreenKey("a", "ctrl");
   pt::ScreenKey("Delete");
   pt::ScreenType(text);
   ASSERT_TRUE(pt::WaitUntil([&] { return editor.Text() == text; })) << editor.Text();
+}
+inline void TypeIntoEditor(const std::string &text) {
+  TypeIntoEditor(*MainWindow(), text);
 }
 
 // Page 0 (the editor), 1 (settings) or 2 (native build) of the main pages, through its button on

@@ -220,7 +220,7 @@ DesktopWindow::DesktopWindow() {
   gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), 0);
   gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
   g_signal_connect(press, "pressed", G_CALLBACK(OnCapturedPress), nullptr);
-  pressFocus_ = press;
+  g_object_set_data_full(G_OBJECT(window_), "zs-press-focus", press, g_object_unref);
   gui_internal::WatchVisibility(window_);
   // After the toolkit's own realize, which sets its idea of the functions for a window that
   // cannot be closed.
@@ -239,7 +239,6 @@ DesktopWindow::~DesktopWindow() {
   controls_.clear();
   if (menuBar_ && gtk_widget_get_parent(menuBar_->BarWidget()) == box_)
     gtk_container_remove(GTK_CONTAINER(box_), menuBar_->BarWidget());
-  g_object_unref(pressFocus_);
   gtk_widget_destroy(window_);
   g_object_unref(layout_);
   g_object_unref(window_);

@@ -186,7 +186,6 @@ private:
   GtkWidget *window_ = nullptr;
   GtkWidget *box_ = nullptr;
   GtkWidget *layout_ = nullptr;
-  void *pressFocus_ = nullptr; // the toolkit's press gesture that asks the focus for a press
   std::string title_;
   int left_ = 0, top_ = 0, width_ = 600, height_ = 400;
   bool positioned_ = false;
