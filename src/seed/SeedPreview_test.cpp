@@ -11,8 +11,7 @@
 #include "platform/gui/Picture.h"
 #include "platform/gui/WindowShot.h"
 #include "platform/io/BinaryStream.h"
-#include "platform/web/HTMLViewer.h"
-#include "platform/web/WebTestSupport.h"
+#include "platform/web/WebViewFixture.h"
 #include "testing/TestSupport.h"
 
 using platform::FolderItem;
@@ -41,31 +40,9 @@ constexpr const char *kState =
     "    'shown ' + page.id : 'hidden ' + page.id;"
     "})()";
 
-class SeedPreview : public platform::testing::WindowFixture<400, 700> {
+class SeedPreview : public platform::testing::WebViewFixture<400, 700> {
 protected:
-  void SetUp() override {
-    platform::testing::PrepareWebViewsForTests();
-    WindowFixture::SetUp();
-    viewer = Add<HTMLViewer>(0, 0, 400, 700);
-    viewer->DocumentComplete = [this](const std::string &) { ++completed; };
-    ShowWindow();
-  }
-  void TearDown() override {
-    viewer.reset();
-    WindowFixture::TearDown();
-  }
-  std::string State() {
-    bool done = false;
-    JavaScriptResult out;
-    viewer->EvaluateJavaScript(kState, [&](const JavaScriptResult &r) {
-      out = r;
-      done = true;
-    });
-    EXPECT_TRUE(::testing::RunLoopUntil([&] { return done; }, 30000));
-    return out.Succeeded ? out.Text : "script failed: " + out.Error;
-  }
-  std::shared_ptr<HTMLViewer> viewer;
-  int completed = 0;
+  std::string State() { return Evaluate(kState); }
 };
 
 TEST_F(SeedPreview, EveryTemplateRunsOfflineWithoutErrorsAndShowsItsStartPage) {
