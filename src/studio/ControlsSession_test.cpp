@@ -388,7 +388,7 @@ TEST(ControlsSession, TheSettingsPickerOpensCentred) {
   std::optional<pt::WindowManager> wm;
   std::vector<Step> steps = {
       {"a window manager", {}, [&] { wm.emplace(); }},
-      {"the window framed", [] { return pt::WindowFrame(*MainWindow()).managed; },
+      {"the window framed", [] { return pt::FramedInsideWorkArea(*MainWindow()); },
        [] {
          MainWindow()->BringToFront();
          Drawn(*MainWindow());

@@ -31,7 +31,7 @@ using platform::FolderItem;
 std::vector<Step> WindowManagerSteps(std::optional<pt::WindowManager> &wm) {
   return {
       {"a window manager", {}, [&] { wm.emplace(); }},
-      {"the window framed", [] { return pt::WindowFrame(*MainWindow()).managed; },
+      {"the window framed", [] { return pt::FramedInsideWorkArea(*MainWindow()); },
        [] {
          MainWindow()->BringToFront();
          Drawn(*MainWindow());

@@ -274,7 +274,7 @@ inline Step StartWindowManager(std::unique_ptr<pt::WindowManager> &manager) {
             manager = std::make_unique<pt::WindowManager>();
             ASSERT_TRUE(manager->Running()) << "openbox did not start on the test's display";
             auto w = MainWindow();
-            ASSERT_TRUE(pt::WaitUntil([&] { return pt::WindowFrame(*w).managed; }));
+            ASSERT_TRUE(pt::WaitUntil([&] { return pt::FramedInsideWorkArea(*w); }));
           }};
 }
 

@@ -665,6 +665,27 @@ FrameExtents WindowFrame(DesktopWindow &window) {
   return f;
 }
 
+bool FramedInsideWorkArea(DesktopWindow &window) {
+  const FrameExtents f = WindowFrame(window);
+  Display *dpy = XDisplay();
+  GdkWindow *gw = window.NativeWindow() ? gtk_widget_get_window(window.NativeWindow()) : nullptr;
+  if (!f.managed || !dpy || !gw)
+    return false;
+  // Where the server has the window now, not the toolkit's last configure.
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(dpy, gdk_x11_window_get_xid(gw), DefaultRootWindow(dpy), 0, 0, &x, &y,
+                        &child);
+  GdkRectangle work{};
+  gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_window_get_display(gw), gw),
+                           &work);
+  const int left = x - f.left, top = y - f.top;
+  const int right = x + gdk_window_get_width(gw) + f.right;
+  const int bottom = y + gdk_window_get_height(gw) + f.bottom;
+  return left >= work.x && top >= work.y && right <= work.x + work.width &&
+         bottom <= work.y + work.height;
+}
+
 bool ResizeThroughWindowManager(DesktopWindow &window, int width, int height, int timeoutMs) {
   Display *dpy = XDisplay();
   GtkWidget *top = window.NativeWindow();

@@ -73,6 +73,9 @@ struct FrameExtents {
   int left = 0, right = 0, top = 0, bottom = 0;
 };
 FrameExtents WindowFrame(DesktopWindow &window);
+// Whether the window manager has framed the window and the frame stands inside the work area of
+// its screen, where the window keeps it (a window framed while shown is moved in once more).
+bool FramedInsideWorkArea(DesktopWindow &window);
 // Asks the window manager for a new size of the window's toplevel (content and menu bar), as a
 // user's drag of its frame or a tool such as xdotool does, and waits for the configure that
 // carries it out and the layout and frame that follow. False when the toplevel never got that
