@@ -36,6 +36,8 @@ std::vector<Step> WindowManagerSteps(std::optional<pt::WindowManager> &wm) {
          MainWindow()->BringToFront();
          Drawn(*MainWindow());
        }},
+      // The first press then reaches the window itself, not the manager's focusing of it.
+      {"the window active", [] { return pt::FocusedByWindowManager(*MainWindow()); }, {}},
   };
 }
 

@@ -20,6 +20,7 @@
 #include "editor/control/CodeEditField.h"
 #include "mainwindow/shell/MainWindow.h"
 #include "mainwindow/shell/winMain.h"
+#include "platform/core/Text.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/DesktopWindow.h"
@@ -115,9 +116,22 @@ inline void ClickRow(platform::ListBox &list, int row, int clicks = 1) {
   pt::ScreenClick(list, x, y, clicks);
 }
 
+// A text field's whole text replaced as a user replaces it: a click into it, Ctrl+A, the text.
+// Each key goes once the field has taken the one before it.
 inline void ClickAndType(platform::DesktopUIControl &field, const std::string &text) {
   ClickMiddle(field);
+  auto *box = dynamic_cast<platform::TextField *>(&field);
+  if (!box) {
+    pt::ScreenKey("a", "ctrl");
+    pt::ScreenType(text);
+    return;
+  }
+  ASSERT_TRUE(pt::WaitUntil([&] { return box->HasFocus(); })) << box->Name() << " took no focus";
   pt::ScreenKey("a", "ctrl");
+  ASSERT_TRUE(pt::WaitUntil([&] {
+    return box->SelLength() == static_cast<int>(platform::CodePointCount(box->Text()));
+  })) << box->Name()
+      << ": Ctrl+A selected " << box->SelLength() << " of " << box->Text();
   pt::ScreenType(text);
 }
 

@@ -107,19 +107,34 @@ gboolean OnWindowState(GtkWidget *widget, GdkEventWindowState *ev, gpointer) {
 
 // The window manager activates a toolbar window for a press on its title bar but not for one
 // inside it: a press inside one that is not active asks for the focus itself, with the press's
-// time, before its controls see it.
-void OnCapturedPress(GtkGestureMultiPress *gesture, gint, gdouble, gdouble, gpointer) {
+// time. It watches every press of the program as the toolkit hands it to a control, touching no
+// control's own handling of it (a gesture of the window's would take part in the controls' own
+// recognising of clicks and selections).
+gboolean FocusForPress(GSignalInvocationHint *, guint count, const GValue *params, gpointer) {
   Runtime::CallGuarded([&] {
-    GtkWidget *widget = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
-    GtkWindow *w = GTK_WINDOW(widget);
+    if (count < 2)
+      return;
+    auto *widget = static_cast<GtkWidget *>(g_value_get_object(&params[0]));
+    auto *ev = static_cast<GdkEvent *>(g_value_get_boxed(&params[1]));
+    GtkWidget *top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
+    if (!top || !GTK_IS_WINDOW(top))
+      return;
+    GtkWindow *w = GTK_WINDOW(top);
     if (gtk_window_get_type_hint(w) != GDK_WINDOW_TYPE_HINT_TOOLBAR || gtk_window_is_active(w) ||
         !gtk_window_get_accept_focus(w))
       return;
-    GtkGesture *g = GTK_GESTURE(gesture);
-    const GdkEvent *ev = gtk_gesture_get_last_event(
-        g, gtk_gesture_single_get_current_sequence(GTK_GESTURE_SINGLE(g)));
     gtk_window_present_with_time(w, ev ? gdk_event_get_time(ev) : GDK_CURRENT_TIME);
   });
+  return TRUE; // stays for the next press
+}
+
+void WatchPressesForFocus() {
+  static const bool watching = [] {
+    g_signal_add_emission_hook(g_signal_lookup("button-press-event", GTK_TYPE_WIDGET), 0,
+                               FocusForPress, nullptr, nullptr);
+    return true;
+  }();
+  (void)watching;
 }
 
 GdkWindowTypeHint TypeHintOf(DesktopWindow::Types t) {
@@ -141,7 +156,7 @@ GdkWindowTypeHint TypeHintOf(DesktopWindow::Types t) {
 // Openbox reads neither the functions nor the decorations of the hints for minimising: it frames
 // every dialog and normal window with its theme's full set of buttons and offers minimise to
 // each. A toolbar window is the one kind it frames with a title and a close box alone; it
-// focuses one as it maps, but not for a press inside it (see OnCapturedPress).
+// focuses one as it maps, but not for a press inside it (see FocusForPress).
 bool ManagerFramesEveryWindowAlike(GtkWidget *window) {
   GdkScreen *screen = gtk_widget_get_screen(window);
   if (!screen || !GDK_IS_X11_SCREEN(screen))
@@ -215,12 +230,7 @@ DesktopWindow::DesktopWindow() {
   g_signal_connect_after(window_, "key-press-event", G_CALLBACK(OnKeyPressAfter), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
   g_signal_connect(layout_, "draw", G_CALLBACK(OnLayoutDraw), this);
-  // Watches every button and never claims a press: the controls still take each one.
-  GtkGesture *press = gtk_gesture_multi_press_new(window_);
-  gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), 0);
-  gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
-  g_signal_connect(press, "pressed", G_CALLBACK(OnCapturedPress), nullptr);
-  g_object_set_data_full(G_OBJECT(window_), "zs-press-focus", press, g_object_unref);
+  WatchPressesForFocus();
   gui_internal::WatchVisibility(window_);
   // After the toolkit's own realize, which sets its idea of the functions for a window that
   // cannot be closed.
